@@ -1,0 +1,15 @@
+#include "shell/forms.h"
+#include "shell/log.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("orbela-lec"));
+    Log *main = forms().get<Log>();
+    main->show();
+    const int rc = app.exec();
+    forms().destroyAll();
+    return rc;
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Every message box and question goes through here, so tests can answer them.
+class Dialogs {
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Buttons { Ok, YesNo, OkCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    virtual ~Dialogs() = default;
+    virtual Answer message(const QString &text, Icon icon, Buttons buttons, const QString &title) = 0;
+
+    // Shorthands
+    void warn(const QString &text, const QString &title, Icon icon = Icon::Warning)
+    {
+        message(text, icon, Buttons::Ok, title);
+    }
+    bool askYesNo(const QString &text, const QString &title, Icon icon = Icon::Question)
+    {
+        return message(text, icon, Buttons::YesNo, title) == Answer::Yes;
+    }
+
+    static Dialogs &instance();
+    // Replace the dialogs (tests). nullptr restores the real boxes.
+    static void install(Dialogs *dialogs);
+};
+
+// The real one: modal QMessageBox.
+class MessageBoxDialogs : public Dialogs {
+public:
+    Answer message(const QString &text, Icon icon, Buttons buttons, const QString &title) override;
+};
+
+// Records every box and answers as told; never waits for anyone.
+class RecordingDialogs : public Dialogs {
+public:
+    struct Call {
+        QString text;
+        Icon icon;
+        Buttons buttons;
+        QString title;
+    };
+    QList<Call> calls;
+    Answer nextAnswer = Answer::Ok; // used for every box unless answerWith is set
+    std::function<Answer(const Call &)> answerWith;
+
+    Answer message(const QString &text, Icon icon, Buttons buttons, const QString &title) override
+    {
+        calls.append({text, icon, buttons, title});
+        if (answerWith)
+            return answerWith(calls.last());
+        return nextAnswer;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto &c : calls)
+            out << c.text;
+        return out;
+    }
+};

@@ -1,0 +1,103 @@
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace textfile {
+
+namespace {
+// 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes, kept as the C1 control.
+constexpr char16_t k1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+} // namespace
+
+QByteArray encode1252(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u >= 0x80 && u < 0xA0 && k1252High[u - 0x80] == 0)) {
+            out.append(char(u));
+            continue;
+        }
+        char mapped = '?';
+        for (int i = 0; i < 32; ++i)
+            if (k1252High[i] == u) {
+                mapped = char(0x80 + i);
+                break;
+            }
+        out.append(mapped);
+    }
+    return out;
+}
+
+QString decode1252(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0 && k1252High[b - 0x80] != 0)
+            out.append(QChar(k1252High[b - 0x80]));
+        else
+            out.append(QChar(b));
+    }
+    return out;
+}
+
+std::optional<QStringList> readLines(const QString &localPath)
+{
+    QFile f(localPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = decode1252(f.readAll());
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QStringList lines;
+    QString cur;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << cur;
+            cur.clear();
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            cur.append(c);
+        }
+    }
+    if (!cur.isEmpty())
+        lines << cur;
+    return lines;
+}
+
+bool writeWhole(const QString &localPath, const QStringList &lines)
+{
+    QSaveFile f(localPath);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes;
+    for (const QString &l : lines)
+        bytes += encode1252(l) + "\r\n";
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool appendLine(const QString &localPath, const QString &line)
+{
+    QFile f(localPath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bytes = encode1252(line) + "\r\n";
+    const bool ok = f.write(bytes) == bytes.size();
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+
+} // namespace textfile

@@ -1,0 +1,27 @@
+#include "testenv.h"
+
+#include "shell/forms.h"
+#include "state/module1.h"
+
+TestEnv::TestEnv(const QDateTime &now) : clock(now)
+{
+    hadXdg_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    oldXdg_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir_.path().toLocal8Bit());
+    Clock::install(&clock);
+    Dialogs::install(&dialogs);
+    forms().destroyAll();
+    resetModule1();
+}
+
+TestEnv::~TestEnv()
+{
+    forms().destroyAll();
+    resetModule1();
+    Dialogs::install(nullptr);
+    Clock::install(nullptr);
+    if (hadXdg_)
+        qputenv("XDG_DATA_HOME", oldXdg_);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
