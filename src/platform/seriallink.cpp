@@ -151,7 +151,9 @@ QByteArray SerialLink::input()
 {
     if (!port_.isOpen())
         return {};
-    return inputLen_ > 0 ? port_.read(inputLen_) : port_.readAll();
+    const QByteArray got = inputLen_ > 0 ? port_.read(inputLen_) : port_.readAll();
+    taken_ += quint64(got.size());
+    return got;
 }
 
 bool SerialLink::output(const QByteArray &bytes)
@@ -186,15 +188,13 @@ void SerialLink::dispatchReceived()
             continue;
         }
         while (rThreshold_ > 0 && waiting >= rThreshold_) {
+            const quint64 takenBefore = taken_;
             emit onComm(comEvReceive);
             if (!self)
                 return;
-            if (!port_.isOpen())
-                break;
-            const qint64 now = port_.bytesAvailable();
-            if (now >= waiting)
+            if (!port_.isOpen() || taken_ == takenBefore)
                 break; // not taken: announce again when more arrives
-            waiting = now;
+            waiting = port_.bytesAvailable();
         }
     } while (dispatchAgain_);
     dispatching_ = false;

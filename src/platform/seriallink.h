@@ -85,4 +85,5 @@ private:
     bool dispatching_ = false;
     bool dispatchAgain_ = false;
     bool closing_ = false;
+    quint64 taken_ = 0; // characters read by input(), to see whether a handler read
 };

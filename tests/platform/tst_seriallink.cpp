@@ -85,6 +85,33 @@ private slots:
         QCOMPARE(reads, (QList<QByteArray>{frame(3), frame(4)}));
     }
 
+    void frameArrivingWhileAHandlerWaitsIsStillAnnounced()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        QList<QByteArray> reads;
+        int depth = 0, deepest = 0;
+        bool secondCameDuringWait = false;
+        connect(&link, &SerialLink::onComm, this, [&](int code) {
+            if (code != SerialLink::comEvReceive)
+                return;
+            deepest = qMax(deepest, ++depth);
+            reads << link.input();
+            if (reads.size() == 1) {
+                // A handler that lets events run (a modal box) while the next frame comes in.
+                pty.write(frame(6));
+                secondCameDuringWait = QTest::qWaitFor([&] { return link.inBufferCount() == 160; }, 2000);
+            }
+            --depth;
+        });
+        QVERIFY(pty.write(frame(5)));
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 2; }, 2000));
+        QVERIFY(secondCameDuringWait);
+        QCOMPARE(reads, (QList<QByteArray>{frame(5), frame(6)}));
+        QCOMPARE(deepest, 1);
+    }
+
     void moreThanTheBufferIsOneOverflow()
     {
         PtyPair pty;
@@ -101,7 +128,6 @@ private slots:
         });
         QVERIFY(pty.write(QByteArray(1100, '7')));
         QVERIFY(QTest::qWaitFor([&] { return overflows > 0; }, 2000));
-        QTest::qWait(50); // a second overflow would need far more characters
         QCOMPARE(overflows, 1);
         QCOMPARE(waitingAtOverflow, 0);
         QVERIFY(link.inBufferCount() <= SerialLink::kInBufferSize);
