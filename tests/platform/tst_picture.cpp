@@ -47,7 +47,10 @@ private slots:
         pic.box(1500, 150, 1800, 450, vb::Green);
         QCOMPARE(pic.point(1500, 300), int(vb::Green));
         QCOMPARE(pic.point(1650, 150), int(vb::Green));
+        QCOMPARE(pic.point(1800, 300), int(vb::Green));
+        QCOMPARE(pic.point(1650, 450), int(vb::Green));
         QCOMPARE(pic.point(1650, 300), int(vb::Black));
+        QCOMPARE(pic.point(1815, 300), int(vb::Black));
 
         // Blue in the high byte: the number comes back as it went in.
         pic.pset(3000, 3000, 0x123456);

@@ -83,6 +83,9 @@ private slots:
         QVERIFY(pty.write(frame(3) + frame(4) + "12"));
         QVERIFY(QTest::qWaitFor([&] { return reads.size() == 2 && link.inBufferCount() == 2; }, 2000));
         QCOMPARE(reads, (QList<QByteArray>{frame(3), frame(4)}));
+        link.setInputLen(0); // all that waits
+        QCOMPARE(link.input(), QByteArray("12"));
+        QCOMPARE(link.inBufferCount(), 0);
     }
 
     void frameArrivingWhileAHandlerWaitsIsStillAnnounced()
@@ -154,6 +157,7 @@ private slots:
         PtyPair pty;
         SerialLink link;
         QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        QSignalSpy events(&link, &SerialLink::onComm);
         // Replies are 34 bytes; eight of them cover all 256 values.
         for (int start = 0; start < 256; start += 34) {
             QByteArray reply;
@@ -162,6 +166,9 @@ private slots:
             QVERIFY(link.output(reply));
             QCOMPARE(pty.read(34), reply);
         }
+        // Send threshold 1: the emptied send buffer is announced (the program ignores it).
+        QVERIFY(!events.isEmpty());
+        QCOMPARE(events.last().at(0).toInt(), SerialLink::comEvSend);
     }
 
     void openFailuresSayWhy()
