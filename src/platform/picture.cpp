@@ -1,0 +1,257 @@
+#include "platform/picture.h"
+
+#include "platform/colors.h"
+#include "platform/twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// Twips to pixels, rounding down also left of and above the origin.
+int px(int twips)
+{
+    return twips >= 0 ? twips / kTwipsPerPixel : -((-twips + kTwipsPerPixel - 1) / kTwipsPerPixel);
+}
+
+int colorNumber(QRgb rgb) { return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16); }
+
+int buttonNumber(Qt::MouseButtons buttons)
+{
+    int n = 0;
+    if (buttons & Qt::LeftButton)
+        n |= 1;
+    if (buttons & Qt::RightButton)
+        n |= 2;
+    if (buttons & Qt::MiddleButton)
+        n |= 4;
+    return n;
+}
+
+int shiftNumber(Qt::KeyboardModifiers mods)
+{
+    int n = 0;
+    if (mods & Qt::ShiftModifier)
+        n |= 1;
+    if (mods & Qt::ControlModifier)
+        n |= 2;
+    if (mods & Qt::AltModifier)
+        n |= 4;
+    return n;
+}
+
+// One twip in pixels is 1/15, so 96 dots per inch.
+constexpr int kDotsPerMeter = 3780;
+} // namespace
+
+Picture::Picture(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    // Plain pixels in the colour asked for, as the saved images and colour reads expect.
+    font_.setStyleStrategy(QFont::NoAntialias);
+    setFontSize(fontSize_);
+    fitImage();
+}
+
+Picture::~Picture() = default;
+
+int Picture::scaleWidth() const { return pxToTwips(width()); }
+int Picture::scaleHeight() const { return pxToTwips(height()); }
+
+void Picture::fitImage() const
+{
+    const QSize want(qMax(1, width()), qMax(1, height()));
+    if (image_.size() == want)
+        return;
+    endPainting();
+    QImage next(want, QImage::Format_RGB32);
+    next.setDotsPerMeterX(kDotsPerMeter);
+    next.setDotsPerMeterY(kDotsPerMeter);
+    next.fill(vbRgb(backColor_));
+    if (!image_.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = std::move(next);
+}
+
+QPainter &Picture::painter()
+{
+    fitImage();
+    if (!painter_)
+        painter_ = std::make_unique<QPainter>(&image_);
+    update();
+    return *painter_;
+}
+
+void Picture::endPainting() const
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+const QImage &Picture::image() const
+{
+    fitImage();
+    endPainting();
+    return image_;
+}
+
+void Picture::applyPen(QPainter &p, std::uint32_t color) const
+{
+    QPen pen(QColor::fromRgb(vbRgb(color)));
+    pen.setWidth(drawWidth_);
+    pen.setCapStyle(Qt::SquareCap);
+    // Broken styles only exist for one-pixel lines.
+    if (drawWidth_ == 1) {
+        switch (drawStyle_) {
+        case vbDash: pen.setDashPattern({6, 2}); break;
+        case vbDot: pen.setDashPattern({1, 1}); break;
+        case vbDashDot: pen.setDashPattern({6, 2, 1, 2}); break;
+        case vbDashDotDot: pen.setDashPattern({6, 2, 1, 2, 1, 2}); break;
+        case vbInvisible: pen.setStyle(Qt::NoPen); break;
+        default: break;
+        }
+    }
+    p.setPen(pen);
+}
+
+void Picture::cls()
+{
+    fitImage();
+    endPainting();
+    image_.fill(vbRgb(backColor_));
+    currentX_ = currentY_ = 0;
+    update();
+}
+
+void Picture::setBackColor(std::uint32_t color)
+{
+    backColor_ = color;
+    cls();
+}
+
+void Picture::line(int x1, int y1, int x2, int y2) { line(x1, y1, x2, y2, foreColor_); }
+
+void Picture::line(int x1, int y1, int x2, int y2, std::uint32_t color)
+{
+    QPainter &p = painter();
+    applyPen(p, color);
+    p.drawLine(QPoint(px(x1), px(y1)), QPoint(px(x2), px(y2)));
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void Picture::box(int x1, int y1, int x2, int y2, std::uint32_t color, bool filled)
+{
+    const QRect r = QRect(QPoint(px(x1), px(y1)), QPoint(px(x2), px(y2))).normalized();
+    QPainter &p = painter();
+    if (filled) {
+        p.fillRect(r, QColor::fromRgb(vbRgb(color)));
+    } else {
+        applyPen(p, color);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void Picture::pset(int x, int y, std::uint32_t color)
+{
+    QPainter &p = painter();
+    p.fillRect(QRect(px(x), px(y), drawWidth_, drawWidth_), QColor::fromRgb(vbRgb(color)));
+    currentX_ = x;
+    currentY_ = y;
+}
+
+int Picture::point(int x, int y) const
+{
+    const QImage &img = image();
+    const QPoint at(px(x), px(y));
+    if (x < 0 || y < 0 || !img.valid(at))
+        return -1;
+    return colorNumber(img.pixel(at));
+}
+
+void Picture::setFontName(const QString &name) { font_.setFamily(name); }
+
+void Picture::setFontSize(double points)
+{
+    fontSize_ = points;
+    // A point is 20 twips.
+    font_.setPixelSize(qMax(1, qRound(points * 20.0 / kTwipsPerPixel)));
+}
+
+int Picture::textWidth(const QString &text) const
+{
+    return pxToTwips(QFontMetrics(font_).horizontalAdvance(text));
+}
+
+int Picture::textHeight() const { return pxToTwips(QFontMetrics(font_).height()); }
+
+void Picture::print(const QString &text, bool newLine)
+{
+    QPainter &p = painter();
+    p.setFont(font_);
+    p.setPen(QColor::fromRgb(vbRgb(foreColor_)));
+    const QFontMetrics fm(font_);
+    p.drawText(QPoint(px(currentX_), px(currentY_) + fm.ascent()), text);
+    if (newLine) {
+        currentX_ = 0;
+        currentY_ += textHeight();
+    } else {
+        currentX_ += textWidth(text);
+    }
+}
+
+bool Picture::saveBmp(const QString &localPath) const { return image().save(localPath, "BMP"); }
+
+bool Picture::loadBmp(const QString &localPath)
+{
+    QImage loaded;
+    if (!loaded.load(localPath, "BMP"))
+        return false;
+    fitImage();
+    endPainting();
+    image_.fill(vbRgb(backColor_));
+    {
+        QPainter p(&image_);
+        p.drawImage(0, 0, loaded);
+    }
+    update();
+    return true;
+}
+
+void Picture::paintEvent(QPaintEvent *event)
+{
+    const QImage &img = image();
+    QPainter p(this);
+    p.drawImage(event->rect(), img, event->rect());
+}
+
+void Picture::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitImage();
+}
+
+void Picture::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseDown(buttonNumber(event->button()), shiftNumber(event->modifiers()), pxToTwips(at.x()), pxToTwips(at.y()));
+}
+
+void Picture::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseMove(buttonNumber(event->buttons()), shiftNumber(event->modifiers()), pxToTwips(at.x()), pxToTwips(at.y()));
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseUp(buttonNumber(event->button()), shiftNumber(event->modifiers()), pxToTwips(at.x()), pxToTwips(at.y()));
+}

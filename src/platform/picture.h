@@ -1,0 +1,101 @@
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+
+// A picture area that keeps what is drawn on a persistent image: drawing goes into the
+// image, painting just shows it, and the image is what is saved as a BMP file.
+// Coordinates are twips from the top-left corner; colours are numbers &HBBGGRR.
+class Picture : public QWidget {
+    Q_OBJECT
+public:
+    // Line styles.
+    enum DrawStyle { vbSolid = 0, vbDash = 1, vbDot = 2, vbDashDot = 3, vbDashDotDot = 4, vbInvisible = 5 };
+
+    explicit Picture(QWidget *parent = nullptr);
+    ~Picture() override;
+
+    // The drawing area in twips.
+    int scaleWidth() const;
+    int scaleHeight() const;
+
+    // Fill the image with the back colour; the current position goes to 0, 0.
+    void cls();
+    std::uint32_t backColor() const { return backColor_; }
+    // A new back colour erases everything drawn.
+    void setBackColor(std::uint32_t color);
+    std::uint32_t foreColor() const { return foreColor_; }
+    void setForeColor(std::uint32_t color) { foreColor_ = color; }
+    int drawWidth() const { return drawWidth_; }
+    void setDrawWidth(int pixels) { drawWidth_ = qMax(1, pixels); }
+    int drawStyle() const { return drawStyle_; }
+    void setDrawStyle(int style) { drawStyle_ = style; }
+
+    int currentX() const { return currentX_; }
+    int currentY() const { return currentY_; }
+    void setCurrentX(int x) { currentX_ = x; }
+    void setCurrentY(int y) { currentY_ = y; }
+
+    // A line in the fore colour or the given one; the current position moves to its end.
+    void line(int x1, int y1, int x2, int y2);
+    void line(int x1, int y1, int x2, int y2, std::uint32_t color);
+    // A rectangle outline, or filled with the colour, corners included.
+    void box(int x1, int y1, int x2, int y2, std::uint32_t color, bool filled = false);
+    void pset(int x, int y, std::uint32_t color);
+    // The colour number at x, y, or -1 outside the picture.
+    int point(int x, int y) const;
+
+    QString fontName() const { return font_.family(); }
+    void setFontName(const QString &name);
+    double fontSize() const { return fontSize_; }
+    void setFontSize(double points);
+    // Writes the text in the fore colour (transparent) at the current position. With a
+    // line end the position goes to the start of the next line, else right after the text.
+    void print(const QString &text, bool newLine = true);
+    int textWidth(const QString &text) const;
+    int textHeight() const;
+
+    // The whole image as a BMP file. False when it could not be written.
+    bool saveBmp(const QString &localPath) const;
+    // Replace the image with a BMP file, drawn from the top-left corner over the back
+    // colour. False (image unchanged) when the file cannot be read.
+    bool loadBmp(const QString &localPath);
+
+    const QImage &image() const;
+
+signals:
+    // Button: 1 left, 2 right, 4 middle (for a move: the buttons held). Shift: 1 Shift,
+    // 2 Ctrl, 4 Alt. Position in twips.
+    void mouseDown(int button, int shift, int x, int y);
+    void mouseMove(int button, int shift, int x, int y);
+    void mouseUp(int button, int shift, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPainter &painter();
+    void endPainting() const;
+    void fitImage() const;
+    void applyPen(QPainter &p, std::uint32_t color) const;
+
+    mutable QImage image_;
+    mutable std::unique_ptr<QPainter> painter_;
+    std::uint32_t backColor_ = 0xFFFFFF;
+    std::uint32_t foreColor_ = 0x000000;
+    int drawWidth_ = 1;
+    int drawStyle_ = vbSolid;
+    int currentX_ = 0;
+    int currentY_ = 0;
+    QFont font_;
+    double fontSize_ = 8.25;
+};

@@ -1,0 +1,217 @@
+#include "platform/seriallink.h"
+
+#include "platform/drivec.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+SerialLink::SerialLink(QObject *parent) : QObject(parent)
+{
+    // Qt keeps everything received; the program's receive buffer limit is applied here.
+    port_.setReadBufferSize(0);
+    setSettings(settings_);
+    connect(&port_, &QSerialPort::readyRead, this, &SerialLink::dispatchReceived);
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::handleError);
+    connect(&port_, &QSerialPort::bytesWritten, this, [this] {
+        if (sThreshold_ > 0 && port_.bytesToWrite() == 0)
+            emit onComm(comEvSend);
+    });
+}
+
+SerialLink::~SerialLink()
+{
+    if (port_.isOpen()) {
+        port_.clear(QSerialPort::Output);
+        port_.close();
+    }
+}
+
+bool SerialLink::setCommPort(int number)
+{
+    if (number < 1 || number > 14 || port_.isOpen())
+        return false;
+    commPort_ = number;
+    return true;
+}
+
+QString SerialLink::device() const
+{
+    return devicePath_.isEmpty() ? drivec::comDevice(commPort_) : devicePath_;
+}
+
+void SerialLink::setHandshaking(Handshaking h)
+{
+    handshaking_ = h;
+    switch (h) {
+    case comNone: port_.setFlowControl(QSerialPort::NoFlowControl); break;
+    case comXOnXoff: port_.setFlowControl(QSerialPort::SoftwareControl); break;
+    case comRTS:
+    case comRTSXOnXOff: port_.setFlowControl(QSerialPort::HardwareControl); break;
+    }
+}
+
+void SerialLink::setRTSEnable(bool on)
+{
+    rtsEnable_ = on;
+    // The line can only be driven on an open port without hardware flow control; a device
+    // without the line (a pseudo-terminal) simply ignores it.
+    if (port_.isOpen() && port_.flowControl() != QSerialPort::HardwareControl)
+        port_.setRequestToSend(on);
+}
+
+bool SerialLink::setSettings(const QString &settings)
+{
+    const QStringList parts = settings.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return false;
+    bool ok = false;
+    const int baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || baud <= 0)
+        return false;
+    QSerialPort::Parity parity;
+    const QString p = parts[1].trimmed().toLower();
+    if (p == QLatin1String("n"))
+        parity = QSerialPort::NoParity;
+    else if (p == QLatin1String("e"))
+        parity = QSerialPort::EvenParity;
+    else if (p == QLatin1String("o"))
+        parity = QSerialPort::OddParity;
+    else if (p == QLatin1String("m"))
+        parity = QSerialPort::MarkParity;
+    else if (p == QLatin1String("s"))
+        parity = QSerialPort::SpaceParity;
+    else
+        return false;
+    const int bits = parts[2].trimmed().toInt(&ok);
+    if (!ok || bits < 5 || bits > 8)
+        return false;
+    QSerialPort::StopBits stop;
+    const QString s = parts[3].trimmed();
+    if (s == QLatin1String("1"))
+        stop = QSerialPort::OneStop;
+    else if (s == QLatin1String("1.5"))
+        stop = QSerialPort::OneAndHalfStop;
+    else if (s == QLatin1String("2"))
+        stop = QSerialPort::TwoStop;
+    else
+        return false;
+    port_.setBaudRate(baud);
+    port_.setParity(parity);
+    port_.setDataBits(QSerialPort::DataBits(bits));
+    port_.setStopBits(stop);
+    settings_ = settings.trimmed();
+    return true;
+}
+
+bool SerialLink::setPortOpen(bool open)
+{
+    if (!open) {
+        if (port_.isOpen()) {
+            // Drop unsent output so closing never waits on a stalled line.
+            port_.clear(QSerialPort::Output);
+            port_.close();
+        }
+        return true;
+    }
+    if (port_.isOpen()) {
+        lastError_ = tr("%1: the port is already open").arg(device());
+        return false;
+    }
+    port_.setPortName(device());
+    if (!port_.open(QIODevice::ReadWrite)) {
+        lastError_ = openFailureText();
+        return false;
+    }
+    lastError_.clear();
+    setRTSEnable(rtsEnable_);
+    return true;
+}
+
+QString SerialLink::openFailureText() const
+{
+    const QString dev = device();
+    const QString where = devicePath_.isEmpty() ? QStringLiteral("COM%1 (%2)").arg(commPort_).arg(dev) : dev;
+    switch (port_.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return tr("%1: no such device").arg(where);
+    case QSerialPort::PermissionError: {
+        const QFileInfo info(dev);
+        if (info.exists() && (!info.isReadable() || !info.isWritable()))
+            return tr("%1: no access (permission denied)").arg(where);
+        return tr("%1: busy, in use by another program").arg(where);
+    }
+    default:
+        return tr("%1: %2").arg(where, port_.errorString());
+    }
+}
+
+bool SerialLink::portOpen() const { return port_.isOpen(); }
+
+QByteArray SerialLink::input()
+{
+    if (!port_.isOpen())
+        return {};
+    const QByteArray got = inputLen_ > 0 ? port_.read(inputLen_) : port_.readAll();
+    taken_ += quint64(got.size());
+    return got;
+}
+
+bool SerialLink::output(const QByteArray &bytes)
+{
+    if (!port_.isOpen())
+        return false;
+    return port_.write(bytes) == bytes.size();
+}
+
+int SerialLink::inBufferCount() const { return port_.isOpen() ? int(port_.bytesAvailable()) : 0; }
+
+void SerialLink::dispatchReceived()
+{
+    // A handler that lets events run must not see a second, nested round of events.
+    if (dispatching_) {
+        dispatchAgain_ = true;
+        return;
+    }
+    const QPointer<SerialLink> self(this);
+    dispatching_ = true;
+    do {
+        dispatchAgain_ = false;
+        if (!port_.isOpen())
+            break;
+        qint64 waiting = port_.bytesAvailable();
+        if (waiting > kInBufferSize) {
+            // The receive buffer overflowed: what waited is lost.
+            port_.skip(waiting);
+            emit onComm(comEventRxOver);
+            if (!self)
+                return;
+            continue;
+        }
+        while (rThreshold_ > 0 && waiting >= rThreshold_) {
+            const quint64 takenBefore = taken_;
+            emit onComm(comEvReceive);
+            if (!self)
+                return;
+            if (!port_.isOpen() || taken_ == takenBefore)
+                break; // not taken: announce again when more arrives
+            waiting = port_.bytesAvailable();
+        }
+    } while (dispatchAgain_);
+    dispatching_ = false;
+}
+
+void SerialLink::handleError(QSerialPort::SerialPortError error)
+{
+    if (!port_.isOpen())
+        return;
+    // A read that ends (peer hung up) or a vanished device: the port is lost.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError && error != QSerialPort::WriteError)
+        return;
+    if (closing_)
+        return;
+    lastError_ = tr("%1: the device was lost (%2)").arg(device(), port_.errorString());
+    closing_ = true;
+    port_.close();
+    closing_ = false;
+    emit closedUnexpectedly();
+}

@@ -1,0 +1,89 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+// One serial port as the program drives it: line settings are set first, then the port is
+// opened; received characters are announced by receive events once a threshold of them
+// waits, and read a fixed number at a time. Characters are single bytes (Latin-1).
+class SerialLink : public QObject {
+    Q_OBJECT
+public:
+    // Event codes passed with onComm.
+    static constexpr int comEvSend = 1;
+    static constexpr int comEvReceive = 2;
+    static constexpr int comEventRxOver = 1008;
+    // Characters the receive buffer holds; more waiting means it overflowed.
+    static constexpr int kInBufferSize = 1024;
+
+    enum Handshaking { comNone = 0, comXOnXoff = 1, comRTS = 2, comRTSXOnXOff = 3 };
+
+    explicit SerialLink(QObject *parent = nullptr);
+    ~SerialLink() override;
+
+    // Port number 1..14, its device found through drive C:'s dosdevices. False (number
+    // unchanged) when out of range or while the port is open.
+    bool setCommPort(int number);
+    int commPort() const { return commPort_; }
+    // Open this device instead of the port number's (pseudo-terminals, tests). An empty
+    // path goes back to the port number.
+    void setDevicePath(const QString &path) { devicePath_ = path; }
+    // The device the next open uses.
+    QString device() const;
+
+    void setHandshaking(Handshaking h);
+    Handshaking handshaking() const { return handshaking_; }
+    // Receive event once this many characters wait; 0 = no receive events.
+    void setRThreshold(int n) { rThreshold_ = qMax(0, n); }
+    int rThreshold() const { return rThreshold_; }
+    // Most characters one input() takes; 0 = all that wait.
+    void setInputLen(int n) { inputLen_ = qMax(0, n); }
+    int inputLen() const { return inputLen_; }
+    void setRTSEnable(bool on);
+    bool rtsEnable() const { return rtsEnable_; }
+    // "baud,parity,data bits,stop bits", e.g. "19200,n,8,1". False (settings unchanged)
+    // when the text is not a valid setting.
+    bool setSettings(const QString &settings);
+    QString settings() const { return settings_; }
+    // Send event once the output has gone out; 0 = no send events.
+    void setSThreshold(int n) { sThreshold_ = qMax(0, n); }
+    int sThreshold() const { return sThreshold_; }
+
+    // Open or close the port. Opening never waits for the device; a failed open leaves the
+    // port closed and its reason in lastError().
+    bool setPortOpen(bool open);
+    bool portOpen() const;
+    QString lastError() const { return lastError_; }
+
+    // Up to inputLen() waiting characters (removed from the buffer).
+    QByteArray input();
+    // Sends the bytes unchanged. False when the port is closed or the write failed.
+    bool output(const QByteArray &bytes);
+    int inBufferCount() const;
+
+signals:
+    void onComm(int commEvent);
+    // The device went away while open (unplugged, peer closed); the port is now closed.
+    void closedUnexpectedly();
+
+private:
+    void dispatchReceived();
+    void handleError(QSerialPort::SerialPortError error);
+    QString openFailureText() const;
+
+    QSerialPort port_;
+    int commPort_ = 1;
+    QString devicePath_;
+    Handshaking handshaking_ = comNone;
+    int rThreshold_ = 0;
+    int inputLen_ = 0;
+    bool rtsEnable_ = false;
+    QString settings_ = QStringLiteral("9600,n,8,1");
+    int sThreshold_ = 0;
+    QString lastError_;
+    bool dispatching_ = false;
+    bool dispatchAgain_ = false;
+    bool closing_ = false;
+    quint64 taken_ = 0; // characters read by input(), to see whether a handler read
+};

@@ -1,0 +1,243 @@
+#include "platform/drivec.h"
+#include "platform/seriallink.h"
+#include "pty.h"
+#include "testenv.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// The line as the program sets it up, in its order, on a pseudo-terminal.
+bool openLikeTheProgram(SerialLink &link, const PtyPair &pty)
+{
+    link.setDevicePath(pty.slavePath());
+    link.setHandshaking(SerialLink::comXOnXoff);
+    link.setRThreshold(160);
+    link.setInputLen(160);
+    link.setRTSEnable(false);
+    if (!link.setSettings(QStringLiteral("19200,n,8,1")))
+        return false;
+    link.setSThreshold(1);
+    return link.setPortOpen(true);
+}
+
+// A 160-character frame of 32 five-digit fields.
+QByteArray frame(int seed)
+{
+    QByteArray f;
+    for (int i = 0; i < 32; ++i)
+        f += QByteArray::number((seed * 37 + i * 11) % 256).rightJustified(5, '0');
+    return f;
+}
+} // namespace
+
+class SerialLinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void framesInOddChunksGiveOneEventPerFrame()
+    {
+        PtyPair pty;
+        QVERIFY(pty.isOpen());
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        QList<int> codes;
+        QList<QByteArray> reads;
+        connect(&link, &SerialLink::onComm, this, [&](int code) {
+            codes << code;
+            if (code == SerialLink::comEvReceive)
+                reads << link.input();
+        });
+
+        const QByteArray stream = frame(1) + frame(2);
+        // Each chunk is let in before the next one is written, so they arrive apart.
+        QVERIFY(pty.write(stream.mid(0, 7)));
+        QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 7; }, 2000));
+        QVERIFY(reads.isEmpty());
+        QVERIFY(pty.write(stream.mid(7, 100)));
+        QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 107; }, 2000));
+        QVERIFY(reads.isEmpty());
+        QVERIFY(pty.write(stream.mid(107, 53)));
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 1; }, 2000));
+        QVERIFY(pty.write(stream.mid(160, 160)));
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 2; }, 2000));
+
+        QCOMPARE(codes, (QList<int>{SerialLink::comEvReceive, SerialLink::comEvReceive}));
+        QCOMPARE(reads.at(0), frame(1));
+        QCOMPARE(reads.at(1), frame(2));
+        QCOMPARE(link.inBufferCount(), 0);
+    }
+
+    void twoFramesInOneChunkGiveTwoEvents()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        QList<QByteArray> reads;
+        connect(&link, &SerialLink::onComm, this, [&](int code) {
+            if (code == SerialLink::comEvReceive)
+                reads << link.input();
+        });
+        QVERIFY(pty.write(frame(3) + frame(4) + "12"));
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 2 && link.inBufferCount() == 2; }, 2000));
+        QCOMPARE(reads, (QList<QByteArray>{frame(3), frame(4)}));
+        link.setInputLen(0); // all that waits
+        QCOMPARE(link.input(), QByteArray("12"));
+        QCOMPARE(link.inBufferCount(), 0);
+    }
+
+    void frameArrivingWhileAHandlerWaitsIsStillAnnounced()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        QList<QByteArray> reads;
+        int depth = 0, deepest = 0;
+        bool secondCameDuringWait = false;
+        connect(&link, &SerialLink::onComm, this, [&](int code) {
+            if (code != SerialLink::comEvReceive)
+                return;
+            deepest = qMax(deepest, ++depth);
+            reads << link.input();
+            if (reads.size() == 1) {
+                // A handler that lets events run (a modal box) while the next frame comes in.
+                pty.write(frame(6));
+                secondCameDuringWait = QTest::qWaitFor([&] { return link.inBufferCount() == 160; }, 2000);
+            }
+            --depth;
+        });
+        QVERIFY(pty.write(frame(5)));
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 2; }, 2000));
+        QVERIFY(secondCameDuringWait);
+        QCOMPARE(reads, (QList<QByteArray>{frame(5), frame(6)}));
+        QCOMPARE(deepest, 1);
+    }
+
+    void moreThanTheBufferIsOneOverflow()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        // Nobody reads: the characters pile up past the receive buffer.
+        int overflows = 0;
+        int waitingAtOverflow = -1;
+        connect(&link, &SerialLink::onComm, this, [&](int code) {
+            if (code == SerialLink::comEventRxOver) {
+                ++overflows;
+                waitingAtOverflow = link.inBufferCount();
+            }
+        });
+        QVERIFY(pty.write(QByteArray(1100, '7')));
+        QVERIFY(QTest::qWaitFor([&] { return overflows > 0; }, 2000));
+        QCOMPARE(overflows, 1);
+        QCOMPARE(waitingAtOverflow, 0);
+        QVERIFY(link.inBufferCount() <= SerialLink::kInBufferSize);
+        QVERIFY(link.portOpen());
+    }
+
+    void peerHangUpClosesThePort()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        QSignalSpy lost(&link, &SerialLink::closedUnexpectedly);
+        pty.closeMaster();
+        QVERIFY(lost.wait(2000));
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(!link.portOpen());
+        QVERIFY(link.lastError().contains(link.device()));
+        QVERIFY(!link.output("x"));
+        QCOMPARE(link.input(), QByteArray());
+    }
+
+    void everyByteReachesThePeerUnchanged()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        QSignalSpy events(&link, &SerialLink::onComm);
+        // Replies are 34 bytes; eight of them cover all 256 values.
+        for (int start = 0; start < 256; start += 34) {
+            QByteArray reply;
+            for (int i = 0; i < 34; ++i)
+                reply += char((start + i) & 0xFF);
+            QVERIFY(link.output(reply));
+            QCOMPARE(pty.read(34), reply);
+        }
+        // Send threshold 1: the emptied send buffer is announced (the program ignores it).
+        QVERIFY(!events.isEmpty());
+        QCOMPARE(events.last().at(0).toInt(), SerialLink::comEvSend);
+    }
+
+    void openFailuresSayWhy()
+    {
+        TestEnv env;
+        SerialLink missing;
+        missing.setDevicePath(env.dataHome() + QStringLiteral("/no-such-tty"));
+        QVERIFY(!missing.setPortOpen(true));
+        QVERIFY(!missing.portOpen());
+        QVERIFY2(missing.lastError().contains(QStringLiteral("no such device")), qPrintable(missing.lastError()));
+
+        PtyPair pty;
+        SerialLink first;
+        QVERIFY2(openLikeTheProgram(first, pty), qPrintable(first.lastError()));
+        SerialLink second;
+        QVERIFY(!openLikeTheProgram(second, pty));
+        QVERIFY2(second.lastError().contains(QStringLiteral("busy")), qPrintable(second.lastError()));
+        QVERIFY(!first.setPortOpen(true)); // already open
+        QVERIFY(first.portOpen());
+    }
+
+    void portNumberFollowsDosdevices()
+    {
+        TestEnv env;
+        SerialLink link;
+        QVERIFY(link.setCommPort(3));
+        QCOMPARE(link.device(), QStringLiteral("/dev/ttyS2"));
+        QVERIFY(!link.setCommPort(0));
+        QVERIFY(!link.setCommPort(15));
+        QCOMPARE(link.commPort(), 3);
+
+        PtyPair pty;
+        const QString links = drivec::dataHome() + QStringLiteral("/dosdevices");
+        QVERIFY(QDir().mkpath(links));
+        QVERIFY(QFile::link(pty.slavePath(), links + QStringLiteral("/com5")));
+        QVERIFY(link.setCommPort(5));
+        QVERIFY2(link.setPortOpen(true), qPrintable(link.lastError()));
+        QVERIFY(!link.setCommPort(6)); // not while open
+        QCOMPARE(link.commPort(), 5);
+        QVERIFY(link.output("ok"));
+        QCOMPARE(pty.read(2), QByteArray("ok"));
+        QVERIFY(link.setPortOpen(false));
+        QVERIFY(!link.portOpen());
+    }
+
+    void settingsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("program's line") << "19200,n,8,1" << true;
+        QTest::newRow("even 7 bits 2 stops") << "9600,E,7,2" << true;
+        QTest::newRow("one and a half stops") << "1200,o,5,1.5" << true;
+        QTest::newRow("bad parity") << "19200,x,8,1" << false;
+        QTest::newRow("bad baud") << "fast,n,8,1" << false;
+        QTest::newRow("zero baud") << "0,n,8,1" << false;
+        QTest::newRow("too many bits") << "19200,n,9,1" << false;
+        QTest::newRow("missing item") << "19200,n,8" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void settingsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        SerialLink link;
+        const QString before = link.settings();
+        QCOMPARE(link.setSettings(text), valid);
+        QCOMPARE(link.settings(), valid ? text : before);
+    }
+};
+
+ORBELA_TEST(SerialLinkTest)
+#include "tst_seriallink.moc"
