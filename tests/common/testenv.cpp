@@ -3,13 +3,14 @@
 #include "shell/forms.h"
 #include "state/module1.h"
 
-TestEnv::TestEnv(const QDateTime &now) : clock(now)
+TestEnv::TestEnv(const QDateTime &now) : clock(now), printer(printDir_.path())
 {
     hadXdg_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     oldXdg_ = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir_.path().toLocal8Bit());
     Clock::install(&clock);
     Dialogs::install(&dialogs);
+    LinePrinter::install(&printer);
     forms().destroyAll();
     resetModule1();
 }
@@ -19,6 +20,7 @@ TestEnv::~TestEnv()
     forms().destroyAll();
     resetModule1();
     Dialogs::install(nullptr);
+    LinePrinter::install(nullptr);
     Clock::install(nullptr);
     if (hadXdg_)
         qputenv("XDG_DATA_HOME", oldXdg_);

@@ -3,6 +3,7 @@
 // the shared state and windows of a program that has just started.
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/lineprinter.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -10,6 +11,10 @@
 #include <memory>
 
 class TestEnv {
+    // Declared first: the members below are built from these folders.
+    QTemporaryDir dir_;
+    QTemporaryDir printDir_;
+
 public:
     explicit TestEnv(const QDateTime &now = QDateTime(QDate(2026, 7, 3), QTime(14, 5, 9)));
     ~TestEnv();
@@ -19,9 +24,11 @@ public:
     QString dataHome() const { return dir_.path(); }
     FixedClock clock;
     RecordingDialogs dialogs;
+    // Printed documents land as PDF files in printFolder(); nothing reaches a real printer.
+    QString printFolder() const { return printDir_.path(); }
+    PdfLinePrinter printer;
 
 private:
-    QTemporaryDir dir_;
     QByteArray oldXdg_;
     bool hadXdg_ = false;
 };
