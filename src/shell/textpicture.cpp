@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 TextPicture::TextPicture(QWidget *parent) : QWidget(parent) { setAutoFillBackground(true); }
 
 void TextPicture::cls()
@@ -21,7 +23,7 @@ void TextPicture::print(int x, int y, const QString &text)
 
 void TextPicture::filledBox(int x1, int y1, int x2, int y2, const QColor &c)
 {
-    boxes_.append({QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized(), c});
+    boxes_.append({QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), c});
     update();
 }
 
