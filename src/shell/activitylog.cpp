@@ -1,8 +1,17 @@
 #include "shell/activitylog.h"
 
+#include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
+#include "shell/forms.h"
+#include "shell/log.h"
 #include "state/module1.h"
+
+#include <QtDebug>
+
+namespace {
+constexpr int kItemsPerPage = 76;
+}
 
 QString LigneHisto(const QString &time, const QString &date, const QString &code, const QString &message)
 {
@@ -11,8 +20,46 @@ QString LigneHisto(const QString &time, const QString &date, const QString &code
            QStringLiteral("    ") + message;
 }
 
-void WriteHisto()
+QString cheminHisto() { return drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt")); }
+
+void signalerHistoNonEcrit(const QString &message)
 {
-    const QString path = drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt"));
-    textfile::appendLine(path, LigneHisto(M1.HeureDuJour, M1.DateDuJour, M1.CodeHisto, M1.TexteHisto));
+    const QString text = QStringLiteral(" Activity log not written: ") + message;
+    if (!forms().isLoaded<Log>()) {
+        qWarning().noquote() << text;
+        return;
+    }
+    QListWidget *list = forms().get<Log>()->List4;
+    setForeColor(list, vbColor(vb::Red));
+    list->addItem(text);
+}
+
+bool WriteHisto()
+{
+    if (textfile::appendLine(cheminHisto(), LigneHisto(M1.HeureDuJour, M1.DateDuJour, M1.CodeHisto, M1.TexteHisto)))
+        return true;
+    signalerHistoNonEcrit(M1.TexteHisto);
+    return false;
+}
+
+QList<QStringList> pagesHisto(const QStringList &items)
+{
+    QList<QStringList> pages;
+    QStringList page{QStringLiteral(" ")};
+    int onPage = 0;
+    for (const QString &it : items) {
+        if (onPage == kItemsPerPage) {
+            pages.append(page);
+            page.clear();
+            if (pages.size() >= 2)
+                page << QStringLiteral(" ") << QStringLiteral(" ")
+                     << kMargeImpression + QStringLiteral("  Report faults history, starts, stops and mistakes errors")
+                     << QStringLiteral(" ");
+            onPage = 0;
+        }
+        page << kMargeImpression + it;
+        ++onPage;
+    }
+    pages.append(page);
+    return pages;
 }

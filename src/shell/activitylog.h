@@ -1,9 +1,25 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Appends one line to the activity log Histo.txt: TexteHisto with the code CodeHisto,
-// the time and the date of the clock timer's last renewal.
-void WriteHisto();
+// the time and the date of the clock timer's last renewal. A line that cannot be written
+// is reported in the main window's error list, and the caller goes on; false then.
+bool WriteHisto();
 
 // The line as written: "  " time "    " date "    " code(3) "    " message.
 QString LigneHisto(const QString &time, const QString &date, const QString &code, const QString &message);
+
+// The local path of Histo.txt in the data folder.
+QString cheminHisto();
+
+// Reports in the error list that a line of the activity log could not be written.
+void signalerHistoNonEcrit(const QString &message);
+
+// The margin before every printed item of the log.
+inline const QString kMargeImpression = QString(19, QLatin1Char(' '));
+
+// The printed log: each page a list of lines, 76 items a page; the first page starts with
+// one blank line, the third and later ones with the heading lines.
+QList<QStringList> pagesHisto(const QStringList &items);

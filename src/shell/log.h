@@ -1,22 +1,34 @@
 #pragma once
 #include "shell/forms.h"
+#include "shell/textpicture.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 
 template <typename T>
 using Row8 = std::array<T *, 8>;
 
-// The main window: light-engine table, trace panes, status line and menus.
+// The main window: light-engine table, trace picture, status line, temperature gauge,
+// power panel, lists, I/O view and menus. Control positions are in twips inside the
+// client area below the menu bar.
 class Log : public Form {
     Q_OBJECT
 public:
     explicit Log(QWidget *parent = nullptr);
     void load() override;
+
+    // The area below the menu bar that holds every control.
+    QWidget *client() const { return client_; }
 
     // Light-engine table: row i (LE i+1) is the container Picture5[i]; its cells share the index.
     Row8<QWidget> Picture5{};
@@ -38,13 +50,166 @@ public:
     Row8<QLabel> Label42{}; // LFC3
     Row8<QLabel> Label44{}; // LFC-2 reference "[n]"
 
+    // Column headers (y 840) and the second header line above the LFC-2 group (y 600).
+    QLabel *Label27 = nullptr, *Label74 = nullptr, *Label19 = nullptr, *Label71 = nullptr, *Label73 = nullptr;
+    QLabel *Label6 = nullptr, *Label13 = nullptr, *Label8 = nullptr, *Label10 = nullptr, *Label12 = nullptr;
+    QLabel *Label20 = nullptr, *Label23 = nullptr, *Label17 = nullptr;
+    QLabel *Label36 = nullptr, *Label38 = nullptr, *Label43 = nullptr;
+    QLabel *Label46 = nullptr, *Label47 = nullptr, *Label48 = nullptr;
+
+    // Button bar
+    QPushButton *ActiveDesactiveRS232 = nullptr; // Connect/Disconnect
+    QPushButton *StartAllLE = nullptr;
+    QPushButton *StoptAllLE = nullptr;
+    QWidget *Picture3 = nullptr; // holds Label55 "Datalogger"
+    QLabel *Label55 = nullptr;
+    QPushButton *CommHalOperator = nullptr; // QTH button
+
+    // Trace picture (drawn by the trace panes).
+    QWidget *Picture13 = nullptr;
+
+    // Status line above the trace picture
+    QLabel *Label5 = nullptr; // "Step = n"
+    QLabel *Label7 = nullptr; // "Ph = n"
+    QLabel *Label66 = nullptr; // selected LE
+    QLabel *Label25 = nullptr; // clock
+
+    // Rest boxes under the trace picture
+    std::array<TextPicture *, 8> Picture4{};
+
     QListWidget *List3 = nullptr; // port messages
     QListWidget *List4 = nullptr; // error list: stop codes and alarms
+
+    // Temperature panel
+    QLabel *Label70 = nullptr; // "Temperature"
+    TextPicture *Picture1 = nullptr; // the bar, 3870 twips high
+    QLabel *Label45 = nullptr; // band Label45(0), red
+    QWidget *Picture9 = nullptr; // red band of the short (water-cooling) scale
+    QWidget *Picture2 = nullptr; // band Picture2(2), orange
+    QWidget *Picture8 = nullptr; // green &HC000 band
+    QWidget *Picture7 = nullptr; // green &HFF00 band
+    std::array<QLabel *, 10> Label79{}; // scale, from the bottom
+    // Scale ticks, top to bottom (the items of their design arrays named in brackets)
+    QWidget *Line15 = nullptr; // Line15(0)
+    QWidget *Line6 = nullptr; // Line6(0)
+    QWidget *Line7 = nullptr; // Line7(0)
+    QWidget *Line3 = nullptr; // Line3(0)
+    QWidget *Line17 = nullptr; // Line17(0)
+    QWidget *Line11 = nullptr;
+    QWidget *Line2 = nullptr; // Line2(0)
+    QWidget *Line1 = nullptr; // Line1(2)
+    QWidget *Line9 = nullptr; // Line9(0)
+    QWidget *Line8 = nullptr; // Line8(0)
+    QLabel *Label68 = nullptr; // value
+    std::array<QWidget *, 2> Picture6{}; // MAT / SHT selector
+    QLabel *Label72 = nullptr; // "MAT" on Picture6(0)
+    QLabel *Label75 = nullptr; // "SHT" on Picture6(1)
+
+    // Power panel
+    QLabel *Label76 = nullptr; // "LE Power"
+    QScrollBar *VScroll1 = nullptr; // 130 at the top, 30 at the bottom
+    QLabel *Label3 = nullptr; // setpoint times 10
+    QPushButton *PWIndividuel = nullptr; // "Single LE"
+    QPushButton *CopiePWSlider = nullptr; // "Set All LE"
+
+    TextPicture *Picture22 = nullptr; // I/O view
+    QWidget *Picture12 = nullptr; // login panel
+    QWidget *Picture10 = nullptr; // cover during the login
+
+    // Menu bar
+    QMenuBar *MenuBar = nullptr;
+    QMenu *mnuFile = nullptr;
+    QAction *mnuStartperatorMode = nullptr, *mnuStartServMode = nullptr, *mnuQuit = nullptr;
+    QMenu *mnuFunctions = nullptr;
+    QAction *mnuParameterVB = nullptr, *mnuligne9 = nullptr;
+    QMenu *mnuAlarm = nullptr;
+    QAction *mnuAlarmHalogen = nullptr, *mnuAlarmPlateau = nullptr, *mnuAlarmLFC = nullptr, *mnuStopAlarm = nullptr;
+    QAction *mnulg27 = nullptr, *mnuAD = nullptr;
+    QAction *mnuligne10 = nullptr, *mnuParameters = nullptr, *mnuVdesParam = nullptr, *mnuTestMateriel = nullptr;
+    QAction *mnuCoeff = nullptr, *mnuArdwUptime = nullptr, *mnuEspion = nullptr, *mnuligne23 = nullptr;
+    QAction *mnuRegulateActive = nullptr, *MnuResetMagDrive = nullptr, *mnuligne22 = nullptr;
+    QAction *mnuIOListData = nullptr, *mnuLg5 = nullptr, *mnuDataloggerLecture = nullptr, *mnuLg6 = nullptr;
+    QAction *mnuCodeError = nullptr, *mnuhisto = nullptr, *mnuLg8 = nullptr;
+    QAction *mnuHalogen = nullptr, *mnuSHTFenetre = nullptr, *mnuLfcControlAlarm = nullptr;
+    // Pop-up menus (never shown in the bar)
+    QMenu *mnuFonctions = nullptr; // trace picture
+    QAction *mnuScroll = nullptr, *mnuAutoSaveScreen = nullptr, *mnuFrozen = nullptr, *mnuTraceSHT = nullptr;
+    QAction *mnulg3 = nullptr, *mnuClearScreen = nullptr, *mnuClearScreenAll = nullptr, *mnulg4 = nullptr;
+    QAction *mnuMultiEcran = nullptr, *mnuMonoEcran = nullptr, *mnu10 = nullptr, *mnuDatalogger = nullptr;
+    QAction *mnuLg9 = nullptr, *mnuStopLEx = nullptr, *mnuLg7 = nullptr, *mnuEraseListe4 = nullptr, *mnuCancel = nullptr;
+    QMenu *mnuFuncPict22 = nullptr; // I/O view
+    QAction *mnuRFStamptoPC = nullptr, *mnuRFPCtoStamp = nullptr;
+    QMenu *mnuMListe = nullptr; // run mode of an LE
+    QAction *MListeNormal = nullptr, *MListeSymetrique = nullptr, *MListeAsymetrique = nullptr;
+    QAction *MListePlanning = nullptr, *MListeStop = nullptr, *MListeStartAllLE = nullptr, *MListeStopAllLE = nullptr;
 
     // "Ready" time-outs of LE1..LE8 (one-shot).
     QTimer Timer30, Timer31, Timer32, Timer33, Timer34, Timer35, Timer50, Timer66;
     // The ready time-out of the LE with index j.
     QTimer &readyTimer(int j);
+
+    QTimer Timer3; // one-second refresh (10 ms for the first tick)
+    QTimer Timer8; // clock texts
+    QTimer Timer12; // status line, I/O view, no-communication watchdog
+    QTimer Timer56; // QTH controls
+    QTimer Timer64; // clicked row label back to button face (one-shot)
+
+    // The speed texts last written for the hardware-test window (M, V1, V2).
+    std::array<QString, 3> VitessesTests;
+
+    // Tick handlers (tests call them directly).
+    void Timer3_Timer();
+    void Timer8_Timer();
+    void Timer12_Timer();
+    void Timer56_Timer();
+    void Timer64_Timer();
+
+    void ActivDesacLgGraphique();
+    void LargeurScreen(int n);
+    void AffichageSelTemperature();
+
+    // Clicks of the window's controls
+    void Label6_Click();
+    void Label13_Click();
+    void Label8_Click();
+    void Label72_Click();
+    void Label75_Click();
+    void Picture6_Click(int index);
+    void Label37_MouseDown(int index, int button, QPointF twips);
+    void Label42_MouseDown(int index, int button, QPointF twips);
+    void Picture22_MouseDown(int button);
+
+    // Menu items of this window
+    void mnuParameterVB_Click();
+    void mnuVdesParam_Click();
+    void mnuTestMateriel_Click();
+    void mnuCoeff_Click();
+    void mnuArdwUptime_Click();
+    void mnuEspion_Click();
+    void mnuDataloggerLecture_Click();
+    void mnuCodeError_Click();
+    void mnuhisto_Click();
+    void mnuDatalogger_Click();
+    void mnuEraseListe4_Click();
+    void mnuIOListData_Click();
+    void mnuRFStamptoPC_Click();
+    void mnuRFPCtoStamp_Click();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void buildTable();
+    void buildAreas();
+    void buildTemperaturePanel();
+    void buildMenus();
+    void stackCover();
+    void drawIoList(int le);
+    void watchLinks();
+    void showTemperature(int le);
+
+    QWidget *client_ = nullptr;
+    bool centred_ = false;
 };
 
 // Back colour of a label (the colour is state that other windows read).
@@ -53,3 +218,17 @@ void setBackColor(QWidget *w, const QColor &c);
 // Text colour of a list or label.
 void setForeColor(QWidget *w, const QColor &c);
 QColor foreColor(const QWidget *w);
+
+// The colours of one row of the light-engine table, as the one-second refresh leaves them.
+struct RowColours {
+    QColor name; // Label26
+    QColor phase; // Label24
+    std::uint8_t keep = 0; // GarderCouleurLigne
+};
+// One refresh of a row's colours for the LE's phase.
+RowColours refreshRowColours(std::uint8_t phase, RowColours row);
+
+// One row of the I/O view: field i with value v, its name and the speed text p.
+QString ligneIO(int i, int v, const QString &name, const QString &p);
+// The speed text of a tacho field: "= " and 30 x speed in print form, " tr/min".
+QString texteVitesse(int speed);

@@ -1,0 +1,63 @@
+#include "shell/fenquestion.h"
+
+#include "platform/textfile.h"
+#include "platform/twips.h"
+#include "shell/activitylog.h"
+#include "shell/histoprinter.h"
+#include "state/module1.h"
+
+#include <QCoreApplication>
+
+namespace {
+// Closes the window after the button's event is over: it destroys the window.
+void closeLater()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { forms().unload<FenQuestion>(); }, Qt::QueuedConnection);
+}
+} // namespace
+
+FenQuestion::FenQuestion(QWidget *parent) : Form(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral(" "));
+    setFixedSize(twipsSize(3600, 1725));
+    Label1 = new QLabel(this);
+    Label1->setAlignment(Qt::AlignCenter);
+    placeTwips(Label1, 120, 360, 3255, 255);
+    Ret1 = new QPushButton(QStringLiteral("Yes"), this);
+    placeTwips(Ret1, 240, 960, 1455, 495);
+    Ret2 = new QPushButton(QStringLiteral("No"), this);
+    placeTwips(Ret2, 1920, 960, 1455, 495);
+    connect(Ret1, &QPushButton::clicked, this, [this] {
+        hide();
+        repondreOui();
+        closeLater();
+    });
+    connect(Ret2, &QPushButton::clicked, this, [this] {
+        hide();
+        closeLater();
+    });
+}
+
+void FenQuestion::load() { Marge = QString(19, QLatin1Char(' ')); }
+
+void FenQuestion::repondreOui()
+{
+    const QString question = Label1->text();
+    if (question == kQuestionEffacer) {
+        if (!textfile::writeWhole(cheminHisto(), {}))
+            signalerHistoNonEcrit(QStringLiteral("Histo.txt could not be emptied"));
+        if (ListeHisto)
+            ListeHisto->clear();
+        M1.NbLignesHisto = 0;
+    } else if (question == kQuestionImprimer) {
+        QStringList items;
+        if (ListeHisto)
+            for (int k = 0; k < ListeHisto->count(); ++k)
+                items << ListeHisto->item(k)->text();
+        for (const QStringList &page : pagesHisto(items))
+            if (!HistoPrinter::instance().printPage(page))
+                break;
+    }
+}

@@ -1,0 +1,7 @@
+#include "shell/loghooks.h"
+
+LogHooks &logHooks()
+{
+    static LogHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,147 @@
+// The main window's menu bar, its three pop-up menus and the openers of this window.
+// Items whose action belongs to another subsystem are built here with their captions and
+// states; that subsystem connects to their triggered() signal.
+#include "platform/dialogs.h"
+#include "shell/log.h"
+#include "shell/loghooks.h"
+#include "shell/paramlogicielvb.h"
+#include "state/module1.h"
+
+namespace {
+QAction *item(QMenu *menu, const char *caption, bool checkable = false)
+{
+    QAction *a = menu->addAction(QString::fromLatin1(caption));
+    a->setCheckable(checkable);
+    return a;
+}
+
+void run(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+} // namespace
+
+void Log::buildMenus()
+{
+    mnuFile = MenuBar->addMenu(QStringLiteral("File"));
+    mnuStartperatorMode = item(mnuFile, "Start in Mode (Password)"); // login panel again (login)
+    mnuStartperatorMode->setVisible(false);
+    mnuStartServMode = item(mnuFile, "Start in SERVICE Mode"); // no action
+    mnuStartServMode->setVisible(false);
+    mnuStartServMode->setEnabled(false);
+    mnuQuit = item(mnuFile, "Quit"); // the Quit sequence
+
+    mnuFunctions = MenuBar->addMenu(QStringLiteral("Functions"));
+    mnuFunctions->menuAction()->setVisible(false); // shown by the start-up
+    mnuParameterVB = item(mnuFunctions, "Software Settings");
+    mnuligne9 = mnuFunctions->addSeparator();
+    mnuAlarm = mnuFunctions->addMenu(QStringLiteral("Alarms"));
+    // Alarm switches and their windows: alarm supervision.
+    mnuAlarmHalogen = item(mnuAlarm, "QTH-Lamps", true);
+    mnuAlarmPlateau = item(mnuAlarm, "SHT (KORVA and PC)", true);
+    mnuAlarmLFC = item(mnuAlarm, "LFC", true);
+    mnuStopAlarm = item(mnuAlarm, "Stop Alarm", true);
+    mnulg27 = mnuAlarm->addSeparator();
+    mnuAD = item(mnuAlarm, "Unselect All");
+    mnuligne10 = mnuFunctions->addSeparator();
+    mnuParameters = item(mnuFunctions, "KORVA Parameters"); // maintenance: its own phase check
+    mnuVdesParam = item(mnuFunctions, "Read LE Settings");
+    mnuTestMateriel = item(mnuFunctions, "Hardward Tests");
+    mnuCoeff = item(mnuFunctions, "LE Data");
+    mnuArdwUptime = item(mnuFunctions, "Hardware Uptime");
+    mnuEspion = item(mnuFunctions, "Debugger Stamp");
+    mnuligne23 = mnuFunctions->addSeparator();
+    mnuRegulateActive = item(mnuFunctions, "Freeze", true); // run control
+    MnuResetMagDrive = item(mnuFunctions, "Reset Magdrive"); // run control
+    mnuligne22 = mnuFunctions->addSeparator();
+    mnuIOListData = item(mnuFunctions, "Read KORVA I/O", true);
+    mnuLg5 = mnuFunctions->addSeparator();
+    mnuDataloggerLecture = item(mnuFunctions, "Lecture Datalogger ");
+    mnuLg6 = mnuFunctions->addSeparator();
+    mnuCodeError = item(mnuFunctions, "KORVA Error Codes");
+    mnuhisto = item(mnuFunctions, "Activity Logging");
+    mnuLg8 = mnuFunctions->addSeparator();
+    mnuHalogen = item(mnuFunctions, "QTH Alarm Control"); // alarm supervision
+    mnuSHTFenetre = item(mnuFunctions, "SHT Alarm Control (PC)"); // alarm supervision
+    mnuLfcControlAlarm = item(mnuFunctions, "LFC Alarm Control "); // alarm supervision
+
+    // Pop-up menus: owned by the window, never in the bar.
+    mnuFonctions = new QMenu(QStringLiteral("Functions"), this); // left click in the trace picture
+    mnuScroll = item(mnuFonctions, "Scroll", true);
+    mnuAutoSaveScreen = item(mnuFonctions, "Auto-Save (Out of screen)", true);
+    mnuFrozen = item(mnuFonctions, "Frozen (Figer)", true);
+    mnuTraceSHT = item(mnuFonctions, "Trace SHT", true);
+    mnulg3 = mnuFonctions->addSeparator();
+    mnuClearScreen = item(mnuFonctions, "Clear Screen");
+    mnuClearScreenAll = item(mnuFonctions, "Clear Screen All");
+    mnulg4 = mnuFonctions->addSeparator();
+    mnuMultiEcran = item(mnuFonctions, "Multi-Screen  (LE-1 to 8)", true);
+    mnuMultiEcran->setChecked(true);
+    mnuMonoEcran = item(mnuFonctions, "Single Screen (LE-1 Only)", true);
+    mnu10 = mnuFonctions->addSeparator();
+    mnuDatalogger = item(mnuFonctions, "Datalogger");
+    mnuLg9 = mnuFonctions->addSeparator();
+    mnuStopLEx = item(mnuFonctions, "Stop LE"); // run control
+    mnuLg7 = mnuFonctions->addSeparator();
+    mnuEraseListe4 = item(mnuFonctions, "Erase (List error)");
+    mnuCancel = item(mnuFonctions, "Cancel"); // closes the pop-up, nothing else
+
+    mnuFuncPict22 = new QMenu(QStringLiteral("FuncPict22"), this); // right button on the I/O view
+    mnuRFStamptoPC = item(mnuFuncPict22, "Read Korva IO - Stamp to PC", true);
+    mnuRFPCtoStamp = item(mnuFuncPict22, "Read Korva IO - PC to Stamp", true);
+
+    mnuMListe = new QMenu(QStringLiteral("MListe"), this); // run mode: run control fills and pops it up
+    MListeNormal = item(mnuMListe, "normal", true);
+    MListeSymetrique = item(mnuMListe, "symmetric", true);
+    MListeAsymetrique = item(mnuMListe, "asymmetric", true);
+    MListePlanning = item(mnuMListe, "planing", true);
+    MListeStop = item(mnuMListe, "Stop", true);
+    MListeStartAllLE = item(mnuMListe, "Start All LE", true);
+    MListeStopAllLE = item(mnuMListe, "Stop All LE", true);
+
+    connect(mnuParameterVB, &QAction::triggered, this, &Log::mnuParameterVB_Click);
+    connect(mnuVdesParam, &QAction::triggered, this, &Log::mnuVdesParam_Click);
+    connect(mnuTestMateriel, &QAction::triggered, this, &Log::mnuTestMateriel_Click);
+    connect(mnuCoeff, &QAction::triggered, this, &Log::mnuCoeff_Click);
+    connect(mnuArdwUptime, &QAction::triggered, this, &Log::mnuArdwUptime_Click);
+    connect(mnuEspion, &QAction::triggered, this, &Log::mnuEspion_Click);
+    connect(mnuDataloggerLecture, &QAction::triggered, this, &Log::mnuDataloggerLecture_Click);
+    connect(mnuCodeError, &QAction::triggered, this, &Log::mnuCodeError_Click);
+    connect(mnuhisto, &QAction::triggered, this, &Log::mnuhisto_Click);
+    connect(mnuDatalogger, &QAction::triggered, this, &Log::mnuDatalogger_Click);
+    connect(mnuEraseListe4, &QAction::triggered, this, &Log::mnuEraseListe4_Click);
+    connect(mnuIOListData, &QAction::triggered, this, &Log::mnuIOListData_Click);
+    connect(mnuRFStamptoPC, &QAction::triggered, this, &Log::mnuRFStamptoPC_Click);
+    connect(mnuRFPCtoStamp, &QAction::triggered, this, &Log::mnuRFPCtoStamp_Click);
+}
+
+void Log::mnuParameterVB_Click()
+{
+    ParamLogicielVB *s = settings();
+    s->show();
+    s->raise();
+}
+
+void Log::mnuVdesParam_Click() { run(logHooks().showValeurDesParam); }
+
+void Log::mnuTestMateriel_Click()
+{
+    const int sel = M1.NumLESel - 1;
+    if (sel < 0 || sel >= kLECount || M1.PhaseLE[sel] != 0) {
+        Dialogs::instance().message(QStringLiteral("Tests can be done when phase (0)! "), Dialogs::Icon::Critical,
+                                    Dialogs::Buttons::Ok, QStringLiteral(" Warning!"));
+        return;
+    }
+    run(logHooks().showTestsMateriel);
+}
+
+void Log::mnuCoeff_Click() { run(logHooks().showCoefficients); }
+void Log::mnuArdwUptime_Click() { run(logHooks().showUsures); }
+void Log::mnuEspion_Click() { run(logHooks().showEspionStart); }
+void Log::mnuDataloggerLecture_Click() { run(logHooks().showLectureDatalogger2); }
+void Log::mnuCodeError_Click() { run(logHooks().showMessagesError); }
+void Log::mnuhisto_Click() { run(logHooks().showHisto); }
+void Log::mnuDatalogger_Click() { run(logHooks().showDatalog2); }
+
+void Log::mnuEraseListe4_Click() { List4->clear(); }

@@ -1,0 +1,176 @@
+// The main window's 500 ms status refresh: status line, speed texts of the hardware-test
+// window, I/O view, no-communication watchdog and temperature gauge of the selected LE.
+#include "platform/colors.h"
+#include "platform/twips.h"
+#include "shell/activitylog.h"
+#include "shell/boitedialogue.h"
+#include "shell/log.h"
+#include "shell/loghooks.h"
+#include "shell/mousedown.h"
+#include "shell/paramlogicielvb.h"
+#include "state/module1.h"
+
+namespace {
+constexpr int kIoRowStart = 150;
+constexpr int kIoRowStep = 200;
+
+// Fields whose row is left out while they read 255 (sensor absent).
+bool absentWhen255(int field) { return field == 11 || (field >= 16 && field <= 19); }
+
+QString lastChars(const QString &s, int n) { return s.right(n); }
+} // namespace
+
+QString texteVitesse(int speed)
+{
+    const int rpm = 30 * speed;
+    const QString printed = (rpm >= 0 ? QStringLiteral(" ") : QString()) + QString::number(rpm);
+    return QStringLiteral("= ") + printed + QStringLiteral(" tr/min");
+}
+
+QString ligneIO(int i, int v, const QString &name, const QString &p)
+{
+    return QStringLiteral(" ") + lastChars(QStringLiteral("00") + QString::number(i), 2) + QStringLiteral("   ") +
+           lastChars(QStringLiteral("00") + QString::number(v), 3) + QStringLiteral("   ") + name +
+           QStringLiteral(" ") + p;
+}
+
+void Log::Timer12_Timer()
+{
+    const int sel = M1.NumLESel - 1;
+    const bool selValid = sel >= 0 && sel < kLECount;
+    if (selValid) {
+        Label7->setText(QStringLiteral("Ph = ") + QString::number(M1.PhaseLE[sel]));
+        Label5->setText(QStringLiteral("Step = ") + QString::number(M1.StepLE[sel]));
+    }
+    VitessesTests = {};
+    if (selValid)
+        drawIoList(sel);
+    if (logHooks().setTestSpeeds)
+        logHooks().setTestSpeeds(VitessesTests[0], VitessesTests[1], VitessesTests[2]);
+    watchLinks();
+    if (selValid)
+        showTemperature(sel);
+}
+
+void Log::drawIoList(int le)
+{
+    Picture22->setForeColor(Qt::white);
+    Picture22->cls();
+    // Tacho fields: field, speed, prefix of the test window's label.
+    struct Tacho {
+        int field;
+        const PerLE<u8> Module1::*speed;
+        const char *prefix;
+    };
+    static constexpr Tacho tachos[3] = {
+        {27, &Module1::VitesseM, "M  "}, {28, &Module1::VitesseV1, "V1 "}, {29, &Module1::VitesseV2, "V2 "}};
+    int y = kIoRowStart;
+    for (int i = 0; i < 32; ++i) {
+        QString p;
+        for (int k = 0; k < 3; ++k)
+            if (tachos[k].field == i && M1.TrameRS[i][le] > 1) {
+                p = texteVitesse((M1.*tachos[k].speed)[le]);
+                VitessesTests[k] = QString::fromLatin1(tachos[k].prefix) + p;
+            }
+        if (absentWhen255(i) && M1.TrameRS[i][le] == 255)
+            continue;
+        const int v = M1.VueIOPCversStamp == 0 ? M1.TrameRecue[i][le] : M1.TrameEmise[i][le];
+        Picture22->print(5, y, ligneIO(i, v, M1.NomIO[i], p));
+        y += kIoRowStep;
+    }
+}
+
+void Log::watchLinks()
+{
+    ParamLogicielVB *s = settings();
+    if (!s->Check3->isChecked())
+        return;
+    for (int i = 0; i < kLECount; ++i) {
+        if (!s->Check1[i]->isChecked())
+            continue;
+        const QColor ready = backColor(Label21[i]);
+        if (ready == kButtonFace) {
+            if (M1.CompteSansComm[i] <= 24) {
+                ++M1.CompteSansComm[i];
+                continue;
+            }
+            M1.SansComm[i] = 1;
+            for (QLabel *cell : {Label31[i], Label32[i], Label33[i], Label34[i], Label35[i], Label39[i], Label40[i],
+                                 Label41[i]})
+                cell->setText(QStringLiteral("---"));
+            if (M1.SansCommSignale[i] == 0) {
+                const QString t = QStringLiteral("LE") + QString::number(i + 1) +
+                                  QStringLiteral("  No communication with machine System!");
+                setForeColor(List4, vbColor(vb::Red));
+                List4->addItem(t);
+                M1.TexteHisto = t;
+                WriteHisto();
+                M1.CodeHisto = QStringLiteral("0");
+                M1.SansCommSignale[i] = 1;
+            }
+            auto *box = forms().get<BoiteDialogue>();
+            box->setWindowTitle(QStringLiteral(" Warning !"));
+            box->Label1->setText(QStringLiteral("No communication with machine"));
+            box->Label2->setText(QStringLiteral("         System!"));
+            box->Label3->setText(M1.HeureDuJour + QStringLiteral(" / ") + M1.DateDuJour);
+            box->show();
+        } else if (ready == vbColor(vb::Green)) {
+            M1.CompteSansComm[i] = 0;
+            M1.SansComm[i] = 0;
+        }
+    }
+}
+
+void Log::showTemperature(int le)
+{
+    Picture1->cls();
+    const bool mat = M1.AffTempSHT == 0;
+    const int t = mat ? M1.TempMAT[le] : M1.TempSHT[le];
+    if (!mat && t == 255) {
+        Label68->setText(QStringLiteral("---"));
+        return;
+    }
+    Label68->setText(M1.SansComm[le] == 0 ? QStringLiteral(" ") + QString::number(t) + QStringLiteral("\u00B0C")
+                                          : QStringLiteral("---"));
+    // 30 twips a degree from the bottom of the 3870-twip bar: 128 degrees fill it.
+    Picture1->filledBox(1, 3840, 90, 3840 - 30 * t, vbColor(vb::Cyan));
+}
+
+void Log::mnuIOListData_Click()
+{
+    Picture22->resize(twipsToPx(3735), twipsToPx(7095));
+    if (M1.VueIOActive == 1) {
+        M1.VueIOActive = 0;
+        Picture22->hide();
+        mnuIOListData->setChecked(false);
+        LargeurScreen(0);
+    } else {
+        mnuRFStamptoPC->setChecked(true);
+        M1.VueIOActive = 1;
+        Picture22->move(twipsToPx(11640), twipsToPx(3000));
+        Picture22->show();
+        Picture22->raise();
+        mnuIOListData->setChecked(true);
+        LargeurScreen(1);
+    }
+}
+
+void Log::mnuRFPCtoStamp_Click()
+{
+    M1.VueIOPCversStamp = 1;
+    mnuRFPCtoStamp->setChecked(true);
+    mnuRFStamptoPC->setChecked(false);
+}
+
+void Log::mnuRFStamptoPC_Click()
+{
+    M1.VueIOPCversStamp = 0;
+    mnuRFStamptoPC->setChecked(true);
+    mnuRFPCtoStamp->setChecked(false);
+}
+
+void Log::Picture22_MouseDown(int button)
+{
+    if (button == kRightButton)
+        mnuFuncPict22->popup(QCursor::pos());
+}
