@@ -147,6 +147,7 @@ Log::Log(QWidget *parent) : Form(parent)
     connect(&Timer12, &QTimer::timeout, this, &Log::Timer12_Timer);
     connect(&Timer56, &QTimer::timeout, this, &Log::Timer56_Timer);
     connect(&Timer64, &QTimer::timeout, this, &Log::Timer64_Timer);
+    setupPorts();
 }
 
 void Log::buildTable()
@@ -413,6 +414,7 @@ void Log::load()
     Timer8.start();
     Timer12.start();
     Timer56.start();
+    Timer46.start();
 }
 
 void Log::showEvent(QShowEvent *e)

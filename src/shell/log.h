@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/seriallink.h"
 #include "shell/forms.h"
 #include "shell/textpicture.h"
 
@@ -195,6 +196,26 @@ public:
     void mnuRFStamptoPC_Click();
     void mnuRFPCtoStamp_Click();
 
+    // ---- Serial ports of LE1..LE8 and the link watchdog (ports.cpp) ----
+    SerialLink MSComm1, MSComm2, MSComm3, MSComm4, MSComm5, MSComm6, MSComm7, MSComm8;
+    // The port of the LE with index j.
+    SerialLink &comPort(int j);
+    QTimer Timer46; // maintenance menu items follow the opened ports, 50 ms
+    QTimer Timer57; // link check, 2000 ms, one-shot
+    QTimer Timer58; // re-open, 1000 ms, one-shot
+    QTimer Timer59; // "Re-test" note, 2500 ms, one-shot
+    QTimer Timer60; // link-check list cleared, 5000 ms, one-shot
+    void ActiveDesactiveRS232_Click();
+    // Opens the ports of the activated LEs, closes the others, arms the link check.
+    void ActivationCOM();
+    // A new confirmation of the port table: each failing port is reported once again.
+    void forgetOpenFailures();
+    void Timer46_Timer();
+    void Timer57_Timer();
+    void Timer58_Timer();
+    void Timer59_Timer();
+    void Timer60_Timer();
+
 protected:
     void showEvent(QShowEvent *e) override;
 
@@ -210,6 +231,12 @@ private:
 
     QWidget *client_ = nullptr;
     bool centred_ = false;
+    void setupPorts();
+    void markPortClosed(int j);
+    void portLost(int j);
+    void reportPortProblem(const QString &text);
+    std::array<bool, 8> openFailureShown_{}; // since the last confirmation of the port table
+    std::array<bool, 8> portNumberSet_{}; // a port number was applied once
 };
 
 // Back colour of a label (the colour is state that other windows read).

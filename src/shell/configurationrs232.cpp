@@ -1,0 +1,254 @@
+#include "shell/configurationrs232.h"
+
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "platform/drivec.h"
+#include "platform/textfile.h"
+#include "platform/twips.h"
+#include "shell/log.h"
+#include "state/module1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace porttable {
+
+std::optional<QStringList> readItems(const QString &localPath)
+{
+    const auto fileLines = textfile::readLines(localPath);
+    if (!fileLines)
+        return std::nullopt;
+    QStringList items;
+    for (const QString &line : *fileLines) {
+        qsizetype i = 0;
+        const qsizetype n = line.size();
+        do {
+            while (i < n && line[i] == QLatin1Char(' '))
+                ++i;
+            QString item;
+            if (i < n && line[i] == QLatin1Char('"')) {
+                const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
+                const qsizetype end = close < 0 ? n : close;
+                item = line.mid(i + 1, end - i - 1);
+                i = line.indexOf(QLatin1Char(','), end);
+                i = i < 0 ? n : i;
+            } else {
+                qsizetype comma = line.indexOf(QLatin1Char(','), i);
+                comma = comma < 0 ? n : comma;
+                item = line.mid(i, comma - i);
+                while (item.endsWith(QLatin1Char(' ')))
+                    item.chop(1);
+                i = comma;
+            }
+            items << item;
+            if (i < n)
+                ++i; // the comma
+        } while (i < n);
+    }
+    return items;
+}
+
+QStringList lines(const std::array<Entry, 8> &table)
+{
+    QStringList out;
+    for (const Entry &e : table) {
+        out << QLatin1Char('"') + e.port + QLatin1Char('"');
+        out << QLatin1Char('"') + e.active + QLatin1Char('"');
+    }
+    return out;
+}
+
+double leadingNumber(const QString &text)
+{
+    // Blanks anywhere are skipped, as the system's number reading does.
+    QString digits;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        const bool sign = (c == QLatin1Char('-') || c == QLatin1Char('+')) && digits.isEmpty();
+        const bool point = c == QLatin1Char('.') && !digits.contains(QLatin1Char('.'));
+        if (!c.isDigit() && !sign && !point)
+            break;
+        digits += c;
+    }
+    bool ok = false;
+    const double v = digits.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QString localPath() { return drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ParamComx2.ini")); }
+
+} // namespace porttable
+
+namespace {
+const QColor kHeadBack = vbColor(0xFFFFC0);
+
+void setBack(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(w->backgroundRole(), c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void bold(QWidget *w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
+QLabel *head(QWidget *parent, const QString &text, int x)
+{
+    auto *l = new QLabel(text, parent);
+    placeTwips(l, x, 480, x == 360 ? 855 : 975, 255);
+    l->setAlignment(Qt::AlignCenter);
+    bold(l);
+    setBack(l, kHeadBack);
+    return l;
+}
+} // namespace
+
+ConfigurationRS232::ConfigurationRS232(QWidget *parent) : Form(parent)
+{
+    // Fixed dialog frame with a close box only, kept out of the task bar and above the others.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twipsSize(4440, 6075));
+    setBack(this, vbColor(0xFFC0C0));
+
+    Label8 = head(this, QStringLiteral("COMx"), 360);
+    Label9 = head(this, QStringLiteral("Selection"), 1200);
+    Check2 = new QCheckBox(QStringLiteral("All Activated"), this);
+    placeTwips(Check2, 2400, 480, 1215, 255);
+
+    static const char *const rowNames[8] = {"LE-1", "LE-2", "LE-3", "LE-4", "LE-5", "LE-6", "LE-7", "LE-8"};
+    for (int k = 0; k < 8; ++k) {
+        const int y = 1200 + 480 * k;
+        auto *t = new QLineEdit(this);
+        placeTwips(t, 480, y, 615, 285);
+        t->setAlignment(Qt::AlignCenter);
+        Text1[std::size_t(k)] = t;
+        auto *l = new QLabel(QString::fromLatin1(rowNames[k]), this);
+        placeTwips(l, 1320, y, 495, 255);
+        rowLabels[std::size_t(k)] = l;
+        auto *c = new QCheckBox(QStringLiteral("Activated"), this);
+        placeTwips(c, 2400, y, 1695, 255);
+        Check1[std::size_t(k)] = c;
+        connect(t, &QLineEdit::textChanged, this, [this] { Timer2.start(); });
+    }
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    placeTwips(Command1, 2400, 5160, 1815, 735);
+    bold(Command1);
+
+    Timer1.setInterval(50);
+    Timer2.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, &ConfigurationRS232::Timer1_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &ConfigurationRS232::Timer2_Timer);
+    connect(Check2, &QCheckBox::stateChanged, this, [this] { Timer1.start(); });
+    // OK unloads this window: let the button finish its click first.
+    connect(Command1, &QPushButton::clicked, this, &ConfigurationRS232::Command1_Click, Qt::QueuedConnection);
+}
+
+void ConfigurationRS232::load()
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const bool userMode = M1.ModeLogin == 0;
+    for (QLineEdit *t : Text1)
+        t->setEnabled(!userMode);
+    setWindowTitle(QStringLiteral(" Configurating Ports COMx    "));
+    Check2->setText(QStringLiteral("All activated"));
+
+    // A missing or short file leaves the boxes it does not cover at the values of the last load.
+    const auto items = porttable::readItems(porttable::localPath());
+    if (items) {
+        for (int k = 0; k < 8; ++k) {
+            const auto jj = std::size_t(k);
+            if (2 * k < items->size())
+                M1.PortCOMLu[jj] = items->at(2 * k);
+            if (2 * k + 1 < items->size())
+                M1.PortCOMActifLu[jj] = items->at(2 * k + 1);
+        }
+    }
+    for (int k = 0; k < 8; ++k) {
+        const auto jj = std::size_t(k);
+        Text1[jj]->setText(M1.PortCOMLu[jj]);
+        Check1[jj]->setChecked(M1.PortCOMActifLu[jj] == QLatin1String("1"));
+    }
+    Timer2.start();
+}
+
+void ConfigurationRS232::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    if (!centred_) {
+        centred_ = true;
+        if (const QScreen *s = QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+void ConfigurationRS232::closeEvent(QCloseEvent *e)
+{
+    // The close box unloads the window without saving; the destruction waits until the
+    // close event is over.
+    e->accept();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { forms().unload<ConfigurationRS232>(); }, Qt::QueuedConnection);
+}
+
+void ConfigurationRS232::Timer1_Timer()
+{
+    const bool all = Check2->isChecked();
+    for (QCheckBox *c : Check1)
+        c->setChecked(all);
+    Timer1.stop();
+}
+
+void ConfigurationRS232::Timer2_Timer()
+{
+    // The check rests while its message is on screen, so one wrong entry gives one message.
+    if (warning_)
+        return;
+    for (QLineEdit *t : Text1) {
+        if (porttable::leadingNumber(t->text()) <= porttable::kHighestPort)
+            continue;
+        Timer2.stop();
+        warning_ = true;
+        Dialogs::instance().message(QStringLiteral("Port numbers 1 to 14 (max) "), Dialogs::Icon::Critical,
+                                    Dialogs::Buttons::Ok, QStringLiteral(" Warning! "));
+        warning_ = false;
+        t->setText(QStringLiteral("0"));
+    }
+}
+
+void ConfigurationRS232::Command1_Click()
+{
+    for (int j = 0; j < kLECount; ++j)
+        M1.IdentTrameLE[std::size_t(j)] = 0;
+    std::array<porttable::Entry, 8> table;
+    for (int k = 0; k < 8; ++k) {
+        const auto jj = std::size_t(k);
+        M1.PortCOMTexte[jj] = Text1[jj]->text();
+        M1.PortCOMActif[jj] = Check1[jj]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        table[jj] = {M1.PortCOMTexte[jj], M1.PortCOMActif[jj]};
+    }
+    if (!textfile::writeWhole(porttable::localPath(), porttable::lines(table)))
+        Dialogs::instance().warn(QStringLiteral("The port table could not be saved to ParamComx2.ini; "
+                                                "the ports are set as shown, but the next start will not know them."),
+                                 QStringLiteral(" Warning! "));
+    Log *log = forms().get<Log>();
+    log->forgetOpenFailures();
+    log->ActivationCOM();
+    forms().unload<ConfigurationRS232>();
+}
+
+void showConfigurationRS232()
+{
+    ConfigurationRS232 *w = forms().get<ConfigurationRS232>();
+    w->show();
+    w->raise();
+}
