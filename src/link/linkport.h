@@ -1,0 +1,22 @@
+#pragma once
+// What the frame handler needs of a serial port. The program adapts its SerialLink to
+// it; tests use an in-memory port.
+
+#include <QByteArray>
+
+class LinkPort {
+public:
+    // Receive events of the port.
+    static constexpr int kReceive = 2;     // 160 characters are waiting
+    static constexpr int kOverflow = 1008; // the receive buffer overflowed
+
+    virtual ~LinkPort() = default;
+    virtual bool isOpen() const = 0;
+    // One read: the 160 characters of one frame (fewer when fewer wait).
+    virtual QByteArray read() = 0;
+    // One write of the whole reply. False when the port refused it.
+    virtual bool write(const QByteArray &bytes) = 0;
+    // Lost step with the controller: drop what waits and take the next frame as starting
+    // after the next pause in the line.
+    virtual void resynchronise() = 0;
+};
