@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 class LinkPort {
 public:
     // Receive events of the port.
@@ -19,4 +21,23 @@ public:
     // Lost step with the controller: drop what waits and take the next frame as starting
     // after the next pause in the line.
     virtual void resynchronise() = 0;
+};
+
+// A port made of four functions: adapts a serial link without a class of its own.
+// A missing function reads as a closed port that delivers nothing.
+class CallbackPort : public LinkPort {
+public:
+    std::function<bool()> opened;
+    std::function<QByteArray()> input;
+    std::function<bool(const QByteArray &)> output;
+    std::function<void()> resync;
+
+    bool isOpen() const override { return opened && opened(); }
+    QByteArray read() override { return input ? input() : QByteArray(); }
+    bool write(const QByteArray &bytes) override { return output && output(bytes); }
+    void resynchronise() override
+    {
+        if (resync)
+            resync();
+    }
 };

@@ -163,6 +163,8 @@ private slots:
         QCOMPARE(M1.PhaseLE[5], u8(3));
         QCOMPARE(mainWindow()->Label24[5]->text(), QStringLiteral("3"));
         QCOMPARE(rig->replies(5) - before, replies);
+        if (replies)
+            QCOMPARE(rig->lastReply(5)[0], 2); // the echo: no request for LE6
         QCOMPARE(rig->port[5].resyncs, 0); // a parameter frame is never dropped
     }
 
