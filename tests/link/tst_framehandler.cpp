@@ -268,6 +268,55 @@ private slots:
         QCOMPARE(log->Label32[4]->text(), QStringLiteral("20"));
     }
 
+    void rowCells_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("SHT none") << 11 << 255 << "---";
+        QTest::newRow("SHT 0") << 11 << 0 << "0";
+        QTest::newRow("MAT 255") << 10 << 255 << "255";
+        QTest::newRow("IR none") << 17 << 255 << "0";
+        QTest::newRow("RH none") << 18 << 255 << "0";
+        QTest::newRow("LFC-3 255") << 15 << 255 << "255";
+        QTest::newRow("LPC 255") << 12 << 255 << "255";
+    }
+    void rowCells()
+    {
+        QFETCH(int, field);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        const std::map<int, Row8<QLabel> Log::*> cells{{10, &Log::Label40}, {11, &Log::Label41}, {12, &Log::Label31},
+                                                       {15, &Log::Label42}, {17, &Log::Label34}, {18, &Log::Label35}};
+        rig->send(2, FrameText().set(field, value));
+        QCOMPARE((mainWindow()->*cells.at(field))[2]->text(), text);
+    }
+
+    void callbackPortCarriesTheConversation()
+    {
+        QByteArray line = FrameText().set(1, 2).text();
+        QList<QByteArray> out;
+        int resyncs = 0;
+        CallbackPort port;
+        FrameHandler h(7, port);
+        h.OnComm(LinkPort::kReceive); // no functions: a closed port
+        QVERIFY(out.isEmpty());
+        port.opened = [] { return true; };
+        port.input = [&line] { return std::exchange(line, QByteArray()); };
+        port.output = [&out](const QByteArray &b) {
+            out << b;
+            return true;
+        };
+        port.resync = [&resyncs] { ++resyncs; };
+        h.OnComm(LinkPort::kReceive);
+        QCOMPARE(out.size(), 1);
+        QCOMPARE(out[0].size(), 34);
+        QCOMPARE(mainWindow()->Label24[7]->text(), QStringLiteral("2"));
+        h.OnComm(LinkPort::kReceive); // nothing waits: no frame
+        QCOMPARE(out.size(), 1);
+        QCOMPARE(resyncs, 1);
+    }
+
     void shtCellOfLE1NeedsTheMark()
     {
         Log *log = mainWindow();
