@@ -139,7 +139,15 @@ bool writeParam4LogStart(const QString &localPath, const Param4LogStart &v)
     for (u8 c : {v.Check18, v.Check5, v.Check6, v.Check8, v.Check9, v.Check10, v.Check11, v.Check12, v.Check13,
                  v.Check14, v.Check16})
         put(c);
-    w.text(v.Text2);
+    // A name that a bare line would not give back (a comma, outer blanks) is quoted, which
+    // every reader of the file takes as one item.
+    const bool needsQuotes = (v.Text2.contains(QLatin1Char(',')) || v.Text2.startsWith(QLatin1Char(' ')) ||
+                              v.Text2.endsWith(QLatin1Char(' '))) &&
+                             !v.Text2.contains(QLatin1Char('"'));
+    if (needsQuotes)
+        w.quoted(v.Text2);
+    else
+        w.text(v.Text2);
     for (u8 c : v.VScroll)
         put(c);
     for (u8 c : v.Check4)

@@ -373,6 +373,21 @@ private slots:
         QCOMPARE(f.values.Check17, u8(1));
     }
 
+    void customerNameWithCommaIsWrittenQuoted()
+    {
+        Installation inst;
+        Param4LogStart v;
+        v.Text2 = QStringLiteral("Smith, John");
+        v.VScroll = {1, 2, 3, 4, 5, 6};
+        const QString path = datafolder::localFile(QStringLiteral("Param4LogStart.ini"));
+        QVERIFY(writeParam4LogStart(path, v));
+        QCOMPARE(bytes(QStringLiteral("Param4LogStart.ini")).split('\n')[33], QByteArray("\"Smith, John\"\r"));
+        const auto f = readParam4LogStart(path);
+        QVERIFY(!f.damaged);
+        QCOMPARE(f.values.Text2, v.Text2);
+        QCOMPARE(f.values.VScroll, v.VScroll);
+    }
+
     void damagedSetpointsKeepTheDefaultForTheBadLine()
     {
         Installation inst;
