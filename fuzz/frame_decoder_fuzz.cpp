@@ -2,6 +2,7 @@
 // the reply must always be 34 bytes ending in CR LF, and a decoded frame written back as
 // text must decode to the same fields.
 #include "link/framecodec.h"
+#include "shell/settingsfile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList items = asText.split(QLatin1Char('\n'));
     const auto table = codec::writeValues(items);
     check(table.values.has_value() != (table.outOfRange.parameter != 0));
-    const double v = codec::leadingNumber(asText);
+    const double v = settingsfile::leadingNumber(asText);
     check(v == v);
     (void)codec::sensorText(size > 0 ? data[0] : 0, true, asText, size > 1 && (data[1] & 1));
     (void)codec::powerSetpoints(items);

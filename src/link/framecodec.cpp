@@ -1,5 +1,7 @@
 #include "link/framecodec.h"
 
+#include "shell/settingsfile.h"
+
 #include <cmath>
 
 namespace codec {
@@ -83,66 +85,13 @@ Reply lineBytes(const Fields &bytes)
     return out;
 }
 
-double leadingNumber(const QString &text)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-        ++i;
-    const int start = i;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    int digits = 0;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0;
-    int end = i;
-    // An exponent counts only when digits follow it.
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        int j = i + 1;
-        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
-            ++j;
-        int expDigits = 0;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128 && expDigits < 4) {
-            ++j;
-            ++expDigits;
-        }
-        if (expDigits > 0)
-            end = j;
-    }
-    bool ok = false;
-    const double v = text.mid(start, end - start).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
-double roundHalfEven(double v)
-{
-    const double fl = std::floor(v);
-    const double diff = v - fl;
-    if (diff < 0.5)
-        return fl;
-    if (diff > 0.5)
-        return fl + 1.0;
-    return std::fmod(fl, 2.0) == 0.0 ? fl : fl + 1.0;
-}
-
 WriteTable writeValues(const QStringList &captions)
 {
     WriteTable t;
     std::array<std::uint8_t, 31> values{};
     for (int p = 1; p <= 31; ++p) {
         const QString text = p - 1 < captions.size() ? captions[p - 1] : QString();
-        const double v = roundHalfEven(leadingNumber(text));
+        const double v = double(settingsfile::toWhole(settingsfile::leadingNumber(text)));
         if (!(v >= 0.0 && v <= 255.0)) {
             t.outOfRange = {p, text};
             return t;
@@ -175,7 +124,7 @@ QString sensorText(std::uint8_t value, bool scaled, const QString &coefficient, 
         return QStringLiteral("0");
     if (!scaled)
         return QString::number(value);
-    const double product = value * leadingNumber(coefficient);
+    const double product = value * settingsfile::leadingNumber(coefficient);
     if (product == 0.0)
         return QStringLiteral("0");
     return QString::number(product, 'g', 15);

@@ -63,11 +63,6 @@ struct WriteTable {
 // captions: the texts of parameters 1..31, in order.
 WriteTable writeValues(const QStringList &captions);
 
-// The leading number of a text, "." as decimal point; 0 when it starts with no number.
-double leadingNumber(const QString &text);
-// Whole number, halves to the even number.
-double roundHalfEven(double v);
-
 // Eight "0"/"1" characters, most significant bit first.
 void Dec_Bin(std::uint8_t b, QString &VSortie);
 // Hours of use of a wear counter: Int(L / 60) + 4 x (M + 256 x H).
