@@ -114,7 +114,6 @@ Log::Log(QWidget *parent) : Form(parent)
     // The main window has no title bar and no close box.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setBackColor(this, kFormBack);
-    setForeColor(this, kGreen);
     resize(twipsSize(13150, 10920));
 
     auto *layout = new QVBoxLayout(this);
@@ -124,6 +123,10 @@ Log::Log(QWidget *parent) : Form(parent)
     layout->setMenuBar(MenuBar);
     client_ = new QWidget(this);
     layout->addWidget(client_);
+    // The small sans-serif face the twip sizes were laid out for.
+    QFont small = client_->font();
+    small.setPixelSize(11);
+    client_->setFont(small);
 
     buildTable();
     buildAreas();
