@@ -4,9 +4,11 @@
 #include "platform/twips.h"
 #include "shell/activitylog.h"
 #include "shell/histoprinter.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QCoreApplication>
+#include <QShowEvent>
 
 namespace {
 // Closes the window after the button's event is over: it destroys the window.
@@ -59,5 +61,15 @@ void FenQuestion::repondreOui()
         for (const QStringList &page : pagesHisto(items))
             if (!HistoPrinter::instance().printPage(page))
                 break;
+    }
+}
+
+// Centred on the screen when it first shows (each show of a new FenQuestion is a first one).
+void FenQuestion::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    if (!centred_) {
+        centred_ = true;
+        centreOnScreen(this);
     }
 }

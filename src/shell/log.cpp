@@ -6,11 +6,10 @@
 #include "shell/loghooks.h"
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QFont>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 QColor backColor(const QWidget *w) { return w->palette().color(w->backgroundRole()); }
@@ -423,8 +422,7 @@ void Log::showEvent(QShowEvent *e)
     Form::showEvent(e);
     if (!centred_) {
         centred_ = true;
-        if (const QScreen *s = screen())
-            move(s->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
 }
 
