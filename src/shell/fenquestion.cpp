@@ -1,5 +1,6 @@
 #include "shell/fenquestion.h"
 
+#include "platform/dialogs.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/activitylog.h"
@@ -58,9 +59,9 @@ void FenQuestion::repondreOui()
         if (ListeHisto)
             for (int k = 0; k < ListeHisto->count(); ++k)
                 items << ListeHisto->item(k)->text();
-        for (const QStringList &page : pagesHisto(items))
-            if (!HistoPrinter::instance().printPage(page))
-                break;
+        const QString error = HistoPrinter::instance().printPages(pagesHisto(items), QStringLiteral("Histo.txt"));
+        if (!error.isEmpty())
+            Dialogs::instance().warn(error, QStringLiteral(" Warning"));
     }
 }
 
