@@ -1,7 +1,5 @@
 #include "shell/histoprinter.h"
 
-#include "platform/dialogs.h"
-
 #include <QDir>
 #include <QFontDatabase>
 #include <QPagedPaintDevice>
@@ -13,7 +11,7 @@
 namespace {
 HistoPrinter *installed = nullptr;
 
-// Plain lines from the top of the page, in a fixed-pitch font small enough for 80 lines.
+// Plain lines from the top of one page, in a fixed-pitch font small enough for 80 lines.
 bool paintLines(QPagedPaintDevice &device, const QStringList &lines)
 {
     device.setPageSize(QPageSize(QPageSize::A4));
@@ -24,8 +22,7 @@ bool paintLines(QPagedPaintDevice &device, const QStringList &lines)
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(8);
     p.setFont(font);
-    const QRect page = p.viewport();
-    const int step = std::max(1, page.height() / 82);
+    const int step = std::max(1, p.viewport().height() / 82);
     int y = step;
     for (const QString &l : lines) {
         p.drawText(0, y, l);
@@ -43,25 +40,31 @@ HistoPrinter &HistoPrinter::instance()
 
 void HistoPrinter::install(HistoPrinter *printer) { installed = printer; }
 
-bool SystemHistoPrinter::printPage(const QStringList &lines)
+QString SystemHistoPrinter::printPages(const QList<QStringList> &pages, const QString &docName)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        Dialogs::instance().warn(QStringLiteral("No printer is installed: the list was not printed."),
-                                 QStringLiteral(" Warning"));
-        return false;
+    if (info.isNull())
+        return QStringLiteral("No printer is installed: nothing was printed.");
+    for (const QStringList &page : pages) {
+        QPrinter printer(info);
+        printer.setDocName(docName);
+        if (!paintLines(printer, page))
+            return QStringLiteral("The printer %1 could not print.").arg(info.printerName());
     }
-    QPrinter printer(info);
-    return paintLines(printer, lines);
+    return QString();
 }
 
-bool PdfHistoPrinter::printPage(const QStringList &lines)
+QString PdfHistoPrinter::printPages(const QList<QStringList> &pages, const QString &docName)
 {
-    const QString file = QDir(folder_).filePath(QStringLiteral("page-%1.pdf").arg(files.size() + 1));
-    QPdfWriter writer(file);
-    if (!paintLines(writer, lines))
-        return false;
-    pages.append(lines);
-    files.append(file);
-    return true;
+    for (const QStringList &page : pages) {
+        const QString file = QDir(folder_).filePath(QStringLiteral("doc-%1.pdf").arg(files.size() + 1, 3, 10, QLatin1Char('0')));
+        QPdfWriter writer(file);
+        writer.setTitle(docName);
+        if (!paintLines(writer, page))
+            return QStringLiteral("%1 could not be written.").arg(file);
+        files.append(file);
+        documents.append(page);
+        docNames.append(docName);
+    }
+    return QString();
 }

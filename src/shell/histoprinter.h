@@ -1,32 +1,39 @@
 #pragma once
+// Prints the activity log's pages. The same shape as the platform's line printer, so that
+// it can take this one's place.
 #include <QList>
+#include <QString>
 #include <QStringList>
 
-// Prints pages of plain text lines, each page as its own document.
+// Prints plain text pages; each page goes out as a document of its own.
 class HistoPrinter {
 public:
     virtual ~HistoPrinter() = default;
-    // False when the page could not be printed.
-    virtual bool printPage(const QStringList &lines) = 0;
+    // Prints the pages under the document name. Returns an empty text on success, else
+    // what went wrong, ready to show.
+    virtual QString printPages(const QList<QStringList> &pages, const QString &docName) = 0;
 
     static HistoPrinter &instance();
-    // Replace the printer (tests). nullptr restores the system's default printer.
+    // Replace the printer (tests). nullptr restores the system printer.
     static void install(HistoPrinter *printer);
 };
 
-// The system's default printer; says so when there is none.
+// The system's default printer.
 class SystemHistoPrinter : public HistoPrinter {
 public:
-    bool printPage(const QStringList &lines) override;
+    QString printPages(const QList<QStringList> &pages, const QString &docName) override;
 };
 
-// Writes each page to its own PDF file, page-1.pdf, page-2.pdf, ... in a folder.
+// Writes each page as a PDF file into a folder (doc-001.pdf, doc-002.pdf, ...) and keeps
+// the pages it was given.
 class PdfHistoPrinter : public HistoPrinter {
 public:
     explicit PdfHistoPrinter(QString folder) : folder_(std::move(folder)) {}
-    bool printPage(const QStringList &lines) override;
-    QList<QStringList> pages; // what was printed
-    QStringList files;
+    QString printPages(const QList<QStringList> &pages, const QString &docName) override;
+
+    QStringList files; // the documents written, in order
+    QList<QStringList> documents; // the lines of each document
+    QStringList docNames;
 
 private:
     QString folder_;

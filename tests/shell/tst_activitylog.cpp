@@ -38,6 +38,11 @@ QStringList numbered(int n)
     return items;
 }
 
+class NoPrinter : public HistoPrinter {
+public:
+    QString printPages(const QList<QStringList> &, const QString &) override { return QStringLiteral("No printer"); }
+};
+
 const QString kHeading = kMargeImpression + QStringLiteral("  Report faults history, starts, stops and mistakes errors");
 } // namespace
 
@@ -158,7 +163,20 @@ private slots:
         QCOMPARE(printer.files.size(), documents);
         for (const QString &f : printer.files)
             QCOMPARE(pdfPageCount(f), 1);
-        QCOMPARE(printer.pages, pagesHisto(numbered(items)));
+        QCOMPARE(printer.documents, pagesHisto(numbered(items)));
+        QVERIFY(env.dialogs.calls.isEmpty());
+    }
+
+    void printerFailureIsShown()
+    {
+        TestEnv env;
+        NoPrinter printer;
+        HistoPrinter::install(&printer);
+        auto *q = forms().get<FenQuestion>();
+        q->Label1->setText(kQuestionImprimer);
+        q->repondreOui();
+        HistoPrinter::install(nullptr);
+        QCOMPARE(env.dialogs.texts(), QStringList{QStringLiteral("No printer")});
     }
 
     void yesEmptiesTheLog()
