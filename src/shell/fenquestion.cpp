@@ -4,7 +4,7 @@
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/activitylog.h"
-#include "shell/histoprinter.h"
+#include "platform/lineprinter.h"
 #include "shell/windowplace.h"
 #include "state/module1.h"
 
@@ -59,7 +59,7 @@ void FenQuestion::repondreOui()
         if (ListeHisto)
             for (int k = 0; k < ListeHisto->count(); ++k)
                 items << ListeHisto->item(k)->text();
-        const QString error = HistoPrinter::instance().printPages(pagesHisto(items), QStringLiteral("Histo.txt"));
+        const QString error = LinePrinter::instance().printPages(pagesHisto(items), QStringLiteral("Histo.txt"));
         if (!error.isEmpty())
             Dialogs::instance().warn(error, QStringLiteral(" Warning"));
     }

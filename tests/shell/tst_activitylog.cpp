@@ -4,7 +4,7 @@
 #include "platform/textfile.h"
 #include "shell/activitylog.h"
 #include "shell/fenquestion.h"
-#include "shell/histoprinter.h"
+#include "platform/lineprinter.h"
 #include "shell/log.h"
 #include "state/module1.h"
 #include "testenv.h"
@@ -38,7 +38,7 @@ QStringList numbered(int n)
     return items;
 }
 
-class NoPrinter : public HistoPrinter {
+class NoPrinter : public LinePrinter {
 public:
     QString printPages(const QList<QStringList> &, const QString &) override { return QStringLiteral("No printer"); }
 };
@@ -150,8 +150,8 @@ private slots:
         QFETCH(int, documents);
         TestEnv env;
         QTemporaryDir out;
-        PdfHistoPrinter printer(out.path());
-        HistoPrinter::install(&printer);
+        PdfLinePrinter printer(out.path());
+        LinePrinter::install(&printer);
         QListWidget viewerList;
         viewerList.addItems(numbered(items));
         auto *q = forms().get<FenQuestion>();
@@ -159,7 +159,7 @@ private slots:
         q->Label1->setText(kQuestionImprimer);
         q->ListeHisto = &viewerList;
         q->repondreOui();
-        HistoPrinter::install(nullptr);
+        LinePrinter::install(nullptr);
         QCOMPARE(printer.files.size(), documents);
         for (const QString &f : printer.files)
             QCOMPARE(pdfPageCount(f), 1);
@@ -171,11 +171,11 @@ private slots:
     {
         TestEnv env;
         NoPrinter printer;
-        HistoPrinter::install(&printer);
+        LinePrinter::install(&printer);
         auto *q = forms().get<FenQuestion>();
         q->Label1->setText(kQuestionImprimer);
         q->repondreOui();
-        HistoPrinter::install(nullptr);
+        LinePrinter::install(nullptr);
         QCOMPARE(env.dialogs.texts(), QStringList{QStringLiteral("No printer")});
     }
 
@@ -217,8 +217,8 @@ private slots:
         WriteHisto();
         const QByteArray before = fileBytes(cheminHisto());
         QTemporaryDir out;
-        PdfHistoPrinter printer(out.path());
-        HistoPrinter::install(&printer);
+        PdfLinePrinter printer(out.path());
+        LinePrinter::install(&printer);
         auto *q = forms().get<FenQuestion>();
         q->Label1->setText(kQuestionEffacer);
         q->show();
@@ -228,7 +228,7 @@ private slots:
         q = forms().get<FenQuestion>();
         q->Label1->setText(kQuestionEffacer + QLatin1Char(' '));
         q->repondreOui();
-        HistoPrinter::install(nullptr);
+        LinePrinter::install(nullptr);
         QCOMPARE(fileBytes(cheminHisto()), before);
         QVERIFY(printer.files.isEmpty());
     }
