@@ -66,6 +66,9 @@ struct Module1 {
     PerLE<u8> TypeTrame{};
     PerLE<u8> PhasePrec{};
     PerLE<u8> ReposLance{};
+    PerLE<u8> Champ25LE{};
+    // BufferCOM1..8: the receive text of each LE, by LE index; empty between frames.
+    PerLE<QString> BufferCOM{};
 
     // Frame buffers: [field][LE index], [byte][LE index], [LE index][parameter]
     Arr2<i32, 161, 9> TrameRS{};
@@ -149,6 +152,7 @@ struct Module1 {
     Arr<u8, 5> AlarmeQTHVue{};
     u8 AlarmeSHTPCVue = 0;
     u8 LEAlarmeQTH = 0;
+    u8 LEAlarmeSHT = 0;
     u8 SHTChoixLE = 0, SHTChoixCanal = 0, QTHChoixLE = 0;
     u8 CompteStopAlarme = 0;
     Arr2<u8, 21, 9> ErreurSignalee{}; // [stop code][LE index]
