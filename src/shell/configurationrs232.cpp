@@ -2,10 +2,11 @@
 
 #include "platform/colors.h"
 #include "platform/dialogs.h"
-#include "platform/drivec.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
+#include "shell/datafolder.h"
 #include "shell/log.h"
+#include "shell/settingsfile.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>
@@ -18,68 +19,24 @@ namespace porttable {
 
 std::optional<QStringList> readItems(const QString &localPath)
 {
-    const auto fileLines = textfile::readLines(localPath);
-    if (!fileLines)
+    SettingsReader in = SettingsReader::fromFile(localPath);
+    if (!in.opened())
         return std::nullopt;
     QStringList items;
-    for (const QString &line : *fileLines) {
-        qsizetype i = 0;
-        const qsizetype n = line.size();
-        do {
-            while (i < n && line[i] == QLatin1Char(' '))
-                ++i;
-            QString item;
-            if (i < n && line[i] == QLatin1Char('"')) {
-                const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
-                const qsizetype end = close < 0 ? n : close;
-                item = line.mid(i + 1, end - i - 1);
-                i = line.indexOf(QLatin1Char(','), end);
-                i = i < 0 ? n : i;
-            } else {
-                qsizetype comma = line.indexOf(QLatin1Char(','), i);
-                comma = comma < 0 ? n : comma;
-                item = line.mid(i, comma - i);
-                while (item.endsWith(QLatin1Char(' ')))
-                    item.chop(1);
-                i = comma;
-            }
-            items << item;
-            if (i < n)
-                ++i; // the comma
-        } while (i < n);
-    }
+    while (items.size() < 16 && !in.atEnd())
+        items << in.readText().value_or(QString());
     return items;
 }
 
 QStringList lines(const std::array<Entry, 8> &table)
 {
-    QStringList out;
-    for (const Entry &e : table) {
-        out << QLatin1Char('"') + e.port + QLatin1Char('"');
-        out << QLatin1Char('"') + e.active + QLatin1Char('"');
-    }
-    return out;
+    SettingsWriter w;
+    for (const Entry &e : table)
+        w.quoted(e.port).quoted(e.active);
+    return w.lines();
 }
 
-double leadingNumber(const QString &text)
-{
-    // Blanks anywhere are skipped, as the system's number reading does.
-    QString digits;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
-            continue;
-        const bool sign = (c == QLatin1Char('-') || c == QLatin1Char('+')) && digits.isEmpty();
-        const bool point = c == QLatin1Char('.') && !digits.contains(QLatin1Char('.'));
-        if (!c.isDigit() && !sign && !point)
-            break;
-        digits += c;
-    }
-    bool ok = false;
-    const double v = digits.toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
-QString localPath() { return drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ParamComx2.ini")); }
+QString localPath() { return datafolder::localFile(QStringLiteral("ParamComx2.ini")); }
 
 } // namespace porttable
 
@@ -214,7 +171,7 @@ void ConfigurationRS232::Timer2_Timer()
     if (warning_)
         return;
     for (QLineEdit *t : Text1) {
-        if (porttable::leadingNumber(t->text()) <= porttable::kHighestPort)
+        if (settingsfile::leadingNumber(t->text()) <= porttable::kHighestPort)
             continue;
         Timer2.stop();
         warning_ = true;

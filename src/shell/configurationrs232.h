@@ -23,12 +23,11 @@ struct Entry {
     QString active;
 };
 
-// The items of the file in order (16 when whole), or nothing when it cannot be read.
+// The first 16 items of the file in order (fewer when it is short), or nothing when it
+// cannot be read.
 std::optional<QStringList> readItems(const QString &localPath);
 // The 16 quoted lines, port number then activation, LE1 first.
 QStringList lines(const std::array<Entry, 8> &table);
-// The number a port-number box holds for the check: its leading number, 0 when none.
-double leadingNumber(const QString &text);
 // The local path of ParamComx2.ini in the data folder.
 QString localPath();
 

@@ -1,21 +1,22 @@
 #include "shell/ports.h"
 
+#include "link/framehandler.h"
 #include "platform/colors.h"
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
+#include "shell/settingsfile.h"
 #include "state/module1.h"
-
-#include <cmath>
 
 namespace ports {
 
 std::optional<int> portNumber(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    const double whole = std::nearbyint(v); // halves to the even number
+    const auto v = settingsfile::toNumber(text);
+    if (!v)
+        return std::nullopt;
+    const long long whole = settingsfile::toWhole(*v);
     if (whole < 1 || whole > 14)
         return std::nullopt;
     return int(whole);
@@ -40,11 +41,9 @@ namespace {
 // The activation of a port-table entry, compared as a number; nothing when it is none.
 std::optional<double> activation(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    return v;
+    return settingsfile::toNumber(text);
 }
 } // namespace
 
@@ -120,7 +119,9 @@ void Log::setupPorts()
     for (int j = 0; j < kLECount; ++j) {
         SerialLink &port = comPort(j);
         connect(&port, &SerialLink::closedUnexpectedly, this, [this, j] { portLost(j); });
-        new PortFeed(port, this);
+        // The LE's frame handler runs on the port's events.
+        auto *feed = new PortFeed(port, this);
+        feed->handler = [feed, j](int commEvent) { ReceptionTrameLE(j, *feed, commEvent); };
     }
 }
 

@@ -3,6 +3,7 @@
 // themselves are MSComm1..MSComm8 of the main window; the watchdog timers are its
 // Timer57..Timer60, the menu enabling its Timer46.
 
+#include "link/linkport.h"
 #include "platform/seriallink.h"
 
 #include <QByteArray>
@@ -36,7 +37,7 @@ bool portOpen(int j);
 // Feeds one port's receive events to its frame handler. After the handler lost step with
 // the controller (resynchronise), what waits is dropped and so is everything until the
 // line has paused, so the next read starts at a frame's first character.
-class PortFeed : public QObject {
+class PortFeed : public QObject, public LinkPort {
     Q_OBJECT
 public:
     // Quiet time on the line that ends a resynchronisation.
@@ -47,10 +48,10 @@ public:
     // Receives the port's events while the feed is in step.
     std::function<void(int commEvent)> handler;
 
-    bool isOpen() const { return link_.portOpen(); }
-    QByteArray read() { return link_.input(); }
-    bool write(const QByteArray &bytes) { return link_.output(bytes); }
-    void resynchronise();
+    bool isOpen() const override { return link_.portOpen(); }
+    QByteArray read() override { return link_.input(); }
+    bool write(const QByteArray &bytes) override { return link_.output(bytes); }
+    void resynchronise() override;
     bool resynchronising() const { return resync_; }
     // The line has been quiet for kPauseMs: the next character starts a frame.
     void linePaused();

@@ -48,6 +48,15 @@ QStringList linesWith(const QListWidget *list, const QString &part)
     return listLines(list).filter(part);
 }
 
+// A status frame in phase 0 with the synchronisation mark: 32 fields of five digits.
+QByteArray markedFrame()
+{
+    QByteArray f;
+    for (int i = 0; i < 32; ++i)
+        f += QByteArray::number(i == 30 ? 123 : 0).rightJustified(5, '0');
+    return f;
+}
+
 // A frame with the mark, as the frame handler would leave the state after it.
 void validFrame(int j) { M1.IdentTrameLE[std::size_t(j)] = 123; }
 } // namespace
@@ -364,8 +373,11 @@ private slots:
         w->Command1_Click();
         QVERIFY2(p.portOpen(), qPrintable(p.lastError()));
         QCOMPARE(int(M1.PortOuvertLE[3]), 1);
-        QVERIFY(pty->write(QByteArray(160, '7')));
-        QTRY_COMPARE(p.inBufferCount(), 160);
+        // Its frame handler answers again.
+        QVERIFY(pty->write(markedFrame()));
+        QCOMPARE(pty->read(34).size(), 34);
+        QCOMPARE(int(M1.IdentTrameLE[3]), 123);
+        QCOMPARE(log->Label21[3]->text(), QStringLiteral("yes"));
     }
 
     void maintenanceItemsFollowTheOpenedPorts()
