@@ -131,7 +131,8 @@ std::optional<Reply> parseReply(const QByteArray &raw)
     Reply r;
     for (int i = 0; i < FieldCount; ++i)
         r.bytes[std::size_t(i)] = std::uint8_t(raw.at(i));
-    if (r.mark() != ValidMark)
+    // A write carries parameter 30 in byte 30; every other reply echoes the mark.
+    if (r.mark() != ValidMark && r.request() != 1)
         return std::nullopt;
     return r;
 }

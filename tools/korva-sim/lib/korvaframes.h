@@ -129,7 +129,8 @@ struct Reply {
     std::uint8_t mark() const { return bytes[FMark]; }
     std::uint8_t special() const { return bytes[FSpecial]; }
 };
-// A reply is 34 bytes ending in CR LF with the mark 123 in byte 30; anything else is nullopt.
+// A reply is 34 bytes ending in CR LF with the mark 123 in byte 30, or a parameter write
+// (byte 0 = 1, whose byte 30 is parameter 30); anything else is nullopt.
 std::optional<Reply> parseReply(const QByteArray &raw);
 // The 34 bytes of a reply (for tests that play the PC).
 QByteArray encodeReply(const Fields &bytes);
