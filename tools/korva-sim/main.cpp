@@ -76,6 +76,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("lfc"), QStringLiteral("LFC reading (0..255)."), QStringLiteral("N")},
         {QStringLiteral("mat"), QStringLiteral("Magnetron temperature (0..255)."), QStringLiteral("N")},
         {QStringLiteral("sht"), QStringLiteral("Sample-holder temperature, 255 = none."), QStringLiteral("N")},
+        {QStringLiteral("wear"), QStringLiteral("Wear counters in minutes: S-lamp,H-lamp,magnetron."), QStringLiteral("S,H,M")},
     });
     p.process(app);
 
@@ -94,6 +95,21 @@ int main(int argc, char *argv[])
     s.lfc = std::uint8_t(lfc);
     s.mat = std::uint8_t(mat);
     s.sht = std::uint8_t(sht);
+
+    if (p.isSet(QStringLiteral("wear"))) {
+        const QStringList parts = p.value(QStringLiteral("wear")).split(QLatin1Char(','));
+        bool ok = parts.size() == korva::WearCounterCount;
+        for (int c = 0; ok && c < korva::WearCounterCount; ++c) {
+            const uint minutes = parts[c].trimmed().toUInt(&ok);
+            ok = ok && minutes <= korva::WearMaxMinutes;
+            if (ok)
+                sim.controller().setWearMinutes(korva::WearCounter(c), minutes);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "korva-sim: --wear takes three numbers of minutes, such as 6000,1200,5400\n");
+            return 2;
+        }
+    }
 
     QString error;
     if (!sim.open(&error)) {

@@ -105,7 +105,7 @@ private:
     QList<RecordedReply> replies_;
     QList<SentFrame> frames_;
     int replyTotal_ = 0;
-    int historyLimit_ = 100000;
+    int historyLimit_ = 10000;
 };
 
 } // namespace korva
