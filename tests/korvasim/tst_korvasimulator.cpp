@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(sim_->frames().last().kind, FrameKind::Parameter);
     }
 
-    void replyInPiecesIsOneReply()
+    void replyInChunksIsOneReply()
     {
         sim_->sendFrame();
         const QByteArray reply = echoReply(line_->read(FrameLength), 0, 1);
