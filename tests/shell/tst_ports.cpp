@@ -326,6 +326,24 @@ private slots:
         QCOMPARE(linesWith(log->List4, QStringLiteral("COM9")).size(), 2);
     }
 
+    void samePortTwiceGoesToTheFirstLE()
+    {
+        TestEnv env;
+        PtyPair pty;
+        linkCom(3, pty.slavePath());
+        Log *log = forms().get<Log>();
+        confirm(0, QStringLiteral("3"), true);
+        confirm(1, QStringLiteral("3"), true);
+        log->ActivationCOM();
+        QVERIFY(log->comPort(0).portOpen());
+        QVERIFY(!log->comPort(1).portOpen());
+        QCOMPARE(int(M1.PortOuvertLE[1]), 1);
+        const QStringList reports = listLines(log->List4);
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports[0].startsWith(QStringLiteral(" LE2: COM3 ")) && reports[0].contains(QStringLiteral("busy")),
+                 qPrintable(reports[0]));
+    }
+
     void unusablePortNumberIsNeverTriedAndReported()
     {
         TestEnv env;
