@@ -233,6 +233,8 @@ private:
 
     QWidget *client_ = nullptr;
     bool centred_ = false;
+
+    // ---- Serial ports (ports.cpp) ----
     void setupPorts();
     void markPortClosed(int j);
     void portLost(int j);
