@@ -169,6 +169,30 @@ private slots:
             QVERIFY(r.wellFormed);
     }
 
+    void portFindsItsStepAgainAfterABrokenFrame()
+    {
+        TestEnv env;
+        Room room;
+        QVERIFY(room.allPlugged());
+        confirmTable({true, false, false, false, false, false, false, false});
+        QTRY_VERIFY_WITH_TIMEOUT(answered(room, 0, 1), kWaitMs);
+        korva::Simulator &sim = room.sim(0);
+        sim.injectDropByte(); // a frame one character short puts the next read out of step
+        const int shortFrame = sim.framesSent();
+        QTRY_VERIFY_WITH_TIMEOUT(sim.framesSent() > shortFrame + 5, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.replies().last().answeredFrame >= shortFrame + 4, kWaitMs);
+        // The read across the break is dropped with the rest of its frame; the frames
+        // after it are answered again at once.
+        int answeredSoon = 0;
+        for (const auto &r : sim.replies()) {
+            QVERIFY(r.wellFormed);
+            if (r.answeredFrame > shortFrame && r.answeredFrame <= shortFrame + 4)
+                ++answeredSoon;
+        }
+        QVERIFY2(answeredSoon >= 2, qPrintable(QString::number(answeredSoon)));
+        QCOMPARE(int(M1.IdentTrameLE[0]), 123);
+    }
+
     void removedControllerIsReportedAndTakenBackByTheNextConfirmation()
     {
         TestEnv env;
