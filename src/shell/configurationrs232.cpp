@@ -82,16 +82,16 @@ ConfigurationRS232::ConfigurationRS232(QWidget *parent) : Form(parent)
     Check2 = new QCheckBox(QStringLiteral("All Activated"), this);
     placeTwips(Check2, 2400, 480, 1215, 255);
 
-    static const char *const rowNames[8] = {"LE-1", "LE-2", "LE-3", "LE-4", "LE-5", "LE-6", "LE-7", "LE-8"};
+    QLabel **const rowLabels[8] = {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label11, &Label12};
     for (int k = 0; k < 8; ++k) {
         const int y = 1200 + 480 * k;
         auto *t = new QLineEdit(this);
         placeTwips(t, 480, y, 615, 285);
         t->setAlignment(Qt::AlignCenter);
         Text1[std::size_t(k)] = t;
-        auto *l = new QLabel(QString::fromLatin1(rowNames[k]), this);
+        auto *l = new QLabel(QStringLiteral("LE-%1").arg(k + 1), this);
         placeTwips(l, 1320, y, 495, 255);
-        rowLabels[std::size_t(k)] = l;
+        *rowLabels[k] = l;
         auto *c = new QCheckBox(QStringLiteral("Activated"), this);
         placeTwips(c, 2400, y, 1695, 255);
         Check1[std::size_t(k)] = c;

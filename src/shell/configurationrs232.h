@@ -45,8 +45,9 @@ public:
     QLabel *Label9 = nullptr; // "Selection"
     QCheckBox *Check2 = nullptr; // "All activated"
     std::array<QLineEdit *, 8> Text1{}; // port number of LE1..LE8
-    // "LE-1".."LE-8": Label2..Label7, Label11, Label12
-    std::array<QLabel *, 8> rowLabels{};
+    // "LE-1".."LE-8", one per row
+    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+    QLabel *Label6 = nullptr, *Label7 = nullptr, *Label11 = nullptr, *Label12 = nullptr;
     std::array<QCheckBox *, 8> Check1{}; // "Activated"
     QPushButton *Command1 = nullptr; // OK
     QTimer Timer1; // applies "All activated"

@@ -1,6 +1,7 @@
 // The port window: the saved table, the number check, the working copy kept while loaded,
 // the lock of the numbers in User Mode and the OK step.
 #include "platform/textfile.h"
+#include "platform/twips.h"
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
 #include "state/module1.h"
@@ -55,6 +56,12 @@ private slots:
         QCOMPARE(w->Check2->text(), QStringLiteral("All activated"));
         QVERIFY(!w->Check2->isChecked());
         QVERIFY(w->isHidden());
+        QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(w->size(), twipsSize(4440, 6075));
+        QCOMPARE(w->Label12->text(), QStringLiteral("LE-8"));
+        QCOMPARE(w->Label12->geometry(), twipsRect(1320, 4560, 495, 255));
+        QCOMPARE(w->Text1[7]->geometry(), twipsRect(480, 4560, 615, 285));
+        QCOMPARE(w->Check1[0]->geometry(), twipsRect(2400, 1200, 1695, 255));
         QCOMPARE(M1.PortCOMLu[0], QStringLiteral("3"));
         QCOMPARE(M1.PortCOMActifLu[7], QStringLiteral("1"));
         QVERIFY(env.dialogs.calls.isEmpty());
