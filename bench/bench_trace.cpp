@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     M1.PhasePrec[1] = 5;
     const double running = microsPer(kFrames, [&](int k) {
         readings(1, k);
-        trace.traceFrame(1);
+        trace.TracerPanneauLE(1);
     });
     std::printf("  LE2 phase 5, all traces + Asym line : %7.2f\n", running);
 
@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
     M1.PhasePrec[2] = 5;
     const double plain = microsPer(kFrames, [&](int k) {
         readings(2, k);
-        trace.traceFrame(2);
+        trace.TracerPanneauLE(2);
     });
     std::printf("  LE3 phase 5, eight traces           : %7.2f\n", plain);
 
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     M1.TempRefRepos[5] = 40;
     const double resting = microsPer(kFrames, [&](int k) {
         readings(5, k);
-        trace.traceFrame(5);
+        trace.TracerPanneauLE(5);
     });
     std::printf("  LE6 phase 6, rest line + text       : %7.2f\n", resting);
 
@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
     M1.PhasePrec[0] = 5;
     const double single = microsPer(kFrames, [&](int k) {
         readings(0, k);
-        trace.traceFrame(0);
+        trace.TracerPanneauLE(0);
     });
     std::printf("  LE1 single screen, phase 5          : %7.2f\n", single);
     menu.mnuMultiEcran->trigger();
@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
             M1.PhasePrec[le] = 5;
             for (int p = 1; p <= 330; ++p) {
                 readings(le, p);
-                trace.traceFrame(le);
+                trace.TracerPanneauLE(le);
             }
         }
     });

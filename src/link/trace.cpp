@@ -7,6 +7,7 @@
 #include "shell/tracepanes.h"
 #include "state/module1.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -84,7 +85,7 @@ int bandColor(int phase)
 // (levels 0 to 256), so a doubled temperature never reaches the pane above.
 class Step {
 public:
-    Step(Picture &pic, const Traits &t, const panes::Geometry &g)
+    Step(Picture &pic, const Traits &t, const panes::PanneauTrace &g)
         : pic_(pic), t_(t), g_(g), top_(g.y(256)), bottom_(g.y(0))
     {
     }
@@ -109,7 +110,7 @@ public:
     {
         if (y < top_ || y > bottom_)
             return false;
-        for (int x = g_.xo; x <= g_.xo + g_.largeur; x += 60)
+        for (int x = g_.Xo; x <= g_.Xo + g_.Largeur; x += 60)
             pic_.pset(x, y, color);
         return true;
     }
@@ -143,7 +144,7 @@ public:
 
     Picture &pic_;
     const Traits &t_;
-    const panes::Geometry &g_;
+    const panes::PanneauTrace &g_;
     const int top_;
     const int bottom_;
 };
@@ -209,7 +210,7 @@ void LiveTrace::afterDecode(int le)
         pic->box(345, 259, 445, 275, vb::Black, true);
 }
 
-void LiveTrace::traceFrame(int le)
+void LiveTrace::TracerPanneauLE(int le)
 {
     if (le < 0 || le >= kLECount)
         return;
@@ -231,8 +232,9 @@ void LiveTrace::traceFrame(int le)
         return;
 
     const bool single = t.singleScreen && panes_.singleScreen();
-    const panes::Geometry g = panes::geometry(le, single);
-    const int e = g.echelleY;
+    const panes::PanneauTrace g = panes::panneauTrace(le, single);
+    const int e = g.EchelleY;
+    const int pas = g.Pas;
     const int n = le + 1;
     const int p = M1.PosTrace[le];
     const int phase = M1.PhaseLE[le];
@@ -248,7 +250,7 @@ void LiveTrace::traceFrame(int le)
 
     auto startLabel = [&] {
         if (p < 7)
-            s.text(single ? 8840 : g.xo + 280 * panes::kPas, g.yo + e + 45, QStringLiteral("LE") + QString::number(n),
+            s.text(single ? 8840 : g.Xo + 280 * pas, g.Yo + e + 45, QStringLiteral("LE") + QString::number(n),
                    kLabelGrey);
     };
 
@@ -256,12 +258,12 @@ void LiveTrace::traceFrame(int le)
         startLabel();
 
     if (const int grey = bandColor(phase); grey >= 0)
-        pic->line(g.x(p) + 8, g.yo + t.bandTop * e, g.x(p) + 8, g.yo + 263 * e, std::uint32_t(grey));
+        pic->line(g.x(p) + 8, g.Yo + t.bandTop * e, g.x(p) + 8, g.Yo + 263 * e, std::uint32_t(grey));
     if (phase == 6) {
         const int rest = M1.TempRefRepos[le];
-        const int y = g.yo + 256 * e - 2 * rest * e;
+        const int y = g.Yo + 256 * e - 2 * rest * e;
         if (s.dotted(y, kYellow))
-            s.text(g.xo + 265 * panes::kPas, t.restLabelAbove ? y - e - 50 : y + 50, s.number(rest) + QStringLiteral(" C"),
+            s.text(g.Xo + 265 * pas, t.restLabelAbove ? y - e - 50 : y + 50, s.number(rest) + QStringLiteral(" C"),
                    vb::White);
     }
 
@@ -274,40 +276,40 @@ void LiveTrace::traceFrame(int le)
             const bool shown = seg.shown == Shown::Always || (seg.shown == Shown::Lfc2Sensors && lfc2)
                 || (seg.shown == Shown::EightPanes && !single) || (seg.shown == Shown::Sht && M1.LETraceSHT == n);
             if (shown)
-                s.segment(g.x(p) - panes::kPas, g.y((M1.*seg.prev)[le]), g.x(p), g.y((M1.*seg.now)[le]), seg.color);
+                s.segment(g.x(p) - pas, g.y((M1.*seg.prev)[le]), g.x(p), g.y((M1.*seg.now)[le]), seg.color);
         }
     }
     for (const Segment &seg : order)
         (M1.*seg.prev)[le] = (M1.*seg.now)[le];
 
     if (phase < 6) {
-        const int labelX = g.xo + 265 * panes::kPas;
+        const int labelX = g.Xo + 265 * pas;
         if (M1.RepereLPC == 1) {
             const int level = M1.NivRefLPC[le];
-            const int y = g.yo + (t.lpcLevel - level) * e;
+            const int y = g.Yo + (t.lpcLevel - level) * e;
             if (s.dotted(y, kMagenta))
                 s.text(labelX, y - 85, s.number(level), vb::White);
             M1.RepereLPC = 0;
         }
         if (M1.RepereLFC == 1) {
-            const int y = g.yo + 255 * e - 15 * e;
+            const int y = g.Yo + 255 * e - 15 * e;
             if (s.dotted(y, kDarkGreen))
-                s.text(labelX, t.lfcLabelNearLine ? y - 45 : g.yo + 255 * e - 85, s.number(15), vb::White);
+                s.text(labelX, t.lfcLabelNearLine ? y - 45 : g.Yo + 255 * e - 85, s.number(15), vb::White);
             M1.RepereLFC = 0;
         }
         // The single screen has no VIS trace; the request waits for another pane.
         if (M1.RepereVIS == 1 && !single) {
             const int level = M1.NivRefVIS[le];
-            const int y = g.yo + 255 * e - level * e;
+            const int y = g.Yo + 255 * e - level * e;
             if (s.dotted(y, kLightGrey))
-                s.text(labelX, t.visLabelFromLine ? y - 85 : g.yo + 255 * e - level - 85, s.number(level), vb::White);
+                s.text(labelX, t.visLabelFromLine ? y - 85 : g.Yo + 255 * e - level - 85, s.number(level), vb::White);
             M1.RepereVIS = 0;
         }
         if (*t.modeLabel && lfc2 && sources_.modeCaption && sources_.modeCaption(le) == QLatin1String("Asym"))
-            s.dotted(g.yo + 255 * e - M1.CalLFC2[le] * e, vb::White);
+            s.dotted(g.Yo + 255 * e - M1.CalLFC2[le] * e, vb::White);
     }
 
-    if (p > g.posTraceMax) {
+    if (p > g.PosTraceMax) {
         if (panes_.scrollChecked()) {
             M1.PosTrace[le] = 1;
             M1.LEEcran = u8(le);
@@ -324,8 +326,8 @@ void LiveTrace::traceFrame(int le)
 
     if (phase != M1.PhasePrec[le]) {
         const int x = g.x(M1.PosTrace[le]);
-        pic->line(x, g.yo, x, g.yo + 5 * e, kYellow);
-        s.text(x - 20 * panes::kPas, g.yo + 10 * e, s.number(phase), kYellow);
+        pic->line(x, g.Yo, x, g.Yo + 5 * e, kYellow);
+        s.text(x - 20 * pas, g.Yo + 10 * e, s.number(phase), kYellow);
         if (phase == 6) {
             // The reply has gone already: a picture that cannot be saved is reported, and
             // the change is recorded all the same so the next frame does not try again.

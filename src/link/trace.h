@@ -32,7 +32,7 @@ public:
     // The trace step of LE `le` (0..7): the frame handler's last step for every frame it
     // answered, after the reply and the "Ready" time-out. Never throws; an image that
     // cannot be written is reported once through reportError.
-    void traceFrame(int le);
+    void TracerPanneauLE(int le);
 
     // Decode step: for LE1 in phase 0 the small black box on the picture, whatever the
     // marker, the pane's frozen state or the layout. Nothing for the other LEs.

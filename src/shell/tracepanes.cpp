@@ -23,15 +23,15 @@ Rect clearRect(int le)
     return kRects.at(std::size_t(le));
 }
 
-Geometry geometry(int le, bool singleScreen)
+PanneauTrace panneauTrace(int le, bool singleScreen)
 {
-    Geometry g;
-    g.xo = kXo.at(std::size_t(le));
-    g.yo = kYo.at(std::size_t(le));
+    PanneauTrace g;
+    g.Xo = kXo.at(std::size_t(le));
+    g.Yo = kYo.at(std::size_t(le));
     if (le == 0 && singleScreen) {
-        g.echelleY = 16;
-        g.largeur = 9300;
-        g.posTraceMax = 1320;
+        g.EchelleY = 16;
+        g.Largeur = 9300;
+        g.PosTraceMax = 1320;
     }
     return g;
 }

@@ -38,17 +38,19 @@ struct Rect {
 };
 Rect clearRect(int le);
 
-// Where LE i draws, in the layout asked for. Only LE1 has a single-screen form.
-struct Geometry {
-    int xo = 0, yo = 0;
-    int echelleY = 8; // twips per unit of a traced value
-    int largeur = 2335; // span of the dotted reference lines
-    int posTraceMax = 330; // last position before the end-of-line step
+// One pane (`PanneauTrace`): where LE i draws in the layout asked for. Only LE1 has a
+// single-screen form, over the whole picture.
+struct PanneauTrace {
+    int Xo = 0, Yo = 0; // trace origin and top
+    int Pas = kPas; // twips per frame
+    int EchelleY = 8; // twips per unit of a traced value
+    int Largeur = 2335; // span of the dotted reference lines
+    int PosTraceMax = 330; // last position before the end-of-line step
     // x of position p, y of value v.
-    int x(int p) const { return xo + kPas * p; }
-    int y(int v) const { return yo + echelleY * (256 - v); }
+    int x(int p) const { return Xo + Pas * p; }
+    int y(int v) const { return Yo + EchelleY * (256 - v); }
 };
-Geometry geometry(int le, bool singleScreen);
+PanneauTrace panneauTrace(int le, bool singleScreen);
 
 // The pane a click picks: cells of 2343 x 2107 twips, anything below the first row being
 // the lower row. -1 for a point left of or above the picture.

@@ -70,7 +70,7 @@ struct TraceFixture {
     {
         M1.PosTrace[le] = p;
         for (int k = 0; k < count; ++k)
-            trace.traceFrame(le);
+            trace.TracerPanneauLE(le);
     }
 
     int at(int x, int y) const { return pic.point(x, y); }

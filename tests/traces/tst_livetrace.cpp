@@ -67,7 +67,7 @@ private slots:
         f.values(le, 70, 0, 100, 255, 160, 120, 200, 220);
         f.frames(le, 20);
         QCOMPARE(M1.PosTrace[le], 22);
-        const panes::Geometry g = panes::geometry(le, single && le == 0);
+        const panes::PanneauTrace g = panes::panneauTrace(le, single && le == 0);
         QCOMPARE(g.y(0), yZero);
         QCOMPARE(g.y(255), yTop);
         QCOMPARE(g.y(140), yMat70);
@@ -95,7 +95,7 @@ private slots:
         M1.LETraceSHT = 3;
         f.values(1, 0, 0, 0, 0, 0, 0, 200, 220);
         f.frames(1, 20);
-        const panes::Geometry g = panes::geometry(1, false);
+        const panes::PanneauTrace g = panes::panneauTrace(1, false);
         QCOMPARE(f.at(g.x(21), g.y(200)), int(vb::Black));
         QCOMPARE(f.at(g.x(21), g.y(220)), int(vb::Black));
         QCOMPARE(f.at(g.x(21), g.y(50)), int(vb::Black));
@@ -105,7 +105,7 @@ private slots:
             f.lfc2[le] = true;
             f.values(le, 0, 0, 0, 10, 0, 0, 150, 150);
             f.frames(le, 40);
-            const panes::Geometry h = panes::geometry(le, false);
+            const panes::PanneauTrace h = panes::panneauTrace(le, false);
             QCOMPARE(f.at(h.x(41), h.y(150)), le == 0 ? kRed : kWhite);
         }
     }
@@ -115,10 +115,10 @@ private slots:
         TraceFixture f;
         M1.LETraceSHT = 2;
         f.sht[1] = QStringLiteral("---");
-        f.trace.traceFrame(1);
+        f.trace.TracerPanneauLE(1);
         QCOMPARE(M1.PtSHTAff[1], i16(0));
         f.sht[1] = QStringLiteral(" 63");
-        f.trace.traceFrame(1);
+        f.trace.TracerPanneauLE(1);
         QCOMPARE(M1.PtSHTAff[1], i16(63));
     }
 
@@ -171,20 +171,20 @@ private slots:
         M1.PhasePrec[le] = 2;
         f.values(le, 0, 0, 0, 0, 0, 0);
         f.frames(le, 1, 1);
-        const panes::Geometry g = panes::geometry(le, single);
+        const panes::PanneauTrace g = panes::panneauTrace(le, single);
         // Position 1: the band at origin + 15, the label, no segment.
-        QCOMPARE(f.at(g.xo + 15, g.yo + 1000), 0x232323);
-        QCOMPARE(f.count(g.xo, g.y(0), g.xo + 100, g.y(0), kMagenta), 0);
+        QCOMPARE(f.at(g.Xo + 15, g.Yo + 1000), 0x232323);
+        QCOMPARE(f.count(g.Xo, g.y(0), g.Xo + 100, g.y(0), kMagenta), 0);
         const int w = f.pic.textWidth(QStringLiteral("LE%1").arg(le + 1));
         const int top = topRow(f.pic, labelX, labelX + w, labelY - 150, labelY + 300, kLabelGrey);
         QVERIFY2(top >= labelY - kTwipsPerPixel && top <= labelY + 45, qPrintable(QString::number(top)));
         // Position 2 draws the first segments, from origin + 7 to origin + 14.
-        f.trace.traceFrame(le);
-        QCOMPARE(f.at(g.xo + 14, g.y(0)), kMagenta);
+        f.trace.TracerPanneauLE(le);
+        QCOMPARE(f.at(g.Xo + 14, g.y(0)), kMagenta);
         // From position 7 on, no label.
         M1.PosTrace[le] = 7;
         f.pic.box(labelX - 30, labelY - 30, labelX + w + 30, labelY + 300, vb::Black, true);
-        f.trace.traceFrame(le);
+        f.trace.TracerPanneauLE(le);
         QCOMPARE(f.count(labelX, labelY, labelX + w, labelY + 200, kLabelGrey), 0);
     }
 
@@ -212,19 +212,19 @@ private slots:
         QFETCH(int, color);
         QFETCH(int, bandTop);
         TraceFixture f;
-        const panes::Geometry g = panes::geometry(le, false);
+        const panes::PanneauTrace g = panes::panneauTrace(le, false);
         constexpr int kPaint = 0x0A0A0A;
-        f.pic.box(g.xo + 100, g.yo, g.xo + 2000, g.yo + 2104, kPaint, true);
+        f.pic.box(g.Xo + 100, g.Yo, g.Xo + 2000, g.Yo + 2104, kPaint, true);
         M1.PhaseLE[le] = u8(phase);
         M1.PhasePrec[le] = u8(phase);
         f.values(le, 0, 0, 0, 0, 0, 0);
         f.frames(le, 100, 1);
         const int x = g.x(100) + 8;
         const int expected = color < 0 ? kPaint : color;
-        QCOMPARE(f.at(x, g.yo + 1000), expected);
-        QCOMPARE(f.at(x, g.yo + bandTop), expected);
-        QCOMPARE(f.at(x, g.yo + 2090), expected);
-        QCOMPARE(f.at(x, g.yo + bandTop - kTwipsPerPixel), kPaint);
+        QCOMPARE(f.at(x, g.Yo + 1000), expected);
+        QCOMPARE(f.at(x, g.Yo + bandTop), expected);
+        QCOMPARE(f.at(x, g.Yo + 2090), expected);
+        QCOMPARE(f.at(x, g.Yo + bandTop - kTwipsPerPixel), kPaint);
     }
 
     void restReference_data()
@@ -257,12 +257,12 @@ private slots:
         M1.PhasePrec[le] = 6;
         f.values(le, 0, 0, 0, 0, 0, 0);
         f.frames(le, 100, 1);
-        const panes::Geometry g = panes::geometry(le, single);
+        const panes::PanneauTrace g = panes::panneauTrace(le, single);
         for (int k : {0, 5, 38})
-            QCOMPARE(f.at(g.xo + 60 * k, lineY), kYellow);
+            QCOMPARE(f.at(g.Xo + 60 * k, lineY), kYellow);
         if (single)
             QCOMPARE(f.at(9300, lineY), kYellow); // the last point, across the whole picture
-        QCOMPARE(f.at(g.xo + 30, lineY), int(vb::Black));
+        QCOMPARE(f.at(g.Xo + 30, lineY), int(vb::Black));
         // The label: white, its top row at its y, starting after the blank when it has one.
         const int top = topRow(f.pic, labelX, labelX + f.pic.textWidth(label), labelY - 150, labelY + 300, kWhite);
         QVERIFY2(top >= labelY - kTwipsPerPixel && top <= labelY + 45, qPrintable(QString::number(top)));
@@ -316,10 +316,10 @@ private slots:
         M1.PhasePrec[le] = 5;
         f.frames(le, 1, 1);
         QCOMPARE(int(*flag), 0);
-        const panes::Geometry g = panes::geometry(le, single);
+        const panes::PanneauTrace g = panes::panneauTrace(le, single);
         for (int k : {0, 10, 38})
-            QCOMPARE(f.at(g.xo + 60 * k, lineY), color);
-        const int labelX = g.xo + 1855;
+            QCOMPARE(f.at(g.Xo + 60 * k, lineY), color);
+        const int labelX = g.Xo + 1855;
         const int top = topRow(f.pic, labelX, labelX + 200, labelY - 150, labelY + 300, kWhite);
         QVERIFY2(top >= labelY - kTwipsPerPixel && top <= labelY + 45, qPrintable(QString::number(top)));
     }
@@ -361,16 +361,16 @@ private slots:
         QCOMPARE(f.at(4678 + 600, 2040), kWhite);
         // Drawn again on every frame.
         f.pic.box(4678, 1900, 7000, 2100, vb::Black, true);
-        f.trace.traceFrame(2);
+        f.trace.TracerPanneauLE(2);
         QCOMPARE(f.at(4678 + 600, 2040), kWhite);
         // The caption must read exactly "Asym", with the LFC-2 box ticked.
         f.pic.box(4678, 1900, 7000, 2100, vb::Black, true);
         f.mode[2] = QStringLiteral("asym");
-        f.trace.traceFrame(2);
+        f.trace.TracerPanneauLE(2);
         QCOMPARE(f.at(4678 + 600, 2040), int(vb::Black));
         f.mode[2] = QStringLiteral("Asym");
         f.lfc2[2] = false;
-        f.trace.traceFrame(2);
+        f.trace.TracerPanneauLE(2);
         QCOMPARE(f.at(4678 + 600, 2040), int(vb::Black));
         // LE1 has no such line.
         f.mode[0] = QStringLiteral("Asym");
@@ -406,36 +406,36 @@ private slots:
         f.panes.Timer71_Timer();
         f.menu.mnuScroll->setChecked(scroll);
         M1.LEEcran = 7;
-        const panes::Geometry g = panes::geometry(le, single);
-        QCOMPARE(g.posTraceMax + 1, last);
+        const panes::PanneauTrace g = panes::panneauTrace(le, single);
+        QCOMPARE(g.PosTraceMax + 1, last);
         M1.PhaseLE[le] = 3;
         M1.PhasePrec[le] = 3;
         f.values(le, 0, 40, 0, 0, 0, 0);
         f.frames(le, last - 1, 1);
         QCOMPARE(M1.PosTrace[le], last);
-        f.pic.box(g.xo + 900, g.yo + 300, g.xo + 1000, g.yo + 400, kRed, true); // earlier drawing
-        f.trace.traceFrame(le);
+        f.pic.box(g.Xo + 900, g.Yo + 300, g.Xo + 1000, g.Yo + 400, kRed, true); // earlier drawing
+        f.trace.TracerPanneauLE(le);
         const int x = g.x(last);
         if (scroll) {
             QCOMPARE(M1.PosTrace[le], 1);
             QCOMPARE(int(M1.LEEcran), le);
             QCOMPARE(f.at(x, g.y(40)), int(vb::Black));
-            QCOMPARE(f.at(g.xo + 950, g.yo + 350), int(vb::Black));
+            QCOMPARE(f.at(g.Xo + 950, g.Yo + 350), int(vb::Black));
             QCOMPARE(f.at(2335, 1000), int(single ? vb::Black : vb::White));
             // The next frame: band at origin + 15, no segment; the one after from 7 to 14.
-            f.trace.traceFrame(le);
-            QCOMPARE(f.at(g.xo + 15, g.yo + 1000), 0x3C3C3C);
-            QCOMPARE(f.count(g.xo, g.y(40), g.xo + 15, g.y(40), kMagenta), 0);
-            f.trace.traceFrame(le);
-            QCOMPARE(f.at(g.xo + 14, g.y(40)), kMagenta);
+            f.trace.TracerPanneauLE(le);
+            QCOMPARE(f.at(g.Xo + 15, g.Yo + 1000), 0x3C3C3C);
+            QCOMPARE(f.count(g.Xo, g.y(40), g.Xo + 15, g.y(40), kMagenta), 0);
+            f.trace.TracerPanneauLE(le);
+            QCOMPARE(f.at(g.Xo + 14, g.y(40)), kMagenta);
         } else {
             QCOMPARE(M1.PosTrace[le], last);
             QCOMPARE(int(M1.LEEcran), 7);
             QCOMPARE(f.at(x, g.y(40)), kMagenta);
-            QCOMPARE(f.at(g.xo + 950, g.yo + 350), kRed);
+            QCOMPARE(f.at(g.Xo + 950, g.Yo + 350), kRed);
             // Later frames redraw the last column with their values.
             f.values(le, 0, 60, 0, 0, 0, 0);
-            f.trace.traceFrame(le);
+            f.trace.TracerPanneauLE(le);
             QCOMPARE(M1.PosTrace[le], last);
             QCOMPARE(f.at(x, g.y(60)), kMagenta);
         }
@@ -451,7 +451,7 @@ private slots:
         f.frames(1, 100, 1);
         QVERIFY(!QFile::exists(file));
         M1.PhaseLE[1] = 6;
-        f.trace.traceFrame(1);
+        f.trace.TracerPanneauLE(1);
         QCOMPARE(int(M1.PhasePrec[1]), 6);
         QVERIFY(f.errors.isEmpty());
         // Mark at the advanced position, 40 twips at the top; "6" 140 twips left of it.
@@ -471,13 +471,13 @@ private slots:
 
         // Once per entry: further frames of phase 6 and the way back to 0 write nothing.
         QVERIFY(QFile::remove(file));
-        f.trace.traceFrame(1);
+        f.trace.TracerPanneauLE(1);
         M1.PhaseLE[1] = 0;
-        f.trace.traceFrame(1);
+        f.trace.TracerPanneauLE(1);
         QVERIFY(!QFile::exists(file));
         QVERIFY(f.count(2343 + 7 * 104 - 140, 80, 2343 + 7 * 104 - 60, 200, kYellow) > 0); // "0"
         M1.PhaseLE[1] = 6;
-        f.trace.traceFrame(1);
+        f.trace.TracerPanneauLE(1);
         QVERIFY(QFile::exists(file));
     }
 
@@ -503,8 +503,8 @@ private slots:
         const QImage before = f.pic.image();
         f.values(5, 0, 150, 0, 0, 0, 0);
         M1.PhaseLE[5] = 6;
-        f.trace.traceFrame(5);
-        f.trace.traceFrame(5);
+        f.trace.TracerPanneauLE(5);
+        f.trace.TracerPanneauLE(5);
         QCOMPARE(f.pic.image(), before);
         QCOMPARE(M1.PosTrace[5], 62);
         QCOMPARE(M1.PtLPC[5], i16(150));
@@ -515,27 +515,27 @@ private slots:
         // Released: the first segment joins the last value before the freeze to this one,
         // and the change to 6 is marked and saved now.
         M1.TraceFigee[5] = 0;
-        f.trace.traceFrame(5);
-        const panes::Geometry g = panes::geometry(5, false);
+        f.trace.TracerPanneauLE(5);
+        const panes::PanneauTrace g = panes::panneauTrace(5, false);
         QCOMPARE(f.at(g.x(62) - 7, g.y(50)), kMagenta);
         QCOMPARE(f.at(g.x(62), g.y(150)), kMagenta);
         QCOMPARE(int(M1.PhasePrec[5]), 6);
         QVERIFY(QFile::exists(drivec::toLocal(LiveTrace::imagePath(5))));
-        QCOMPARE(f.at(g.x(63), g.yo + 20), kYellow);
+        QCOMPARE(f.at(g.x(63), g.Yo + 20), kYellow);
     }
 
     // Mend: a doubled temperature above 256 stays in its own pane.
     void highValuesStayInTheirPane()
     {
         TraceFixture f;
-        const panes::Geometry g = panes::geometry(4, false); // LE5, below LE1
+        const panes::PanneauTrace g = panes::panneauTrace(4, false); // LE5, below LE1
         f.values(4, 100, 0, 0, 0, 0, 0); // traced 200
         f.frames(4, 50, 1);
         f.values(4, 200, 0, 0, 0, 0, 0); // traced 400: 1152 twips above the pane's top
-        f.trace.traceFrame(4);
-        f.trace.traceFrame(4);
+        f.trace.TracerPanneauLE(4);
+        f.trace.TracerPanneauLE(4);
         QCOMPARE(f.count(g.x(49), 0, g.x(53), panes::kGridY, kYellow), 0);
-        QCOMPARE(f.at(g.x(51) - 1, g.yo), kYellow); // the rising segment reaches the top edge
+        QCOMPARE(f.at(g.x(51) - 1, g.Yo), kYellow); // the rising segment reaches the top edge
         QCOMPARE(f.at(g.x(51) - 7, g.y(200)), kYellow);
         QCOMPARE(f.at(panes::kGridX[0] + 500, panes::kGridY), int(vb::White));
 
@@ -556,21 +556,21 @@ private slots:
         M1.PhasePrec[2] = 5;
         f.frames(2, 10, 1);
         M1.PhaseLE[2] = 6;
-        f.trace.traceFrame(2);
+        f.trace.TracerPanneauLE(2);
         QCOMPARE(f.errors.size(), 1);
         QCOMPARE(f.errors.first(), QStringLiteral("LE3  Trace image not saved: C:\\Lamps\\Img\\LE3-0000.bmp"));
         QCOMPARE(int(M1.PhasePrec[2]), 6);
         QCOMPARE(M1.PosTrace[2], 12);
         QCOMPARE(f.at(4678 + 7 * 12, 20), kYellow); // the mark is drawn all the same
-        f.trace.traceFrame(2);
-        f.trace.traceFrame(2);
+        f.trace.TracerPanneauLE(2);
+        f.trace.TracerPanneauLE(2);
         QCOMPARE(f.errors.size(), 1);
         QCOMPARE(M1.PosTrace[2], 14);
         // A later entry that fails is its own report.
         M1.PhaseLE[2] = 0;
-        f.trace.traceFrame(2);
+        f.trace.TracerPanneauLE(2);
         M1.PhaseLE[2] = 6;
-        f.trace.traceFrame(2);
+        f.trace.TracerPanneauLE(2);
         QCOMPARE(f.errors.size(), 2);
     }
 

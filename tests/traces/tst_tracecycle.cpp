@@ -102,7 +102,7 @@ private slots:
                 readings(le, frame, kFrames, phase);
                 if (le == 3)
                     f.sht[le] = QString::number(M1.TempSHT[le]);
-                f.trace.traceFrame(le);
+                f.trace.TracerPanneauLE(le);
             }
         }
         for (int le = 0; le < 8; ++le) {
@@ -134,7 +134,7 @@ private slots:
                 M1.RepereLPC = M1.RepereLFC = 1;
             const int phase = phaseOf(k, kFrames);
             readings(0, k, kFrames, phase);
-            f.trace.traceFrame(0);
+            f.trace.TracerPanneauLE(0);
         }
         QCOMPARE(M1.PosTrace[0], 6 + kFrames);
         QVERIFY(f.count(100, 100, 9200, 4100, 0x575757) > 1000);
