@@ -6,6 +6,7 @@
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
 #include "shell/ports.h"
+#include "shell/wiring.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"
@@ -64,6 +65,9 @@ private:
 
 Log *mainWindow() { return forms().get<Log>(); }
 
+// The main window wired as the program wires it (trace panes, alarm switches, time-outs).
+void startProgram() { wireProgram(mainWindow()); }
+
 // Connect/Disconnect, fill the table, OK: as the user does it.
 void confirmTable(const std::array<bool, 8> &active)
 {
@@ -91,6 +95,7 @@ private slots:
     void eightControllersAreAnsweredOnTheirPorts()
     {
         TestEnv env;
+        startProgram();
         M1.ModeLogin = 1;
         Room room;
         QVERIFY(room.allPlugged());
@@ -117,6 +122,7 @@ private slots:
     void silentControllerIsRecycledThenGivenUp()
     {
         TestEnv env;
+        startProgram();
         Room room;
         QVERIFY(room.allPlugged());
         room.sim(2).setSilent(true);
@@ -147,6 +153,7 @@ private slots:
     void controllerThatSpeaksAgainIsAnsweredAgain()
     {
         TestEnv env;
+        startProgram();
         Room room;
         QVERIFY(room.allPlugged());
         room.sim(6).setSilent(true);
@@ -172,6 +179,7 @@ private slots:
     void portFindsItsStepAgainAfterABrokenFrame()
     {
         TestEnv env;
+        startProgram();
         Room room;
         QVERIFY(room.allPlugged());
         confirmTable({true, false, false, false, false, false, false, false});
@@ -196,6 +204,7 @@ private slots:
     void removedControllerIsReportedAndTakenBackByTheNextConfirmation()
     {
         TestEnv env;
+        startProgram();
         M1.ModeLogin = 1;
         Room room;
         QVERIFY(room.allPlugged());
