@@ -149,6 +149,7 @@ struct Module1 {
     Arr<u8, 5> AlarmeQTHVue{};
     u8 AlarmeSHTPCVue = 0;
     u8 LEAlarmeQTH = 0;
+    u8 LEAlarmeSHT = 0;
     u8 SHTChoixLE = 0, SHTChoixCanal = 0, QTHChoixLE = 0;
     u8 CompteStopAlarme = 0;
     Arr2<u8, 21, 9> ErreurSignalee{}; // [stop code][LE index]

@@ -1,0 +1,64 @@
+#include "shell/datafolder.h"
+
+#include "platform/clock.h"
+#include "platform/drivec.h"
+#include "state/module1.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace datafolder {
+
+QString findFolder(const QStringList &rootEntries, const QString &currentDirectory)
+{
+    QString found;
+    for (const QString &entry : rootEntries) {
+        const QString candidate = QStringLiteral("C:\\") + entry;
+        if (currentDirectory.startsWith(candidate, Qt::CaseSensitive))
+            found = candidate;
+    }
+    return found;
+}
+
+QStringList rootEntries()
+{
+    return QDir(drivec::root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+QString findDataFolder() { return findFolder(rootEntries(), drivec::currentDirectory()); }
+
+QString filePath(const QString &name) { return M1.CheminDossier + QLatin1Char('\\') + name; }
+
+QString localFile(const QString &name) { return drivec::toLocal(filePath(name)); }
+
+QString subFolderPath(const QString &sub) { return filePath(sub); }
+
+QString localSubFile(const QString &sub, const QString &name)
+{
+    return drivec::toLocal(subFolderPath(sub) + QLatin1Char('\\') + name);
+}
+
+bool createSubFolder(const QString &name)
+{
+    const QString local = drivec::toLocal(subFolderPath(name));
+    if (QFileInfo::exists(local))
+        return true;
+    return QDir().mkpath(local) && QFileInfo::exists(local);
+}
+
+bool createSubFolders()
+{
+    const bool img = createSubFolder(QStringLiteral("Img"));
+    const bool traces = createSubFolder(QStringLiteral("Images_Traces"));
+    return img && traces;
+}
+
+bool isPresent(const QString &windowsPath) { return QFileInfo(drivec::toLocal(windowsPath)).isFile(); }
+
+QString dayStripImage(const QString &dateText, int leIndex)
+{
+    return subFolderPath(QStringLiteral("Images_Traces")) + QLatin1Char('\\') + dateForFileName(dateText) +
+           QStringLiteral("_0") + QString::number(leIndex + 2) + QStringLiteral(".bmp");
+}
+
+} // namespace datafolder

@@ -1,0 +1,225 @@
+#include "shell/settingsfile.h"
+
+#include "platform/textfile.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace settingsfile {
+
+namespace {
+bool isBlank(QChar c) { return c == QLatin1Char(' '); }
+
+QString dropTrailingBlanks(QString s)
+{
+    while (!s.isEmpty() && isBlank(s.back()))
+        s.chop(1);
+    return s;
+}
+} // namespace
+
+QStringList splitItems(const QString &line)
+{
+    QStringList items;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    for (;;) {
+        while (i < n && isBlank(line[i]))
+            ++i;
+        if (i < n && line[i] == QLatin1Char('"')) {
+            const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0) {
+                items << line.mid(i + 1);
+                return items;
+            }
+            items << line.mid(i + 1, close - i - 1);
+            // Whatever follows the closing quote up to the next comma is not part of any item.
+            const qsizetype comma = line.indexOf(QLatin1Char(','), close + 1);
+            if (comma < 0)
+                return items;
+            i = comma + 1;
+            continue;
+        }
+        const qsizetype comma = line.indexOf(QLatin1Char(','), i);
+        if (comma < 0) {
+            items << dropTrailingBlanks(line.mid(i));
+            return items;
+        }
+        items << dropTrailingBlanks(line.mid(i, comma - i));
+        i = comma + 1;
+    }
+}
+
+std::optional<double> toNumber(const QString &item)
+{
+    static const QRegularExpression number(QStringLiteral("^ *[+-]?(\\d+(\\.\\d*)?|\\.\\d+) *$"));
+    if (item.trimmed().isEmpty())
+        return 0.0;
+    if (!number.match(item).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = item.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+double leadingNumber(const QString &text)
+{
+    QString kept;
+    bool digits = false, point = false;
+    for (QChar c : text) {
+        if (isBlank(c))
+            continue;
+        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && kept.isEmpty()) {
+            kept.append(c);
+        } else if (c.isDigit() && c.unicode() < 0x80) {
+            kept.append(c);
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            kept.append(c);
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    return kept.toDouble();
+}
+
+long long toWhole(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<long long>(std::nearbyint(value)); // default rounding: halves to even
+}
+
+std::optional<bool> toBool(const QString &item)
+{
+    if (item.trimmed().isEmpty())
+        return std::nullopt;
+    const auto v = toNumber(item);
+    if (!v)
+        return std::nullopt;
+    return *v != 0.0;
+}
+
+QString printForm(long long value)
+{
+    const QString digits = QString::number(value < 0 ? -value : value);
+    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits + QLatin1Char(' ');
+}
+
+} // namespace settingsfile
+
+SettingsReader::SettingsReader(const QStringList &lines) : lines_(lines)
+{
+    for (int l = 0; l < lines.size(); ++l)
+        for (const QString &item : settingsfile::splitItems(lines[l]))
+            items_.push_back({item, l + 1});
+}
+
+SettingsReader SettingsReader::fromFile(const QString &localPath)
+{
+    const auto lines = textfile::readLines(localPath);
+    SettingsReader r(lines.value_or(QStringList{}));
+    if (!lines) {
+        r.opened_ = false;
+        r.failed_ = true;
+    }
+    return r;
+}
+
+std::optional<QString> SettingsReader::readText()
+{
+    if (atEnd()) {
+        failed_ = true;
+        return std::nullopt;
+    }
+    const Item &it = items_[pos_++];
+    line_ = it.line;
+    return it.text;
+}
+
+std::optional<double> SettingsReader::readNumber()
+{
+    const auto text = readText();
+    if (!text)
+        return std::nullopt;
+    const auto v = settingsfile::toNumber(*text);
+    if (!v)
+        failed_ = true;
+    return v;
+}
+
+std::optional<int> SettingsReader::readInt(int lo, int hi)
+{
+    const auto v = readNumber();
+    if (!v)
+        return std::nullopt;
+    const long long w = settingsfile::toWhole(*v);
+    if (std::fabs(*v) > 1e15 || w < lo || w > hi) {
+        failed_ = true;
+        return std::nullopt;
+    }
+    return static_cast<int>(w);
+}
+
+int SettingsReader::skipRestOfLine()
+{
+    int dropped = 0;
+    while (!atEnd() && items_[pos_].line == line_) {
+        ++pos_;
+        ++dropped;
+    }
+    return dropped;
+}
+
+std::optional<QString> SettingsReader::readWholeLine(bool *split)
+{
+    if (atEnd()) {
+        failed_ = true;
+        return std::nullopt;
+    }
+    line_ = items_[pos_].line;
+    const int items = skipRestOfLine();
+    if (split)
+        *split = items > 1;
+    QString text = lines_[line_ - 1];
+    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text.remove(0, 1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    if (text.size() >= 2 && text.front() == QLatin1Char('"') && text.back() == QLatin1Char('"'))
+        text = text.mid(1, text.size() - 2);
+    return text;
+}
+
+SettingsWriter &SettingsWriter::text(const QString &value)
+{
+    lines_ << value;
+    return *this;
+}
+
+SettingsWriter &SettingsWriter::text(const QString &value, int times)
+{
+    for (int i = 0; i < times; ++i)
+        lines_ << value;
+    return *this;
+}
+
+SettingsWriter &SettingsWriter::quoted(const QString &value)
+{
+    lines_ << QLatin1Char('"') + value + QLatin1Char('"');
+    return *this;
+}
+
+SettingsWriter &SettingsWriter::number(long long value)
+{
+    lines_ << settingsfile::printForm(value);
+    return *this;
+}
+
+bool SettingsWriter::save(const QString &localPath) const { return textfile::writeWhole(localPath, lines_); }

@@ -1,0 +1,93 @@
+#pragma once
+// The one reader and the one writer of the settings files: single-byte text, CR LF, one
+// value a line, read item by item and written whole.
+
+#include <QString>
+#include <QStringList>
+
+#include <climits>
+#include <optional>
+#include <vector>
+
+// Reads a settings file item by item. Blanks before an item are skipped; a quoted item
+// runs to its closing quote and loses the quotes; an unquoted item runs to the next comma
+// or the line end and loses its trailing blanks; an empty line is one empty item.
+// A read past the end, or text that is no number where a number is read, returns nothing
+// and marks the reader failed; the reader never throws.
+class SettingsReader {
+public:
+    explicit SettingsReader(const QStringList &lines);
+    // The file at a local path; a file that cannot be read gives a reader that is not
+    // opened, already failed and at its end.
+    static SettingsReader fromFile(const QString &localPath);
+
+    bool opened() const { return opened_; }
+    bool atEnd() const { return pos_ >= items_.size(); }
+    // True once any read has failed (or the file could not be opened).
+    bool failed() const { return failed_; }
+
+    std::optional<QString> readText();
+    // A decimal number ("." as the point, an empty item gives 0).
+    std::optional<double> readNumber();
+    // A number rounded to a whole number as the system rounds (halves to even); a value
+    // outside lo..hi is a failure.
+    std::optional<int> readInt(int lo = INT_MIN, int hi = INT_MAX);
+
+    // 1-based line of the last item read (0 before the first read).
+    int line() const { return line_; }
+    // Drops the items left on the line of the last item read (a comma split that line);
+    // returns how many were dropped.
+    int skipRestOfLine();
+    // The line of the next item as one text: commas kept, blanks before it skipped and
+    // after it dropped, surrounding quotes dropped. `split` tells whether the reader would
+    // have seen more than one item there.
+    std::optional<QString> readWholeLine(bool *split = nullptr);
+
+private:
+    struct Item {
+        QString text;
+        int line;
+    };
+    std::vector<Item> items_;
+    QStringList lines_;
+    std::size_t pos_ = 0;
+    int line_ = 0;
+    bool opened_ = true;
+    bool failed_ = false;
+};
+
+// Collects the lines of a settings file, then writes the file whole.
+class SettingsWriter {
+public:
+    // The characters of the value (a value holding a comma would read back as two items).
+    SettingsWriter &text(const QString &value);
+    SettingsWriter &text(const QString &value, int times);
+    // A double quote, the text, a double quote.
+    SettingsWriter &quoted(const QString &value);
+    // The print form: a blank (or a minus sign), the digits, a blank: 50 gives " 50 ".
+    SettingsWriter &number(long long value);
+
+    const QStringList &lines() const { return lines_; }
+    // Writes the file whole (temporary file renamed over the old one); false on failure.
+    bool save(const QString &localPath) const;
+
+private:
+    QStringList lines_;
+};
+
+namespace settingsfile {
+
+// The items of one line as the reader splits them.
+QStringList splitItems(const QString &line);
+// A whole item as a decimal number, or nothing when it is none ("" gives 0).
+std::optional<double> toNumber(const QString &item);
+// The number the text begins with (blanks skipped, "." as the point), 0 when none.
+double leadingNumber(const QString &text);
+// Rounds halves to even, as the system converts to a whole number.
+long long toWhole(double value);
+// A nonzero number is true, 0 false; text that is no number gives nothing.
+std::optional<bool> toBool(const QString &item);
+// The print form of a whole number: " 50 ", "-3 ".
+QString printForm(long long value);
+
+} // namespace settingsfile

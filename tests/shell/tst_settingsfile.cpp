@@ -1,0 +1,171 @@
+#include "platform/drivec.h"
+#include "shell/settingsfile.h"
+#include "testenv.h"
+#include "testmain.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+QByteArray fileBytes(const QString &localPath)
+{
+    QFile f(localPath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+void writeBytes(const QString &localPath, const QByteArray &bytes)
+{
+    QFile f(localPath);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+} // namespace
+
+class SettingsFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void splitsLinesIntoItems_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("empty line is one empty item") << "" << QStringList{""};
+        QTest::newRow("number in print form") << " 50 " << QStringList{"50"};
+        QTest::newRow("a single blank") << " " << QStringList{""};
+        QTest::newRow("comma splits") << "Smith, John" << QStringList{"Smith", "John"};
+        QTest::newRow("trailing comma") << "a," << QStringList{"a", ""};
+        QTest::newRow("quoted keeps comma and blanks") << "\" a, b \"" << QStringList{" a, b "};
+        QTest::newRow("quoted then item") << "  \"q\" , z  " << QStringList{"q", "z"};
+        QTest::newRow("unclosed quote runs to line end") << "\"abc" << QStringList{"abc"};
+        QTest::newRow("inner blanks kept") << "  2 x  " << QStringList{"2 x"};
+    }
+    void splitsLinesIntoItems()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, items);
+        QCOMPARE(settingsfile::splitItems(line), items);
+    }
+
+    void writesLineFormsAsExactBytes()
+    {
+        TestEnv env;
+        const QString path = drivec::toLocal(QStringLiteral("C:\\forms.ini"));
+        SettingsWriter w;
+        w.number(50).number(-3).number(0).quoted(QStringLiteral("0")).text(QStringLiteral("25\u00B0C")).text(QString())
+            .text(QStringLiteral(" "));
+        QVERIFY(w.save(path));
+        QCOMPARE(fileBytes(path), QByteArray(" 50 \r\n-3 \r\n 0 \r\n\"0\"\r\n25\xB0" "C\r\n\r\n \r\n"));
+    }
+
+    void roundTripReadsItemsBack()
+    {
+        TestEnv env;
+        const QString path = drivec::toLocal(QStringLiteral("C:\\round.ini"));
+        SettingsWriter w;
+        w.number(50)
+            .text(QStringLiteral("08"))
+            .text(QString())
+            .quoted(QStringLiteral("a, b"))
+            .text(QStringLiteral("x,y"))
+            .text(QStringLiteral(" "))
+            .number(-3)
+            .text(QStringLiteral("1.5"));
+        QVERIFY(w.save(path));
+
+        auto r = SettingsReader::fromFile(path);
+        QVERIFY(r.opened());
+        QCOMPARE(r.readInt(), std::optional<int>(50));
+        QCOMPARE(r.readInt(), std::optional<int>(8));
+        QCOMPARE(r.readNumber(), std::optional<double>(0)); // an empty line reads as 0
+        QCOMPARE(r.readText(), std::optional<QString>(QStringLiteral("a, b")));
+        // The comma splits the bare value: every later item moves on by one.
+        QCOMPARE(r.readText(), std::optional<QString>(QStringLiteral("x")));
+        QCOMPARE(r.readText(), std::optional<QString>(QStringLiteral("y")));
+        QCOMPARE(r.readText(), std::optional<QString>(QString()));
+        QCOMPARE(r.readInt(), std::optional<int>(-3));
+        QCOMPARE(r.readNumber(), std::optional<double>(1.5));
+        QVERIFY(!r.failed());
+        QVERIFY(r.atEnd());
+    }
+
+    void failuresAreReportedNotThrown()
+    {
+        SettingsReader r(QStringList{QStringLiteral("abc"), QStringLiteral("300"), QStringLiteral("2.5")});
+        QVERIFY(!r.readNumber()); // no number
+        QVERIFY(r.failed());
+        QVERIFY(!r.readInt(0, 255)); // out of range
+        QCOMPARE(r.readInt(0, 255), std::optional<int>(2)); // halves go to even
+        QVERIFY(r.atEnd());
+        QVERIFY(!r.readText()); // past the end
+        QVERIFY(!r.readNumber());
+    }
+
+    void missingFileIsAFailedEmptyReader()
+    {
+        TestEnv env;
+        auto r = SettingsReader::fromFile(drivec::toLocal(QStringLiteral("C:\\none.ini")));
+        QVERIFY(!r.opened());
+        QVERIFY(r.failed());
+        QVERIFY(r.atEnd());
+        QVERIFY(!r.readText());
+    }
+
+    void emptyFileHasNoItemsButAnEmptyLineHasOne()
+    {
+        TestEnv env;
+        const QString path = drivec::toLocal(QStringLiteral("C:\\e.ini"));
+        writeBytes(path, QByteArray());
+        QVERIFY(SettingsReader::fromFile(path).atEnd());
+        writeBytes(path, QByteArray("\r\n"));
+        auto r = SettingsReader::fromFile(path);
+        QCOMPARE(r.readText(), std::optional<QString>(QString()));
+        QVERIFY(r.atEnd());
+    }
+
+    void lineHelpersKeepValuesOnTheirLines()
+    {
+        SettingsReader r(QStringList{QStringLiteral("1,2"), QStringLiteral("  Smith, John  "), QStringLiteral("3")});
+        QCOMPARE(r.readText(), std::optional<QString>(QStringLiteral("1")));
+        QCOMPARE(r.line(), 1);
+        QCOMPARE(r.skipRestOfLine(), 1);
+        bool split = false;
+        QCOMPARE(r.readWholeLine(&split), std::optional<QString>(QStringLiteral("Smith, John")));
+        QVERIFY(split);
+        QCOMPARE(r.readInt(), std::optional<int>(3));
+        QCOMPARE(r.line(), 3);
+        QVERIFY(!r.failed());
+    }
+
+    void leadingNumberRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "1" << 1.0;
+        QTest::newRow("blanks then digits then text") << "  40abc" << 40.0;
+        QTest::newRow("no number") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("decimal point") << "1.5x" << 1.5;
+        QTest::newRow("comma is no decimal point") << "1,5" << 1.0;
+        QTest::newRow("negative") << "-2" << -2.0;
+        QTest::newRow("blanks inside skipped") << "1 2" << 12.0;
+    }
+    void leadingNumberRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(settingsfile::leadingNumber(text), value);
+    }
+
+    void wholeNumbersAndTruth()
+    {
+        QCOMPARE(settingsfile::toWhole(2.5), 2LL);
+        QCOMPARE(settingsfile::toWhole(3.5), 4LL);
+        QCOMPARE(settingsfile::toWhole(-1.4), -1LL);
+        QCOMPARE(settingsfile::toBool(QStringLiteral("1")), std::optional<bool>(true));
+        QCOMPARE(settingsfile::toBool(QStringLiteral("2")), std::optional<bool>(true));
+        QCOMPARE(settingsfile::toBool(QStringLiteral("0")), std::optional<bool>(false));
+        QVERIFY(!settingsfile::toBool(QStringLiteral("x")));
+        QVERIFY(!settingsfile::toBool(QString()));
+        QCOMPARE(settingsfile::printForm(220), QStringLiteral(" 220 "));
+    }
+};
+ORBELA_TEST(SettingsFileTest)
+#include "tst_settingsfile.moc"
