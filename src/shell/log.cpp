@@ -130,6 +130,8 @@ Log::Log(QWidget *parent) : Form(parent)
     buildTemperaturePanel();
     buildMenus();
     stackCover();
+    buildLogin();
+    connectStartup();
 
     for (int j = 0; j < 8; ++j) {
         QTimer &t = readyTimer(j);
@@ -409,6 +411,8 @@ QTimer &Log::readyTimer(int j)
 
 void Log::load()
 {
+    Timer1.start();
+    Timer2.start();
     Timer3.start();
     Timer8.start();
     Timer12.start();
