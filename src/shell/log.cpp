@@ -411,8 +411,6 @@ QTimer &Log::readyTimer(int j)
 
 void Log::load()
 {
-    Timer1.start();
-    Timer2.start();
     Timer3.start();
     Timer8.start();
     Timer12.start();
@@ -422,6 +420,12 @@ void Log::load()
 void Log::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
+    // The start-up and the login begin with the window's opening.
+    if (!opened_) {
+        opened_ = true;
+        Timer1.start();
+        Timer2.start();
+    }
     if (!centred_) {
         centred_ = true;
         if (const QScreen *s = screen())

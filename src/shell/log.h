@@ -237,6 +237,7 @@ private:
     void showTemperature(int le);
     void buildLogin(); // login.cpp
     void connectStartup(); // startup.cpp
+    bool opened_ = false; // Timer1 and Timer2 start when the window first opens
 
     QWidget *client_ = nullptr;
     bool centred_ = false;

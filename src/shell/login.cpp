@@ -141,6 +141,7 @@ QColor rgbOf(const ParamLogicielVB *s, int first)
 
 void Log::buildLogin()
 {
+    setForeColor(Picture12, Qt::black);
     Label2 = new QLabel(QStringLiteral("KORVA"), Picture12);
     placeTwips(Label2, 360, 720, 3015, 375);
     Label2->setAlignment(Qt::AlignCenter);
@@ -181,7 +182,7 @@ void Log::Timer2_Timer()
         Timer2.stop();
         return;
     }
-    Picture12->move(client_->width() / 2 - Picture12->width() / 2, client_->height() / 2 - Picture12->height() / 2);
+    Picture12->move(width() / 2 - Picture12->width() / 2, height() / 2 - Picture12->height() / 2);
     Label29->setText(s->Text2->text());
     setForeColor(Label29, rgbOf(s, 0));
     setBackColor(Label29, rgbOf(s, 3));

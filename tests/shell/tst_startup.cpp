@@ -2,6 +2,7 @@
 // the hidden windows' hooks, the locking by the start password and the later timers.
 #include "platform/colors.h"
 #include "platform/drivec.h"
+#include "platform/twips.h"
 #include "shell/datafolder.h"
 #include "shell/log.h"
 #include "shell/login.h"
@@ -404,5 +405,73 @@ private slots:
     }
 };
 ORBELA_TEST(StartupTest)
+
+// What the start-up leaves on screen: each picture is checked where its colour is fixed,
+// and saved as a PNG when ORBELA_SCREENSHOT_DIR names a folder (scripts/screenshot-startup).
+class ScreenshotTest : public QObject {
+    Q_OBJECT
+
+    static QImage shot(QWidget *w, const char *name)
+    {
+        w->show();
+        QCoreApplication::processEvents();
+        const QImage img = w->grab().toImage();
+        const QString dir = qEnvironmentVariable("ORBELA_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            img.save(dir + QLatin1Char('/') + QLatin1String(name));
+        return img;
+    }
+
+private slots:
+    void mainWindowAfterFirstStart()
+    {
+        Installation inst;
+        Log *log = inst.start();
+        log->Timer8_Timer();
+        log->Timer3_Timer();
+        log->Timer62_Timer();
+        const QImage img = shot(log, "startup-main.png");
+        QCOMPARE(img.size(), log->size());
+        const QPoint p = log->client()->mapTo(log, twipsPoint(13000, 600));
+        QCOMPARE(QColor(img.pixel(p)), vbColor(0xFFC0C0));
+        log->hide();
+    }
+
+    void loginPanel()
+    {
+        Installation inst;
+        inst.start();
+        QByteArray file;
+        {
+            QFile f(inst.local("Param4LogStart.ini"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            file = f.readAll();
+        }
+        QList<QByteArray> lines = file.split('\n');
+        lines[22] = "1\r";
+        inst.put("Param4LogStart.ini", lines.join('\n'));
+        Log *log = inst.start();
+        log->Timer2_Timer();
+        log->Text1->setText(QStringLiteral("secret"));
+        const QImage img = shot(log, "startup-login.png");
+        const QPoint p = log->Picture12->mapTo(log, twipsPoint(120, 3720));
+        QCOMPARE(QColor(img.pixel(p)), vbColor(0x80FF80));
+        log->hide();
+    }
+
+    void softwareSettingsWindow()
+    {
+        Installation inst;
+        inst.start();
+        ParamLogicielVB *s = settings();
+        s->Timer1_Timer();
+        const QImage img = shot(s, "startup-settings.png");
+        QCOMPARE(QColor(img.pixel(twipsPoint(10500, 7900))), vbColor(0xFFC0C0));
+        // The text colour preview: white, the default customer name's colour.
+        QCOMPARE(QColor(img.pixel(s->Picture1->geometry().center())), QColor(Qt::white));
+        s->hide();
+    }
+};
+ORBELA_TEST(ScreenshotTest)
 
 #include "tst_startup.moc"
