@@ -5,9 +5,11 @@
 #include "platform/twips.h"
 #include "shell/log.h"
 #include "shell/loghooks.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QApplication>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace {
@@ -120,4 +122,14 @@ void AffAlarm()
     const Clock &clock = Clock::instance();
     box->Label3->setText(clock.timeText() + QStringLiteral(" / ") + clock.dateText());
     box->show();
+}
+
+// Centred on the screen when it first shows (each show of a new BoiteDialogue is a first one).
+void BoiteDialogue::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    if (!centred_) {
+        centred_ = true;
+        centreOnScreen(this);
+    }
 }

@@ -29,8 +29,12 @@ public:
     // OK's work; the button then closes the box.
     void OkValide_Click();
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     void setFrameColour(const QColor &c);
+    bool centred_ = false;
 };
 
 // Fills the first and third lines with "Alarm", the time and the date and shows the box

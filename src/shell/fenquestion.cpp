@@ -1,12 +1,15 @@
 #include "shell/fenquestion.h"
 
+#include "platform/dialogs.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/activitylog.h"
-#include "shell/histoprinter.h"
+#include "platform/lineprinter.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QCoreApplication>
+#include <QShowEvent>
 
 namespace {
 // Closes the window after the button's event is over: it destroys the window.
@@ -56,8 +59,18 @@ void FenQuestion::repondreOui()
         if (ListeHisto)
             for (int k = 0; k < ListeHisto->count(); ++k)
                 items << ListeHisto->item(k)->text();
-        for (const QStringList &page : pagesHisto(items))
-            if (!HistoPrinter::instance().printPage(page))
-                break;
+        const QString error = LinePrinter::instance().printPages(pagesHisto(items), QStringLiteral("Histo.txt"));
+        if (!error.isEmpty())
+            Dialogs::instance().warn(error, QStringLiteral(" Warning"));
+    }
+}
+
+// Centred on the screen when it first shows (each show of a new FenQuestion is a first one).
+void FenQuestion::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    if (!centred_) {
+        centred_ = true;
+        centreOnScreen(this);
     }
 }

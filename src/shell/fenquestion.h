@@ -22,6 +22,12 @@ public:
 
     // The Yes button's work (the window is closed afterwards by the button).
     void repondreOui();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool centred_ = false;
 };
 
 inline const QString kQuestionEffacer = QStringLiteral("Are you sure you want to delete the entire file");

@@ -6,11 +6,10 @@
 #include "shell/loghooks.h"
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QFont>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 QColor backColor(const QWidget *w) { return w->palette().color(w->backgroundRole()); }
@@ -114,7 +113,6 @@ Log::Log(QWidget *parent) : Form(parent)
     // The main window has no title bar and no close box.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setBackColor(this, kFormBack);
-    setForeColor(this, kGreen);
     resize(twipsSize(13150, 10920));
 
     auto *layout = new QVBoxLayout(this);
@@ -124,6 +122,10 @@ Log::Log(QWidget *parent) : Form(parent)
     layout->setMenuBar(MenuBar);
     client_ = new QWidget(this);
     layout->addWidget(client_);
+    // The small sans-serif face the twip sizes were laid out for.
+    QFont small = client_->font();
+    small.setPixelSize(11);
+    client_->setFont(small);
 
     buildTable();
     buildAreas();
@@ -428,8 +430,7 @@ void Log::showEvent(QShowEvent *e)
     }
     if (!centred_) {
         centred_ = true;
-        if (const QScreen *s = screen())
-            move(s->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
 }
 

@@ -193,6 +193,8 @@ public:
     void Timer64_Timer();
 
     void ActivDesacLgGraphique();
+    // Called by the lamp items of the QTH alarm window; does nothing.
+    void ProcedureVide() {}
     void LargeurScreen(int n);
     void AffichageSelTemperature();
 

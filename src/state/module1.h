@@ -66,6 +66,9 @@ struct Module1 {
     PerLE<u8> TypeTrame{};
     PerLE<u8> PhasePrec{};
     PerLE<u8> ReposLance{};
+    PerLE<u8> Champ25LE{};
+    // BufferCOM1..8: the receive text of each LE, by LE index; empty between frames.
+    PerLE<QString> BufferCOM{};
 
     // Frame buffers: [field][LE index], [byte][LE index], [LE index][parameter]
     Arr2<i32, 161, 9> TrameRS{};

@@ -1,6 +1,8 @@
 #include "testenv.h"
 
+#include "link/framehandler.h"
 #include "shell/forms.h"
+#include "shell/loghooks.h"
 #include "state/module1.h"
 
 TestEnv::TestEnv(const QDateTime &now) : clock(now), printer(printDir_.path())
@@ -13,12 +15,18 @@ TestEnv::TestEnv(const QDateTime &now) : clock(now), printer(printDir_.path())
     LinePrinter::install(&printer);
     forms().destroyAll();
     resetModule1();
+    resetLinkState();
+    linkHooks() = {};
+    logHooks() = {};
 }
 
 TestEnv::~TestEnv()
 {
     forms().destroyAll();
     resetModule1();
+    resetLinkState();
+    linkHooks() = {};
+    logHooks() = {};
     Dialogs::install(nullptr);
     LinePrinter::install(nullptr);
     Clock::install(nullptr);

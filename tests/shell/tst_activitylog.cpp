@@ -4,7 +4,7 @@
 #include "platform/textfile.h"
 #include "shell/activitylog.h"
 #include "shell/fenquestion.h"
-#include "shell/histoprinter.h"
+#include "platform/lineprinter.h"
 #include "shell/log.h"
 #include "state/module1.h"
 #include "testenv.h"
@@ -37,6 +37,11 @@ QStringList numbered(int n)
         items << QStringLiteral("item %1").arg(k);
     return items;
 }
+
+class NoPrinter : public LinePrinter {
+public:
+    QString printPages(const QList<QStringList> &, const QString &) override { return QStringLiteral("No printer"); }
+};
 
 const QString kHeading = kMargeImpression + QStringLiteral("  Report faults history, starts, stops and mistakes errors");
 } // namespace
@@ -145,8 +150,8 @@ private slots:
         QFETCH(int, documents);
         TestEnv env;
         QTemporaryDir out;
-        PdfHistoPrinter printer(out.path());
-        HistoPrinter::install(&printer);
+        PdfLinePrinter printer(out.path());
+        LinePrinter::install(&printer);
         QListWidget viewerList;
         viewerList.addItems(numbered(items));
         auto *q = forms().get<FenQuestion>();
@@ -154,11 +159,24 @@ private slots:
         q->Label1->setText(kQuestionImprimer);
         q->ListeHisto = &viewerList;
         q->repondreOui();
-        HistoPrinter::install(nullptr);
+        LinePrinter::install(nullptr);
         QCOMPARE(printer.files.size(), documents);
         for (const QString &f : printer.files)
             QCOMPARE(pdfPageCount(f), 1);
-        QCOMPARE(printer.pages, pagesHisto(numbered(items)));
+        QCOMPARE(printer.documents, pagesHisto(numbered(items)));
+        QVERIFY(env.dialogs.calls.isEmpty());
+    }
+
+    void printerFailureIsShown()
+    {
+        TestEnv env;
+        NoPrinter printer;
+        LinePrinter::install(&printer);
+        auto *q = forms().get<FenQuestion>();
+        q->Label1->setText(kQuestionImprimer);
+        q->repondreOui();
+        LinePrinter::install(nullptr);
+        QCOMPARE(env.dialogs.texts(), QStringList{QStringLiteral("No printer")});
     }
 
     void yesEmptiesTheLog()
@@ -199,8 +217,8 @@ private slots:
         WriteHisto();
         const QByteArray before = fileBytes(cheminHisto());
         QTemporaryDir out;
-        PdfHistoPrinter printer(out.path());
-        HistoPrinter::install(&printer);
+        PdfLinePrinter printer(out.path());
+        LinePrinter::install(&printer);
         auto *q = forms().get<FenQuestion>();
         q->Label1->setText(kQuestionEffacer);
         q->show();
@@ -210,7 +228,7 @@ private slots:
         q = forms().get<FenQuestion>();
         q->Label1->setText(kQuestionEffacer + QLatin1Char(' '));
         q->repondreOui();
-        HistoPrinter::install(nullptr);
+        LinePrinter::install(nullptr);
         QCOMPARE(fileBytes(cheminHisto()), before);
         QVERIFY(printer.files.isEmpty());
     }

@@ -274,6 +274,20 @@ private slots:
         QCOMPARE(M1.VueIOPCversStamp, u8(1));
     }
 
+    // The hardware-test window clears the flag when it closes: the view stays up.
+    void clearedFlagTakesTheNextClickAsOpening()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        log->mnuIOListData_Click();
+        M1.VueIOActive = 0;
+        log->mnuIOListData_Click();
+        QVERIFY(log->Picture22->isVisibleTo(log));
+        QVERIFY(log->mnuIOListData->isChecked());
+        log->mnuIOListData_Click();
+        QVERIFY(!log->Picture22->isVisibleTo(log));
+    }
+
     void hardwareTestsOnlyInPhase0()
     {
         TestEnv env;

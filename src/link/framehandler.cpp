@@ -1,0 +1,404 @@
+#include "link/framehandler.h"
+
+#include "maintenance/korvaparameters.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "platform/drivec.h"
+#include "platform/textfile.h"
+#include "shell/activitylog.h"
+#include "shell/boitedialogue.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+
+#include <QPointer>
+
+const std::array<LinkInstance, 8> kLinkInstances = {{
+    {1, "MSComm1", "Timer30", 980, "Timer36", "Label25", 0, true},
+    {2, "MSComm2", "Timer31", 980, "Timer37", "Label26", 1, false},
+    {3, "MSComm3", "Timer32", 970, "Timer38", "Label30", 2, false},
+    {4, "MSComm4", "Timer33", 970, "Timer39", "Label31", 3, false},
+    {5, "MSComm5", "Timer34", 970, "Timer40", "Label35", 4, false},
+    {6, "MSComm6", "Timer35", 970, "Timer41", "Label36", 5, false},
+    {7, "MSComm7", "Timer50", 970, "Timer53", "Label36", 5, false},
+    {8, "MSComm8", "Timer66", 970, "Timer69", "Label36", 5, false},
+}};
+
+namespace {
+
+// The request binding: which LE the pending Requete was made for. Writers that set
+// Requete and NumLESel directly are bound at the first frame that sees the request.
+struct RequestBinding {
+    u8 requete = 0;
+    int target = 0;
+};
+RequestBinding binding;
+std::array<WearReading, 8> wear;
+
+void syncBinding()
+{
+    if (M1.Requete == 0)
+        binding = {};
+    else if (binding.requete != M1.Requete)
+        binding = {M1.Requete, M1.NumLESel};
+}
+
+void clearRequest()
+{
+    M1.Requete = 0;
+    binding = {};
+}
+
+template <typename F, typename... A>
+void call(const F &hook, A &&...args)
+{
+    if (hook)
+        hook(std::forward<A>(args)...);
+}
+
+QString leName(int j) { return QStringLiteral("LE") + QString::number(j + 1); }
+
+bool activated(int j) { return settings()->Check1[std::size_t(j)]->isChecked(); }
+
+void raiseAlarm(int j, LinkAlarm kind, Log &log)
+{
+    const bool sht = kind == LinkAlarm::SHT;
+    M1.TexteHisto = leName(j) + (sht ? QStringLiteral("  Alarm SHT (KORVA) ") : QStringLiteral("  Alarm LFC "));
+    setForeColor(log.List4, vbColor(vb::Red));
+    log.List4->addItem(M1.TexteHisto);
+    WriteHisto();
+    M1.CodeHisto = QStringLiteral("0");
+    call(linkHooks().setAlarmSwitchCaption, kind,
+         sht ? QStringLiteral("SHT (KORVA and PC) *") : QStringLiteral("LFC *"));
+    forms().get<BoiteDialogue>()->Label2->setText(
+        leName(j) + (sht ? QStringLiteral(" SHT (KORVA and PC)") : QStringLiteral(" LFC")));
+    AffAlarm();
+    (sht ? M1.AlarmeSHTVueLE : M1.AlarmeLFCVueLE)[std::size_t(j)] = 1;
+    call(linkHooks().armStopAll);
+}
+
+bool switchOn(LinkAlarm kind)
+{
+    const auto &hook = linkHooks().alarmSwitchOn;
+    return hook && hook(kind);
+}
+
+void readPowerSetpoints(int j, Log &log)
+{
+    const auto lines = textfile::readLines(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")));
+    const auto setpoints = codec::powerSetpoints(lines);
+    for (int m = 0; m < 8; ++m) {
+        M1.ConsignePW[std::size_t(m)] = setpoints[std::size_t(m)];
+        if (m == j) {
+            log.Label15[std::size_t(j)]->setText(QString::number(setpoints[std::size_t(m)] * 10));
+            M1.ConsignePWEnvoi[std::size_t(j)] = setpoints[std::size_t(m)];
+        }
+    }
+    M1.ConsigneLue[std::size_t(j)][std::size_t(j)] = 1;
+}
+
+void readWearCounters(int j, const codec::Fields &f)
+{
+    WearReading &w = wear[std::size_t(j)];
+    for (std::size_t c = 0; c < 3; ++c) {
+        auto &counter = w.counters[c];
+        counter.low = f[13 + 3 * c];
+        counter.middle = f[14 + 3 * c];
+        counter.high = f[15 + 3 * c];
+        counter.hours = codec::wearHours(counter.low, counter.middle, counter.high);
+        codec::Dec_Bin(counter.low, w.items[4 * c]);
+        codec::Dec_Bin(counter.middle, w.items[4 * c + 1]);
+        codec::Dec_Bin(counter.high, w.items[4 * c + 2]);
+        w.items[4 * c + 3] = QString::number(counter.hours);
+    }
+    w.read = true;
+    call(linkHooks().wearCountersRead, j);
+}
+
+void showSensors(int j, const codec::Fields &f, Log &log)
+{
+    const auto jj = std::size_t(j);
+    const bool scaled = settings()->Check2->isChecked();
+    auto coef = [&](int row) { return M1.CoefLE[std::size_t(row)][jj]; };
+    M1.ValLPC[jj] = M1.CopieLPC[jj] = f[12];
+    log.Label31[jj]->setText(codec::sensorText(f[12], scaled, coef(0), false));
+    M1.ValLFC[jj] = M1.CopieLFC[jj] = f[13];
+    log.Label32[jj]->setText(codec::sensorText(f[13], scaled, coef(1), false));
+    M1.ValLFC2[jj] = f[14];
+    log.Label37[jj]->setText(QString::number(f[14]));
+    M1.ValLFC3[jj] = f[15];
+    log.Label42[jj]->setText(QString::number(f[15]));
+    M1.ValVIS[jj] = f[16];
+    log.Label33[jj]->setText(codec::sensorText(f[16], scaled, coef(2), true));
+    M1.ValIR[jj] = f[17];
+    log.Label34[jj]->setText(codec::sensorText(f[17], scaled, coef(4), true));
+    M1.ValRH[jj] = f[18];
+    log.Label35[jj]->setText(codec::sensorText(f[18], scaled, coef(3), true));
+    M1.ValAD1[jj] = f[19];
+}
+
+void decodeParameterFrame(int j, const codec::Fields &f)
+{
+    auto *w = forms().get<KorvaParameters>();
+    for (std::size_t p = 0; p < 32; ++p) {
+        w->Label59[32 + p]->setText(QString::number(f[p]));
+        M1.ParamStamp[std::size_t(j)][p] = f[p];
+    }
+    M1.MessageTransfert = QStringLiteral("Reading the settings on LE") + QString::number(j + 1) + QStringLiteral(" went well ! ");
+    call(linkHooks().armTransferNote);
+    M1.TypeTrame[std::size_t(j)] = 0;
+}
+
+void decodeStatusFrame(int j, const codec::Fields &f, Log &log)
+{
+    const auto jj = std::size_t(j);
+    const LinkInstance &le = kLinkInstances[jj];
+
+    M1.PhaseLE[jj] = f[1];
+    log.Label24[jj]->setText(QString::number(f[1]));
+    call(linkHooks().phaseDecoded, j);
+    const u8 phase = M1.PhaseLE[jj];
+
+    if (phase == 6 && M1.ReposLance[jj] == 0) {
+        call(linkHooks().armRestTimer, j);
+        M1.SecondesRepos[jj] = 90;
+        M1.ReposLance[jj] = 1;
+    }
+    if (phase == 0)
+        M1.ReposLance[jj] = 0;
+
+    if (phase != 0 && f[2] == 2)
+        M1.CdeMarcheLE[jj] = 2;
+
+    if (phase == 5 && M1.ConsigneLue[jj][jj] == 0)
+        readPowerSetpoints(j, log);
+
+    M1.StepLE[jj] = f[5];
+    log.Label11[jj]->setText(QString::number(f[5]));
+
+    M1.CodeErreurLE[jj] = f[9];
+    if (f[9] != 0) {
+        if (f[9] >= 3 && f[9] <= 6)
+            M1.CdeMarcheLE[jj] = 2;
+        EcrireCodeErreur(f[9], j);
+    }
+
+    M1.TempMAT[jj] = f[10];
+    M1.TempSHT[jj] = f[11];
+    log.Label40[jj]->setText(QString::number(f[10]));
+    if (f[11] == 255)
+        log.Label41[jj]->setText(QStringLiteral("---"));
+    else if (!le.shtNeedsMark || M1.IdentTrameLE[jj] == codec::kMark)
+        log.Label41[jj]->setText(QString::number(f[11]));
+
+    if (phase == 5 && M1.LESHTSurveille == j && M1.AlarmeSHTVueLE[jj] == 0 && switchOn(LinkAlarm::SHT)) {
+        M1.SHTMesure[jj] = M1.TempSHT[jj] == 255 ? 0 : M1.TempSHT[jj];
+        if (M1.SHTMesure[jj] > M1.SHTMax[jj] && activated(j))
+            raiseAlarm(j, LinkAlarm::SHT, log);
+    }
+
+    if (phase == 5 && M1.AlarmeLFCDetectee == 1 && M1.AlarmeLFCVueLE[jj] == 0 && switchOn(LinkAlarm::LFC) &&
+        activated(j))
+        raiseAlarm(j, LinkAlarm::LFC, log);
+
+    const bool wearFrame = f[31] == codec::kWearFrame;
+    if (wearFrame)
+        readWearCounters(j, f);
+    else
+        showSensors(j, f, log);
+
+    M1.Champ25LE[jj] = f[25];
+    M1.VersionLE[jj] = f[26];
+    log.Label39[jj]->setText(QString::number(f[26]));
+    M1.VitesseM[jj] = f[27];
+    M1.VitesseV1[jj] = f[28];
+    M1.VitesseV2[jj] = f[29];
+
+    if (wearFrame) {
+        M1.CdeSpeciale[jj] = 0;
+        M1.TrameRS[31][jj] = 0;
+    }
+}
+
+} // namespace
+
+LinkHooks &linkHooks()
+{
+    static LinkHooks hooks;
+    return hooks;
+}
+
+const WearReading &wearReading(int j) { return wear[std::size_t(j)]; }
+
+void postParameterRequest(int leNumber, u8 requete)
+{
+    M1.NumLESel = i16(leNumber);
+    M1.Requete = requete;
+    binding = requete ? RequestBinding{requete, leNumber} : RequestBinding{};
+}
+
+int parameterRequestTarget()
+{
+    syncBinding();
+    return binding.target;
+}
+
+void resetLinkState()
+{
+    binding = {};
+    wear = {};
+}
+
+void EcrireCodeErreur(u8 code, int j)
+{
+    const auto jj = std::size_t(j);
+    if (M1.PhaseLE[jj] == 0)
+        return;
+    // Only codes 0..20 have a text and a flag; others are not reported.
+    if (code > 20)
+        return;
+    if (M1.ErreurSignalee[code][jj] == 0) {
+        Log *log = forms().get<Log>();
+        M1.TexteHisto = leName(j) + QStringLiteral("  ") + M1.TexteCodeErreur[code];
+        M1.CodeHisto = QString::number(code);
+        setForeColor(log->List4, vbColor(code == 18 ? vb::Orange : vb::Red));
+        if (code == 18)
+            log->List4->addItem(QStringLiteral(" ------> ") + M1.TexteHisto + QStringLiteral("  (") +
+                                M1.HeureDuJour.mid(0, 2) + QStringLiteral("h") + M1.HeureDuJour.mid(3, 2) +
+                                QStringLiteral(")"));
+        else
+            log->List4->addItem(QStringLiteral(" Error ") + M1.TexteHisto);
+        WriteHisto();
+        M1.CodeHisto = QStringLiteral("0");
+    }
+    M1.ErreurSignalee[code][jj] = 1;
+}
+
+void readyTimeout(int j)
+{
+    Log *log = forms().get<Log>();
+    QLabel *cell = log->Label21[std::size_t(j)];
+    setBackColor(cell, kButtonFace);
+    cell->setText(QStringLiteral("no"));
+    log->readyTimer(j).stop();
+}
+
+void wireReadyTimeouts(Log *log)
+{
+    static QPointer<Log> wired;
+    if (!log || wired == log)
+        return;
+    wired = log;
+    for (int j = 0; j < 8; ++j)
+        QObject::connect(&log->readyTimer(j), &QTimer::timeout, log, [j] { readyTimeout(j); });
+}
+
+void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
+{
+    const auto jj = std::size_t(j);
+    QString &buffer = M1.BufferCOM[jj];
+    if (commEvent == LinkPort::kOverflow) {
+        buffer.clear();
+        return;
+    }
+    if (commEvent != LinkPort::kReceive || !port.isOpen())
+        return;
+
+    buffer.clear();
+    const QByteArray raw = port.read();
+    buffer = QString::fromLatin1(raw);
+
+    // A read that is no frame is never answered: the link has lost step with the
+    // controller and waits for the next frame boundary.
+    const auto decoded = codec::decodeFrame(raw);
+    if (!decoded) {
+        buffer.clear();
+        M1.IdentTrameLE[jj] = 0;
+        port.resynchronise();
+        return;
+    }
+    const codec::Fields &f = *decoded;
+    for (std::size_t i = 0; i < 32; ++i) {
+        M1.TrameRS[i][jj] = f[i];
+        M1.TrameRecue[i][jj] = f[i];
+    }
+    M1.IdentTrameLE[jj] = f[30] == codec::kMark ? codec::kMark : 0;
+    M1.TypeTrame[jj] = f[0];
+
+    Log *log = forms().get<Log>();
+    const bool parameterFrame = f[0] == codec::kParameterFrame;
+    if (parameterFrame)
+        decodeParameterFrame(j, f);
+    else
+        decodeStatusFrame(j, f, *log);
+
+    // Reply step.
+    buffer.clear();
+    if (M1.IdentTrameLE[jj] != codec::kMark) {
+        if (!parameterFrame)
+            port.resynchronise();
+        return;
+    }
+    QLabel *ready = log->Label21[jj];
+    setBackColor(ready, vbColor(vb::Green));
+    ready->setText(QStringLiteral("yes"));
+
+    syncBinding();
+    const int leNumber = j + 1;
+    const bool requestHere = binding.requete != 0 && binding.target == leNumber;
+    codec::Commands c;
+    c.requestForThisLE = requestHere;
+    c.requete = binding.requete;
+    c.phase = M1.PhaseLE[jj];
+    c.cdeMarche = M1.CdeMarcheLE[jj];
+    c.consignePWEnvoi = M1.ConsignePWEnvoi[jj];
+    c.cdeQTH = M1.CdeQTH[jj];
+    c.cdeRelaisAlarme = M1.CdeRelaisAlarme[jj];
+    c.argCdeSpeciale = M1.ArgCdeSpeciale[jj];
+    c.consigneVitesseM = M1.ConsigneVitesseM[jj];
+    c.cdeSpeciale = M1.CdeSpeciale[jj];
+    codec::Fields bytes = codec::patchReply(f, c);
+
+    QString refusedWrite;
+    if (requestHere && binding.requete == 1) {
+        auto *table = forms().get<KorvaParameters>();
+        const codec::WriteTable w = codec::writeValues(table->parameterTexts(1, 31));
+        if (w.values) {
+            bytes = codec::writeReply(*w.values);
+            for (std::size_t p = 1; p < 32; ++p)
+                M1.ParamStamp[jj][p] = bytes[p];
+            M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
+            call(linkHooks().armTransferNote);
+        } else {
+            // Nothing of the table goes out: this reply carries the usual commands.
+            bytes[0] = 0;
+            refusedWrite = QStringLiteral("Parameter %1 (address %2) holds \"%3\", which is not a value from 0 to 255. "
+                                          "The settings were not sent to LE%4.")
+                               .arg(w.outOfRange.parameter)
+                               .arg(32 + w.outOfRange.parameter)
+                               .arg(w.outOfRange.text)
+                               .arg(leNumber);
+        }
+    }
+
+    const codec::Reply line = codec::lineBytes(bytes);
+    port.write(QByteArray(reinterpret_cast<const char *>(line.data()), codec::kReplyBytes));
+    for (std::size_t i = 0; i < 32; ++i) {
+        M1.TrameRS[i][jj] = bytes[i];
+        M1.TrameEmise[i][jj] = bytes[i];
+    }
+    if (requestHere)
+        clearRequest();
+
+    wireReadyTimeouts(log);
+    log->readyTimer(j).start();
+
+    // The trace comes after the reply; whatever happens there, this frame was answered
+    // once and is not answered again.
+    try {
+        call(linkHooks().traceStep, j);
+    } catch (...) {
+    }
+
+    if (!refusedWrite.isEmpty())
+        Dialogs::instance().warn(refusedWrite, QStringLiteral(" Warning!"));
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The frame handler of one light engine: receive a frame, decode it into the shared
+// state, show it in the LE's row, raise the alarms, answer it. One routine for the eight
+// light engines; what differs per LE is in kLinkInstances.
+
+#include "link/framecodec.h"
+#include "link/linkport.h"
+#include "state/module1.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class Log;
+
+// What differs per light engine.
+struct LinkInstance {
+    int number;              // LE number, used in texts and in NumLESel
+    const char *port;        // serial-port control of the main window
+    const char *readyTimer;  // "Ready" time-out of the main window
+    int readyMs;
+    const char *restTimer;   // rest countdown of the main window, 1000 ms
+    const char *wearColumn;  // column of the wear-counter window
+    int wearColumnIndex;     // LE index whose column that is (LE7 and LE8 share LE6's)
+    bool shtNeedsMark;       // the SHT cell takes a new temperature only from marked frames
+};
+extern const std::array<LinkInstance, 8> kLinkInstances;
+
+enum class LinkAlarm { SHT, LFC };
+
+// Where the handler meets the parts of the program that come with other windows.
+// Every hook may stay empty: the handler then goes on without it.
+struct LinkHooks {
+    // Tick of the alarm switch (mnuAlarmPlateau for SHT, mnuAlarmLFC for LFC).
+    std::function<bool(LinkAlarm)> alarmSwitchOn;
+    // The switch's caption once its alarm was raised ("SHT (KORVA and PC) *", "LFC *").
+    std::function<void(LinkAlarm, const QString &caption)> setAlarmSwitchCaption;
+    std::function<void(int j)> armRestTimer;     // the LE's rest countdown (SecondesRepos is set here)
+    std::function<void()> armStopAll;            // Timer16, the stop-all sequencer
+    std::function<void()> armTransferNote;       // Timer44, the transfer note
+    std::function<void(int j)> phaseDecoded;     // right after the phase of a status frame is stored
+    std::function<void(int j)> wearCountersRead; // a wear-counter frame filled wearReading(j)
+    std::function<void(int j)> traceStep;        // after each reply: the LE's live trace
+};
+LinkHooks &linkHooks();
+
+// Wear counters of one LE as its last wear-counter frame gave them.
+struct WearReading {
+    bool read = false;
+    struct Counter {
+        std::uint8_t low = 0, middle = 0, high = 0;
+        int hours = 0;
+    };
+    std::array<Counter, 3> counters{}; // S-lamp, H-lamp, magnetron
+    // The twelve cells of the LE's wear column: for counter c, items 4c..4c+2 the bits of
+    // L, M, H and item 4c+3 the hours.
+    std::array<QString, 12> items{};
+};
+const WearReading &wearReading(int j);
+
+// A parameter request (1 write, 2 read) for LE number leNumber. The request stays bound
+// to that LE even when the selection changes before its next frame.
+void postParameterRequest(int leNumber, u8 requete);
+// LE number the pending request is bound to, 0 when none is pending.
+int parameterRequestTarget();
+
+// Forget the link's own bookkeeping (pending-request binding, wear readings).
+void resetLinkState();
+
+// The routine: one port event of the LE with index j.
+void ReceptionTrameLE(int j, LinkPort &port, int commEvent);
+
+// One light engine's handler bound to its port; the program connects the port's receive
+// events to OnComm.
+class FrameHandler {
+public:
+    FrameHandler(int j, LinkPort &port) : j_(j), port_(&port) {}
+    void OnComm(int commEvent) { ReceptionTrameLE(j_, *port_, commEvent); }
+    int index() const { return j_; }
+
+private:
+    int j_;
+    LinkPort *port_;
+};
+
+// Reports a controller stop code of LE index j once, outside phase 0.
+void EcrireCodeErreur(u8 code, int j);
+
+// The "Ready" time-out of LE index j fired: the cell shows "no" on button face.
+void readyTimeout(int j);
+// Connects the eight ready timers of the main window to readyTimeout (once per window).
+void wireReadyTimeouts(Log *log);

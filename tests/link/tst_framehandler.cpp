@@ -1,0 +1,469 @@
+#include "linkrig.h"
+#include "maintenance/korvaparameters.h"
+#include "platform/colors.h"
+#include "shell/boitedialogue.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "state/module1.h"
+#include "testmain.h"
+
+#include <QTest>
+
+namespace {
+Log *mainWindow() { return forms().get<Log>(); }
+QList<int> expectedReply(const FrameText &f)
+{
+    QList<int> out(f.field.begin(), f.field.end());
+    out << 13 << 10;
+    return out;
+}
+} // namespace
+
+// Receive, decode, show and answer.
+class FrameHandlerTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<LinkRig> rig;
+private slots:
+    void init() { rig = std::make_unique<LinkRig>(); }
+    void cleanup() { rig.reset(); }
+
+    void portEvents_data()
+    {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("overflow") << 1008 << true;
+        QTest::newRow("other event") << 3 << true;
+        QTest::newRow("receive on a closed port") << 2 << false;
+    }
+    void portEvents()
+    {
+        QFETCH(int, event);
+        QFETCH(bool, open);
+        M1.BufferCOM[3] = QStringLiteral("left over");
+        FakePort &p = rig->port[3];
+        p.open = open;
+        p.waiting = FrameText().set(1, 5).text();
+        rig->handler[3]->OnComm(event);
+        QCOMPARE(p.waiting.size(), 160); // nothing was read
+        QVERIFY(p.writes.isEmpty());
+        QCOMPARE(M1.PhaseLE[3], u8(0));
+        QCOMPARE(mainWindow()->Label21[3]->text(), QStringLiteral(" ---"));
+        QCOMPARE(M1.BufferCOM[3].isEmpty(), event == 1008);
+    }
+
+    void validFrameUpdatesTheRowAndIsAnswered()
+    {
+        FrameText f;
+        f.set(1, 3).set(5, 4).set(10, 41).set(11, 255).set(12, 10).set(13, 20).set(14, 30).set(15, 40).set(16, 255)
+            .set(17, 17).set(18, 18).set(19, 19).set(25, 25).set(26, 26).set(27, 27).set(28, 28).set(29, 29);
+        M1.CdeMarcheLE[3] = 1;
+        M1.CdeQTH[3] = 1;
+        rig->send(3, f);
+        Log *log = mainWindow();
+        QCOMPARE(log->Label24[3]->text(), QStringLiteral("3"));
+        QCOMPARE(log->Label11[3]->text(), QStringLiteral("4"));
+        QCOMPARE(log->Label40[3]->text(), QStringLiteral("41"));
+        QCOMPARE(log->Label41[3]->text(), QStringLiteral("---"));
+        QCOMPARE(log->Label31[3]->text(), QStringLiteral("10"));
+        QCOMPARE(log->Label32[3]->text(), QStringLiteral("20"));
+        QCOMPARE(log->Label37[3]->text(), QStringLiteral("30"));
+        QCOMPARE(log->Label42[3]->text(), QStringLiteral("40"));
+        QCOMPARE(log->Label33[3]->text(), QStringLiteral("0"));
+        QCOMPARE(log->Label34[3]->text(), QStringLiteral("17"));
+        QCOMPARE(log->Label35[3]->text(), QStringLiteral("18"));
+        QCOMPARE(log->Label39[3]->text(), QStringLiteral("26"));
+        QCOMPARE(log->Label21[3]->text(), QStringLiteral("yes"));
+        QCOMPARE(backColor(log->Label21[3]), vbColor(vb::Green));
+        QVERIFY(log->Timer33.isActive());
+        QCOMPARE(M1.IdentTrameLE[3], u8(123));
+        QCOMPARE(M1.ValAD1[3], u8(19));
+        QCOMPARE(M1.Champ25LE[3], u8(25));
+        QCOMPARE(M1.VitesseV2[3], u8(29));
+        QCOMPARE(M1.CopieLFC[3], u8(20));
+
+        FrameText sent = f;
+        sent.set(2, 1).set(6, 1).set(12, 0);
+        QCOMPARE(rig->lastReply(3), expectedReply(sent));
+        for (int i = 0; i < 32; ++i) {
+            QCOMPARE(int(M1.TrameEmise[std::size_t(i)][3]), sent.field[std::size_t(i)]);
+            QCOMPARE(int(M1.TrameRecue[std::size_t(i)][3]), f.field[std::size_t(i)]);
+        }
+        QCOMPARE(rig->traced, QList<int>{3});
+        QVERIFY(M1.BufferCOM[3].isEmpty());
+        // No other light engine moved.
+        QCOMPARE(log->Label21[2]->text(), QStringLiteral(" ---"));
+        QVERIFY(!log->Timer32.isActive());
+    }
+
+    void frameWithoutMarkIsShownButNotAnswered()
+    {
+        rig->send(2, FrameText().set(1, 5)); // answered first
+        M1.NumLESel = 3;
+        M1.Requete = 2;
+        mainWindow()->Timer32.stop();
+        rig->send(2, FrameText().set(1, 4).set(30, 0).set(10, 77));
+        Log *log = mainWindow();
+        QCOMPARE(log->Label24[2]->text(), QStringLiteral("4"));
+        QCOMPARE(log->Label40[2]->text(), QStringLiteral("77"));
+        QCOMPARE(M1.IdentTrameLE[2], u8(0));
+        QCOMPARE(rig->replies(2), 1);
+        QVERIFY(!log->Timer32.isActive());
+        QCOMPARE(rig->traced, QList<int>{2});
+        QCOMPARE(M1.Requete, u8(2)); // still pending
+        QCOMPARE(rig->port[2].resyncs, 1);
+    }
+
+    void readyTimeouts()
+    {
+        Log *log = mainWindow();
+        for (int j = 0; j < 8; ++j) {
+            QCOMPARE(log->readyTimer(j).interval(), kLinkInstances[std::size_t(j)].readyMs);
+            QVERIFY(log->readyTimer(j).isSingleShot());
+        }
+        rig->send(3, FrameText());
+        rig->send(4, FrameText());
+        QVERIFY(log->Timer34.isActive());
+        QVERIFY(QMetaObject::invokeMethod(&log->Timer33, "timeout")); // LE4's time-out fires
+        QCOMPARE(log->Label21[3]->text(), QStringLiteral("no"));
+        QCOMPARE(backColor(log->Label21[3]), kButtonFace);
+        QCOMPARE(log->Label21[4]->text(), QStringLiteral("yes"));
+        QVERIFY(!log->Timer33.isActive());
+        rig->send(3, FrameText());
+        QCOMPARE(log->Label21[3]->text(), QStringLiteral("yes"));
+    }
+
+    void parameterFrame_data()
+    {
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<int>("replies");
+        QTest::newRow("parameter 30 = 50") << 50 << 0;
+        QTest::newRow("parameter 30 = 123") << 123 << 1;
+    }
+    void parameterFrame()
+    {
+        QFETCH(int, mark);
+        QFETCH(int, replies);
+        rig->send(5, FrameText().set(1, 3));
+        const int before = rig->replies(5);
+        FrameText p;
+        for (int i = 0; i < 32; ++i)
+            p.set(i, 100 + i);
+        p.set(0, 2).set(30, mark);
+        rig->send(5, p);
+        auto *w = forms().get<KorvaParameters>();
+        QCOMPARE(w->Label59[32]->text(), QStringLiteral("2"));
+        QCOMPARE(w->Label59[33]->text(), QStringLiteral("101"));
+        QCOMPARE(w->Label59[63]->text(), QStringLiteral("131"));
+        QCOMPARE(M1.ParamStamp[5][31], u8(131));
+        QCOMPARE(M1.ParamStamp[5][0], u8(2));
+        QCOMPARE(M1.MessageTransfert, QStringLiteral("Reading the settings on LE6 went well ! "));
+        QCOMPARE(rig->transferNotes, 1);
+        QCOMPARE(M1.TypeTrame[5], u8(0));
+        QCOMPARE(M1.IdentTrameLE[5], u8(mark == 123 ? 123 : 0));
+        QCOMPARE(M1.PhaseLE[5], u8(3));
+        QCOMPARE(mainWindow()->Label24[5]->text(), QStringLiteral("3"));
+        QCOMPARE(rig->replies(5) - before, replies);
+        if (replies)
+            QCOMPARE(rig->lastReply(5)[0], 2); // the echo: no request for LE6
+        QCOMPARE(rig->port[5].resyncs, 0); // a parameter frame is never dropped
+    }
+
+    void restCountdownOncePerStop()
+    {
+        for (int phase : {6, 6, 6, 0, 6})
+            rig->send(1, FrameText().set(1, phase));
+        QCOMPARE(rig->restArmed, (QList<int>{1, 1}));
+        QCOMPARE(M1.SecondesRepos[1], u8(90));
+        QCOMPARE(M1.ReposLance[1], u8(1));
+    }
+
+    void stopRequest_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("command");
+        QTest::newRow("phase 0 ignores it") << 0 << 1;
+        QTest::newRow("phase 3 stops") << 3 << 2;
+        QTest::newRow("phase 7 stops") << 7 << 2;
+    }
+    void stopRequest()
+    {
+        QFETCH(int, phase);
+        QFETCH(int, command);
+        M1.CdeMarcheLE[6] = 1;
+        rig->send(6, FrameText().set(1, phase).set(2, 2));
+        QCOMPARE(int(M1.CdeMarcheLE[6]), command);
+        QCOMPARE(rig->lastReply(6)[2], command);
+    }
+
+    void powerSetpointOncePerEpisode()
+    {
+        rig->send(2, FrameText().set(1, 5).set(4, 44));
+        QCOMPARE(mainWindow()->Label15[2]->text(), QStringLiteral("700"));
+        QCOMPARE(rig->lastReply(2)[4], 70);
+        QCOMPARE(M1.ConsignePW[7], i16(120));
+        rig->writeSetpoints({"1", "2", "3", "4", "5", "6", "7", "8"});
+        M1.ConsignePWEnvoi[2] = 99; // the power controls changed it
+        rig->send(2, FrameText().set(1, 5));
+        QCOMPARE(mainWindow()->Label15[2]->text(), QStringLiteral("700"));
+        QCOMPARE(rig->lastReply(2)[4], 99);
+        rig->send(2, FrameText().set(1, 4).set(4, 44));
+        QCOMPARE(rig->lastReply(2)[4], 44);
+    }
+
+    void wearCounterFrame_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<int>("column");
+        QTest::newRow("LE6") << 5 << 5;
+        QTest::newRow("LE7 shares LE6's column") << 6 << 5;
+        QTest::newRow("LE1") << 0 << 0;
+    }
+    void wearCounterFrame()
+    {
+        QFETCH(int, j);
+        QFETCH(int, column);
+        QCOMPARE(kLinkInstances[std::size_t(j)].wearColumnIndex, column);
+        rig->send(j, FrameText().set(12, 33).set(13, 44));
+        M1.CdeSpeciale[std::size_t(j)] = 4;
+        M1.ArgCdeSpeciale[std::size_t(j)] = 5;
+        FrameText w;
+        w.set(1, 0).set(31, 5).set(13, 120).set(14, 1).set(15, 0).set(16, 125).set(17, 3).set(18, 1).set(19, 60)
+            .set(20, 0).set(21, 1).set(10, 22).set(26, 9);
+        rig->send(j, w);
+        const WearReading &r = wearReading(j);
+        QVERIFY(r.read);
+        QCOMPARE(r.items[0], QStringLiteral("01111000"));
+        QCOMPARE(r.items[1], QStringLiteral("00000001"));
+        QCOMPARE(r.items[2], QStringLiteral("00000000"));
+        QCOMPARE(r.items[3], QStringLiteral("6"));
+        QCOMPARE(r.items[7], QStringLiteral("1038"));
+        QCOMPARE(r.items[11], QStringLiteral("1025"));
+        QCOMPARE(r.counters[2].hours, 1025);
+        QCOMPARE(rig->wearRead, QList<int>{j});
+        QCOMPARE(M1.CdeSpeciale[std::size_t(j)], u8(0));
+        QCOMPARE(rig->lastReply(j)[31], 0);
+        QCOMPARE(rig->lastReply(j)[12], 5);
+        Log *log = mainWindow();
+        QCOMPARE(log->Label31[std::size_t(j)]->text(), QStringLiteral("33"));
+        QCOMPARE(log->Label32[std::size_t(j)]->text(), QStringLiteral("44"));
+        QCOMPARE(M1.ValLFC[std::size_t(j)], u8(44));
+        QCOMPARE(log->Label40[std::size_t(j)]->text(), QStringLiteral("22"));
+        QCOMPARE(log->Label39[std::size_t(j)]->text(), QStringLiteral("9"));
+    }
+
+    void coefficientView()
+    {
+        M1.CoefLE[0][4] = QStringLiteral("1.5");
+        M1.CoefLE[1][4] = QStringLiteral("1.5");
+        settings()->Check2->setChecked(true);
+        rig->send(4, FrameText().set(12, 11).set(13, 20).set(16, 255).set(14, 7));
+        Log *log = mainWindow();
+        QCOMPARE(log->Label31[4]->text(), QStringLiteral("16.5"));
+        QCOMPARE(log->Label32[4]->text(), QStringLiteral("30"));
+        QCOMPARE(log->Label33[4]->text(), QStringLiteral("0"));
+        QCOMPARE(log->Label37[4]->text(), QStringLiteral("7"));
+        settings()->Check2->setChecked(false);
+        rig->send(4, FrameText().set(12, 11).set(13, 20));
+        QCOMPARE(log->Label31[4]->text(), QStringLiteral("11"));
+        QCOMPARE(log->Label32[4]->text(), QStringLiteral("20"));
+    }
+
+    void rowCells_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("SHT none") << 11 << 255 << "---";
+        QTest::newRow("SHT 0") << 11 << 0 << "0";
+        QTest::newRow("MAT 255") << 10 << 255 << "255";
+        QTest::newRow("IR none") << 17 << 255 << "0";
+        QTest::newRow("RH none") << 18 << 255 << "0";
+        QTest::newRow("LFC-3 255") << 15 << 255 << "255";
+        QTest::newRow("LPC 255") << 12 << 255 << "255";
+    }
+    void rowCells()
+    {
+        QFETCH(int, field);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        const std::map<int, Row8<QLabel> Log::*> cells{{10, &Log::Label40}, {11, &Log::Label41}, {12, &Log::Label31},
+                                                       {15, &Log::Label42}, {17, &Log::Label34}, {18, &Log::Label35}};
+        rig->send(2, FrameText().set(field, value));
+        QCOMPARE((mainWindow()->*cells.at(field))[2]->text(), text);
+    }
+
+    void callbackPortCarriesTheConversation()
+    {
+        QByteArray line = FrameText().set(1, 2).text();
+        QList<QByteArray> out;
+        int resyncs = 0;
+        CallbackPort port;
+        FrameHandler h(7, port);
+        h.OnComm(LinkPort::kReceive); // no functions: a closed port
+        QVERIFY(out.isEmpty());
+        port.opened = [] { return true; };
+        port.input = [&line] { return std::exchange(line, QByteArray()); };
+        port.output = [&out](const QByteArray &b) {
+            out << b;
+            return true;
+        };
+        port.resync = [&resyncs] { ++resyncs; };
+        h.OnComm(LinkPort::kReceive);
+        QCOMPARE(out.size(), 1);
+        QCOMPARE(out[0].size(), 34);
+        QCOMPARE(mainWindow()->Label24[7]->text(), QStringLiteral("2"));
+        h.OnComm(LinkPort::kReceive); // nothing waits: no frame
+        QCOMPARE(out.size(), 1);
+        QCOMPARE(resyncs, 1);
+    }
+
+    void shtCellOfLE1NeedsTheMark()
+    {
+        Log *log = mainWindow();
+        rig->send(0, FrameText().set(11, 40));
+        QCOMPARE(log->Label41[0]->text(), QStringLiteral("40"));
+        rig->send(0, FrameText().set(11, 50).set(30, 0));
+        QCOMPARE(log->Label41[0]->text(), QStringLiteral("40"));
+        rig->send(0, FrameText().set(11, 255).set(30, 0));
+        QCOMPARE(log->Label41[0]->text(), QStringLiteral("---"));
+        rig->send(1, FrameText().set(11, 50).set(30, 0)); // the others take it from any frame
+        QCOMPARE(log->Label41[1]->text(), QStringLiteral("50"));
+    }
+};
+ORBELA_TEST(FrameHandlerTest)
+
+// Stop codes, their report and the alarms.
+class StopCodeAndAlarmTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<LinkRig> rig;
+private slots:
+    void init() { rig = std::make_unique<LinkRig>(); }
+    void cleanup() { rig.reset(); }
+
+    void stopCodes_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QString>("logCode");
+        QTest::newRow("fan code stops and is reported once")
+            << 5 << 4 << 2 << QStringList{" Error LE3  V1 - Fan speed too fast"} << "004";
+        QTest::newRow("code 7 is only reported")
+            << 5 << 7 << 1 << QStringList{QString::fromLatin1(" Error LE3  Temp. Magnetron > 50 \xb0" "C KORVA internal")}
+            << "007";
+        QTest::newRow("code 5 in phase 0 stops silently") << 0 << 5 << 2 << QStringList{} << "";
+        QTest::newRow("code 0 does nothing") << 5 << 0 << 1 << QStringList{} << "";
+        QTest::newRow("code 13 has an empty text") << 2 << 13 << 1 << QStringList{" Error LE3  "} << "013";
+        QTest::newRow("code 18 in phase 6") << 6 << 18 << 1 << QStringList{" ------> LE3  Stop activated  (14h05)"}
+                                            << "018";
+        QTest::newRow("code above 20 is not reported") << 5 << 25 << 1 << QStringList{} << "";
+    }
+    void stopCodes()
+    {
+        QFETCH(int, phase);
+        QFETCH(int, code);
+        QFETCH(int, command);
+        QFETCH(QStringList, list);
+        QFETCH(QString, logCode);
+        M1.CdeMarcheLE[2] = 1;
+        for (int n = 0; n < 3; ++n)
+            rig->send(2, FrameText().set(1, phase).set(9, code).set(10, 60 + n).set(26, 7));
+        QCOMPARE(int(M1.CdeMarcheLE[2]), command);
+        QCOMPARE(rig->lastReply(2)[2], command);
+        QCOMPARE(rig->errorList(), list);
+        const QStringList log = rig->logLines();
+        QCOMPARE(log.size(), list.size());
+        if (!log.isEmpty())
+            QCOMPARE(log[0], QStringLiteral("  14:05:09    03/07/2026    ") + logCode + QStringLiteral("    ") +
+                                 M1.TexteHisto);
+        QCOMPARE(M1.CodeHisto.isEmpty() || M1.CodeHisto == QStringLiteral("0"), true);
+        // The decoding went on after the code.
+        QCOMPARE(M1.TempMAT[2], u8(62));
+        QCOMPARE(mainWindow()->Label39[2]->text(), QStringLiteral("7"));
+        QCOMPARE(rig->replies(2), 3);
+        QCOMPARE(int(M1.CodeErreurLE[2]), code);
+    }
+
+    void codesPerEngineAndColour()
+    {
+        rig->send(0, FrameText().set(1, 0).set(9, 18)); // phase 0: not reported
+        QVERIFY(rig->errorList().isEmpty());
+        QCOMPARE(M1.ErreurSignalee[18][0], u8(0));
+        rig->send(0, FrameText().set(1, 6).set(9, 18));
+        QCOMPARE(foreColor(mainWindow()->List4), vbColor(vb::Orange));
+        rig->send(1, FrameText().set(1, 6).set(9, 18)); // same code, other LE
+        rig->send(0, FrameText().set(1, 6).set(9, 4));  // other code, same LE
+        QCOMPARE(rig->errorList().size(), 3);
+        QCOMPARE(foreColor(mainWindow()->List4), vbColor(vb::Red));
+        M1.ErreurSignalee[4][0] = 0; // a start through StartLERoutine clears the flags
+        rig->send(0, FrameText().set(1, 6).set(9, 4));
+        QCOMPARE(rig->errorList().size(), 4);
+        QCOMPARE(rig->logLines().size(), 4);
+    }
+
+    void shtAlarm_data()
+    {
+        QTest::addColumn<int>("sht");
+        QTest::addColumn<int>("watched");
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<bool>("activated");
+        QTest::addColumn<bool>("raised");
+        QTest::newRow("one above the limit") << 61 << 4 << true << true << true;
+        QTest::newRow("at the limit") << 60 << 4 << true << true << false;
+        QTest::newRow("no sensor counts as 0") << 255 << 4 << true << true << false;
+        QTest::newRow("another LE watched") << 61 << 3 << true << true << false;
+        QTest::newRow("switch off") << 61 << 4 << false << true << false;
+        QTest::newRow("LE not activated") << 61 << 4 << true << false << false;
+    }
+    void shtAlarm()
+    {
+        QFETCH(int, sht);
+        QFETCH(int, watched);
+        QFETCH(bool, switchOn);
+        QFETCH(bool, activated);
+        QFETCH(bool, raised);
+        M1.SHTMax[4] = 60;
+        M1.LESHTSurveille = u8(watched);
+        rig->switches[LinkAlarm::SHT] = switchOn;
+        settings()->Check1[4]->setChecked(activated);
+        rig->send(4, FrameText().set(1, 5).set(11, sht));
+        if (!raised) {
+            QVERIFY(rig->errorList().isEmpty());
+            QCOMPARE(rig->stopAllArmed, 0);
+            QCOMPARE(M1.AlarmeSHTVueLE[4], u8(0));
+            QVERIFY(rig->captions.isEmpty());
+            return;
+        }
+        rig->send(4, FrameText().set(1, 5).set(11, 70)); // raised once only
+        QCOMPARE(rig->errorList(), QStringList{"LE5  Alarm SHT (KORVA) "});
+        QCOMPARE(foreColor(mainWindow()->List4), vbColor(vb::Red));
+        QCOMPARE(rig->logLines(), QStringList{"  14:05:09    03/07/2026    000    LE5  Alarm SHT (KORVA) "});
+        QCOMPARE(M1.CodeHisto, QStringLiteral("0"));
+        QCOMPARE(rig->captions, QStringList{"SHT (KORVA and PC) *"});
+        QCOMPARE(forms().get<BoiteDialogue>()->Label2->text(), QStringLiteral("LE5 SHT (KORVA and PC)"));
+        QCOMPARE(M1.AlarmeSHTVueLE[4], u8(1));
+        QCOMPARE(rig->stopAllArmed, 1);
+    }
+
+    void lfcAlarmForEveryActivatedEngine()
+    {
+        M1.AlarmeLFCDetectee = 1;
+        rig->switches[LinkAlarm::LFC] = true;
+        settings()->Check1[4]->setChecked(true);
+        settings()->Check1[6]->setChecked(true);
+        for (int n = 0; n < 2; ++n) {
+            rig->send(4, FrameText().set(1, 5));
+            rig->send(6, FrameText().set(1, 5));
+            rig->send(7, FrameText().set(1, 5)); // not activated
+            rig->send(5, FrameText().set(1, 4)); // not in phase 5
+        }
+        QCOMPARE(rig->errorList(), (QStringList{"LE5  Alarm LFC ", "LE7  Alarm LFC "}));
+        QCOMPARE(rig->captions, (QStringList{"LFC *", "LFC *"}));
+        QCOMPARE(forms().get<BoiteDialogue>()->Label2->text(), QStringLiteral("LE7 LFC"));
+        QCOMPARE(rig->stopAllArmed, 2);
+        QCOMPARE(rig->logLines().size(), 2);
+    }
+};
+ORBELA_TEST(StopCodeAndAlarmTest)
+#include "tst_framehandler.moc"

@@ -1,0 +1,275 @@
+// The link's sound behaviour where a plain reading would answer garbage, lose step for
+// good, stop decoding, or send a request to the wrong light engine.
+#include "linkrig.h"
+#include "maintenance/korvaparameters.h"
+#include "platform/drivec.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "state/module1.h"
+#include "testmain.h"
+
+#include <QTest>
+#include <stdexcept>
+
+class LinkMendsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<LinkRig> rig;
+private slots:
+    void init() { rig = std::make_unique<LinkRig>(); }
+    void cleanup() { rig.reset(); }
+
+    void failedDecodeIsNeverAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("read");
+        QByteArray letters = FrameText().text();
+        letters.replace(35, 5, "12ab ");
+        QByteArray range = FrameText().text();
+        range.replace(35, 5, "00300");
+        QTest::newRow("field with letters") << letters;
+        QTest::newRow("field above 255") << range;
+        QTest::newRow("short read") << FrameText().text().left(100);
+    }
+    void failedDecodeIsNeverAnswered()
+    {
+        QFETCH(QByteArray, read);
+        rig->send(3, FrameText().set(1, 5).set(10, 40));
+        QCOMPARE(rig->replies(3), 1);
+        QList<int> before;
+        for (int i = 0; i < 32; ++i)
+            before << M1.TrameRS[std::size_t(i)][3];
+        mainWindow()->Timer33.stop();
+        FakePort &p = rig->port[3];
+        p.waiting = read;
+        rig->handler[3]->OnComm(LinkPort::kReceive);
+        QCOMPARE(rig->replies(3), 1);
+        QCOMPARE(p.resyncs, 1);
+        QCOMPARE(M1.IdentTrameLE[3], u8(0));
+        QVERIFY(!mainWindow()->Timer33.isActive());
+        QVERIFY(M1.BufferCOM[3].isEmpty());
+        QCOMPARE(mainWindow()->Label40[3]->text(), QStringLiteral("40"));
+        QList<int> after;
+        for (int i = 0; i < 32; ++i)
+            after << M1.TrameRS[std::size_t(i)][3];
+        QCOMPARE(after, before);
+        QCOMPARE(rig->traced.size(), 1);
+    }
+
+    // The controller sends frames one per burst; one byte lost or added must cost at most
+    // two frames, after which every frame is answered again.
+    void linkRegainsStep_data()
+    {
+        QTest::addColumn<int>("change"); // -1 a byte lost, +1 a byte added
+        QTest::addColumn<int>("at");     // where in the damaged frame
+        QTest::newRow("byte lost in field 3") << -1 << 17;
+        QTest::newRow("byte lost at the end") << -1 << 159;
+        QTest::newRow("byte added in field 3") << 1 << 17;
+        QTest::newRow("byte added before the mark") << 1 << 150;
+        QTest::newRow("byte added at the start") << 1 << 0;
+    }
+    void linkRegainsStep()
+    {
+        QFETCH(int, change);
+        QFETCH(int, at);
+        auto frame = [](int n) { return FrameText().set(1, 5).set(10, n).text(); };
+        int sent = 0;
+        for (; sent < 3; ++sent)
+            rig->send(1, frame(sent));
+        QCOMPARE(rig->replies(1), 3);
+        QByteArray damaged = frame(sent++);
+        if (change < 0)
+            damaged.remove(at, 1);
+        else
+            damaged.insert(at, '7');
+        rig->send(1, damaged);
+        for (int n = 0; n < 6; ++n)
+            rig->send(1, frame(sent++));
+        // 10 frames sent, at most 2 of them lost, and the last ones all answered.
+        QVERIFY2(rig->replies(1) >= 8, qPrintable(QString::number(rig->replies(1))));
+        const int answered = rig->replies(1);
+        rig->send(1, frame(sent++));
+        QCOMPARE(rig->replies(1), answered + 1);
+        QCOMPARE(M1.TempMAT[1], u8(sent - 1));
+        QVERIFY(rig->port[1].waiting.isEmpty());
+    }
+
+    void stopCodeAbove20DoesNotEndTheDecoding()
+    {
+        M1.CdeMarcheLE[4] = 1;
+        rig->send(4, FrameText().set(1, 5).set(9, 25).set(10, 41).set(11, 42).set(12, 43).set(26, 44));
+        QCOMPARE(M1.TempMAT[4], u8(41));
+        QCOMPARE(M1.TempSHT[4], u8(42));
+        QCOMPARE(mainWindow()->Label31[4]->text(), QStringLiteral("43"));
+        QCOMPARE(mainWindow()->Label39[4]->text(), QStringLiteral("44"));
+        QVERIFY(rig->errorList().isEmpty());
+        QVERIFY(rig->logLines().isEmpty());
+        QCOMPARE(rig->replies(4), 1);
+        QCOMPARE(rig->lastReply(4)[2], 1);
+    }
+
+    void damagedSetpointFileDoesNotEndTheDecoding_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("setpoint"); // of LE3
+        QTest::newRow("missing") << false << QStringList{} << 50;
+        QTest::newRow("short") << true << QStringList{"60", "61"} << 50;
+        QTest::newRow("damaged line of LE3") << true << QStringList{"60", "61", "abc", "63", "64", "65", "66", "67"}
+                                             << 50;
+        QTest::newRow("damaged line of another LE") << true << QStringList{"x", "61", "62", "63", "64", "65", "66", "67"}
+                                                    << 62;
+    }
+    void damagedSetpointFileDoesNotEndTheDecoding()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QStringList, lines);
+        QFETCH(int, setpoint);
+        QFile::remove(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")));
+        if (exists)
+            rig->writeSetpoints(lines);
+        M1.SHTMax[2] = 60;
+        M1.LESHTSurveille = 2;
+        rig->switches[LinkAlarm::SHT] = true;
+        settings()->Check1[2]->setChecked(true);
+        rig->send(2, FrameText().set(1, 5).set(11, 80).set(12, 33).set(26, 5));
+        QCOMPARE(mainWindow()->Label15[2]->text(), QString::number(setpoint * 10));
+        QCOMPARE(rig->lastReply(2)[4], setpoint);
+        QCOMPARE(M1.ConsigneLue[2][2], u8(1));
+        QCOMPARE(M1.ConsignePW[0], i16(exists && lines.size() > 0 && lines[0] == QLatin1String("60") ? 60 : 50));
+        // Sensors and alarms of the same frame are still handled.
+        QCOMPARE(mainWindow()->Label31[2]->text(), QStringLiteral("33"));
+        QCOMPARE(mainWindow()->Label39[2]->text(), QStringLiteral("5"));
+        QCOMPARE(M1.AlarmeSHTVueLE[2], u8(1));
+        QCOMPARE(rig->stopAllArmed, 1);
+    }
+
+    void requestReachesOnlyItsEngine()
+    {
+        M1.NumLESel = 3;
+        M1.Requete = 1;
+        for (int p = 1; p < 32; ++p)
+            forms().get<KorvaParameters>()->Label59[std::size_t(32 + p)]->setText(QString::number(p + 100));
+        M1.CdeMarcheLE[4] = 1;
+        rig->send(4, FrameText().set(0, 7));
+        QCOMPARE(rig->lastReply(4)[0], 7);
+        QCOMPARE(rig->lastReply(4)[2], 1);
+        QCOMPARE(M1.Requete, u8(1));
+        rig->send(2, FrameText());
+        const QList<int> r = rig->lastReply(2);
+        QCOMPARE(r[0], 1);
+        for (int p = 1; p < 32; ++p)
+            QCOMPARE(r[p], p + 100);
+        QCOMPARE(M1.ParamStamp[2][30], u8(130));
+        QCOMPARE(M1.MessageTransfert, QStringLiteral("Backup completed successfully ! "));
+        QCOMPARE(rig->transferNotes, 1);
+        QCOMPARE(M1.Requete, u8(0));
+        rig->send(2, FrameText());
+        QCOMPARE(rig->lastReply(2)[0], 0);
+    }
+
+    // The selection moves on before the engine the request was made for sends its frame.
+    void requestStaysWithItsEngine_data()
+    {
+        QTest::addColumn<bool>("posted"); // through postParameterRequest, or set directly
+        QTest::newRow("posted") << true;
+        QTest::newRow("set directly") << false;
+    }
+    void requestStaysWithItsEngine()
+    {
+        QFETCH(bool, posted);
+        if (posted) {
+            postParameterRequest(3, 2);
+        } else {
+            M1.NumLESel = 3;
+            M1.Requete = 2;
+            rig->send(7, FrameText().set(0, 9)); // any frame binds it
+            QCOMPARE(rig->lastReply(7)[0], 9);
+        }
+        M1.NumLESel = 5; // a click on LE5's name
+        rig->send(4, FrameText().set(0, 9));
+        QCOMPARE(rig->lastReply(4)[0], 9);
+        QCOMPARE(M1.Requete, u8(2));
+        QCOMPARE(parameterRequestTarget(), 3);
+        rig->send(2, FrameText().set(0, 9));
+        QCOMPARE(rig->lastReply(2)[0], 2);
+        QCOMPARE(M1.Requete, u8(0));
+        QCOMPARE(parameterRequestTarget(), 0);
+        QCOMPARE(M1.NumLESel, i16(5));
+    }
+
+    void writeOutOfRangeIsNotSent()
+    {
+        auto *table = forms().get<KorvaParameters>();
+        TableParamDefaut();
+        table->Label59[32 + 23]->setText(QStringLiteral("300"));
+        postParameterRequest(6, 1);
+        M1.CdeMarcheLE[5] = 1;
+        M1.CdeSpeciale[5] = 3;
+        FrameText f;
+        f.set(0, 0).set(1, 3).set(5, 2);
+        rig->send(5, f);
+        FrameText usual = f;
+        usual.set(2, 1).set(31, 3);
+        QList<int> expected(usual.field.begin(), usual.field.end());
+        expected << 13 << 10;
+        QCOMPARE(rig->lastReply(5), expected);
+        QCOMPARE(M1.Requete, u8(0));
+        QCOMPARE(rig->transferNotes, 0);
+        QCOMPARE(M1.ParamStamp[5][23], u8(0));
+        QCOMPARE(rig->env->dialogs.calls.size(), 1);
+        const auto &call = rig->env->dialogs.calls.first();
+        QVERIFY(call.text.contains(QStringLiteral("Parameter 23")));
+        QVERIFY(call.text.contains(QStringLiteral("300")));
+        QVERIFY(call.text.contains(QStringLiteral("LE6")));
+        QCOMPARE(call.title, QStringLiteral(" Warning!"));
+        rig->send(5, f); // nothing more to tell
+        QCOMPARE(rig->env->dialogs.calls.size(), 1);
+    }
+
+    void answeredOnceWhateverFailsAfterTheReply()
+    {
+        int traces = 0;
+        linkHooks().traceStep = [&traces](int) {
+            ++traces;
+            throw std::runtime_error("image not written");
+        };
+        rig->port[5].refuseWrites = true;
+        rig->send(5, FrameText().set(1, 6));
+        QCOMPARE(rig->replies(5), 1);
+        QCOMPARE(traces, 1);
+        QVERIFY(mainWindow()->Timer35.isActive());
+        rig->port[5].refuseWrites = false;
+        rig->send(5, FrameText().set(1, 6));
+        QCOMPARE(rig->replies(5), 2);
+        QCOMPARE(traces, 2);
+    }
+
+private:
+    static Log *mainWindow() { return forms().get<Log>(); }
+};
+ORBELA_TEST(LinkMendsTest)
+
+class KorvaParametersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void namesAndDefaults()
+    {
+        TestEnv env;
+        TitreListeParam();
+        TableParamDefaut();
+        auto *w = forms().get<KorvaParameters>();
+        QVERIFY(w->isHidden());
+        QCOMPARE(w->Label61[0]->text(), QStringLiteral("Index - Selection bank (0,1,2)").leftJustified(40));
+        QCOMPARE(w->Label61[24]->text().size(), 39);
+        QCOMPARE(w->Label61[24]->text().trimmed(), QStringLiteral("Deactivated Magn. Temp"));
+        QCOMPARE(w->Label61[12]->text(), QString());
+        QCOMPARE(w->Label61[22]->text(), QString(40, QLatin1Char(' ')));
+        QCOMPARE(w->Label61[29]->text(), QString(40, QLatin1Char(' ')));
+        QCOMPARE(w->Label61[31]->text().size(), 40);
+        const QStringList defaults{"0", "0", "0", "0", "0", "0", "0", "0", "16", "0", "0", "0", "0", "0", "0", "0",
+                                   "0", "0", "50", "20", "15", "3", "0", "50", "35", "70", "115", "25", "60", "0",
+                                   "50", "15"};
+        QCOMPARE(w->parameterTexts(0, 31), defaults);
+    }
+};
+ORBELA_TEST(KorvaParametersTest)
+#include "tst_linkmends.moc"
