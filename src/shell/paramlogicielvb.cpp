@@ -7,11 +7,11 @@
 #include "shell/log.h"
 #include "shell/quit.h"
 #include "shell/startupfiles.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QCoreApplication>
 
 namespace {
 const QColor kBack = vbColor(0xFFC0C0);
@@ -191,8 +191,7 @@ ParamLogicielVB::ParamLogicielVB(QWidget *parent) : Form(parent)
 
 void ParamLogicielVB::load()
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     LectureParamLogStart();
 }
 
