@@ -8,6 +8,7 @@
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
 #include "shell/texttables.h"
+#include "shell/tracepanes.h"
 #include "state/module1.h"
 
 StartupHooks &startupHooks()
@@ -84,7 +85,7 @@ void Log::Timer1_Timer()
     // S10
     AffichageSelTemperature();
     run(hooks.clearParamLabel64);
-    run(hooks.TracerGrilleEcran);
+    tracePanes().TracerGrilleEcran();
     mnuScroll->setChecked(true);
     mnuFunctions->menuAction()->setVisible(true);
     M1.CompteStopAlarme = 20;

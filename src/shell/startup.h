@@ -15,8 +15,6 @@ struct StartupHooks {
     std::function<void()> TitreListeParam;
     // S10: the selected-LE label Label64 of the parameter window := "".
     std::function<void()> clearParamLabel64;
-    // S10: the grid of the trace panes.
-    std::function<void()> TracerGrilleEcran;
     // S11: the schedule window SelectionStart gets its height 9105, which loads it hidden.
     std::function<void()> loadSelectionStart;
     // F5 present: Text1..Text6 of the LFC-3 threshold window (loads it hidden).

@@ -325,7 +325,6 @@ private slots:
         StartupHooks &h = startupHooks();
         h.TitreListeParam = [&] { calls << "TitreListeParam"; };
         h.clearParamLabel64 = [&] { calls << "Label64"; };
-        h.TracerGrilleEcran = [&] { calls << "TracerGrilleEcran"; };
         h.loadSelectionStart = [&] { calls << "SelectionStart"; };
         h.setLevelLFC3 = [&](const std::array<QString, 6> &t) { calls << "LFC3 " + t[2]; };
         h.setStatusHalogen = [&](const startupfiles::StatusHalogenFile &) { calls << "Halogen"; };
@@ -335,7 +334,7 @@ private slots:
         h.setSHTConsigne = [&](int v) { calls << "SHT " + QString::number(v); };
         h.setSHTPCStatusHal = [&](const startupfiles::SHTPCStatusHalFile &) { calls << "SHTPC"; };
         inst.start();
-        QCOMPARE(calls, (QStringList{"TitreListeParam", "Label64", "TracerGrilleEcran", "SelectionStart", "LFC3 8",
+        QCOMPARE(calls, (QStringList{"TitreListeParam", "Label64", "SelectionStart", "LFC3 8",
                                      "Halogen", "Consigne 220", "LFC 130", "ParamSt", "SHT 40", "SHTPC"}));
     }
 
