@@ -163,6 +163,25 @@ private slots:
         QVERIFY(!s->Check2->isChecked());
     }
 
+    void settingsWindowLoadedBeforeTheStartUpTakesTheDefaults()
+    {
+        Installation inst;
+        Log *log = forms().get<Log>();
+        settings(); // a main-window timer read a setting first: nothing to read yet
+        QCOMPARE(settings()->Text2->text(), QString());
+        log->Timer1_Timer();
+        QCOMPARE(settings()->Text2->text(), QStringLiteral("Quintavel"));
+        QCOMPARE(M1.LESHTSurveille, u8(6));
+    }
+
+    void systemFolderCreatedForThePasswordFile()
+    {
+        Installation inst;
+        QVERIFY(QDir(drivec::toLocal(QStringLiteral("C:\\WINDOWS"))).removeRecursively());
+        inst.start();
+        QCOMPARE(bytesOf(drivec::toLocal(passwords::passwordFile())), passwords::defaultFile());
+    }
+
     void startStateAndMainWindow()
     {
         Installation inst;
