@@ -64,25 +64,25 @@ void Log::Timer1_Timer()
     QStringList damaged;
     auto file = [](const char *name) { return datafolder::filePath(QString::fromLatin1(name)); };
 
-    // S1, S2, S3
+    // Caption, size, Service Mode until a login
     M1.VersionLogiciel = QStringLiteral("1.98");
     setWindowTitle(mainCaption(M1.VersionLogiciel));
     resize(twipsSize(13150, 10920));
     M1.ModeLogin = 1;
-    // S4, S5
+    // Data folder and its sub-folders
     M1.CheminDossier = datafolder::findDataFolder();
     datafolder::createSubFolders();
-    // S6 (F1). A settings window loaded earlier by a main-window timer takes the new file too.
+    // Software settings. A settings window loaded earlier by a main-window timer takes the new file too.
     const sf::Param4LogStartFile f1 = sf::loadParam4LogStart();
     if (f1.present || forms().isLoaded<ParamLogicielVB>())
         LectureParamLogStart();
     report(damaged, f1, file("Param4LogStart.ini"));
-    // S7, S8, S9
+    // Parameter window (loaded hidden), selection, special commands
     run(hooks.TitreListeParam);
     M1.NumLESel = 1;
     for (int le = 0; le < kLECount; ++le)
         M1.CdeSpeciale[le] = 0;
-    // S10
+    // Temperature selector, trace grid, menus, alarm bookkeeping
     AffichageSelTemperature();
     run(hooks.clearParamLabel64);
     tracePanes().TracerGrilleEcran();
@@ -91,21 +91,21 @@ void Log::Timer1_Timer()
     M1.CompteStopAlarme = 20;
     M1.QTHChoixLE = M1.SHTChoixLE = M1.SHTChoixCanal = 0;
     M1.VueIOActive = 0;
-    // S11, S12, S13
+    // Schedule window (loaded hidden), restart counts, error list
     run(hooks.loadSelectionStart);
     for (int le = 0; le < kLECount; ++le)
         M1.NbRestartPlan[le] = 0;
     List4->clear();
-    // S14
+    // Power setpoints, schedule window position
     const sf::ConsignePW2File f2 = sf::loadConsignePW2();
     if (f2.present)
         VScroll1->setValue(f2.slider);
     report(damaged, f2, file("ConsignePW2.ini"));
     report(damaged, sf::loadAdressesFenetresStart(), file("AdressesFenetresStart.ini"));
-    // S15. The day strips are not loaded here: the schedule window loads the day's own
+    // Stop-code texts. The day strips are not loaded here: the schedule window loads the day's own
     // strips when it is opened.
     texttables::fillStopCodeTexts();
-    // S16
+    // LFC-2 and LFC-3 levels, QTH alarm choices, port table
     report(damaged, sf::loadLevelLFC2b(), file("Level.LFC2b.ini"));
     const sf::LevelLFC3bFile f5 = sf::loadLevelLFC3b();
     if (f5.present)
@@ -116,9 +116,9 @@ void Log::Timer1_Timer()
         run(hooks.setStatusHalogen, f6);
     report(damaged, f6, file("StatusHalogen.ini"));
     report(damaged, sf::ensureParamComx2(), file("ParamComx2.ini"));
-    // S17
+    // I/O row names
     texttables::ListeIO();
-    // S18
+    // QTH and LFC alarm settings, NS.ini, TypeFile.ini; then what could not be read is listed
     sf::Scratch scratch;
     const sf::ConsigneFile f8 = sf::loadConsigne(scratch);
     if (f8.present)
@@ -133,7 +133,7 @@ void Log::Timer1_Timer()
     for (const QString &line : damaged)
         List4->addItem(line);
 
-    // S19, S20: from here a step that fails leaves its values and the next one runs.
+    // From here a step that fails leaves its values and the next one runs.
     const sf::CocheSelectFile f12 = sf::loadCocheSelect();
     if (f12.Check2)
         settings()->Check2->setChecked(*f12.Check2 != 0);
@@ -152,10 +152,10 @@ void Log::Timer1_Timer()
     if (f19.present)
         run(hooks.setSHTPCStatusHal, f19);
 
-    // S21
+    // Activated rows; the settings window is loaded by now
     ActivDesacLgGraphique();
     ParamLogicielVB *s = settings();
-    // S22: locked until a login.
+    // Start password: locked until a login.
     if (s->Check18->isChecked()) {
         for (QAction *a : {mnuParameterVB, mnuParameters, mnuCodeError, mnuHalogen, mnuTestMateriel, mnuVdesParam,
                            mnuCoeff, mnuhisto})
@@ -164,7 +164,7 @@ void Log::Timer1_Timer()
         Picture6[1]->hide();
         CopiePWSlider->hide();
     }
-    // S23 to S28
+    // Final settings of the main window
     M1.ScrollArrete = 0;
     for (QLabel *l : Label79)
         setBackColor(l, vbColor(0xFFC0C0));
@@ -176,7 +176,7 @@ void Log::Timer1_Timer()
     texttables::fillParamRangeTexts();
     Picture1->cls();
     M1.Requete = 0;
-    // S29
+    // Connect/Disconnect in 3 s; the start-up runs once
     Timer62.start();
     Timer1.stop();
 }

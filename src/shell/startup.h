@@ -11,26 +11,26 @@
 #include <functional>
 
 struct StartupHooks {
-    // S7: the 32 parameter names into KorvaParameters, which loads it hidden.
+    // The 32 parameter names into KorvaParameters, which loads it hidden.
     std::function<void()> TitreListeParam;
-    // S10: the selected-LE label Label64 of the parameter window := "".
+    // The selected-LE label Label64 of the parameter window := "".
     std::function<void()> clearParamLabel64;
-    // S11: the schedule window SelectionStart gets its height 9105, which loads it hidden.
+    // The schedule window SelectionStart gets its height 9105, which loads it hidden.
     std::function<void()> loadSelectionStart;
-    // F5 present: Text1..Text6 of the LFC-3 threshold window (loads it hidden).
+    // Level.LFC3b.ini present: Text1..Text6 of the LFC-3 threshold window (loads it hidden).
     std::function<void(const std::array<QString, 6> &)> setLevelLFC3;
-    // F6 present: the QTH alarm window's menu items and channel boxes (loads it hidden).
+    // StatusHalogen.ini present: the QTH alarm window's menu items and channel boxes (loads it hidden).
     std::function<void(const startupfiles::StatusHalogenFile &)> setStatusHalogen;
-    // F8 present: the QTH alarm window's threshold slider VScroll1.
+    // Consigne.ini present: the QTH alarm window's threshold slider VScroll1.
     std::function<void(int)> setConsigne;
-    // F9 present: the LFC alarm window's sliders and boxes (loads it hidden).
+    // ConsSliderLCF.ini present: the LFC alarm window's sliders and boxes (loads it hidden).
     std::function<void(const startupfiles::ConsSliderLCFFile &)> setConsSliderLCF;
-    // F16: the captions of the parameter window's value labels Label59(32..63); when the
+    // ParamSt.ini: the captions of the parameter window's value labels Label59(32..63); when the
     // file was missing they are the default table (TableParamDefaut).
     std::function<void(const std::array<QString, 32> &)> setParamLabels;
-    // F18 present: the PC-side SHT alarm window's slider VScroll1(0) (loads it hidden).
+    // SHTConsigne.ini present: the PC-side SHT alarm window's slider VScroll1(0) (loads it hidden).
     std::function<void(int)> setSHTConsigne;
-    // F19 present: the PC-side SHT alarm window's menu items.
+    // SHTPCStatusHal.ini present: the PC-side SHT alarm window's menu items.
     std::function<void(const startupfiles::SHTPCStatusHalFile &)> setSHTPCStatusHal;
 };
 StartupHooks &startupHooks();
