@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("orbela-lec"));
     Log *main = forms().get<Log>();
     main->show();
+    main->opened();
     const int rc = app.exec();
     forms().destroyAll();
     return rc;

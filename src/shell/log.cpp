@@ -422,12 +422,6 @@ void Log::load()
 void Log::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    // The start-up and the login begin with the window's opening.
-    if (!opened_) {
-        opened_ = true;
-        Timer1.start();
-        Timer2.start();
-    }
     if (!centred_) {
         centred_ = true;
         centreOnScreen(this);

@@ -169,6 +169,8 @@ public:
     QPushButton *QuitteProg = nullptr; // "Quitt"
     QPushButton *OkStart = nullptr; // "Validation"
     QWidget *Picture14 = nullptr; // the hidden box
+    // Arms the start-up and the login timers: the program calls it as it opens the window.
+    void opened();
     void Timer1_Timer();
     void Timer2_Timer();
     void Timer13_Timer();
@@ -239,7 +241,6 @@ private:
     void showTemperature(int le);
     void buildLogin(); // login.cpp
     void connectStartup(); // startup.cpp
-    bool opened_ = false; // Timer1 and Timer2 start when the window first opens
 
     QWidget *client_ = nullptr;
     bool centred_ = false;

@@ -57,6 +57,12 @@ void Log::connectStartup()
     connect(mnuQuit, &QAction::triggered, this, &Log::mnuQuit_Click);
 }
 
+void Log::opened()
+{
+    Timer1.start();
+    Timer2.start();
+}
+
 void Log::Timer1_Timer()
 {
     namespace sf = startupfiles;
