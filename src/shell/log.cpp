@@ -132,6 +132,8 @@ Log::Log(QWidget *parent) : Form(parent)
     buildTemperaturePanel();
     buildMenus();
     stackCover();
+    buildLogin();
+    connectStartup();
 
     for (int j = 0; j < 8; ++j) {
         QTimer &t = readyTimer(j);

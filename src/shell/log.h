@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -158,6 +159,35 @@ public:
     QTimer Timer56; // QTH controls
     QTimer Timer64; // clicked row label back to button face (one-shot)
 
+    // --- Start-up, login and quit (startup.cpp, login.cpp, quit.cpp) ---
+    QTimer Timer1; // the start-up, 100 ms after the window opens, once
+    QTimer Timer2; // shows the login panel 200 ms after each switching on
+    QTimer Timer13; // focus of the password box, 30 ms after the panel is shown
+    QTimer Timer15; // restores the QTH button 20 s after the start-up
+    QTimer Timer62; // enables Connect/Disconnect 3 s after the start-up
+    // Login panel Picture12
+    QLabel *Label2 = nullptr; // Label2(1) "KORVA"
+    QLabel *Label29 = nullptr; // Label29(6) customer name
+    QLabel *Label30 = nullptr; // Label30(6) "Password :"
+    QLineEdit *Text1 = nullptr; // password box
+    QPushButton *QuitteProg = nullptr; // "Quitt"
+    QPushButton *OkStart = nullptr; // "Validation"
+    QWidget *Picture14 = nullptr; // the hidden box
+    // Arms the start-up and the login timers: the program calls it as it opens the window.
+    void opened();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer13_Timer();
+    void Timer15_Timer();
+    void Timer62_Timer();
+    void OkStart_Click();
+    void Picture14_Click();
+    void QuitteProg_Click();
+    void mnuStartperatorMode_Click();
+    void mnuQuit_Click();
+    void AffichageEcranPrincipal(int mode);
+    // --- end of start-up, login and quit ---
+
     // The speed texts last written for the hardware-test window (M, V1, V2).
     std::array<QString, 3> VitessesTests;
 
@@ -233,6 +263,8 @@ private:
     void drawIoList(int le);
     void watchLinks();
     void showTemperature(int le);
+    void buildLogin(); // login.cpp
+    void connectStartup(); // startup.cpp
 
     QWidget *client_ = nullptr;
     bool centred_ = false;
