@@ -15,6 +15,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSaveFile>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -107,9 +108,9 @@ startupfiles::FileStep ensurePasswordFile()
     }
     const QByteArray content = defaultFile();
     drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32"));
-    QFile out(drivec::toLocal(passwordFile()));
-    step.created = !content.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
-    out.close();
+    QSaveFile out(drivec::toLocal(passwordFile()));
+    step.created = !content.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(content) == content.size() &&
+                   out.commit();
     step.writeFailed = !step.created;
     return step;
 }
