@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 // One serial port as the program drives it: line settings are set first, then the port is
 // opened; received characters are announced by receive events once a threshold of them
@@ -16,6 +17,13 @@ public:
     static constexpr int comEventRxOver = 1008;
     // Characters the receive buffer holds; more waiting means it overflowed.
     static constexpr int kInBufferSize = 1024;
+    // Quiet time that marks the end of a frame. A controller sends a frame in one go: at
+    // 19200 baud 8N1 a character takes ~0.5 ms and its characters follow each other with
+    // no gap, while between two frames it waits for our reply (34 characters, ~18 ms, and
+    // its own frame spacing on top). 5 ms is ten character times: long enough not to be
+    // fooled by a character or two of jitter or by the event loop being busy a moment,
+    // well below the gap between frames.
+    static constexpr int kFramePauseMs = 5;
 
     enum Handshaking { comNone = 0, comXOnXoff = 1, comRTS = 2, comRTSXOnXOff = 3 };
 
@@ -62,6 +70,12 @@ public:
     bool output(const QByteArray &bytes);
     int inBufferCount() const;
 
+    // The reader lost step with the sender: drops what waits, then every character that
+    // arrives until the line has been quiet for pauseMs; the first character after that
+    // quiet time starts the next frame. No receive event is raised meanwhile.
+    void resynchronise(int pauseMs = kFramePauseMs);
+    bool resynchronising() const { return resyncing_; }
+
 signals:
     void onComm(int commEvent);
     // The device went away while open (unplugged, peer closed); the port is now closed.
@@ -71,6 +85,8 @@ private:
     void dispatchReceived();
     void handleError(QSerialPort::SerialPortError error);
     QString openFailureText() const;
+    void dropWhileResynchronising();
+    void endResynchronise();
 
     QSerialPort port_;
     int commPort_ = 1;
@@ -86,4 +102,6 @@ private:
     bool dispatchAgain_ = false;
     bool closing_ = false;
     quint64 taken_ = 0; // characters read by input(), to see whether a handler read
+    bool resyncing_ = false;
+    QTimer pause_; // runs while resynchronising: fires after pauseMs without a character
 };
