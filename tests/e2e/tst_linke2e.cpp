@@ -8,6 +8,8 @@
 #include "platform/drivec.h"
 #include "platform/seriallink.h"
 #include "platform/textfile.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
 #include "shell/forms.h"
 #include "state/module1.h"
 #include "testenv.h"
@@ -110,6 +112,10 @@ public:
             M1.CdeSpeciale[jj] = u8(c.special);
         }
         textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")), setpoints);
+        // The windows the handler writes to exist before the first frame, as in the program,
+        // so the first frame takes no longer than the others.
+        forms().get<Log>();
+        settings();
     }
 
     // Simulators on their pseudo-terminals, the links opened as the program opens a port.
