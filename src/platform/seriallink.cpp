@@ -108,9 +108,9 @@ bool SerialLink::setSettings(const QString &settings)
 
 bool SerialLink::setPortOpen(bool open)
 {
-    resyncing_ = false;
-    pause_.stop();
     if (!open) {
+        resyncing_ = false;
+        pause_.stop();
         if (port_.isOpen()) {
             // Drop unsent output so closing never waits on a stalled line.
             port_.clear(QSerialPort::Output);

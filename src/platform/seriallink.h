@@ -18,11 +18,12 @@ public:
     // Characters the receive buffer holds; more waiting means it overflowed.
     static constexpr int kInBufferSize = 1024;
     // Quiet time that marks the end of a frame. A controller sends a frame in one go: at
-    // 19200 baud 8N1 a character takes ~0.5 ms and its characters follow each other with
-    // no gap, while between two frames it waits for our reply (34 characters, ~18 ms, and
-    // its own frame spacing on top). 5 ms is ten character times: long enough not to be
-    // fooled by a character or two of jitter or by the event loop being busy a moment,
-    // well below the gap between frames.
+    // 19200 baud 8N1 a character takes ~0.5 ms and the characters of a frame follow each
+    // other without a gap, while between two frames the line rests for tens of
+    // milliseconds (our 34-character reply alone takes ~18 ms to come back). 5 ms is ten
+    // character times: not fooled by a character or two of jitter or by the event loop
+    // being busy a moment, and still below the gap of a link run at ten times its rate
+    // (a frame every 8 ms).
     static constexpr int kFramePauseMs = 5;
 
     enum Handshaking { comNone = 0, comXOnXoff = 1, comRTS = 2, comRTSXOnXOff = 3 };
