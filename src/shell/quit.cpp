@@ -55,8 +55,8 @@ void stopMainTimers()
         return;
     Log *log = forms().get<Log>();
     for (QTimer *t : {&log->Timer1, &log->Timer2, &log->Timer3, &log->Timer12, &log->Timer13, &log->Timer15,
-                      &log->Timer30, &log->Timer31, &log->Timer32, &log->Timer34, &log->Timer35, &log->Timer56,
-                      &log->Timer62, &log->Timer64})
+                      &log->Timer30, &log->Timer31, &log->Timer32, &log->Timer34, &log->Timer35, &log->Timer46, &log->Timer56,
+                      &log->Timer57, &log->Timer58, &log->Timer59, &log->Timer60, &log->Timer62, &log->Timer64})
         t->stop();
 }
 

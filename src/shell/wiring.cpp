@@ -2,7 +2,14 @@
 
 #include "link/framehandler.h"
 #include "link/trace.h"
+#include "maintenance/korvaparameters.h"
+#include "shell/configurationrs232.h"
+#include "shell/forms.h"
 #include "shell/log.h"
+#include "shell/loghooks.h"
+#include "shell/login.h"
+#include "shell/quit.h"
+#include "shell/startup.h"
 #include "shell/tracepanes.h"
 
 #include <QPointer>
@@ -36,4 +43,31 @@ void wireProgram(Log *log)
             (kind == LinkAlarm::SHT ? w->mnuAlarmPlateau : w->mnuAlarmLFC)->setText(caption);
     };
     wireReadyTimeouts(log);
+
+    // The controller parameter window: its table is filled at start-up and it steps aside
+    // for the alarm box.
+    StartupHooks &start = startupHooks();
+    start.TitreListeParam = [] { TitreListeParam(); };
+    start.clearParamLabel64 = [] { forms().get<KorvaParameters>()->Label64->clear(); };
+    start.setParamLabels = [](const std::array<QString, 32> &labels) {
+        KorvaParameters *k = forms().get<KorvaParameters>();
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            k->Label59[32 + i]->setText(labels[i]);
+    };
+    logHooks().hideKorvaParameters = [] {
+        if (forms().isLoaded<KorvaParameters>())
+            forms().get<KorvaParameters>()->hide();
+    };
+
+    // The login shows the port boxes, which loads the port window so it sees the new mode.
+    loginHooks().showPortBoxes = [] {
+        ConfigurationRS232 *ports = forms().get<ConfigurationRS232>();
+        ports->Label8->show();
+        for (std::size_t k = 0; k < 6; ++k)
+            ports->Text1[k]->show();
+    };
+
+    QuitHooks &quit = quitHooks();
+    quit.closers[QStringLiteral("ConfigurationRS232")] = [] { forms().unload<ConfigurationRS232>(); };
+    quit.closers[QStringLiteral("KorvaParameters")] = [] { forms().unload<KorvaParameters>(); };
 }

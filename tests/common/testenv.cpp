@@ -3,7 +3,25 @@
 #include "link/framehandler.h"
 #include "shell/forms.h"
 #include "shell/loghooks.h"
+#include "shell/login.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/quit.h"
+#include "shell/startup.h"
 #include "state/module1.h"
+
+namespace {
+// Nothing of one test's wiring reaches the next.
+void resetHooks()
+{
+    resetLinkState();
+    linkHooks() = {};
+    logHooks() = {};
+    startupHooks() = {};
+    loginHooks() = {};
+    quitHooks() = {};
+    settingsHooks() = {};
+}
+} // namespace
 
 TestEnv::TestEnv(const QDateTime &now) : clock(now), printer(printDir_.path())
 {
@@ -15,18 +33,14 @@ TestEnv::TestEnv(const QDateTime &now) : clock(now), printer(printDir_.path())
     LinePrinter::install(&printer);
     forms().destroyAll();
     resetModule1();
-    resetLinkState();
-    linkHooks() = {};
-    logHooks() = {};
+    resetHooks();
 }
 
 TestEnv::~TestEnv()
 {
     forms().destroyAll();
     resetModule1();
-    resetLinkState();
-    linkHooks() = {};
-    logHooks() = {};
+    resetHooks();
     Dialogs::install(nullptr);
     LinePrinter::install(nullptr);
     Clock::install(nullptr);
