@@ -2,7 +2,10 @@
 // read from its Alarms menu.
 #include "link/framehandler.h"
 #include "linkrig.h"
+#include "maintenance/korvaparameters.h"
+#include "shell/configurationrs232.h"
 #include "shell/forms.h"
+#include "shell/quit.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/wiring.h"
@@ -69,6 +72,30 @@ private slots:
         handler.OnComm(LinkPort::kReceive);
         QCOMPARE(M1.AlarmeLFCVueLE[0], u8(ticked ? 1 : 0));
         QCOMPARE(log->mnuAlarmLFC->text(), ticked ? QStringLiteral("LFC *") : QStringLiteral("LFC"));
+    }
+
+    void startupFillsTheParameterWindowAndQuitClosesIt()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        wireProgram(log);
+        log->Timer1_Timer();
+        QVERIFY(forms().isLoaded<KorvaParameters>());
+        KorvaParameters *k = forms().get<KorvaParameters>();
+        QCOMPARE(k->Label59[32 + 8]->text(), QStringLiteral("16")); // the default table
+        QCOMPARE(k->Label61[0]->text().size(), 40);
+        QVERIFY(k->Label64->text().isEmpty());
+
+        forms().get<ConfigurationRS232>();
+        bool ended = false;
+        setEndProgram([&] { ended = true; });
+        env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        quitProgram();
+        QVERIFY(ended);
+        QVERIFY(!forms().isLoaded<KorvaParameters>());
+        QVERIFY(!forms().isLoaded<ConfigurationRS232>());
+        QVERIFY(!log->Timer57.isActive());
+        setEndProgram({});
     }
 };
 ORBELA_TEST(WiringTest)
