@@ -1,5 +1,6 @@
 #include "shell/texttables.h"
 
+#include "maintenance/korvaparameters.h"
 #include "state/module1.h"
 
 namespace texttables {
@@ -75,28 +76,10 @@ void ListeIO()
 
 void fillParamRangeTexts()
 {
-    struct Range {
-        const char *min;
-        const char *max;
-    };
-    // Parameters 1..31; the clock registers are BCD, the hours register shares the
-    // texts of the seconds and minutes registers.
-    static const Range ranges[31] = {
-        {"BCD 0-9  [0-59]", "BCD 0-5"}, {"BCD 0-9  [0-59]", "BCD 0-5"}, {"BCD 0-9  [0-59]", "BCD 0-5"},
-        {"BCD 1-7   [1-7]", ""},        {"BCD 0-9  [0-31]", "BCD 0-3"}, {"BCD 0-9  [1-12]", "BCD 0-3"},
-        {"BCD 0-9  [1-99]", "BCD 0-3"}, {"Status = 16", ""},            {"0", "255"},
-        {"0", "255"},                   {"0", "255"},                   {"0", "255"},
-        {"0", "255"},                   {"0", "255"},                   {"0", "255"},
-        {"0", "255"},                   {"0", "255"},                   {"50", "180"},
-        {"20", "40"},                   {"15", "30"},                   {"3", "30"},
-        {"1", "255"},                   {"50", "130"},                  {"35", "55"},
-        {"70", "90"},                   {"50", "125"},                  {"1", "255"},
-        {"20", "90"},                   {"1", "255"},                   {"25", "50"},
-        {"0", "255"},
-    };
-    for (int i = 1; i <= 31; ++i) {
-        M1.ParamMinTexte[i] = QString::fromLatin1(ranges[i - 1].min);
-        M1.ParamMaxTexte[i] = QString::fromLatin1(ranges[i - 1].max);
+    // The parameter block's own table holds the ranges; parameter 0 has none.
+    for (std::size_t i = 1; i < kBlocParam.size(); ++i) {
+        M1.ParamMinTexte[i] = QString::fromLatin1(kBlocParam[i].minTexte);
+        M1.ParamMaxTexte[i] = QString::fromLatin1(kBlocParam[i].maxTexte);
     }
 }
 
