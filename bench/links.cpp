@@ -4,7 +4,7 @@
 // visible main window. Reports the frames answered per second, the reply latency and the
 // CPU time. Goal: reply latency p99 under 1 ms.
 //
-//   bench-bench_links [seconds]     (default 10)
+//   bench-links [seconds]     (default 10)
 //
 // The time of one frame through the codec and through the handler alone is measured by
 // bench-framehandler.
