@@ -1,5 +1,6 @@
 #include "shell/forms.h"
 #include "shell/log.h"
+#include "shell/wiring.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("orbela-lec"));
     Log *main = forms().get<Log>();
+    wireProgram(main);
     main->show();
     const int rc = app.exec();
     forms().destroyAll();

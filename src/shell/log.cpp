@@ -272,7 +272,9 @@ void Log::buildAreas()
         setForeColor(l, vbColor(s.colour));
         this->*s.label = l;
     }
-    Picture13 = box(client_, Qt::black, 120, 3720, 9340, 4215);
+    Picture13 = new Picture(client_);
+    placeTwips(Picture13, 120, 3720, 9340, 4215);
+    Picture13->setBackColor(vb::Black);
     Picture13->setObjectName(QStringLiteral("Picture13"));
 
     for (int i = 0; i < 8; ++i) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "shell/forms.h"
+#include "platform/picture.h"
 #include "shell/textpicture.h"
+#include "shell/tracepanes.h"
 
 #include <QAction>
 #include <QLabel>
@@ -66,7 +68,7 @@ public:
     QPushButton *CommHalOperator = nullptr; // QTH button
 
     // Trace picture (drawn by the trace panes).
-    QWidget *Picture13 = nullptr;
+    Picture *Picture13 = nullptr; // the eight trace panes
 
     // Status line above the trace picture
     QLabel *Label5 = nullptr; // "Step = n"
@@ -134,9 +136,10 @@ public:
     // Pop-up menus (never shown in the bar)
     QMenu *mnuFonctions = nullptr; // trace picture
     QAction *mnuScroll = nullptr, *mnuAutoSaveScreen = nullptr, *mnuFrozen = nullptr, *mnuTraceSHT = nullptr;
-    QAction *mnulg3 = nullptr, *mnuClearScreen = nullptr, *mnuClearScreenAll = nullptr, *mnulg4 = nullptr;
-    QAction *mnuMultiEcran = nullptr, *mnuMonoEcran = nullptr, *mnu10 = nullptr, *mnuDatalogger = nullptr;
-    QAction *mnuLg9 = nullptr, *mnuStopLEx = nullptr, *mnuLg7 = nullptr, *mnuEraseListe4 = nullptr, *mnuCancel = nullptr;
+    QAction *mnuClearScreen = nullptr, *mnuClearScreenAll = nullptr;
+    QAction *mnuMultiEcran = nullptr, *mnuMonoEcran = nullptr, *mnuDatalogger = nullptr;
+    QAction *mnuStopLEx = nullptr, *mnuEraseListe4 = nullptr, *mnuCancel = nullptr;
+    PaneMenu paneMenu; // the same items, as the trace panes take them
     QMenu *mnuFuncPict22 = nullptr; // I/O view
     QAction *mnuRFStamptoPC = nullptr, *mnuRFPCtoStamp = nullptr;
     QMenu *mnuMListe = nullptr; // run mode of an LE

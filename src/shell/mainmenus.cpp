@@ -67,25 +67,21 @@ void Log::buildMenus()
     mnuLfcControlAlarm = item(mnuFunctions, "LFC Alarm Control "); // alarm supervision
 
     // Pop-up menus: owned by the window, never in the bar.
-    mnuFonctions = new QMenu(QStringLiteral("Functions"), this); // left click in the trace picture
-    mnuScroll = item(mnuFonctions, "Scroll", true);
-    mnuAutoSaveScreen = item(mnuFonctions, "Auto-Save (Out of screen)", true);
-    mnuFrozen = item(mnuFonctions, "Frozen (Figer)", true);
-    mnuTraceSHT = item(mnuFonctions, "Trace SHT", true);
-    mnulg3 = mnuFonctions->addSeparator();
-    mnuClearScreen = item(mnuFonctions, "Clear Screen");
-    mnuClearScreenAll = item(mnuFonctions, "Clear Screen All");
-    mnulg4 = mnuFonctions->addSeparator();
-    mnuMultiEcran = item(mnuFonctions, "Multi-Screen  (LE-1 to 8)", true);
-    mnuMultiEcran->setChecked(true);
-    mnuMonoEcran = item(mnuFonctions, "Single Screen (LE-1 Only)", true);
-    mnu10 = mnuFonctions->addSeparator();
-    mnuDatalogger = item(mnuFonctions, "Datalogger");
-    mnuLg9 = mnuFonctions->addSeparator();
-    mnuStopLEx = item(mnuFonctions, "Stop LE"); // run control
-    mnuLg7 = mnuFonctions->addSeparator();
-    mnuEraseListe4 = item(mnuFonctions, "Erase (List error)");
-    mnuCancel = item(mnuFonctions, "Cancel"); // closes the pop-up, nothing else
+    // Left click in the trace picture: the panes define this pop-up, its ticks are their state.
+    paneMenu = PaneMenu::create(this);
+    mnuFonctions = paneMenu.mnuFonctions;
+    mnuScroll = paneMenu.mnuScroll;
+    mnuAutoSaveScreen = paneMenu.mnuAutoSaveScreen;
+    mnuFrozen = paneMenu.mnuFrozen;
+    mnuTraceSHT = paneMenu.mnuTraceSHT;
+    mnuClearScreen = paneMenu.mnuClearScreen;
+    mnuClearScreenAll = paneMenu.mnuClearScreenAll;
+    mnuMultiEcran = paneMenu.mnuMultiEcran;
+    mnuMonoEcran = paneMenu.mnuMonoEcran;
+    mnuDatalogger = paneMenu.mnuDatalogger;
+    mnuStopLEx = paneMenu.mnuStopLEx; // run control
+    mnuEraseListe4 = paneMenu.mnuEraseListe4;
+    mnuCancel = paneMenu.mnuCancel; // closes the pop-up, nothing else
 
     mnuFuncPict22 = new QMenu(QStringLiteral("FuncPict22"), this); // right button on the I/O view
     mnuRFStamptoPC = item(mnuFuncPict22, "Read Korva IO - Stamp to PC", true);

@@ -1,0 +1,7 @@
+#pragma once
+// Ties the main window to the subsystems that serve it: the frame handlers' hooks, the
+// trace panes and the alarm switches. The program calls it once, after the main window
+// exists; end-to-end tests call it to run the real program's paths.
+class Log;
+
+void wireProgram(Log *log);

@@ -1,0 +1,266 @@
+#include "platform/colors.h"
+#include "testmain.h"
+#include "tracefixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The trace picture itself: grid, clears, picking, the pop-up menu's items and layouts.
+class TracePanesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void picksPaneByCell_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("left on LE6") << 1 << 3000 << 2500 << 5 << true;
+        QTest::newRow("right on LE6: no menu") << 2 << 3000 << 2500 << 5 << false;
+        QTest::newRow("middle picks nothing") << 4 << 3000 << 2500 << 7 << false;
+        QTest::newRow("right of the grid line still LE3") << 1 << 7010 << 100 << 2 << true;
+        QTest::newRow("last column LE4") << 1 << 9300 << 100 << 3 << true;
+        QTest::newRow("bottom edge row is the lower row") << 1 << 100 << 4214 << 4 << true;
+        QTest::newRow("lower right LE8") << 2 << 9000 << 3000 << 7 << false;
+        QTest::newRow("origin LE1") << 1 << 0 << 0 << 0 << true;
+    }
+    void picksPaneByCell()
+    {
+        QFETCH(int, button);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, picked);
+        QFETCH(bool, menu);
+        TraceFixture f;
+        M1.LEEcran = 7;
+        QCOMPARE(f.panes.Picture13_MouseDown(button, 1, x, y), menu);
+        QCOMPARE(int(M1.LEEcran), picked);
+    }
+
+    void gridIsWhiteAndOnlyInEightPanes()
+    {
+        TraceFixture f;
+        QCOMPARE(f.at(1000, panes::kGridY), int(vb::White));
+        for (int x : panes::kGridX) {
+            QCOMPARE(f.at(x, 1000), int(vb::White));
+            QCOMPARE(f.at(x, 3000), int(vb::White));
+        }
+        QCOMPARE(f.at(1000, 1000), int(vb::Black));
+
+        f.menu.mnuMonoEcran->trigger();
+        f.panes.Timer71_Timer();
+        QCOMPARE(f.at(1000, panes::kGridY), int(vb::Black));
+        QCOMPARE(f.at(4670, 1000), int(vb::Black));
+        M1.LEEcran = 2;
+        f.panes.ColorRetard();
+        QCOMPARE(f.at(4670, 1000), int(vb::Black));
+    }
+
+    void colorRetardClearsOnlyThePickedPane()
+    {
+        TraceFixture f;
+        f.pic.box(0, 0, 9340, 4214, vb::Red, true);
+        M1.LEEcran = 2; // LE3
+        M1.PosTrace[2] = 200;
+        M1.TraceFigee[2] = 1;
+        f.panes.ColorRetard();
+        QCOMPARE(M1.PosTrace[2], 1);
+        QCOMPARE(int(M1.TraceFigee[2]), 1);
+        QCOMPARE(f.at(5500, 1000), int(vb::Black));
+        // It also blanks LE4's first columns up to 7013; the grid line at 7005 comes back.
+        QCOMPARE(f.at(7005, 1000), int(vb::White));
+        QCOMPARE(f.at(7020, 1000), int(vb::Red));
+        QCOMPARE(f.at(4670, 1000), int(vb::White));
+        QCOMPARE(f.at(4600, 1000), int(vb::Red));
+        QCOMPARE(f.at(5500, 2000), int(vb::Black));
+        QCOMPARE(f.at(5500, 2300), int(vb::Red));
+        QCOMPARE(f.at(5500, panes::kGridY), int(vb::White));
+
+        // No pane: nothing cleared, the grid drawn all the same.
+        f.pic.box(0, 0, 9340, 4214, vb::Red, true);
+        M1.LEEcran = 9;
+        f.panes.ColorRetard();
+        QCOMPARE(f.at(5500, 1000), int(vb::Red));
+        QCOMPARE(f.at(4670, 1000), int(vb::White));
+    }
+
+    void clearScreenIsBlueThenBlack()
+    {
+        TraceFixture f;
+        M1.LEEcran = 5; // LE6
+        M1.TraceFigee[5] = 1;
+        M1.FigerTrace = 1;
+        f.menu.mnuFrozen->setChecked(true);
+        M1.PosTrace[5] = 90;
+        f.menu.mnuClearScreen->trigger();
+        QCOMPARE(f.at(3000, 3000), int(panes::kDarkBlue));
+        QCOMPARE(f.at(3000, 1000), int(vb::Black));
+        QCOMPARE(M1.PosTrace[5], 1);
+        QVERIFY(!f.menu.mnuFrozen->isChecked());
+        QCOMPARE(int(M1.TraceFigee[5]), 1); // blank and still frozen
+        QCOMPARE(int(M1.FigerTrace), 1);
+        QVERIFY(f.panes.Timer70.isActive());
+        QCOMPARE(f.panes.Timer70.interval(), 200);
+
+        // A frame in between moves the position; the delayed clear sets it back.
+        M1.PosTrace[5] = 3;
+        f.panes.Timer70_Timer();
+        QVERIFY(!f.panes.Timer70.isActive());
+        QCOMPARE(f.at(3000, 3000), int(vb::Black));
+        QCOMPARE(M1.PosTrace[5], 1);
+
+        // The next Frozen click releases: the toggle state was still on.
+        f.menu.mnuFrozen->trigger();
+        QCOMPARE(int(M1.TraceFigee[5]), 0);
+        QCOMPARE(int(M1.FigerTrace), 0);
+    }
+
+    void clearScreenAllRestartsEveryPane()
+    {
+        TraceFixture f;
+        for (int i = 0; i < 8; ++i)
+            M1.PosTrace[i] = 50 + i;
+        M1.TraceFigee[3] = 1;
+        M1.FigerTrace = 1;
+        f.menu.mnuClearScreenAll->trigger();
+        QCOMPARE(f.at(100, 100), int(panes::kDarkBlue));
+        QCOMPARE(f.at(9000, 4200), int(panes::kDarkBlue));
+        QCOMPARE(f.at(4670, 3000), int(vb::White));
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(M1.PosTrace[i], 1);
+            QCOMPARE(int(M1.TraceFigee[i]), 0);
+        }
+        QCOMPARE(int(M1.FigerTrace), 1);
+        QVERIFY(f.panes.Timer71.isActive());
+        QCOMPARE(f.panes.Timer71.interval(), 300);
+        M1.PosTrace[0] = 4;
+        f.panes.Timer71_Timer();
+        QVERIFY(!f.panes.Timer71.isActive());
+        QCOMPARE(f.at(100, 100), int(vb::Black));
+        QCOMPARE(f.at(4670, 3000), int(vb::White));
+        QCOMPARE(M1.PosTrace[0], 1);
+
+        // The toggle stayed on: the next click freezes nothing, the one after freezes.
+        M1.LEEcran = 1;
+        f.menu.mnuFrozen->trigger();
+        QCOMPARE(int(M1.TraceFigee[1]), 0);
+        f.menu.mnuFrozen->trigger();
+        QCOMPARE(int(M1.TraceFigee[1]), 1);
+        QVERIFY(f.menu.mnuFrozen->isChecked());
+    }
+
+    void frozenToggleActsOnThePickedPane()
+    {
+        TraceFixture f;
+        M1.LEEcran = 1;
+        f.menu.mnuFrozen->trigger();
+        QCOMPARE(int(M1.TraceFigee[1]), 1);
+        QVERIFY(f.menu.mnuFrozen->isChecked());
+        M1.LEEcran = 2;
+        f.menu.mnuFrozen->trigger();
+        QCOMPARE(int(M1.TraceFigee[1]), 1);
+        QCOMPARE(int(M1.TraceFigee[2]), 0);
+        QVERIFY(!f.menu.mnuFrozen->isChecked());
+        f.menu.mnuFrozen->trigger();
+        QCOMPARE(int(M1.TraceFigee[2]), 1);
+    }
+
+    void toggles()
+    {
+        TraceFixture f;
+        // Start-up checked Scroll with ScrollArrete 0.
+        f.menu.mnuScroll->trigger();
+        QVERIFY(!f.panes.scrollChecked());
+        QCOMPARE(int(M1.ScrollArrete), 1);
+        f.menu.mnuScroll->trigger();
+        QVERIFY(f.panes.scrollChecked());
+        QCOMPARE(int(M1.ScrollArrete), 0);
+
+        f.menu.mnuAutoSaveScreen->trigger();
+        QVERIFY(f.menu.mnuAutoSaveScreen->isChecked());
+        QCOMPARE(int(M1.AutoSaveEcran), 1);
+        f.menu.mnuAutoSaveScreen->trigger();
+        QVERIFY(!f.menu.mnuAutoSaveScreen->isChecked());
+        QCOMPARE(int(M1.AutoSaveEcran), 0);
+
+        // Trace SHT takes the LE selected in the table, not the picked pane, and keeps it.
+        M1.NumLESel = 4;
+        M1.LEEcran = 6;
+        f.menu.mnuTraceSHT->trigger();
+        QCOMPARE(int(M1.LETraceSHT), 4);
+        QVERIFY(f.menu.mnuTraceSHT->isChecked());
+        M1.NumLESel = 2;
+        QCOMPARE(int(M1.LETraceSHT), 4);
+        f.menu.mnuTraceSHT->trigger();
+        QCOMPARE(int(M1.LETraceSHT), 0);
+        QCOMPARE(int(M1.TraceSHTActive), 0);
+        QVERIFY(!f.menu.mnuTraceSHT->isChecked());
+    }
+
+    void layoutItems_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::newRow("single screen") << true;
+        QTest::newRow("eight panes") << false;
+    }
+    void layoutItems()
+    {
+        QFETCH(bool, single);
+        TraceFixture f;
+        for (int i = 0; i < 8; ++i) {
+            M1.PosTrace[i] = 100;
+            M1.TraceFigee[i] = 1;
+        }
+        f.menu.mnuFrozen->setChecked(true);
+        (single ? f.menu.mnuMonoEcran : f.menu.mnuMultiEcran)->trigger();
+        QCOMPARE(f.menu.mnuMonoEcran->isChecked(), single);
+        QCOMPARE(f.menu.mnuMultiEcran->isChecked(), !single);
+        QCOMPARE(f.panes.singleScreen(), single);
+        QCOMPARE(f.at(1000, 1000), int(panes::kDarkBlue));
+        QCOMPARE(f.at(2335, 1000), int(single ? panes::kDarkBlue : vb::White));
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(M1.PosTrace[i], 1);
+            QCOMPARE(int(M1.TraceFigee[i]), 0);
+            QCOMPARE(f.restBoxShown[std::size_t(i)], int(!single || i == 0));
+        }
+        QVERIFY(!f.menu.mnuFrozen->isChecked());
+        QCOMPARE(f.menu.mnuClearScreen->isVisible(), !single);
+        QVERIFY(f.panes.Timer71.isActive());
+        f.panes.Timer71_Timer();
+        QCOMPARE(f.at(1000, 1000), int(vb::Black));
+        QCOMPARE(f.at(2335, 1000), int(single ? vb::Black : vb::White));
+    }
+
+    void leftClickOpensTheMenu()
+    {
+        TraceFixture f;
+        f.pic.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.pic));
+        QSignalSpy shown(f.menu.mnuFonctions.data(), &QMenu::aboutToShow);
+        QTest::mouseClick(&f.pic, Qt::RightButton, {}, twipsPoint(3000, 2500));
+        QCOMPARE(int(M1.LEEcran), 5);
+        QCOMPARE(shown.count(), 0);
+        QTest::mouseClick(&f.pic, Qt::LeftButton, {}, twipsPoint(5000, 100));
+        QCOMPARE(int(M1.LEEcran), 2);
+        QCOMPARE(shown.count(), 1);
+        f.menu.mnuFonctions->close();
+    }
+
+    void menuCaptionsInOrder()
+    {
+        TraceFixture f;
+        QStringList captions;
+        for (QAction *a : f.menu.mnuFonctions->actions())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        const QStringList expected{"Scroll", "Auto-Save (Out of screen)", "Frozen (Figer)", "Trace SHT", "-",
+                                   "Clear Screen", "Clear Screen All", "-", "Multi-Screen  (LE-1 to 8)",
+                                   "Single Screen (LE-1 Only)", "-", "Datalogger", "-", "Stop LE", "-",
+                                   "Erase (List error)", "Cancel"};
+        QCOMPARE(captions, expected);
+        QCOMPARE(f.menu.mnuFonctions->title(), QStringLiteral("Functions"));
+    }
+};
+
+ORBELA_TEST(TracePanesTest)
+#include "tst_tracepanes.moc"
