@@ -10,6 +10,7 @@
 #include "platform/textfile.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
+#include "shell/wiring.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"
@@ -99,10 +100,12 @@ private slots:
         connect(link.get(), &SerialLink::onComm, this, [this](int ev) { handler->OnComm(ev); });
 
         runHooks().portOpen = [this](int j) { return j == kJ && link->portOpen(); };
-        forms().get<Log>();
+        wireProgram(forms().get<Log>());
         rc = runControl();
         // Every phase the PC decodes from the LE's frames.
-        linkHooks().phaseDecoded = [this](int j) {
+        linkHooks().phaseDecoded = [this, program = linkHooks().phaseDecoded](int j) {
+            if (program)
+                program(j);
             if (j == kJ)
                 phasesSeen << M1.PhaseLE[kJ];
         };
