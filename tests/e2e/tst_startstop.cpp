@@ -201,6 +201,25 @@ private slots:
         QCOMPARE(sim->controller().parameterReads(), 0);
         QCOMPARE(sim->controller().phase(), 0);
     }
+
+    // The magdrive reset reaches an idle controller as a reset, never as the wear-counter
+    // erase whose argument an earlier command left behind.
+    void magdriveResetErasesNoWearCounter()
+    {
+        sim->controller().setWearMinutes(korva::WearMagnetron, 5000);
+        sim->sendFrame();
+        QTRY_COMPARE_WITH_TIMEOUT(M1.IdentTrameLE[kJ], u8(123), 3000);
+        M1.ArgCdeSpeciale[kJ] = 4; // left by a magnetron erase of the wear-counter window
+        M1.NumLESel = kLE;
+        forms().get<Log>()->MnuResetMagDrive->trigger();
+        driver.start();
+        QTRY_COMPARE_WITH_TIMEOUT(sim->controller().magdriveResets(), 1, 3000);
+        rc->Timer48_Timer();
+        QTRY_COMPARE_WITH_TIMEOUT(sim->controller().special(), 0, 3000);
+        driver.stop();
+        QCOMPARE(sim->controller().wearMinutes()[korva::WearMagnetron], 5000u);
+        QCOMPARE(sim->controller().magdriveResets(), 1);
+    }
 };
 ORBELA_TEST(StartStopEndToEndTest)
 
