@@ -11,6 +11,7 @@ int main(int argc, char *argv[])
     Log *main = forms().get<Log>();
     wireProgram(main);
     main->show();
+    main->opened();
     const int rc = app.exec();
     forms().destroyAll();
     return rc;

@@ -14,7 +14,12 @@ void Clock::install(Clock *clock) { current = clock ? clock : &systemClock; }
 
 QString Clock::dateText() const
 {
-    return QLocale::system().toString(now().date(), QLocale::ShortFormat);
+    const QLocale locale = QLocale::system();
+    // The bare C locale has no short numeric form of its own ("14 Dec 2026"); use the
+    // day-first one the program's users know.
+    if (locale.language() == QLocale::C)
+        return now().date().toString(QStringLiteral("dd.MM.yyyy"));
+    return locale.toString(now().date(), QLocale::ShortFormat);
 }
 
 QString Clock::timeText() const { return now().time().toString(QStringLiteral("HH:mm:ss")); }

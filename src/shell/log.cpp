@@ -133,6 +133,8 @@ Log::Log(QWidget *parent) : Form(parent)
     buildTemperaturePanel();
     buildMenus();
     stackCover();
+    buildLogin();
+    connectStartup();
 
     for (int j = 0; j < 8; ++j) {
         QTimer &t = readyTimer(j);
@@ -150,6 +152,7 @@ Log::Log(QWidget *parent) : Form(parent)
     connect(&Timer12, &QTimer::timeout, this, &Log::Timer12_Timer);
     connect(&Timer56, &QTimer::timeout, this, &Log::Timer56_Timer);
     connect(&Timer64, &QTimer::timeout, this, &Log::Timer64_Timer);
+    setupPorts();
 }
 
 void Log::buildTable()
@@ -418,6 +421,7 @@ void Log::load()
     Timer8.start();
     Timer12.start();
     Timer56.start();
+    Timer46.start();
     // Start and stop, power, QTH and the transfer note: their timers and handlers.
     attachRunControl(this);
 }

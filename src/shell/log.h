@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/seriallink.h"
 #include "shell/forms.h"
 #include "platform/picture.h"
 #include "shell/textpicture.h"
@@ -6,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -157,6 +159,35 @@ public:
     QTimer Timer56; // QTH controls
     QTimer Timer64; // clicked row label back to button face (one-shot)
 
+    // --- Start-up, login and quit (startup.cpp, login.cpp, quit.cpp) ---
+    QTimer Timer1; // the start-up, 100 ms after the window opens, once
+    QTimer Timer2; // shows the login panel 200 ms after each switching on
+    QTimer Timer13; // focus of the password box, 30 ms after the panel is shown
+    QTimer Timer15; // restores the QTH button 20 s after the start-up
+    QTimer Timer62; // enables Connect/Disconnect 3 s after the start-up
+    // Login panel Picture12
+    QLabel *Label2 = nullptr; // Label2(1) "KORVA"
+    QLabel *Label29 = nullptr; // Label29(6) customer name
+    QLabel *Label30 = nullptr; // Label30(6) "Password :"
+    QLineEdit *Text1 = nullptr; // password box
+    QPushButton *QuitteProg = nullptr; // "Quitt"
+    QPushButton *OkStart = nullptr; // "Validation"
+    QWidget *Picture14 = nullptr; // the hidden box
+    // Arms the start-up and the login timers: the program calls it as it opens the window.
+    void opened();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer13_Timer();
+    void Timer15_Timer();
+    void Timer62_Timer();
+    void OkStart_Click();
+    void Picture14_Click();
+    void QuitteProg_Click();
+    void mnuStartperatorMode_Click();
+    void mnuQuit_Click();
+    void AffichageEcranPrincipal(int mode);
+    // --- end of start-up, login and quit ---
+
     // The speed texts last written for the hardware-test window (M, V1, V2).
     std::array<QString, 3> VitessesTests;
 
@@ -200,6 +231,26 @@ public:
     void mnuRFStamptoPC_Click();
     void mnuRFPCtoStamp_Click();
 
+    // ---- Serial ports of LE1..LE8 and the link watchdog (ports.cpp) ----
+    SerialLink MSComm1, MSComm2, MSComm3, MSComm4, MSComm5, MSComm6, MSComm7, MSComm8;
+    // The port of the LE with index j.
+    SerialLink &comPort(int j);
+    QTimer Timer46; // maintenance menu items follow the opened ports, 50 ms
+    QTimer Timer57; // link check, 2000 ms, one-shot
+    QTimer Timer58; // re-open, 1000 ms, one-shot
+    QTimer Timer59; // "Re-test" note, 2500 ms, one-shot
+    QTimer Timer60; // link-check list cleared, 5000 ms, one-shot
+    void ActiveDesactiveRS232_Click();
+    // Opens the ports of the activated LEs, closes the others, arms the link check.
+    void ActivationCOM();
+    // A new confirmation of the port table: each failing port is reported once again.
+    void forgetOpenFailures();
+    void Timer46_Timer();
+    void Timer57_Timer();
+    void Timer58_Timer();
+    void Timer59_Timer();
+    void Timer60_Timer();
+
 protected:
     void showEvent(QShowEvent *e) override;
 
@@ -212,9 +263,19 @@ private:
     void drawIoList(int le);
     void watchLinks();
     void showTemperature(int le);
+    void buildLogin(); // login.cpp
+    void connectStartup(); // startup.cpp
 
     QWidget *client_ = nullptr;
     bool centred_ = false;
+
+    // ---- Serial ports (ports.cpp) ----
+    void setupPorts();
+    void markPortClosed(int j);
+    void portLost(int j);
+    void reportPortProblem(const QString &text);
+    std::array<bool, 8> openFailureShown_{}; // since the last confirmation of the port table
+    std::array<bool, 8> portNumberSet_{}; // a port number was applied once
 };
 
 // Back colour of a label (the colour is state that other windows read).

@@ -2,19 +2,26 @@
 #include "shell/forms.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 
+#include <functional>
+
 #include <array>
 
 // The software settings window: the installation's configuration. Its controls are read
-// directly, at every use, by the rest of the program.
+// directly, at every use, by the rest of the program. Closing it saves the settings.
 class ParamLogicielVB : public Form {
     Q_OBJECT
 public:
     explicit ParamLogicielVB(QWidget *parent = nullptr);
+    void load() override;
+    bool closingStep() override;
 
     std::array<QCheckBox *, 8> Check1{}; // LE activated
     std::array<QCheckBox *, 8> Check7{}; // sulphur lamp
@@ -37,8 +44,46 @@ public:
     QCheckBox *Check18 = nullptr; // start password
     QLineEdit *Text2 = nullptr; // customer name
     std::array<QScrollBar *, 6> VScroll{}; // VScroll1..VScroll6: text R V B, background R V B
-    QTimer Timer1;
+    QLabel *Picture1 = nullptr; // text colour preview
+    QLabel *Picture2 = nullptr; // background colour preview
+    QPushButton *HidenProgram = nullptr;
+    QTimer Timer1; // colour preview
+
+    // Set by the user's tick of Check18; the next closing step then ends the program.
+    bool DemandeRedemarrage = false;
+
+    void Timer1_Timer();
+    void HidenProgram_Click();
+    // The selected holder option, 0..6, or -1 when none is selected yet.
+    int selectedOption() const;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void Check1_Click(int k);
+    void Check4_Click(int k);
+    void Check7_Click(int k);
+    void Option1_Click(int k);
+    void Check18_Click();
+    bool fromFile_ = false; // controls are being set from Param4LogStart.ini
+    friend bool LectureParamLogStart();
 };
 
 // The settings window, loaded hidden when it is not loaded.
 ParamLogicielVB *settings();
+
+// Reads Param4LogStart.ini into the settings window (loading it hidden); returns at once,
+// changing nothing, when the file is missing. False when the file was damaged.
+bool LectureParamLogStart();
+// Writes the default Param4LogStart.ini over any existing one.
+bool EcritureParamLogStart();
+
+// What the settings window does to windows of later subsystems (unset: nothing).
+struct SettingsHooks {
+    std::function<void()> hideDatalog2;
+    std::function<void()> hideRefCapteurLFC2;
+    std::function<void()> hideRefLevelTrigLFC3;
+    std::function<void()> hideSelectionStart;
+};
+SettingsHooks &settingsHooks();

@@ -11,7 +11,6 @@ namespace startupfiles {
 
 namespace {
 
-const QString kPasswordFile = QStringLiteral("C:\\WINDOWS\\system32\\Name.inc");
 
 // Reads a file of one value a line for the steps that must never stop on a damaged file:
 // each value comes from its own line, an extra item on a line (a comma) is dropped, and
@@ -521,25 +520,6 @@ ParamStFile loadParamSt()
         f.labels = labels;
     }
     f.damaged = in.failed() || !f.labels;
-    return f;
-}
-
-// F17 --------------------------------------------------------------------------------
-
-FileStep ensurePasswordFile()
-{
-    FileStep f;
-    if (datafolder::isPresent(kPasswordFile)) {
-        f.present = true;
-        return f;
-    }
-    drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32"));
-    // The installation's first passwords; the login reads them from this file only.
-    f.created = SettingsWriter()
-                    .quoted(QStringLiteral("tulipcap"))
-                    .quoted(QStringLiteral("marbled"))
-                    .save(drivec::toLocal(kPasswordFile));
-    f.writeFailed = !f.created;
     return f;
 }
 

@@ -146,8 +146,7 @@ ParamStFile loadParamSt();
 // The default parameter table, as captions.
 std::array<QString, 32> defaultParamTable();
 
-// F17 the password file "C:\WINDOWS\system32\Name.inc": only created here.
-FileStep ensurePasswordFile();
+// F17, the password file, is passwords::ensurePasswordFile() (login.h).
 
 // F18 SHTConsigne.ini: the PC-side SHT alarm window's slider VScroll1(0).
 struct SHTConsigneFile : FileStep {

@@ -1,5 +1,6 @@
 #include "platform/drivec.h"
 #include "shell/datafolder.h"
+#include "shell/login.h"
 #include "shell/startupfiles.h"
 #include "shell/texttables.h"
 #include "state/module1.h"
@@ -71,11 +72,14 @@ QStringList runFileSteps(Scratch &scratch)
     note("StartHalogen.ini", checkStartHalogen());
     note("Histo.txt", ensureHisto());
     note("ParamSt.ini", loadParamSt());
-    note("Name.inc", ensurePasswordFile());
+    note("Name.inc", passwords::ensurePasswordFile());
     note("SHTConsigne.ini", loadSHTConsigne(scratch));
     note("SHTPCStatusHal.ini", loadSHTPCStatusHal());
     return damaged;
 }
+
+// Name.inc as installed with the program.
+QByteArray installedPasswordFile() { return passwords::defaultFile(); }
 
 const QStringList kAllFiles{"Param4LogStart.ini", "ConsignePW2.ini", "AdressesFenetresStart.ini", "Level.LFC2b.ini",
                             "Level.LFC3b.ini",    "StatusHalogen.ini", "ParamComx2.ini", "Consigne.ini",
@@ -113,7 +117,7 @@ private slots:
         QTest::newRow("ParamSt.ini") << "ParamSt.ini"
                                      << times("0\r\n", 8) + "16\r\n" + times("0\r\n", 9) +
                                             "50\r\n20\r\n15\r\n3\r\n0\r\n50\r\n35\r\n70\r\n115\r\n25\r\n60\r\n0\r\n50\r\n15\r\n";
-        QTest::newRow("Name.inc") << "Name.inc" << QByteArray("\"tulipcap\"\r\n\"marbled\"\r\n");
+        QTest::newRow("Name.inc") << "Name.inc" << installedPasswordFile();
         QTest::newRow("SHTConsigne.ini") << "SHTConsigne.ini" << QByteArray("40\r\n");
         QTest::newRow("SHTPCStatusHal.ini") << "SHTPCStatusHal.ini"
                                             << "1\r\n" + times("0\r\n", 10) + "1\r\n" + times("0\r\n", 8);
@@ -519,7 +523,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("\"a\"\r\n\"b\"\r\n");
         f.close();
-        QVERIFY(ensurePasswordFile().present);
+        QVERIFY(passwords::ensurePasswordFile().present);
         QCOMPARE(bytesOf(passwordFile()), QByteArray("\"a\"\r\n\"b\"\r\n"));
     }
 

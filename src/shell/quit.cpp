@@ -1,0 +1,151 @@
+#include "shell/quit.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/drivec.h"
+#include "shell/boitedialogue.h"
+#include "shell/datafolder.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "state/module1.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+std::function<void()> &endHandler()
+{
+    static std::function<void()> end;
+    return end;
+}
+
+bool quitting = false;
+
+void realEnd()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->hide();
+    // main() destroys the remaining windows, without their closing steps, once the loop ends.
+    QCoreApplication::exit(0);
+}
+
+void closeWindow(const QString &name)
+{
+    if (name == QLatin1String("BoiteDialogue")) {
+        if (forms().isLoaded<BoiteDialogue>())
+            forms().unload<BoiteDialogue>();
+        return;
+    }
+    if (name == QLatin1String("ParamLogicielVB")) {
+        if (forms().isLoaded<ParamLogicielVB>())
+            forms().unload<ParamLogicielVB>();
+        return;
+    }
+    const auto &closers = quitHooks().closers;
+    auto it = closers.find(name);
+    if (it != closers.end() && it->second)
+        it->second();
+}
+
+// The main window's timers that stop before the twelfth window; the clock and the others
+// run to the end.
+void stopMainTimers()
+{
+    if (!forms().isLoaded<Log>())
+        return;
+    Log *log = forms().get<Log>();
+    for (QTimer *t : {&log->Timer1, &log->Timer2, &log->Timer3, &log->Timer12, &log->Timer13, &log->Timer15,
+                      &log->Timer30, &log->Timer31, &log->Timer32, &log->Timer34, &log->Timer35, &log->Timer56,
+                      &log->Timer62, &log->Timer64})
+        t->stop();
+}
+
+// The date of the clock step, written DD.MM.YYYY when it holds "/", as the strips' names want it.
+void dateForStrips()
+{
+    if (M1.DateDuJour.contains(QLatin1Char('/')))
+        M1.DateDuJour = dateForFileName(M1.DateDuJour);
+}
+
+void saveDayStrips()
+{
+    dateForStrips();
+    const auto &save = quitHooks().saveDayStrip;
+    if (!save)
+        return;
+    // A strip that cannot be saved does not stop the quit.
+    for (int le = 0; le < kLECount; ++le)
+        save(le, drivec::toLocal(datafolder::dayStripImage(M1.DateDuJour, le)));
+}
+} // namespace
+
+QuitHooks &quitHooks()
+{
+    static QuitHooks hooks;
+    return hooks;
+}
+
+void endProgram()
+{
+    if (endHandler())
+        endHandler()();
+    else
+        realEnd();
+}
+
+void setEndProgram(std::function<void()> end)
+{
+    endHandler() = std::move(end);
+    quitting = false;
+}
+
+bool quitInProgress() { return quitting; }
+
+QStringList quitWindowOrder()
+{
+    return {QStringLiteral("BoiteDialogue"),     QStringLiteral("Coefficients"),
+            QStringLiteral("ConfigurationRS232"), QStringLiteral("ControlLfcAlarm"),
+            QStringLiteral("Datalog2"),           QStringLiteral("EspionStart"),
+            QStringLiteral("KorvaParameters"),    QStringLiteral("GraphiqueScreen"),
+            QStringLiteral("Halogen"),            QStringLiteral("Histo"),
+            QStringLiteral("LectureDatalogger2"), QStringLiteral("RefCapteurLFC2"),
+            QStringLiteral("RefLevelTrigLFC3"),   QStringLiteral("MessagesError"),
+            QStringLiteral("OKTransfert"),        QStringLiteral("ParamLogicielVB"),
+            QStringLiteral("PW6Sliders"),         QStringLiteral("RefCapteurLFC2"),
+            QStringLiteral("RefLevelTrigLFC3"),   QStringLiteral("Saisie"),
+            QStringLiteral("SelectionStart"),     QStringLiteral("SHTPC"),
+            QStringLiteral("TestsMateriel"),      QStringLiteral("Usures"),
+            QStringLiteral("ValeurDesParam"),     QStringLiteral("VisualiserImagesHMS")};
+}
+
+void quitProgram()
+{
+    const auto answer = Dialogs::instance().message(QStringLiteral("Are you sure you want to exit the program!"),
+                                                    Dialogs::Icon::None, Dialogs::Buttons::YesNo,
+                                                    QStringLiteral(" Warning!"));
+    if (answer != Dialogs::Answer::Yes)
+        return;
+    quitting = true;
+    saveDayStrips();
+    const QStringList order = quitWindowOrder();
+    for (int i = 0; i < order.size(); ++i) {
+        if (i == 11)
+            stopMainTimers();
+        closeWindow(order[i]);
+    }
+    if (forms().isLoaded<Log>())
+        forms().get<Log>()->hide();
+    endProgram();
+}
+
+void programEndedBySettings()
+{
+    if (quitting)
+        return;
+    // Nothing of the day is lost: the strips, the schedule position and the calibration
+    // factors are saved as Quit saves them.
+    saveDayStrips();
+    closeWindow(QStringLiteral("Coefficients"));
+    closeWindow(QStringLiteral("SelectionStart"));
+    endProgram();
+}

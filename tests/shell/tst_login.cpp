@@ -1,0 +1,348 @@
+// Login and access levels: stored passwords, the login panel, validation by case, the
+// hidden box, the level item and "Quitt".
+#include "platform/colors.h"
+#include "platform/drivec.h"
+#include "platform/twips.h"
+#include "shell/log.h"
+#include "shell/login.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/quit.h"
+#include "shell/startup.h"
+#include "state/module1.h"
+#include "testenv.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+// A program after its start-up in C:\Lamps\Bin, with or without the start password.
+struct Program {
+    TestEnv env;
+    QString oldDir = QDir::currentPath();
+    int ended = 0;
+    Log *log = nullptr;
+    explicit Program(bool startPassword = true)
+    {
+        startupHooks() = {};
+        loginHooks() = {};
+        setEndProgram([this] { ++ended; });
+        QDir().mkpath(drivec::toLocal(QStringLiteral("C:\\Lamps\\Bin")));
+        QDir::setCurrent(drivec::toLocal(QStringLiteral("C:\\Lamps\\Bin")));
+        start();
+        if (startPassword) {
+            QFile f(local("Param4LogStart.ini"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QList<QByteArray> lines = f.readAll().split('\n');
+            f.close();
+            lines[22] = "1\r";
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(lines.join('\n'));
+            f.close();
+            start();
+        }
+    }
+    ~Program()
+    {
+        QDir::setCurrent(oldDir);
+        setEndProgram({});
+        loginHooks() = {};
+    }
+    void start()
+    {
+        forms().destroyAll();
+        resetModule1();
+        log = forms().get<Log>();
+        log->resize(twipsSize(13150, 10920));
+        log->Timer1_Timer();
+    }
+    QString local(const char *name) const { return drivec::toLocal(QStringLiteral("C:\\Lamps\\") + QLatin1String(name)); }
+    static QString nameInc() { return drivec::toLocal(passwords::passwordFile()); }
+    static void writeNameInc(const QByteArray &content)
+    {
+        QFile f(nameInc());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    // The panel as Timer2 shows it, then a password typed and validated.
+    void login(const QString &password)
+    {
+        log->Timer2_Timer();
+        log->Text1->setText(password);
+        log->OkStart_Click();
+    }
+};
+
+} // namespace
+
+class PasswordsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void storedAsSaltedHash()
+    {
+        const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+        const QString e = passwords::hashEntry(QStringLiteral("marbled"), salt);
+        QVERIFY(e.startsWith(QStringLiteral("sha256$00112233445566778899aabbccddeeff$")));
+        QVERIFY(!e.contains(QStringLiteral("marbled"), Qt::CaseInsensitive));
+        QCOMPARE(e, passwords::hashEntry(QStringLiteral("MARBLED"), salt)); // upper case before hashing
+        const QString a = passwords::makeEntry(QStringLiteral("tulipcap"));
+        const QString b = passwords::makeEntry(QStringLiteral("tulipcap"));
+        QVERIFY(a != b); // a fresh salt each time
+        QVERIFY(passwords::matches(a, QStringLiteral("TulipCap")) && passwords::matches(b, QStringLiteral("tulipcap")));
+    }
+
+    void matches_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("match");
+        const QString hashed = passwords::makeEntry(QStringLiteral("marbled"));
+        QTest::newRow("hash, same") << hashed << "marbled" << true;
+        QTest::newRow("hash, capitals") << hashed << "MARBLED" << true;
+        QTest::newRow("hash, wrong") << hashed << "marble" << false;
+        QTest::newRow("hash, empty typed") << hashed << "" << false;
+        QTest::newRow("hash typed back") << hashed << hashed << false;
+        QTest::newRow("clear, older file") << "tulipcap" << "TULIPCAP" << true;
+        QTest::newRow("clear, wrong") << "tulipcap" << "tulip" << false;
+        QTest::newRow("clear, empty line") << "" << "" << true;
+        QTest::newRow("damaged hash is text") << "sha256$zz$00" << "sha256$ZZ$00" << true;
+    }
+    void matches()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, match);
+        QCOMPARE(passwords::matches(stored, typed), match);
+    }
+
+    void installedDefaultsHoldTheFirstPasswordsHashed()
+    {
+        TestEnv env;
+        const QByteArray def = passwords::defaultFile();
+        QVERIFY(!def.isEmpty());
+        QVERIFY(!def.toUpper().contains("TULIPCAP") && !def.toUpper().contains("MARBLED"));
+        QVERIFY(passwords::ensurePasswordFile().created);
+        const auto stored = passwords::read();
+        QVERIFY(stored.has_value());
+        QVERIFY(passwords::matches(stored->user, QStringLiteral("tulipcap")));
+        QVERIFY(passwords::matches(stored->service, QStringLiteral("marbled")));
+        QVERIFY(!passwords::matches(stored->user, QStringLiteral("marbled")));
+        // A present file is never touched.
+        Program::writeNameInc("\"a\"\r\n\"b\"\r\n");
+        QVERIFY(passwords::ensurePasswordFile().present);
+        QCOMPARE(passwords::read()->service, QStringLiteral("b"));
+    }
+
+    void unreadableFileGivesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("one line") << QByteArray("\"tulipcap\"\r\n") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+    }
+    void unreadableFileGivesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, present);
+        TestEnv env;
+        if (present) {
+            QDir().mkpath(drivec::toLocal(QStringLiteral("C:\\WINDOWS\\system32")));
+            Program::writeNameInc(content);
+        }
+        QVERIFY(!passwords::read().has_value());
+    }
+};
+ORBELA_TEST(PasswordsTest)
+
+class LoginTest : public QObject {
+    Q_OBJECT
+private slots:
+    void panelShownWithTheCustomerName()
+    {
+        Program p;
+        Log *log = p.log;
+        log->Timer2_Timer();
+        QVERIFY(!log->Picture12->isHidden());
+        QVERIFY(!log->Timer2.isActive());
+        QVERIFY(log->Timer13.isActive());
+        QCOMPARE(log->Label29->text(), QStringLiteral("Quintavel"));
+        QCOMPARE(foreColor(log->Label29), QColor(Qt::white));
+        QCOMPARE(backColor(log->Label29), QColor(Qt::black));
+        QCOMPARE(log->Picture10->geometry(), QRect(0, 0, log->width(), twipsToPx(10920)));
+        QVERIFY(!log->mnuFunctions->menuAction()->isVisible());
+        QVERIFY(log->List4->isHidden() && log->List3->isHidden() && log->ActiveDesactiveRS232->isHidden());
+        QVERIFY(log->Label26[0]->isHidden());
+        // The password box hides what is typed and takes 30 characters at most.
+        QCOMPARE(log->Text1->echoMode(), QLineEdit::Password);
+        QCOMPARE(log->Text1->maxLength(), 30);
+        QCOMPARE(log->OkStart->text(), QStringLiteral("Validation"));
+        QCOMPARE(log->QuitteProg->text(), QStringLiteral("Quitt"));
+        log->Timer13_Timer();
+        QVERIFY(!log->Timer13.isActive());
+    }
+
+    void noPanelWithoutTheOption()
+    {
+        Program p(false);
+        p.log->Timer2.start();
+        p.log->Timer2_Timer();
+        QVERIFY(p.log->Picture12->isHidden());
+        QVERIFY(!p.log->Timer2.isActive());
+        QCOMPARE(M1.ModeLogin, u8(1));
+        p.log->mnuStartperatorMode_Click();
+        QVERIFY(!p.log->Timer2.isActive());
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QByteArray>("nameInc"); // empty: the installed one
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("coverShrunk");
+        QTest::addColumn<QString>("levelItem");
+        QTest::newRow("user") << QByteArray() << "tulipcap" << 0 << false << "Start in Service Mode";
+        QTest::newRow("user in capitals") << QByteArray() << "TULIPCAP" << 0 << false << "Start in Service Mode";
+        QTest::newRow("service") << QByteArray() << "Marbled" << 1 << true << "Start in User Mode";
+        QTest::newRow("wrong") << QByteArray() << "tulip" << 2 << false << "Start in Mode (Password)";
+        QTest::newRow("both equal: service wins")
+            << QByteArray("\"same\"\r\n\"SAME\"\r\n") << "Same" << 1 << true << "Start in User Mode";
+        QTest::newRow("older file in the clear")
+            << QByteArray("\"tulipcap\"\r\n\"marbled\"\r\n") << "MARBLED" << 1 << true << "Start in User Mode";
+        QTest::newRow("empty line, empty box") << QByteArray("\"\"\r\n\"marbled\"\r\n") << "" << 0 << false
+                                               << "Start in Service Mode";
+    }
+    void validation()
+    {
+        QFETCH(QByteArray, nameInc);
+        QFETCH(QString, typed);
+        QFETCH(int, mode);
+        QFETCH(bool, coverShrunk);
+        QFETCH(QString, levelItem);
+        Program p;
+        if (!nameInc.isEmpty())
+            Program::writeNameInc(nameInc);
+        Log *log = p.log;
+        p.login(typed);
+        QCOMPARE(int(M1.ModeLogin), mode);
+        QCOMPARE(log->mnuStartperatorMode->text(), levelItem);
+        QVERIFY(p.env.dialogs.calls.isEmpty()); // a wrong password is not reported
+        if (mode == 2) {
+            QVERIFY(!log->Picture12->isHidden());
+            QCOMPARE(log->Text1->text(), typed);
+            QVERIFY(!log->mnuFunctions->menuAction()->isVisible());
+            // The next right one goes on as usual.
+            log->Text1->setText(QStringLiteral("marbled"));
+            log->OkStart_Click();
+            QCOMPARE(M1.ModeLogin, u8(1));
+            return;
+        }
+        QVERIFY(log->Picture12->isHidden());
+        QCOMPARE(log->Text1->text(), QString());
+        QVERIFY(log->mnuFunctions->menuAction()->isVisible());
+        QVERIFY(log->mnuStartperatorMode->isVisible());
+        QCOMPARE(log->width(), twipsToPx(12800));
+        QVERIFY(!log->ActiveDesactiveRS232->isHidden());
+        QVERIFY(!log->List4->isHidden());
+        QVERIFY(log->mnuParameterVB->isEnabled());
+        QVERIFY(!log->mnuVdesParam->isEnabled());
+        if (coverShrunk)
+            QCOMPARE(log->Picture10->geometry(), twipsRect(15600, 240, 495, 495));
+        else
+            QCOMPARE(log->Picture10->geometry(), QRect(0, 0, twipsToPx(13150), twipsToPx(10920)));
+        QCOMPARE(p.ended, 0);
+    }
+
+    void serviceLoginSavesTheSettingsAndGoesOn()
+    {
+        Program p;
+        QFile coche(p.local("CocheSelect.ini"));
+        QVERIFY(coche.open(QIODevice::ReadOnly));
+        QCOMPARE(coche.readAll(), QByteArray("1\r\n")); // the first start's default
+        coche.close();
+        ParamLogicielVB *before = settings();
+        before->Text2->setText(QStringLiteral("Changed"));
+        QPointer<ParamLogicielVB> old(before);
+        p.login(QStringLiteral("marbled"));
+        QVERIFY(old.isNull()); // closed and loaded again
+        QCOMPARE(settings()->Text2->text(), QStringLiteral("Changed"));
+        QVERIFY(coche.open(QIODevice::ReadOnly));
+        QCOMPARE(coche.readAll(), QByteArray(" 1 \r\n")); // rewritten by the closing step
+        QCOMPARE(p.ended, 0);
+        // No holder watched: the selector stays hidden.
+        QVERIFY(p.log->Picture6[0]->isHidden());
+        QCOMPARE(M1.AffTempSHT, u8(0));
+    }
+
+    void missingPasswordFileIsNoMatchAndSaidSo()
+    {
+        Program p;
+        QVERIFY(QFile::remove(Program::nameInc()));
+        p.login(QStringLiteral("marbled"));
+        QCOMPARE(M1.ModeLogin, u8(2));
+        QVERIFY(!p.log->Picture12->isHidden());
+        QCOMPARE(p.env.dialogs.texts(), QStringList{QStringLiteral("The password file cannot be read!")});
+        QVERIFY(!p.env.dialogs.calls[0].text.contains(QStringLiteral("marbled")));
+    }
+
+    void hiddenBoxWantsTheServicePassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("empty box") << "" << false;
+        QTest::newRow("user password") << "tulipcap" << false;
+        QTest::newRow("service password") << "MARBLED" << true;
+    }
+    void hiddenBoxWantsTheServicePassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        Program p;
+        Log *log = p.log;
+        log->Timer2_Timer();
+        log->Text1->setText(typed);
+        QTest::mouseClick(log->Picture14, Qt::LeftButton);
+        QCOMPARE(log->Picture12->isHidden(), opens);
+        QCOMPARE(log->mnuParameterVB->isEnabled(), opens);
+        QCOMPARE(log->mnuCodeError->isEnabled(), opens);
+        QCOMPARE(log->mnuHalogen->isEnabled(), opens);
+        QVERIFY(!log->mnuTestMateriel->isEnabled());
+        QCOMPARE(M1.ModeLogin, u8(1)); // the start's value either way
+        // The cover stays over the whole window; the Functions menu stays hidden.
+        QCOMPARE(log->Picture10->width(), log->width());
+        QVERIFY(!log->mnuFunctions->menuAction()->isVisible());
+    }
+
+    void levelItemShowsThePanelAgain()
+    {
+        Program p;
+        p.login(QStringLiteral("tulipcap"));
+        QCOMPARE(M1.ModeLogin, u8(0));
+        p.log->mnuStartperatorMode->trigger();
+        QVERIFY(p.log->Timer2.isActive());
+        p.log->Timer2_Timer();
+        QVERIFY(!p.log->Picture12->isHidden());
+    }
+
+    void quittEndsAtOnce()
+    {
+        Program p;
+        QStringList closed;
+        quitHooks().closers[QStringLiteral("SelectionStart")] = [&closed] { closed << "SelectionStart"; };
+        p.log->Timer2_Timer();
+        settings()->Text2->setText(QStringLiteral("Not saved"));
+        p.log->QuitteProg->click();
+        QCOMPARE(p.ended, 1);
+        QVERIFY(closed.isEmpty());
+        QVERIFY(p.env.dialogs.calls.isEmpty());
+        QFile f(p.local("Param4LogStart.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("Not saved"));
+        quitHooks() = {};
+    }
+};
+ORBELA_TEST(LoginTest)
+
+#include "tst_login.moc"

@@ -1,0 +1,329 @@
+// The software settings window: captions by state, its file round trip, the handlers a
+// value from the file runs, the colour preview, the hidden-program button and the closing
+// step that ends the program after the start password was ticked.
+#include "platform/colors.h"
+#include "platform/drivec.h"
+#include "platform/twips.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/quit.h"
+#include "state/module1.h"
+#include "testenv.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+QByteArray lines(const QList<QByteArray> &l)
+{
+    QByteArray out;
+    for (const QByteArray &x : l)
+        out += x + "\r\n";
+    return out;
+}
+
+// The 52 lines of the default file, to be changed line by line (1-based).
+struct SettingsFile {
+    QList<QByteArray> l;
+    SettingsFile()
+    {
+        for (int i = 0; i < 33; ++i)
+            l << "0";
+        l << "Quintavel" << "255" << "255" << "255";
+        for (int i = 0; i < 15; ++i)
+            l << "0";
+    }
+    SettingsFile &set(int line, const QByteArray &v)
+    {
+        l[line - 1] = v;
+        return *this;
+    }
+    QByteArray bytes() const { return lines(l); }
+};
+
+// Drive C: with the data folder C:\Lamps, the main window loaded, and the program's end recorded.
+struct Fixture {
+    TestEnv env;
+    int ended = 0;
+    Log *log = nullptr;
+    Fixture()
+    {
+        quitHooks() = {};
+        settingsHooks() = {};
+        setEndProgram([this] { ++ended; });
+        QDir().mkpath(drivec::toLocal(QStringLiteral("C:\\Lamps")));
+        M1.CheminDossier = QStringLiteral("C:\\Lamps");
+        M1.LESHTSurveille = 0;
+        log = forms().get<Log>();
+    }
+    ~Fixture()
+    {
+        setEndProgram({});
+        quitHooks() = {};
+        settingsHooks() = {};
+    }
+    QString local(const char *name) const { return drivec::toLocal(QStringLiteral("C:\\Lamps\\") + QLatin1String(name)); }
+    void put(const char *name, const QByteArray &content) const
+    {
+        QFile f(local(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    QByteArray get(const char *name) const
+    {
+        QFile f(local(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+class ParamLogicielVBTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowAsBuilt()
+    {
+        Fixture fx;
+        ParamLogicielVB *s = settings(); // no file: build state
+        QCOMPARE(s->windowTitle(),
+                 QStringLiteral("  Software Settings") + QString(169, QLatin1Char(' ')) + QStringLiteral("Save --->"));
+        QCOMPARE(s->size(), twipsSize(10680, 8115));
+        QCOMPARE(s->Check1[0]->text(), QStringLiteral("LE1, Deactivated"));
+        QCOMPARE(s->Check7[7]->text(), QStringLiteral("LE8, Normal"));
+        QCOMPARE(s->Option1[6]->text(), QStringLiteral("Deactivated"));
+        QCOMPARE(s->selectedOption(), -1);
+        QCOMPARE(s->Check8->text(), QString::fromLatin1("120\xb0" "C Air Cooling"));
+        QCOMPARE(s->HidenProgram->text(), QStringLiteral("hidden program "));
+        QCOMPARE(s->HidenProgram->geometry(), twipsRect(120, 7200, 2415, 375));
+        QCOMPARE(s->Text2->text(), QString());
+        QVERIFY(s->Check15->isHidden() && s->Check17->isHidden());
+        QVERIFY(s->Timer1.isActive());
+        QCOMPARE(s->Timer1.interval(), 50);
+    }
+
+    void defaultFileShown()
+    {
+        Fixture fx;
+        QVERIFY(EcritureParamLogStart());
+        QCOMPARE(fx.get("Param4LogStart.ini"), SettingsFile().bytes());
+        ParamLogicielVB *s = settings();
+        QCOMPARE(s->selectedOption(), 6);
+        QCOMPARE(M1.LESHTSurveille, u8(6));
+        QCOMPARE(s->Option1[6]->text(), QStringLiteral("Deactivated  "));
+        QCOMPARE(s->Option1[0]->text(), QStringLiteral("LE1 Deactivated "));
+        QCOMPARE(s->Text2->text(), QStringLiteral("Quintavel"));
+        s->Timer1_Timer();
+        QCOMPARE(s->Text2->palette().color(QPalette::Text), QColor(Qt::white));
+        QCOMPARE(s->Text2->palette().color(QPalette::Base), QColor(Qt::black));
+        QCOMPARE(backColor(s->Picture1), QColor(Qt::white));
+        QCOMPARE(backColor(s->Picture2), QColor(Qt::black));
+        // Nothing was ticked, so the boxes keep their build captions.
+        QCOMPARE(s->Check5->text(), QStringLiteral("OFF"));
+    }
+
+    void fileRunsTheHandlersAndComesBackWhole()
+    {
+        Fixture fx;
+        const QByteArray file = SettingsFile()
+                                    .set(3, "1")   // LE3 activated
+                                    .set(10, "1")  // LE2 sulphur
+                                    .set(15, "1")  // coefficient view
+                                    .set(19, "1")  // holder LE3
+                                    .set(23, "1")  // start password
+                                    .set(24, "1")  // QTH option
+                                    .set(26, "1")  // water cooling
+                                    .set(27, "1")  // LFC hidden
+                                    .set(34, "Acme Labs")
+                                    .set(35, "10").set(38, "200")
+                                    .set(41, "1")  // LFC-2 on LE1
+                                    .set(50, "1").set(51, "1").set(52, "1")
+                                    .bytes();
+        fx.put("Param4LogStart.ini", file);
+        ParamLogicielVB *s = settings();
+        QCOMPARE(s->Check1[2]->text(), QStringLiteral("LE3, Activated  "));
+        QVERIFY(!fx.log->Picture5[2]->isHidden());
+        QVERIFY(fx.log->Picture5[0]->isHidden());
+        QCOMPARE(s->Check7[1]->text(), QStringLiteral("LE2, Soufre"));
+        QCOMPARE(backColor(s->Check7[1]), vbColor(vb::Orange));
+        QVERIFY(!fx.log->Label28[1]->isHidden());
+        QCOMPARE(s->Check2->text(), QStringLiteral("Display with coefficients"));
+        QCOMPARE(M1.LESHTSurveille, u8(2));
+        QCOMPARE(s->Option1[2]->text(), QStringLiteral("LE3 Activated  "));
+        QCOMPARE(s->Option1[1]->text(), QStringLiteral("LE2 Deactivated "));
+        QCOMPARE(s->Option1[6]->text(), QStringLiteral("Deactivated  "));
+        QCOMPARE(s->Check18->text(), QStringLiteral("Activated   "));
+        QVERIFY(!s->DemandeRedemarrage); // from the file: no restart asked
+        QCOMPARE(s->Check5->text(), QStringLiteral("ON     "));
+        QCOMPARE(s->Check8->text(), QString::fromLatin1(" 70\xb0" "C Water Cooling"));
+        QCOMPARE(s->Check9->text(), QStringLiteral("LFC Invisible"));
+        QCOMPARE(s->Text2->text(), QStringLiteral("Acme Labs"));
+        QCOMPARE(s->VScroll[0]->value(), 10);
+        QCOMPARE(s->VScroll[3]->value(), 200);
+        QCOMPARE(M1.LFC2Present, u8(1));
+        QVERIFY(!fx.log->Label37[0]->isHidden());
+        QVERIFY(!fx.log->Label36->isHidden());
+        QCOMPARE(fx.log->Picture5[0]->width(), twipsToPx(11775));
+        QCOMPARE(s->Check17->text(), QStringLiteral("Select USA   "));
+
+        // Closing saves the same 52 lines and the coefficient view; the program goes on.
+        QVERIFY(forms().unload<ParamLogicielVB>());
+        QCOMPARE(fx.get("Param4LogStart.ini"), file);
+        QCOMPARE(fx.get("CocheSelect.ini"), QByteArray(" 1 \r\n"));
+        QCOMPARE(fx.ended, 0);
+        QVERIFY(fx.env.dialogs.calls.isEmpty());
+        // The next read loads the window again from the file just written.
+        QCOMPARE(settings()->Text2->text(), QStringLiteral("Acme Labs"));
+    }
+
+    void holderOption_data()
+    {
+        QTest::addColumn<QList<int>>("linesSet");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("none") << QList<int>{} << 6;
+        QTest::newRow("LE1") << QList<int>{17} << 0;
+        QTest::newRow("two: the later wins") << QList<int>{18, 21} << 4;
+    }
+    void holderOption()
+    {
+        QFETCH(QList<int>, linesSet);
+        QFETCH(int, selected);
+        Fixture fx;
+        SettingsFile f;
+        for (int line : linesSet)
+            f.set(line, "1");
+        fx.put("Param4LogStart.ini", f.bytes());
+        ParamLogicielVB *s = settings();
+        QCOMPARE(s->selectedOption(), selected);
+        QCOMPARE(int(M1.LESHTSurveille), selected);
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(s->Option1[k]->text(), QStringLiteral("LE%1").arg(k + 1) +
+                                                (k == selected ? QStringLiteral(" Activated  ") : QStringLiteral(" Deactivated ")));
+        forms().unload<ParamLogicielVB>();
+        QList<QByteArray> saved = fx.get("Param4LogStart.ini").split('\n');
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(saved[16 + k], QByteArray(k == selected ? "1\r" : "0\r"));
+    }
+
+    void sulphurOfLE7AndLE8IsNotKept()
+    {
+        Fixture fx;
+        EcritureParamLogStart();
+        settings()->Check7[6]->setChecked(true);
+        QVERIFY(!fx.log->Label28[6]->isHidden());
+        QCOMPARE(settings()->Check7[6]->text(), QStringLiteral("LE7, Soufre"));
+        forms().unload<ParamLogicielVB>();
+        QVERIFY(!settings()->Check7[6]->isChecked());
+    }
+
+    void lfc2HeadersFollowTheBoxes()
+    {
+        Fixture fx;
+        EcritureParamLogStart();
+        ParamLogicielVB *s = settings();
+        s->Check4[3]->setChecked(true);
+        QVERIFY(!fx.log->Label38->isHidden());
+        QCOMPARE(fx.log->Picture5[7]->width(), twipsToPx(11775));
+        QVERIFY(!fx.log->Label42[3]->isHidden() && !fx.log->Label44[3]->isHidden());
+        s->Check4[5]->setChecked(true);
+        s->Check4[3]->setChecked(false);
+        QVERIFY(!fx.log->Label38->isHidden()); // one box still ticked
+        QVERIFY(fx.log->Label37[3]->isHidden());
+        s->Check4[5]->setChecked(false);
+        QCOMPARE(M1.LFC2Present, u8(0));
+        for (QLabel *l : {fx.log->Label36, fx.log->Label38, fx.log->Label47, fx.log->Label43, fx.log->Label48,
+                          fx.log->Label46})
+            QVERIFY(l->isHidden());
+        QCOMPARE(fx.log->Picture5[0]->width(), twipsToPx(9780));
+    }
+
+    void untickingThePasswordHidesTheLevelItems()
+    {
+        Fixture fx;
+        fx.put("Param4LogStart.ini", SettingsFile().set(23, "1").bytes());
+        ParamLogicielVB *s = settings();
+        fx.log->mnuStartperatorMode->setVisible(true);
+        s->Check18->setChecked(false);
+        QCOMPARE(s->Check18->text(), QStringLiteral("Deactivated"));
+        QVERIFY(!fx.log->mnuStartperatorMode->isVisible());
+        QVERIFY(!fx.log->mnuStartServMode->isVisible());
+        QVERIFY(!s->DemandeRedemarrage);
+    }
+
+    void tickingThePasswordEndsTheProgramAfterSaving_data()
+    {
+        QTest::addColumn<bool>("untickAgain");
+        QTest::newRow("ticked") << false;
+        QTest::newRow("ticked then unticked") << true;
+    }
+    void tickingThePasswordEndsTheProgramAfterSaving()
+    {
+        QFETCH(bool, untickAgain);
+        Fixture fx;
+        EcritureParamLogStart();
+        M1.DateDuJour = QStringLiteral("13/12/2026");
+        QStringList saved;
+        quitHooks().saveDayStrip = [&saved](int, const QString &path) {
+            saved << QFileInfo(path).fileName();
+            return true;
+        };
+        QStringList closed;
+        for (const char *name : {"Coefficients", "SelectionStart", "Halogen"})
+            quitHooks().closers[QString::fromLatin1(name)] = [&closed, name] { closed << QString::fromLatin1(name); };
+        ParamLogicielVB *s = settings();
+        s->Check18->setChecked(true); // as the user's click
+        QVERIFY(s->DemandeRedemarrage);
+        if (untickAgain)
+            s->Check18->setChecked(false);
+        QVERIFY(forms().unload<ParamLogicielVB>());
+
+        QCOMPARE(fx.get("Param4LogStart.ini").split('\n')[22], QByteArray(untickAgain ? "0\r" : "1\r"));
+        QCOMPARE(fx.env.dialogs.calls.size(), 1);
+        QCOMPARE(fx.env.dialogs.calls[0].text, QStringLiteral("The 'Password' must reactivate the program! "));
+        QCOMPARE(fx.env.dialogs.calls[0].title, QStringLiteral("  Warning"));
+        QCOMPARE(fx.env.dialogs.calls[0].icon, Dialogs::Icon::Warning);
+        // Nothing of the day is lost: strips, calibration and schedule position first.
+        QCOMPARE(saved.size(), 8);
+        QCOMPARE(saved.first(), QStringLiteral("13.12.2026_02.bmp"));
+        QCOMPARE(closed, (QStringList{"Coefficients", "SelectionStart"}));
+        QCOMPARE(fx.ended, 1);
+    }
+
+    void hiddenProgramHidesWithoutSaving()
+    {
+        Fixture fx;
+        EcritureParamLogStart();
+        QStringList hidden;
+        settingsHooks().hideDatalog2 = [&] { hidden << "Datalog2"; };
+        settingsHooks().hideRefCapteurLFC2 = [&] { hidden << "RefCapteurLFC2"; };
+        settingsHooks().hideRefLevelTrigLFC3 = [&] { hidden << "RefLevelTrigLFC3"; };
+        settingsHooks().hideSelectionStart = [&] { hidden << "SelectionStart"; };
+        ParamLogicielVB *s = settings();
+        s->show();
+        s->Text2->setText(QStringLiteral("Changed"));
+        s->HidenProgram->click();
+        QCOMPARE(hidden, (QStringList{"Datalog2", "RefCapteurLFC2", "RefLevelTrigLFC3", "SelectionStart"}));
+        QVERIFY(s->isHidden());
+        QVERIFY(forms().isLoaded<ParamLogicielVB>());
+        QVERIFY(fx.get("Param4LogStart.ini").contains("Quintavel"));
+    }
+
+    void closeBoxRunsTheClosingStep()
+    {
+        Fixture fx;
+        EcritureParamLogStart();
+        ParamLogicielVB *s = settings();
+        s->show();
+        s->Text2->setText(QStringLiteral("Boxed"));
+        s->close();
+        QCoreApplication::processEvents();
+        QVERIFY(!forms().isLoaded<ParamLogicielVB>());
+        QVERIFY(fx.get("Param4LogStart.ini").contains("Boxed"));
+    }
+};
+ORBELA_TEST(ParamLogicielVBTest)
+
+#include "tst_paramlogicielvb.moc"

@@ -1,0 +1,179 @@
+// Quit: the question, the day strips named by date, the closing order, the main window's
+// timers and the end of the program.
+#include "platform/drivec.h"
+#include "shell/boitedialogue.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/quit.h"
+#include "state/module1.h"
+#include "testenv.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+// The main window with its timers running, the settings window loaded from a default
+// file, and a recording closer for every window of the list.
+struct Running {
+    TestEnv env;
+    int ended = 0;
+    Log *log = nullptr;
+    QStringList closed; // closers called, in order
+    QStringList strips; // day-strip files saved
+    bool settingsOpenAtOKTransfert = false, settingsOpenAtPW6Sliders = true;
+    bool clockRunsAtLectureDatalogger2 = false, refreshRunsAtLectureDatalogger2 = false;
+    bool refreshRunsAtRefCapteurLFC2 = true;
+    Running()
+    {
+        quitHooks() = {};
+        setEndProgram([this] { ++ended; });
+        QDir().mkpath(drivec::toLocal(QStringLiteral("C:\\Lamps\\Images_Traces")));
+        M1.CheminDossier = QStringLiteral("C:\\Lamps");
+        log = forms().get<Log>(); // load() starts its timers
+        log->Timer62.start();
+        EcritureParamLogStart();
+        settings();
+        for (const QString &name : quitWindowOrder())
+            quitHooks().closers[name] = [this, name] {
+                closed << name;
+                if (name == QLatin1String("OKTransfert"))
+                    settingsOpenAtOKTransfert = forms().isLoaded<ParamLogicielVB>();
+                if (name == QLatin1String("PW6Sliders"))
+                    settingsOpenAtPW6Sliders = forms().isLoaded<ParamLogicielVB>();
+                if (name == QLatin1String("LectureDatalogger2")) {
+                    refreshRunsAtLectureDatalogger2 = log->Timer3.isActive();
+                    clockRunsAtLectureDatalogger2 = log->Timer8.isActive();
+                }
+                if (name == QLatin1String("RefCapteurLFC2") && !closed.mid(0, closed.size() - 1).contains(name))
+                    refreshRunsAtRefCapteurLFC2 = log->Timer3.isActive();
+            };
+        quitHooks().saveDayStrip = [this](int le, const QString &path) {
+            strips << QFileInfo(path).fileName();
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(QByteArray::number(le)) > 0;
+        };
+    }
+    ~Running()
+    {
+        setEndProgram({});
+        quitHooks() = {};
+    }
+};
+
+} // namespace
+
+class QuitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void noLeavesEverythingAsItWas()
+    {
+        Running r;
+        r.env.dialogs.nextAnswer = Dialogs::Answer::No;
+        M1.DateDuJour = QStringLiteral("13/12/2026");
+        r.log->mnuQuit->trigger();
+        QCOMPARE(r.env.dialogs.calls.size(), 1);
+        const auto &q = r.env.dialogs.calls[0];
+        QCOMPARE(q.text, QStringLiteral("Are you sure you want to exit the program!"));
+        QCOMPARE(q.title, QStringLiteral(" Warning!"));
+        QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
+        QCOMPARE(q.icon, Dialogs::Icon::None);
+        QVERIFY(r.closed.isEmpty());
+        QVERIFY(r.strips.isEmpty());
+        QCOMPARE(M1.DateDuJour, QStringLiteral("13/12/2026"));
+        QVERIFY(r.log->Timer3.isActive() && r.log->Timer62.isActive());
+        QVERIFY(forms().isLoaded<ParamLogicielVB>());
+        QCOMPARE(r.ended, 0);
+        QVERIFY(!quitInProgress());
+    }
+
+    void yesSavesStripsClosesInOrderAndEnds()
+    {
+        Running r;
+        r.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        M1.DateDuJour = QStringLiteral("13/12/2026");
+        const QString first = drivec::toLocal(QStringLiteral("C:\\Lamps\\Images_Traces\\13.12.2026_02.bmp"));
+        QFile old(first);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older save of today");
+        old.close();
+        forms().get<BoiteDialogue>();
+        r.log->mnuQuit->trigger();
+
+        QCOMPARE(M1.DateDuJour, QStringLiteral("13.12.2026"));
+        QStringList expected;
+        for (int n = 2; n <= 9; ++n)
+            expected << QStringLiteral("13.12.2026_0%1.bmp").arg(n);
+        QCOMPARE(r.strips, expected);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("0")); // overwritten
+
+        // Every window of the list in its order; the alarm box and the settings window are
+        // this subsystem's own and closed in their places.
+        QStringList order = quitWindowOrder();
+        order.removeAll(QStringLiteral("BoiteDialogue"));
+        order.removeAll(QStringLiteral("ParamLogicielVB"));
+        QCOMPARE(r.closed, order);
+        QVERIFY(!forms().isLoaded<BoiteDialogue>());
+        QVERIFY(r.settingsOpenAtOKTransfert);
+        QVERIFY(!r.settingsOpenAtPW6Sliders);
+        // The main window's timers stop between the eleventh and twelfth windows; the clock runs on.
+        QVERIFY(r.refreshRunsAtLectureDatalogger2);
+        QVERIFY(r.clockRunsAtLectureDatalogger2);
+        QVERIFY(!r.refreshRunsAtRefCapteurLFC2);
+        for (QTimer *t : {&r.log->Timer1, &r.log->Timer2, &r.log->Timer3, &r.log->Timer12, &r.log->Timer62,
+                          &r.log->Timer56})
+            QVERIFY(!t->isActive());
+        QVERIFY(r.log->Timer8.isActive());
+        // The settings were saved by the closing step; the program ended once.
+        QVERIFY(QFileInfo::exists(drivec::toLocal(QStringLiteral("C:\\Lamps\\CocheSelect.ini"))));
+        QCOMPARE(r.ended, 1);
+    }
+
+    void dateWithoutSlashUsedAsItIs()
+    {
+        Running r;
+        r.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        M1.DateDuJour = QStringLiteral("13.12.2026");
+        r.log->mnuQuit_Click();
+        QCOMPARE(M1.DateDuJour, QStringLiteral("13.12.2026"));
+        QCOMPARE(r.strips.first(), QStringLiteral("13.12.2026_02.bmp"));
+        QCOMPARE(r.strips.last(), QStringLiteral("13.12.2026_09.bmp"));
+    }
+
+    void stripThatCannotBeSavedDoesNotStopTheQuit()
+    {
+        Running r;
+        r.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        M1.DateDuJour = QStringLiteral("13/12/2026");
+        QDir(drivec::toLocal(QStringLiteral("C:\\Lamps\\Images_Traces"))).removeRecursively();
+        r.log->mnuQuit_Click();
+        QCOMPARE(r.strips.size(), 8);
+        QCOMPARE(r.closed.last(), QStringLiteral("VisualiserImagesHMS"));
+        QCOMPARE(r.ended, 1);
+    }
+
+    void startPasswordTickedDuringQuitStillClosesTheLaterWindows()
+    {
+        Running r;
+        M1.DateDuJour = QStringLiteral("13/12/2026");
+        r.env.dialogs.answerWith = [](const RecordingDialogs::Call &c) {
+            return c.buttons == Dialogs::Buttons::YesNo ? Dialogs::Answer::Yes : Dialogs::Answer::Ok;
+        };
+        settings()->Check18->setChecked(true);
+        r.log->mnuQuit_Click();
+        QCOMPARE(r.env.dialogs.texts(),
+                 (QStringList{"Are you sure you want to exit the program!", "The 'Password' must reactivate the program! "}));
+        // The schedule window's position is still written: its closing step runs.
+        QVERIFY(r.closed.contains(QStringLiteral("SelectionStart")));
+        QCOMPARE(r.closed.last(), QStringLiteral("VisualiserImagesHMS"));
+        QCOMPARE(r.strips.size(), 8); // saved once, before the windows
+        QCOMPARE(r.ended, 1);
+    }
+};
+ORBELA_TEST(QuitTest)
+
+#include "tst_quit.moc"
