@@ -84,7 +84,7 @@ void ValeurDesParam::Timer3_Timer()
         if (!active)
             continue;
         aucune = false;
-        LireLP[k]->setEnabled(M1.PhaseLE[k] == 0 && runHooks().portOpen && runHooks().portOpen(int(k)));
+        LireLP[k]->setEnabled(M1.PhaseLE[k] == 0 && portOuvertLE(int(k)));
         const int x = kGauche + kColonne * (k < 6 ? place++ : int(k));
         List[k]->move(twipsToPx(x), List[k]->y());
         LireLP[k]->move(twipsToPx(x), LireLP[k]->y());
@@ -97,7 +97,7 @@ void ValeurDesParam::LireLP_Click(int k)
 {
     if (k < 1 || k > 8)
         return;
-    if (!(runHooks().portOpen && runHooks().portOpen(k - 1))) {
+    if (!portOuvertLE(k - 1)) {
         Dialogs::instance().warn(QStringLiteral("The Port Com") + QString::number(k) +
                                      QStringLiteral(" is not activated ! "),
                                  QStringLiteral(" Warning ! "));

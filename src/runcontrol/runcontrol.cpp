@@ -13,6 +13,7 @@
 #include "shell/loghooks.h"
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
+#include "shell/quit.h"
 #include "state/module1.h"
 
 #include <QEventLoop>
@@ -131,6 +132,18 @@ RunControl *attachRunControl(Log *log)
         };
     if (!logHooks().showValeurDesParam)
         logHooks().showValeurDesParam = afficherValeurDesParam;
+
+    // Quit closes the note and the read-settings window; the note's turn also stops the
+    // main window's run-control timers.
+    auto &closers = quitHooks().closers;
+    if (!closers[QStringLiteral("OKTransfert")])
+        closers[QStringLiteral("OKTransfert")] = [] {
+            if (RunControl *r = runControlSiCharge())
+                r->arreterTimers();
+            forms().unload<OKTransfert>();
+        };
+    if (!closers[QStringLiteral("ValeurDesParam")])
+        closers[QStringLiteral("ValeurDesParam")] = [] { forms().unload<ValeurDesParam>(); };
     return rc;
 }
 
@@ -142,10 +155,23 @@ void StopLERoutine(int LE) { runControl()->StopLERoutine(LE); }
 
 QTimer &RunControl::restTimer(int j) { return this->*kDemarrage[j].repos; }
 
-bool RunControl::portOuvert(int j) const
+bool RunControl::portOuvert(int j) const { return portOuvertLE(j); }
+
+bool portOuvertLE(int j)
 {
-    const auto &open = runHooks().portOpen;
-    return open && open(j);
+    if (j < 0 || j >= 8)
+        return false;
+    if (const auto &open = runHooks().portOpen)
+        return open(j);
+    return forms().isLoaded<Log>() && forms().get<Log>()->comPort(j).portOpen();
+}
+
+void RunControl::arreterTimers()
+{
+    for (QTimer *t : {&Timer16, &Timer44, &Timer45, &Timer47, &Timer48, &Timer55, &Timer63})
+        t->stop();
+    for (int j = 0; j < 8; ++j)
+        restTimer(j).stop();
 }
 
 // Lets other events run until `fini` holds (true) or `ms` have passed (false). The

@@ -15,10 +15,10 @@
 
 class Log;
 
-// Where the run control meets windows and ports of other subsystems. An unset hook reads
-// as a closed port, or does nothing.
+// Where the run control meets windows of other subsystems. An unset hook does nothing.
 struct RunHooks {
-    std::function<bool(int j)> portOpen; // MSComm<j+1> of the main window is open
+    // Replaces the open state of the main window's ports MSComm1..8 (tests without a line).
+    std::function<bool(int j)> portOpen;
     std::function<void()> loadAlarmWindows; // Halogen, ControlLfcAlarm, SHTPC, loaded hidden
 };
 RunHooks &runHooks();
@@ -50,6 +50,9 @@ public:
     void StartLERoutine(int LE);
     void LectParamStampLE(int k);
     void StopLERoutine(int LE);
+    // Quit: every timer of the run control stops.
+    void arreterTimers();
+
     // True while the start routine of LE index j waits for its parameters.
     bool startEnAttente(int j) const { return attente_[std::size_t(j)]; }
 
@@ -100,6 +103,9 @@ private:
 RunControl *runControl();
 // Creates the run control of a main window that has just loaded.
 RunControl *attachRunControl(Log *log);
+
+// The port of LE index j (MSComm<j+1>) is open.
+bool portOuvertLE(int j);
 
 // The routines by their names, for the other subsystems.
 void StartLERoutine(int LE);

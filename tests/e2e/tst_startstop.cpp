@@ -6,7 +6,6 @@
 #include "maintenance/valeurdesparam.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
-#include "platform/seriallink.h"
 #include "platform/textfile.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
@@ -15,6 +14,8 @@
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -31,9 +32,6 @@ class StartStopEndToEndTest : public QObject {
 
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<korva::Simulator> sim;
-    std::unique_ptr<SerialLink> link;
-    CallbackPort port;
-    std::unique_ptr<FrameHandler> handler;
     RunControl *rc = nullptr;
     QTimer driver; // the simulator's pace, and the transfer note's timers run by hand
     QSet<int> phasesSeen;
@@ -59,7 +57,6 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>();
-        runHooks() = {};
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         drivec::makeFolder(M1.CheminDossier);
         M1.HeureDuJour = QStringLiteral("14:05:09");
@@ -82,25 +79,17 @@ private slots:
         c.setParameter(28, 47);
         c.setRestSteps(3);
 
-        link = std::make_unique<SerialLink>();
-        link->setDevicePath(sim->slavePath());
-        QVERIFY(link->setSettings(QStringLiteral("19200,n,8,1")));
-        link->setHandshaking(SerialLink::comXOnXoff);
-        link->setRThreshold(160);
-        link->setInputLen(160);
-        QVERIFY2(link->setPortOpen(true), qPrintable(link->lastError()));
-        port.opened = [this] { return link->portOpen(); };
-        port.input = [this] { return link->input(); };
-        port.output = [this](const QByteArray &b) { return link->output(b); };
-        port.resync = [this] {
-            while (link->inBufferCount() > 0)
-                link->input();
-        };
-        handler = std::make_unique<FrameHandler>(kJ, port);
-        connect(link.get(), &SerialLink::onComm, this, [this](int ev) { handler->OnComm(ev); });
-
-        runHooks().portOpen = [this](int j) { return j == kJ && link->portOpen(); };
-        wireProgram(forms().get<Log>());
+        // The LE's port, COM3, leads to the simulator; the port activation opens it.
+        const QString dosdevices = drivec::dataHome() + QStringLiteral("/dosdevices");
+        QDir().mkpath(dosdevices);
+        QVERIFY(QFile::link(sim->slavePath(), dosdevices + QStringLiteral("/com3")));
+        M1.PortCOMTexte[kJ] = QStringLiteral("3");
+        M1.PortCOMActif[kJ] = QStringLiteral("1");
+        Log *log = forms().get<Log>();
+        wireProgram(log);
+        log->ActivationCOM();
+        log->Timer57.stop(); // no link check during the test
+        QVERIFY(log->comPort(kJ).portOpen());
         rc = runControl();
         // Every phase the PC decodes from the LE's frames.
         linkHooks().phaseDecoded = [this, program = linkHooks().phaseDecoded](int j) {
@@ -109,7 +98,7 @@ private slots:
             if (j == kJ)
                 phasesSeen << M1.PhaseLE[kJ];
         };
-        driver.setInterval(5);
+        driver.setInterval(25); // above the port's pause time
         connect(&driver, &QTimer::timeout, this, &StartStopEndToEndTest::drive);
     }
 
@@ -117,11 +106,11 @@ private slots:
     {
         driver.stop();
         driver.disconnect();
-        handler.reset();
-        link.reset();
+        if (forms().isLoaded<Log>())
+            forms().get<Log>()->comPort(kJ).setPortOpen(false);
         sim.reset();
-        runHooks() = {};
         env.reset();
+        RunControl::attenteParamMs = RunControl::kAttenteParamMs;
         phasesSeen.clear();
         noteSeen = false;
     }
@@ -192,7 +181,6 @@ private slots:
         RunControl::attenteParamMs = 200;
         driver.start();
         rc->StartLERoutine(kLE);
-        RunControl::attenteParamMs = RunControl::kAttenteParamMs;
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(0));
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(sim->controller().parameterReads(), 0);
