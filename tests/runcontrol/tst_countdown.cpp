@@ -1,8 +1,12 @@
 // Rest countdowns and the stop-all sequencer.
+#include "maintenance/oktransfert.h"
+#include "maintenance/valeurdesparam.h"
 #include "platform/colors.h"
+#include "platform/dialogs.h"
 #include "runcontrol/runcontrol.h"
 #include "runrig.h"
 #include "shell/paramlogicielvb.h"
+#include "shell/quit.h"
 #include "state/module1.h"
 #include "testmain.h"
 
@@ -165,5 +169,30 @@ private slots:
     }
 };
 ORBELA_TEST(StopAllTest)
+
+class QuitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void quitStopsTheRunControl()
+    {
+        RunRig rig;
+        bool ended = false;
+        setEndProgram([&ended] { ended = true; });
+        rig.env->dialogs.nextAnswer = Dialogs::Answer::Yes;
+        rig.rc->armStopAll();
+        rig.rc->armRestTimer(3);
+        rig.rc->armTransferNote();
+        rig.rc->Timer44_Timer();
+        forms().get<ValeurDesParam>()->show();
+        quitProgram();
+        setEndProgram({});
+        QVERIFY(ended);
+        for (QTimer *t : {&rig.rc->Timer16, &rig.rc->Timer44, &rig.rc->Timer45, &rig.rc->Timer47, &rig.rc->Timer39})
+            QVERIFY(!t->isActive());
+        QVERIFY(!forms().isLoaded<OKTransfert>());
+        QVERIFY(!forms().isLoaded<ValeurDesParam>());
+    }
+};
+ORBELA_TEST(QuitTest)
 
 #include "tst_countdown.moc"
