@@ -12,6 +12,9 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent)
     setSettings(settings_);
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::dispatchReceived);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::handleError);
+    pause_.setSingleShot(true);
+    pause_.setTimerType(Qt::PreciseTimer);
+    connect(&pause_, &QTimer::timeout, this, &SerialLink::endResynchronise);
     connect(&port_, &QSerialPort::bytesWritten, this, [this] {
         if (sThreshold_ > 0 && port_.bytesToWrite() == 0)
             emit onComm(comEvSend);
@@ -106,6 +109,8 @@ bool SerialLink::setSettings(const QString &settings)
 bool SerialLink::setPortOpen(bool open)
 {
     if (!open) {
+        resyncing_ = false;
+        pause_.stop();
         if (port_.isOpen()) {
             // Drop unsent output so closing never waits on a stalled line.
             port_.clear(QSerialPort::Output);
@@ -165,6 +170,35 @@ bool SerialLink::output(const QByteArray &bytes)
 
 int SerialLink::inBufferCount() const { return port_.isOpen() ? int(port_.bytesAvailable()) : 0; }
 
+void SerialLink::resynchronise(int pauseMs)
+{
+    if (!port_.isOpen())
+        return;
+    resyncing_ = true;
+    pause_.setInterval(qMax(1, pauseMs));
+    // What waits, here and in the driver, belongs to the broken frame.
+    port_.clear(QSerialPort::Input);
+    dropWhileResynchronising();
+}
+
+void SerialLink::dropWhileResynchronising()
+{
+    const qint64 waiting = port_.bytesAvailable();
+    if (waiting > 0)
+        port_.skip(waiting);
+    pause_.start(); // the quiet time starts again with every character
+}
+
+void SerialLink::endResynchronise()
+{
+    if (!resyncing_)
+        return;
+    resyncing_ = false;
+    // Characters already here came after the quiet time: they start the next frame.
+    if (port_.isOpen() && port_.bytesAvailable() > 0)
+        dispatchReceived();
+}
+
 void SerialLink::dispatchReceived()
 {
     // A handler that lets events run must not see a second, nested round of events.
@@ -178,6 +212,10 @@ void SerialLink::dispatchReceived()
         dispatchAgain_ = false;
         if (!port_.isOpen())
             break;
+        if (resyncing_) {
+            dropWhileResynchronising();
+            break;
+        }
         qint64 waiting = port_.bytesAvailable();
         if (waiting > kInBufferSize) {
             // The receive buffer overflowed: what waited is lost.
@@ -187,7 +225,7 @@ void SerialLink::dispatchReceived()
                 return;
             continue;
         }
-        while (rThreshold_ > 0 && waiting >= rThreshold_) {
+        while (!resyncing_ && rThreshold_ > 0 && waiting >= rThreshold_) {
             const quint64 takenBefore = taken_;
             emit onComm(comEvReceive);
             if (!self)
@@ -211,6 +249,8 @@ void SerialLink::handleError(QSerialPort::SerialPortError error)
         return;
     lastError_ = tr("%1: the device was lost (%2)").arg(device(), port_.errorString());
     closing_ = true;
+    resyncing_ = false;
+    pause_.stop();
     port_.close();
     closing_ = false;
     emit closedUnexpectedly();

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 // One serial port as the program drives it: line settings are set first, then the port is
 // opened; received characters are announced by receive events once a threshold of them
@@ -16,6 +17,14 @@ public:
     static constexpr int comEventRxOver = 1008;
     // Characters the receive buffer holds; more waiting means it overflowed.
     static constexpr int kInBufferSize = 1024;
+    // Quiet time that marks the end of a frame. A controller sends a frame in one go: at
+    // 19200 baud 8N1 a character takes ~0.5 ms and the characters of a frame follow each
+    // other without a gap, while between two frames the line rests for tens of
+    // milliseconds (our 34-character reply alone takes ~18 ms to come back). 5 ms is ten
+    // character times: not fooled by a character or two of jitter or by the event loop
+    // being busy a moment, and still below the gap of a link run at ten times its rate
+    // (a frame every 8 ms).
+    static constexpr int kFramePauseMs = 5;
 
     enum Handshaking { comNone = 0, comXOnXoff = 1, comRTS = 2, comRTSXOnXOff = 3 };
 
@@ -62,6 +71,12 @@ public:
     bool output(const QByteArray &bytes);
     int inBufferCount() const;
 
+    // The reader lost step with the sender: drops what waits, then every character that
+    // arrives until the line has been quiet for pauseMs; the first character after that
+    // quiet time starts the next frame. No receive event is raised meanwhile.
+    void resynchronise(int pauseMs = kFramePauseMs);
+    bool resynchronising() const { return resyncing_; }
+
 signals:
     void onComm(int commEvent);
     // The device went away while open (unplugged, peer closed); the port is now closed.
@@ -71,6 +86,8 @@ private:
     void dispatchReceived();
     void handleError(QSerialPort::SerialPortError error);
     QString openFailureText() const;
+    void dropWhileResynchronising();
+    void endResynchronise();
 
     QSerialPort port_;
     int commPort_ = 1;
@@ -86,4 +103,6 @@ private:
     bool dispatchAgain_ = false;
     bool closing_ = false;
     quint64 taken_ = 0; // characters read by input(), to see whether a handler read
+    bool resyncing_ = false;
+    QTimer pause_; // runs while resynchronising: fires after pauseMs without a character
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/seriallink.h"
 #include "shell/forms.h"
+#include "link/seriallinkport.h"
 #include "platform/picture.h"
 #include "shell/textpicture.h"
 #include "shell/tracepanes.h"
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 
 template <typename T>
@@ -233,6 +235,8 @@ public:
 
     // ---- Serial ports of LE1..LE8 and the link watchdog (ports.cpp) ----
     SerialLink MSComm1, MSComm2, MSComm3, MSComm4, MSComm5, MSComm6, MSComm7, MSComm8;
+    // Each LE's frame handler on its port; declared after the ports, so gone before them.
+    std::array<std::unique_ptr<SerialLinkPort>, 8> framePorts_;
     // The port of the LE with index j.
     SerialLink &comPort(int j);
     QTimer Timer46; // maintenance menu items follow the opened ports, 50 ms

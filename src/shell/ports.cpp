@@ -47,58 +47,6 @@ std::optional<double> activation(const QString &text)
 }
 } // namespace
 
-// ---- PortFeed ----
-
-PortFeed::PortFeed(SerialLink &link, QObject *parent) : QObject(parent), link_(link)
-{
-    pause_.setSingleShot(true);
-    pause_.setInterval(kPauseMs);
-    connect(&pause_, &QTimer::timeout, this, &PortFeed::linePaused);
-    connect(&link_, &SerialLink::onComm, this, &PortFeed::onComm);
-    connect(&link_, &SerialLink::closedUnexpectedly, this, &PortFeed::linePaused);
-}
-
-void PortFeed::resynchronise()
-{
-    dropWaiting();
-    if (!resync_) {
-        resync_ = true;
-        // Every character announces itself until the line pauses.
-        link_.setRThreshold(1);
-    }
-    pause_.start();
-}
-
-void PortFeed::dropWaiting()
-{
-    const int len = link_.inputLen();
-    link_.setInputLen(0);
-    link_.input();
-    link_.setInputLen(len);
-}
-
-void PortFeed::linePaused()
-{
-    pause_.stop();
-    if (!resync_)
-        return;
-    resync_ = false;
-    link_.setRThreshold(ports::kFrameChars);
-}
-
-void PortFeed::onComm(int commEvent)
-{
-    if (resync_) {
-        if (commEvent == SerialLink::comEvReceive) {
-            dropWaiting();
-            pause_.start();
-        }
-        return;
-    }
-    if (handler)
-        handler(commEvent);
-}
-
 // ---- The main window's ports ----
 
 void Log::setupPorts()
@@ -120,8 +68,7 @@ void Log::setupPorts()
         SerialLink &port = comPort(j);
         connect(&port, &SerialLink::closedUnexpectedly, this, [this, j] { portLost(j); });
         // The LE's frame handler runs on the port's events.
-        auto *feed = new PortFeed(port, this);
-        feed->handler = [feed, j](int commEvent) { ReceptionTrameLE(j, *feed, commEvent); };
+        framePorts_[std::size_t(j)] = std::make_unique<SerialLinkPort>(j, port);
     }
 }
 

@@ -34,33 +34,3 @@ bool portOpen(int j);
 
 } // namespace ports
 
-// Feeds one port's receive events to its frame handler. After the handler lost step with
-// the controller (resynchronise), what waits is dropped and so is everything until the
-// line has paused, so the next read starts at a frame's first character.
-class PortFeed : public QObject, public LinkPort {
-    Q_OBJECT
-public:
-    // Quiet time on the line that ends a resynchronisation.
-    static constexpr int kPauseMs = 20;
-
-    PortFeed(SerialLink &link, QObject *parent = nullptr);
-
-    // Receives the port's events while the feed is in step.
-    std::function<void(int commEvent)> handler;
-
-    bool isOpen() const override { return link_.portOpen(); }
-    QByteArray read() override { return link_.input(); }
-    bool write(const QByteArray &bytes) override { return link_.output(bytes); }
-    void resynchronise() override;
-    bool resynchronising() const { return resync_; }
-    // The line has been quiet for kPauseMs: the next character starts a frame.
-    void linePaused();
-
-private:
-    void onComm(int commEvent);
-    void dropWaiting();
-
-    SerialLink &link_;
-    QTimer pause_;
-    bool resync_ = false;
-};

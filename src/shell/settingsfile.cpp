@@ -93,6 +93,12 @@ long long toWhole(double value)
 {
     if (!std::isfinite(value))
         return 0;
+    // Beyond the range of a whole number the value saturates, so range checks still fail.
+    constexpr double kLimit = 9.0e18;
+    if (value >= kLimit)
+        return static_cast<long long>(kLimit);
+    if (value <= -kLimit)
+        return -static_cast<long long>(kLimit);
     return static_cast<long long>(std::nearbyint(value)); // default rounding: halves to even
 }
 

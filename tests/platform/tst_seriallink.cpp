@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -212,6 +213,88 @@ private slots:
         QCOMPARE(pty.read(2), QByteArray("ok"));
         QVERIFY(link.setPortOpen(false));
         QVERIFY(!link.portOpen());
+    }
+
+    // A read that is no frame: the reader drops it and everything glued to it, and takes
+    // the first frame that follows a quiet line.
+    void resynchroniseTakesTheFrameAfterTheNextPause()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        QList<QByteArray> reads;
+        connect(&link, &SerialLink::onComm, this, [&](int code) {
+            if (code != SerialLink::comEvReceive)
+                return;
+            reads << link.input();
+            if (reads.last() != frame(int(reads.size())))
+                link.resynchronise(40);
+        });
+        // Seven characters of a broken frame, then two frames without a pause between.
+        QVERIFY(pty.write("3 00012" + frame(2) + frame(3)));
+        QVERIFY(QTest::qWaitFor([&] { return link.resynchronising(); }, 2000));
+        QCOMPARE(reads.size(), 1);
+        QCOMPARE(link.inBufferCount(), 0);
+        // Still inside the quiet time: these characters are dropped too.
+        QVERIFY(pty.write(frame(4).left(50)));
+        QVERIFY(QTest::qWaitFor([&] { return !link.resynchronising(); }, 2000));
+        QCOMPARE(link.inBufferCount(), 0);
+        QCOMPARE(reads.size(), 1);
+
+        QVERIFY(pty.write(frame(2)));
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 2; }, 2000));
+        QCOMPARE(reads.at(1), frame(2));
+        QVERIFY(pty.write(frame(3)));
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 3; }, 2000));
+        QCOMPARE(reads.at(2), frame(3));
+        QCOMPARE(link.inBufferCount(), 0);
+    }
+
+    // Characters that keep coming put the end of the quiet time off each time.
+    void quietTimeStartsAgainWithEveryCharacter()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        QSignalSpy events(&link, &SerialLink::onComm);
+        QElapsedTimer since;
+        link.resynchronise(150);
+        since.start();
+        // A character every 25 ms for 300 ms: no 150 ms of quiet in there.
+        qint64 lastCharacterAt = 0;
+        for (int n = 0; n < 12; ++n) {
+            lastCharacterAt = since.elapsed();
+            QVERIFY(pty.write("7"));
+            QTest::qWait(25);
+            QVERIFY2(link.resynchronising(), qPrintable(QString::number(since.elapsed())));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !link.resynchronising(); }, 2000));
+        QVERIFY(lastCharacterAt >= 250);
+        QVERIFY(since.elapsed() >= lastCharacterAt + 150);
+        QCOMPARE(link.inBufferCount(), 0);
+        QVERIFY(pty.write(frame(8)));
+        QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 160; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !events.isEmpty(); }, 2000));
+        QCOMPARE(events.first().at(0).toInt(), SerialLink::comEvReceive);
+    }
+
+    void closingEndsTheResynchronisation()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        link.resynchronise(10000);
+        QVERIFY(link.resynchronising());
+        QVERIFY(link.setPortOpen(false));
+        QVERIFY(!link.resynchronising());
+        link.resynchronise(10000); // a closed port has nothing to resynchronise
+        QVERIFY(!link.resynchronising());
+        QVERIFY(link.setPortOpen(true));
+        QSignalSpy events(&link, &SerialLink::onComm);
+        QVERIFY(pty.write(frame(9)));
+        QVERIFY(QTest::qWaitFor([&] { return !events.isEmpty(); }, 2000));
+        QCOMPARE(events.first().at(0).toInt(), SerialLink::comEvReceive);
+        QCOMPARE(link.input(), frame(9));
     }
 
     void settingsText_data()

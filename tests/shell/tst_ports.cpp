@@ -417,43 +417,6 @@ private slots:
         for (QAction *a : items)
             QVERIFY(!a->isEnabled());
     }
-
-    void feedDropsEverythingUntilTheLinePauses()
-    {
-        TestEnv env;
-        PtyPair pty;
-        SerialLink link;
-        link.setDevicePath(pty.slavePath());
-        link.setRThreshold(160);
-        link.setInputLen(160);
-        QVERIFY(link.setPortOpen(true));
-        PortFeed feed(link);
-        QList<QByteArray> reads;
-        feed.handler = [&](int ev) {
-            if (ev == SerialLink::comEvReceive)
-                reads << feed.read();
-        };
-        const QByteArray frame = QByteArray("00001").repeated(32);
-
-        // Out of step: the handler gives up in the middle of a frame.
-        QVERIFY(pty.write(frame.mid(5)));
-        QTRY_COMPARE(link.inBufferCount(), 155);
-        feed.resynchronise();
-        QCOMPARE(link.inBufferCount(), 0);
-        QVERIFY(feed.resynchronising());
-        QSignalSpy events(&link, &SerialLink::onComm);
-        QVERIFY(pty.write(frame.left(90))); // the rest of a frame still coming in
-        QTRY_VERIFY(!events.isEmpty());
-        QCOMPARE(link.inBufferCount(), 0);
-        QVERIFY(reads.isEmpty());
-
-        feed.linePaused();
-        QVERIFY(!feed.resynchronising());
-        QCOMPARE(link.rThreshold(), 160);
-        QVERIFY(pty.write(frame));
-        QTRY_COMPARE(reads.size(), 1);
-        QCOMPARE(reads[0], frame);
-    }
 };
 
 ORBELA_TEST(PortsTest)

@@ -159,6 +159,8 @@ private slots:
         QCOMPARE(settingsfile::toWhole(2.5), 2LL);
         QCOMPARE(settingsfile::toWhole(3.5), 4LL);
         QCOMPARE(settingsfile::toWhole(-1.4), -1LL);
+        QVERIFY(settingsfile::toWhole(5e150) > 255); // saturates, never wraps into range
+        QVERIFY(settingsfile::toWhole(-5e150) < 0);
         QCOMPARE(settingsfile::toBool(QStringLiteral("1")), std::optional<bool>(true));
         QCOMPARE(settingsfile::toBool(QStringLiteral("2")), std::optional<bool>(true));
         QCOMPARE(settingsfile::toBool(QStringLiteral("0")), std::optional<bool>(false));
