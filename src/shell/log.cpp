@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
+#include "runcontrol/runcontrol.h"
 #include "shell/loghooks.h"
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
@@ -421,6 +422,8 @@ void Log::load()
     Timer12.start();
     Timer56.start();
     Timer46.start();
+    // Start and stop, power, QTH and the transfer note: their timers and handlers.
+    attachRunControl(this);
 }
 
 void Log::showEvent(QShowEvent *e)

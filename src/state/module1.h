@@ -223,6 +223,8 @@ struct Module1 {
     // Run control
     u8 ParamRecus = 0;
     u8 IndexStartAll = 0, IndexStopAll = 0;
+    PerLE<u8> OffLogge{};
+    u8 LEResetMag = 0;
 };
 
 // The one instance every window shares.

@@ -1,0 +1,121 @@
+#include "maintenance/valeurdesparam.h"
+
+#include "link/framehandler.h"
+#include "maintenance/korvaparameters.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "runcontrol/runcontrol.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "state/module1.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+constexpr int kLargeur = 8865;
+constexpr int kLargeurVide = 1355;
+constexpr int kColonne = 1080; // from one column to the next
+constexpr int kGauche = 120;
+} // namespace
+
+QString ligneParamRafraichie(int parametre, int valeur)
+{
+    return QString::number(32 + parametre) + QStringLiteral("   ") + QStringLiteral("%1").arg(valeur, 3);
+}
+
+ValeurDesParam::ValeurDesParam(QWidget *parent) : Form(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral(" Read LE Settings"));
+    resize(twipsSize(kLargeur, 7530));
+    setBackColor(this, vbColor(0xFFC0C0));
+    for (int k = 0; k < 8; ++k) {
+        const int x = kGauche + kColonne * k;
+        List[k] = new QListWidget(this);
+        placeTwips(List[k], x, 240, 975, 6495);
+        LireLP[k] = new QPushButton(QStringLiteral("Read LE%1").arg(k + 1), this);
+        placeTwips(LireLP[k], x, 6960, 975, 375);
+        connect(LireLP[k], &QPushButton::clicked, this, [this, k] { LireLP_Click(k + 1); });
+    }
+    Timer1.setInterval(1200);
+    Timer3.setInterval(300);
+    connect(&Timer1, &QTimer::timeout, this, &ValeurDesParam::Timer1_Timer);
+    connect(&Timer3, &QTimer::timeout, this, &ValeurDesParam::Timer3_Timer);
+}
+
+void ValeurDesParam::load()
+{
+    Timer1.stop();
+    Timer3.start();
+    raise();
+}
+
+void ValeurDesParam::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    if (!centree_) {
+        centree_ = true;
+        if (const QScreen *s = QGuiApplication::primaryScreen())
+            move(s->geometry().center() - rect().center());
+    }
+}
+
+void ValeurDesParam::Timer1_Timer()
+{
+    for (QListWidget *l : List)
+        l->clear();
+    for (int i = 31; i >= 0; --i)
+        for (std::size_t k = 0; k < 8; ++k)
+            List[k]->addItem(ligneParamRafraichie(i, M1.ParamStamp[k][std::size_t(i)]));
+}
+
+void ValeurDesParam::Timer3_Timer()
+{
+    ParamLogicielVB *s = settings();
+    int place = 0; // next free place among the first six
+    bool aucune = true;
+    for (std::size_t k = 0; k < 8; ++k) {
+        const bool active = s->Check1[k]->isChecked();
+        List[k]->setVisible(active);
+        LireLP[k]->setVisible(active);
+        if (!active)
+            continue;
+        aucune = false;
+        LireLP[k]->setEnabled(M1.PhaseLE[k] == 0 && portOuvertLE(int(k)));
+        const int x = kGauche + kColonne * (k < 6 ? place++ : int(k));
+        List[k]->move(twipsToPx(x), List[k]->y());
+        LireLP[k]->move(twipsToPx(x), LireLP[k]->y());
+    }
+    if (aucune)
+        resize(twipsToPx(kLargeurVide), height());
+}
+
+void ValeurDesParam::LireLP_Click(int k)
+{
+    if (k < 1 || k > 8)
+        return;
+    if (!portOuvertLE(k - 1)) {
+        Dialogs::instance().warn(QStringLiteral("The Port Com") + QString::number(k) +
+                                     QStringLiteral(" is not activated ! "),
+                                 QStringLiteral(" Warning ! "));
+        return;
+    }
+    M1.NumLESel = i16(k);
+    Log *log = forms().get<Log>();
+    for (QLabel *name : log->Label26)
+        setBackColor(name, kButtonFace);
+    forms().get<KorvaParameters>()->Label64->setText(QStringLiteral("Selected LE : ") + QString::number(k));
+    setBackColor(log->Label26[std::size_t(k - 1)], vbColor(vb::YellowGreen));
+    postParameterRequest(k, 2);
+}
+
+void afficherValeurDesParam()
+{
+    ValeurDesParam *w = forms().get<ValeurDesParam>();
+    w->Timer1.start();
+    w->show();
+    w->raise();
+}

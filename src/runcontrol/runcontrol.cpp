@@ -1,0 +1,619 @@
+#include "runcontrol/runcontrol.h"
+
+#include "link/framehandler.h"
+#include "maintenance/oktransfert.h"
+#include "maintenance/valeurdesparam.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "platform/drivec.h"
+#include "platform/textfile.h"
+#include "runcontrol/runtexts.h"
+#include "shell/activitylog.h"
+#include "shell/log.h"
+#include "shell/loghooks.h"
+#include "shell/mousedown.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/quit.h"
+#include "state/module1.h"
+
+#include <QEventLoop>
+
+int RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+
+namespace {
+const QColor kGreen = vbColor(vb::Green);
+const QColor kGrey = vbColor(vb::Grey);
+const QColor kMagenta = vbColor(0xFF00FF);
+const QColor kLightOrange = vbColor(0x80C0FF);
+const QColor kPaleGrey = vbColor(0xE0E0E0);
+
+// What differs between the start routines of the eight light engines.
+struct DemarrageLE {
+    QTimer RunControl::*repos; // rest countdown
+    bool ligneSelonLFC2; // the start line is written only while the LE's LFC-2 option is off
+    bool listeErreursRouge; // the main window's error list turns red once the list is cleared
+};
+constexpr DemarrageLE kDemarrage[8] = {
+    {&RunControl::Timer36, true, false}, {&RunControl::Timer37, false, false},
+    {&RunControl::Timer38, false, false}, {&RunControl::Timer39, false, true},
+    {&RunControl::Timer40, false, false}, {&RunControl::Timer41, false, false},
+    {&RunControl::Timer53, false, false}, {&RunControl::Timer69, false, false},
+};
+
+// Rows of the read-settings list that hold the parameters the PC keeps.
+enum RangParam { kRangZ1 = 13, kRangZ2 = 12, kRangZ3 = 11, kRangTempRepos = 7, kRangLPC = 6, kRangVIS = 4, kRangSHT = 3 };
+
+QString cheminDonnees(const char *fichier)
+{
+    return drivec::toLocal(M1.CheminDossier + QStringLiteral("\\") + QString::fromLatin1(fichier));
+}
+
+void ligneHisto(const QString &texte)
+{
+    M1.TexteHisto = texte;
+    WriteHisto();
+    M1.CodeHisto = QStringLiteral("0");
+}
+
+RunControl *runControlSiCharge()
+{
+    if (!forms().isLoaded<Log>())
+        return nullptr;
+    return forms().get<Log>()->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly);
+}
+} // namespace
+
+RunHooks &runHooks()
+{
+    static RunHooks hooks;
+    return hooks;
+}
+
+RunControl::RunControl(Log *log) : QObject(log), log_(log)
+{
+    for (int j = 0; j < 8; ++j)
+        restTimer(j).setInterval(1000);
+    Timer16.setInterval(1000);
+    Timer44.setInterval(200);
+    Timer45.setInterval(2000);
+    Timer47.setInterval(300);
+    Timer48.setInterval(1000);
+    Timer55.setInterval(1500);
+    Timer63.setInterval(30000);
+    for (QTimer *t : {&Timer16, &Timer44, &Timer45, &Timer47})
+        t->setTimerType(Qt::PreciseTimer);
+
+    for (int j = 0; j < 8; ++j)
+        connect(&restTimer(j), &QTimer::timeout, this, [this, j] { ReposTimer(j); });
+    connect(&Timer16, &QTimer::timeout, this, &RunControl::Timer16_Timer);
+    connect(&Timer44, &QTimer::timeout, this, &RunControl::Timer44_Timer);
+    connect(&Timer45, &QTimer::timeout, this, &RunControl::Timer45_Timer);
+    connect(&Timer47, &QTimer::timeout, this, &RunControl::Timer47_Timer);
+    connect(&Timer48, &QTimer::timeout, this, &RunControl::Timer48_Timer);
+    connect(&Timer55, &QTimer::timeout, this, &RunControl::Timer55_Timer);
+    connect(&Timer63, &QTimer::timeout, this, &RunControl::Timer63_Timer);
+
+    connect(log->VScroll1, &QScrollBar::valueChanged, this, &RunControl::VScroll1_Change);
+    connect(log->PWIndividuel, &QPushButton::clicked, this, &RunControl::PWIndividuel_Click);
+    connect(log->CopiePWSlider, &QPushButton::clicked, this, &RunControl::CopiePWSlider_Click);
+    onClick(log->Label17, [this] { Label17_Click(); });
+    connect(log->CommHalOperator, &QPushButton::clicked, this, &RunControl::CommHalOperator_Click);
+    connect(log->mnuRegulateActive, &QAction::triggered, this, &RunControl::mnuRegulateActive_Click);
+    connect(log->MnuResetMagDrive, &QAction::triggered, this, &RunControl::MnuResetMagDrive_Click);
+
+    setBackColor(log->CommHalOperator, kPaleGrey);
+    setBackColor(log->CopiePWSlider, kPaleGrey);
+}
+
+RunControl *attachRunControl(Log *log)
+{
+    if (auto *rc = log->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly))
+        return rc;
+    auto *rc = new RunControl(log);
+    rc->Timer47.start();
+
+    // The frame handlers arm the rest countdowns, the stop-all sequencer and the transfer
+    // note; a hook that another part has already set is left to it.
+    LinkHooks &link = linkHooks();
+    if (!link.armRestTimer)
+        link.armRestTimer = [](int j) {
+            if (RunControl *r = runControlSiCharge())
+                r->armRestTimer(j);
+        };
+    if (!link.armStopAll)
+        link.armStopAll = [] {
+            if (RunControl *r = runControlSiCharge())
+                r->armStopAll();
+        };
+    if (!link.armTransferNote)
+        link.armTransferNote = [] {
+            if (RunControl *r = runControlSiCharge())
+                r->armTransferNote();
+        };
+    if (!logHooks().showValeurDesParam)
+        logHooks().showValeurDesParam = afficherValeurDesParam;
+
+    // Quit closes the note and the read-settings window; the note's turn also stops the
+    // main window's run-control timers.
+    auto &closers = quitHooks().closers;
+    if (!closers[QStringLiteral("OKTransfert")])
+        closers[QStringLiteral("OKTransfert")] = [] {
+            if (RunControl *r = runControlSiCharge())
+                r->arreterTimers();
+            forms().unload<OKTransfert>();
+        };
+    if (!closers[QStringLiteral("ValeurDesParam")])
+        closers[QStringLiteral("ValeurDesParam")] = [] { forms().unload<ValeurDesParam>(); };
+    return rc;
+}
+
+RunControl *runControl() { return attachRunControl(forms().get<Log>()); }
+
+void StartLERoutine(int LE) { runControl()->StartLERoutine(LE); }
+void LectParamStampLE(int k) { runControl()->LectParamStampLE(k); }
+void StopLERoutine(int LE) { runControl()->StopLERoutine(LE); }
+
+QTimer &RunControl::restTimer(int j) { return this->*kDemarrage[j].repos; }
+
+bool RunControl::portOuvert(int j) const { return portOuvertLE(j); }
+
+bool portOuvertLE(int j)
+{
+    if (j < 0 || j >= 8)
+        return false;
+    if (const auto &open = runHooks().portOpen)
+        return open(j);
+    return forms().isLoaded<Log>() && forms().get<Log>()->comPort(j).portOpen();
+}
+
+void RunControl::arreterTimers()
+{
+    for (QTimer *t : {&Timer16, &Timer44, &Timer45, &Timer47, &Timer48, &Timer55, &Timer63})
+        t->stop();
+    for (int j = 0; j < 8; ++j)
+        restTimer(j).stop();
+}
+
+// Lets other events run until `fini` holds (true) or `ms` have passed (false). The
+// condition is taken when it first holds: a later start may change what it reads.
+bool RunControl::attendre(const std::function<bool()> &fini, int ms)
+{
+    if (fini())
+        return true;
+    bool tenu = false;
+    QEventLoop boucle;
+    QTimer limite;
+    limite.setSingleShot(true);
+    connect(&limite, &QTimer::timeout, &boucle, &QEventLoop::quit);
+    connect(this, &RunControl::attenteChangee, &boucle, [&] {
+        if (!tenu && fini()) {
+            tenu = true;
+            boucle.quit();
+        }
+    });
+    connect(this, &QObject::destroyed, &boucle, &QEventLoop::quit);
+    limite.start(ms);
+    boucle.exec();
+    return tenu;
+}
+
+// ---- Start and stop of one light engine ----
+
+void RunControl::StartLERoutine(int LE)
+{
+    log_->mnuAlarmHalogen->setText(QStringLiteral("QTH-Lamps"));
+    log_->mnuAlarmPlateau->setText(QStringLiteral("SHT (KORVA and PC)"));
+    log_->mnuAlarmLFC->setText(QStringLiteral("LFC"));
+    log_->mnuStopAlarm->setText(QStringLiteral("Stop Alarm"));
+    if (LE == 0)
+        return;
+
+    M1.AlarmeSHTPCVue = 0;
+    for (int c = 0; c < 4; ++c)
+        M1.AlarmeQTHVue[std::size_t(c)] = 0;
+    M1.AlarmeLFCVueLE.fill(0);
+    M1.AlarmeSHTVueLE.fill(0);
+    // The stop-all sequencer logs all eight LEs, so all eight are cleared.
+    for (int j = 0; j < 8; ++j)
+        M1.OffLogge[std::size_t(j)] = 0;
+    for (int j = 0; j < 6; ++j)
+        M1.StopAlarmeLoggee[std::size_t(j)] = 0;
+    if (LE >= 1 && LE <= 8)
+        for (auto &code : M1.ErreurSignalee)
+            code[std::size_t(LE - 1)] = 0;
+
+    if (runHooks().loadAlarmWindows)
+        runHooks().loadAlarmWindows();
+    if (forms().isLoaded<ValeurDesParam>())
+        forms().get<ValeurDesParam>()->Timer1.stop();
+    forms().unload<ValeurDesParam>();
+
+    LectParamStampLE(LE);
+}
+
+void RunControl::LectParamStampLE(int k)
+{
+    if (k < 1 || k > 8)
+        return;
+    const auto j = std::size_t(k - 1);
+    const auto verifie = [this, j] {
+        return portOuvert(int(j)) && M1.IdentTrameLE[j] == 123 && M1.PhaseLE[j] == 0;
+    };
+    if (!verifie() || attente_[j])
+        return;
+
+    QPointer<RunControl> self(this);
+    // One request slot: a start that comes while another start's request has not yet
+    // been answered waits until that LE's parameter frame is in.
+    const auto slotLibre = [this, j] {
+        for (std::size_t m = 0; m < 8; ++m)
+            if (m != j && attente_[m] && !lectureArrivee_[m])
+                return false;
+        return true;
+    };
+    if (!slotLibre()) {
+        const bool libre = attendre(slotLibre, attenteParamMs);
+        if (!self)
+            return;
+        if (!libre) {
+            echecDemarrage(k);
+            return;
+        }
+        if (!verifie() || attente_[j])
+            return;
+    }
+
+    M1.SecondesRepos[j] = 0;
+    if (!restTimer(int(j)).isActive())
+        restTimer(int(j)).start();
+    TextPicture *box = log_->Picture4[j];
+    box->cls();
+    setBackColor(box, kGrey);
+    M1.CompteSilenceCOM[j] = 0;
+
+    attente_[j] = true;
+    lectureArrivee_[j] = false;
+    lectureConfirmee_[j] = false;
+    M1.ParamRecus = 0;
+    postParameterRequest(k, 2);
+    const bool recus = attendre([this, j] { return M1.ParamRecus == 1 && lectureConfirmee_[j]; }, attenteParamMs);
+    if (!self)
+        return;
+    attente_[j] = false;
+    if (!recus) {
+        // Nothing may stay behind: a request still pending for this LE is withdrawn.
+        if (M1.Requete == 2 && parameterRequestTarget() == k)
+            M1.Requete = 0;
+        emit attenteChangee();
+        echecDemarrage(k);
+        return;
+    }
+    emit attenteChangee();
+
+    QListWidget *liste = forms().get<ValeurDesParam>()->List[j];
+    liste->clear();
+    if (kDemarrage[j].listeErreursRouge)
+        setForeColor(log_->List4, vbColor(vb::Red));
+    for (int n = 31; n >= 0; --n)
+        liste->addItem(runtexts::ligneParamDemarrage(n, M1.ParamStamp[j][std::size_t(n)]));
+    const auto rang = [liste](int r) { return runtexts::valeurLigneParam(liste->item(r)->text()); };
+    M1.Z1LE[j] = u8(rang(kRangZ1));
+    M1.Z2LE[j] = u8(rang(kRangZ2));
+    M1.Z3LE[j] = u8(rang(kRangZ3));
+    M1.TempRefRepos[j] = i16(rang(kRangTempRepos));
+    M1.NivRefLPC[j] = i16(rang(kRangLPC));
+    M1.NivRefVIS[j] = i16(rang(kRangVIS));
+    M1.SHTMax[j] = u8(rang(kRangSHT));
+
+    M1.ConsigneLue[j][j] = 0;
+    M1.PosTrace[j] = 6;
+    M1.CdeMarcheLE[j] = 1;
+    setBackColor(log_->Label26[j], kGreen);
+    if (!(kDemarrage[j].ligneSelonLFC2 && settings()->Check4[j]->isChecked()))
+        ligneHisto(runtexts::texteDemarrage(k));
+}
+
+void RunControl::echecDemarrage(int k)
+{
+    const QString texte = runtexts::texteDemarrageEchoue(k);
+    setForeColor(log_->List4, vbColor(vb::Red));
+    log_->List4->addItem(texte);
+    ligneHisto(texte);
+}
+
+void RunControl::StopLERoutine(int LE)
+{
+    if (LE >= 1 && LE <= 8) {
+        const auto j = std::size_t(LE - 1);
+        if (portOuvert(int(j))) {
+            M1.CdeMarcheLE[j] = 2;
+            M1.ConsigneLue[j][j] = 0;
+            setBackColor(log_->Label26[j], kButtonFace);
+            ligneHisto(runtexts::texteArret(LE));
+        } else {
+            Dialogs::instance().warn(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"));
+        }
+    }
+    for (int j = 0; j < 6; ++j)
+        M1.CdeQTH[std::size_t(j)] = 0;
+    log_->CommHalOperator->setText(QStringLiteral("QTH-Start"));
+    setBackColor(log_->CommHalOperator, kButtonFace);
+    M1.QTHActif = 0;
+    ecrireStartHalogen(QStringLiteral("0"));
+}
+
+void RunControl::ecrireStartHalogen(const QString &valeur)
+{
+    textfile::writeWhole(cheminDonnees("StartHalogen.ini"), {valeur});
+}
+
+// ---- Transfer note ----
+
+void RunControl::armTransferNote()
+{
+    if (const int le = runtexts::leDeLecture(M1.MessageTransfert))
+        lectureArrivee_[std::size_t(le - 1)] = true;
+    if (!Timer44.isActive())
+        Timer44.start();
+    emit attenteChangee();
+}
+
+void RunControl::Timer44_Timer()
+{
+    // While the note is up, a new transfer brings no note of its own.
+    if (noteAffichee_)
+        return;
+    noteAffichee_ = true;
+    Timer45.start();
+    OKTransfert *note = forms().get<OKTransfert>();
+    note->setWindowModality(Qt::ApplicationModal);
+    note->show();
+}
+
+void RunControl::Timer45_Timer()
+{
+    forms().unload<OKTransfert>();
+    noteAffichee_ = false;
+    Timer44.stop();
+    M1.ParamRecus = 1;
+    Timer45.stop();
+    for (std::size_t j = 0; j < 8; ++j)
+        if (lectureArrivee_[j]) {
+            lectureArrivee_[j] = false;
+            lectureConfirmee_[j] = true;
+        }
+    emit attenteChangee();
+}
+
+// ---- Rest countdowns ----
+
+void RunControl::armRestTimer(int j)
+{
+    if (!restTimer(j).isActive())
+        restTimer(j).start();
+}
+
+void RunControl::ReposTimer(int j)
+{
+    const auto jj = std::size_t(j);
+    TextPicture *box = log_->Picture4[jj];
+    if (M1.SecondesRepos[jj] == 0) {
+        M1.SecondesRepos[jj] = 90;
+        box->cls();
+        setBackColor(box, kGrey);
+        restTimer(j).stop();
+        return;
+    }
+    --M1.SecondesRepos[jj];
+    box->cls();
+    box->filledBox(0, 0, 5430, 1695, kMagenta);
+    box->setForeColor(Qt::white);
+    QFont f = box->font();
+    f.setPointSizeF(10);
+    box->setFont(f);
+    box->print(15, 19, runtexts::texteRepos(M1.SecondesRepos[jj]));
+}
+
+// ---- Stop-all sequencer ----
+
+void RunControl::armStopAll()
+{
+    // Arming during a pass lets the pass go on from where it is.
+    if (!Timer16.isActive())
+        Timer16.start();
+}
+
+void RunControl::Timer16_Timer()
+{
+    const std::size_t i = std::min<std::size_t>(M1.IndexStopAll, 7);
+    M1.CdeMarcheLE[i] = 2;
+    if (M1.OffLogge[i] == 0 && settings()->Check1[i]->isChecked()) {
+        for (int m = 0; m < 8; ++m)
+            M1.NbRestart[std::size_t(m)] = 4;
+        M1.TexteHisto = runtexts::texteArret(int(i) + 1);
+        setForeColor(log_->List4, vbColor(vb::Orange));
+        log_->List4->addItem(M1.TexteHisto);
+        WriteHisto();
+        M1.CodeHisto = QStringLiteral("0");
+        M1.OffLogge[i] = 1;
+    }
+    setBackColor(log_->Label26[i], kButtonFace);
+    // One pass takes in all eight light engines, LE8 included.
+    if (i < 7) {
+        M1.IndexStopAll = u8(i + 1);
+    } else {
+        M1.IndexStopAll = 0;
+        Timer16.stop();
+    }
+}
+
+// ---- Power setpoints ----
+
+void RunControl::VScroll1_Change()
+{
+    log_->Label3->setText(QString::number(log_->VScroll1->value() * 10));
+    setBackColor(log_->PWIndividuel, kButtonFace);
+}
+
+void RunControl::ValeurPWPh5()
+{
+    const QString chemin = cheminDonnees("ConsignePW2.ini");
+    const auto lues = runtexts::lireConsignes(textfile::readLines(chemin));
+    for (std::size_t m = 0; m < 8; ++m)
+        M1.ConsignePW[m] = lues[m];
+    const int k = M1.NumLESel;
+    const int v = log_->VScroll1->value();
+    if (k >= 1 && k <= 8) {
+        M1.ConsignePW[std::size_t(k - 1)] = i16(v);
+        M1.ConsignePWEnvoi[std::size_t(k - 1)] = u8(v);
+    }
+    std::array<i16, 8> fichier{};
+    for (std::size_t m = 0; m < 8; ++m) {
+        fichier[m] = M1.ConsignePW[m];
+        log_->Label15[m]->setText(QString::number(M1.ConsignePW[m] * 10));
+    }
+    textfile::writeWhole(chemin, runtexts::lignesConsignes(fichier));
+}
+
+void RunControl::PWIndividuel_Click()
+{
+    ValeurPWPh5();
+    setBackColor(log_->PWIndividuel, kGreen);
+}
+
+void RunControl::CopiePWSlider_Click()
+{
+    const int v = log_->VScroll1->value();
+    std::array<i16, 8> fichier{};
+    for (std::size_t m = 0; m < 8; ++m) {
+        M1.ConsignePW[m] = i16(v);
+        M1.ConsignePWEnvoi[m] = u8(v);
+        fichier[m] = i16(v);
+        log_->Label15[m]->setText(QString::number(v * 10));
+    }
+    textfile::writeWhole(cheminDonnees("ConsignePW2.ini"), runtexts::lignesConsignes(fichier));
+    setBackColor(log_->CopiePWSlider, kGreen);
+    Timer55.start();
+}
+
+void RunControl::Timer55_Timer()
+{
+    setBackColor(log_->CopiePWSlider, kPaleGrey);
+    Timer55.stop();
+}
+
+void RunControl::Label17_Click()
+{
+    const auto lues = runtexts::lireConsignes(textfile::readLines(cheminDonnees("ConsignePW2.ini")));
+    for (std::size_t m = 0; m < 8; ++m) {
+        log_->Label15[m]->setText(QString::number(lues[m] * 10));
+        M1.ConsignePW[m] = lues[m];
+    }
+}
+
+// ---- QTH lamps, freeze, magdrive reset, supervisor ----
+
+void RunControl::CommHalOperator_Click()
+{
+    QPushButton *bouton = log_->CommHalOperator;
+    const bool allumer = M1.QTHActif == 0;
+    const QColor face = allumer ? kLightOrange : kButtonFace;
+    for (std::size_t j = 0; j < 6; ++j) {
+        if (!settings()->Check1[j]->isChecked())
+            continue;
+        if (portOuvert(int(j)))
+            M1.CdeQTH[j] = allumer ? 1 : 0;
+        setBackColor(bouton, face);
+    }
+    if (backColor(bouton) == face)
+        ecrireStartHalogen(allumer ? QStringLiteral("1") : QStringLiteral("0"));
+    bouton->setText(allumer ? QStringLiteral("QTH-Stop") : QStringLiteral("QTH-Start"));
+    M1.QTHActif = allumer ? 1 : 0;
+}
+
+void RunControl::mnuRegulateActive_Click()
+{
+    for (std::size_t j = 0; j < 8; ++j)
+        if (M1.PhaseLE[j] == 5) {
+            M1.ArgCdeSpeciale[j] = 1;
+            M1.CdeSpeciale[j] = 4;
+            gele_[j] = true;
+        }
+    log_->mnuRegulateActive->setChecked(true);
+    Timer63.start();
+}
+
+void RunControl::Timer63_Timer()
+{
+    // Every LE that this freeze froze is released, also one that has left phase 5.
+    for (std::size_t j = 0; j < 8; ++j) {
+        if (M1.PhaseLE[j] == 5 || gele_[j]) {
+            M1.ArgCdeSpeciale[j] = 0;
+            M1.CdeSpeciale[j] = 4;
+        }
+        gele_[j] = false;
+    }
+    log_->mnuRegulateActive->setChecked(false);
+    Timer63.stop();
+}
+
+void RunControl::MnuResetMagDrive_Click()
+{
+    const int n = M1.NumLESel;
+    if (n < 1 || n > 8)
+        return;
+    const auto j = std::size_t(n - 1);
+    // A reset still pending for another LE ends now, so its command cannot stay behind.
+    if (Timer48.isActive() && M1.LEResetMag != j)
+        Timer48_Timer();
+    const bool envoye = M1.PhaseLE[j] == 0 && portOuvert(int(j)) && M1.IdentTrameLE[j] == 123;
+    if (envoye) {
+        // Argument 0: never a wear-counter erase or a freeze left from an earlier command.
+        M1.ArgCdeSpeciale[j] = 0;
+        M1.CdeSpeciale[j] = 4;
+        M1.LEResetMag = u8(j);
+        Timer48.start();
+    }
+    setForeColor(log_->List4, vbColor(envoye ? vb::Green : vb::Red));
+    log_->List4->addItem(runtexts::texteResetMag(n, envoye));
+}
+
+void RunControl::Timer48_Timer()
+{
+    M1.CdeSpeciale[std::min<std::size_t>(M1.LEResetMag, 7)] = 0;
+    Timer48.stop();
+}
+
+void RunControl::Timer47_Timer()
+{
+    const int k = M1.NumLESel;
+    const bool selValide = k >= 1 && k <= 8;
+    const auto j = std::size_t(selValide ? k - 1 : 0);
+    const bool lue = selValide && M1.ConsigneLue[j][j] != 0;
+    log_->VScroll1->setEnabled(lue);
+    log_->PWIndividuel->setEnabled(lue);
+    log_->CopiePWSlider->setEnabled(lue);
+
+    QPushButton *qth = log_->CommHalOperator;
+    const bool optionQTH = settings()->Check5->isChecked();
+    qth->setVisible(lue && optionQTH);
+    if (M1.ModeLogin != 0) {
+        if (!optionQTH)
+            qth->hide();
+        else if (selValide && (M1.PhaseLE[j] == 0 || M1.PhaseLE[j] == 6))
+            qth->hide();
+        else if (selValide && M1.PhaseLE[j] == 5)
+            qth->show();
+    }
+
+    if (M1.TestRelaisQTH != 1) {
+        bool tousAuRepos = true;
+        for (std::size_t m = 0; m < 8; ++m)
+            tousAuRepos = tousAuRepos && M1.PhaseLE[m] == 0;
+        if (tousAuRepos)
+            for (std::size_t m = 0; m < 8; ++m) {
+                M1.CdeQTH[m] = 0;
+                M1.CdeRelaisAlarme[m] = 0;
+            }
+    }
+}

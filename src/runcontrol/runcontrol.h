@@ -1,0 +1,113 @@
+#pragma once
+// Light-engine run control of the main window: start and stop of one light engine, the
+// transfer note, rest countdowns, the stop-all sequencer, power setpoints, QTH lamps,
+// freeze, magdrive reset and the command supervisor.
+//
+// Nothing here writes to a serial port: the routines set the shared command variables
+// of Module1, and the frame handler of each LE carries them in its next reply.
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+
+class Log;
+
+// Where the run control meets windows of other subsystems. An unset hook does nothing.
+struct RunHooks {
+    // Replaces the open state of the main window's ports MSComm1..8 (tests without a line).
+    std::function<bool(int j)> portOpen;
+    std::function<void()> loadAlarmWindows; // Halogen, ControlLfcAlarm, SHTPC, loaded hidden
+};
+RunHooks &runHooks();
+
+// The run control of one main window; it lives and dies with that window.
+class RunControl : public QObject {
+    Q_OBJECT
+public:
+    // How long a start routine waits for the parameters of its LE before it gives up.
+    static constexpr int kAttenteParamMs = 10000;
+    // The limit the start routines use; tests shorten it.
+    static int attenteParamMs;
+
+    explicit RunControl(Log *log);
+    Log *log() const { return log_; }
+
+    // Rest countdowns of LE1..LE8 (1000 ms).
+    QTimer Timer36, Timer37, Timer38, Timer39, Timer40, Timer41, Timer53, Timer69;
+    QTimer &restTimer(int j);
+    QTimer Timer16; // stop-all sequencer, 1000 ms
+    QTimer Timer44; // transfer note shown, 200 ms after a completed transfer
+    QTimer Timer45; // transfer note closed, 2000 ms later
+    QTimer Timer47; // command supervisor, 300 ms
+    QTimer Timer48; // end of the magdrive reset, 1000 ms
+    QTimer Timer55; // "Set All LE" face back, 1500 ms
+    QTimer Timer63; // end of the freeze, 30000 ms
+
+    // Start and stop of one light engine (LE number 1..8).
+    void StartLERoutine(int LE);
+    void LectParamStampLE(int k);
+    void StopLERoutine(int LE);
+    // Quit: every timer of the run control stops.
+    void arreterTimers();
+
+    // True while the start routine of LE index j waits for its parameters.
+    bool startEnAttente(int j) const { return attente_[std::size_t(j)]; }
+
+    // What the frame handlers arm.
+    void armRestTimer(int j);
+    void armStopAll();
+    void armTransferNote();
+
+    // Tick handlers (tests call them directly).
+    void ReposTimer(int j); // rest timer of LE index j
+    void Timer16_Timer();
+    void Timer44_Timer();
+    void Timer45_Timer();
+    void Timer47_Timer();
+    void Timer48_Timer();
+    void Timer55_Timer();
+    void Timer63_Timer();
+
+    // Handlers of the main window's controls.
+    void VScroll1_Change();
+    void PWIndividuel_Click();
+    void ValeurPWPh5();
+    void CopiePWSlider_Click();
+    void Label17_Click();
+    void CommHalOperator_Click();
+    void mnuRegulateActive_Click();
+    void MnuResetMagDrive_Click();
+
+signals:
+    // A wait condition may have changed: a note closed, a start routine ended.
+    void attenteChangee();
+
+private:
+    bool portOuvert(int j) const;
+    bool attendre(const std::function<bool()> &fini, int ms);
+    void echecDemarrage(int k);
+    void ecrireStartHalogen(const QString &valeur);
+
+    Log *log_;
+    std::array<bool, 8> attente_{}; // the LE's start routine waits for its parameters
+    bool noteAffichee_ = false;
+    std::array<bool, 8> lectureArrivee_{}; // a parameter frame of the LE came in
+    std::array<bool, 8> lectureConfirmee_{}; // ... and its transfer note has closed
+    std::array<bool, 8> gele_{}; // frozen by the freeze in progress
+};
+
+// The run control of the main window (created with it).
+RunControl *runControl();
+// Creates the run control of a main window that has just loaded.
+RunControl *attachRunControl(Log *log);
+
+// The port of LE index j (MSComm<j+1>) is open.
+bool portOuvertLE(int j);
+
+// The routines by their names, for the other subsystems.
+void StartLERoutine(int LE);
+void LectParamStampLE(int k);
+void StopLERoutine(int LE);

@@ -1,0 +1,80 @@
+#include "runcontrol/runtexts.h"
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+namespace runtexts {
+
+namespace {
+const QString kTroisBlancs = QStringLiteral("   ");
+QString nomLE(int le) { return QStringLiteral("LE") + QString::number(le); }
+} // namespace
+
+QString ligneParamDemarrage(int parametre, int valeur)
+{
+    return QStringLiteral("%1").arg(parametre, 2, 10, QLatin1Char('0')) + kTroisBlancs + QString::number(valeur);
+}
+
+int valeurLigneParam(const QString &ligne)
+{
+    const qsizetype at = ligne.indexOf(kTroisBlancs);
+    if (at < 0)
+        return 0;
+    bool ok = false;
+    const int v = ligne.mid(at + kTroisBlancs.size()).trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+QString texteRepos(int secondes)
+{
+    return QStringLiteral(" Rest ") + QStringLiteral(" ") + QString::number(secondes) + QStringLiteral(" sec.");
+}
+
+std::array<std::int16_t, 8> lireConsignes(const std::optional<QStringList> &lignes)
+{
+    std::array<std::int16_t, 8> out;
+    out.fill(50);
+    if (!lignes)
+        return out;
+    for (qsizetype m = 0; m < 8 && m < lignes->size(); ++m) {
+        bool ok = false;
+        const int v = (*lignes)[m].trimmed().toInt(&ok);
+        if (ok && v >= 0 && v <= 255)
+            out[std::size_t(m)] = std::int16_t(v);
+    }
+    return out;
+}
+
+QStringList lignesConsignes(const std::array<std::int16_t, 8> &valeurs)
+{
+    QStringList out;
+    for (std::int16_t v : valeurs)
+        out << (v < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(std::abs(int(v))) +
+                   QStringLiteral(" ");
+    return out;
+}
+
+int leDeLecture(const QString &messageTransfert)
+{
+    static const QRegularExpression lecture(QStringLiteral("^Reading the settings on LE([1-8]) went well ! $"));
+    const auto m = lecture.match(messageTransfert);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString texteDemarrage(int le) { return nomLE(le) + QStringLiteral("  Starting LE "); }
+QString texteArret(int le) { return nomLE(le) + QStringLiteral("  Off LE "); }
+
+QString texteDemarrageEchoue(int le)
+{
+    return nomLE(le) + QStringLiteral("  Start failed - no settings received from LE") + QString::number(le) +
+           QStringLiteral(" ");
+}
+
+QString texteResetMag(int le, bool envoye)
+{
+    return nomLE(le) + (envoye ? QStringLiteral("  Reset MagDrive - ok ")
+                               : QStringLiteral("  Reset MagDrive - not sent (LE not idle or not connected) "));
+}
+
+} // namespace runtexts

@@ -1,0 +1,37 @@
+#pragma once
+// Texts and small file formats of the run control, without any widget.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace runtexts {
+
+// One row of a read-settings list as the start routine writes it: the parameter number
+// as two digits, three blanks, the value in plain decimal ("05   7", "18   120").
+QString ligneParamDemarrage(int parametre, int valeur);
+// The number after the three blanks of such a row (0 when there is none).
+int valeurLigneParam(const QString &ligne);
+
+// The rest countdown's text: " Rest ", the seconds with one blank before, " sec.".
+QString texteRepos(int secondes);
+
+// The eight setpoints of ConsignePW2.ini from its lines (LE1 first). A missing line or
+// one that is not a whole number 0..255 counts as 50, as the frame handler reads it.
+std::array<std::int16_t, 8> lireConsignes(const std::optional<QStringList> &lignes);
+// The eight lines of ConsignePW2.ini: each value in print form, " 50 ".
+QStringList lignesConsignes(const std::array<std::int16_t, 8> &valeurs);
+
+// The LE number whose parameter read a transfer-note text reports ("Reading the settings
+// on LE3 went well ! " gives 3); 0 for any other text (a write, nothing).
+int leDeLecture(const QString &messageTransfert);
+
+// Activity-log and error-list texts
+QString texteDemarrage(int le); // "LE3  Starting LE "
+QString texteArret(int le); // "LE3  Off LE "
+QString texteDemarrageEchoue(int le); // the start gave up: no settings came back
+QString texteResetMag(int le, bool envoye);
+
+} // namespace runtexts

@@ -1,0 +1,87 @@
+#include "runrig.h"
+
+#include "platform/drivec.h"
+#include "platform/textfile.h"
+#include "state/module1.h"
+
+QByteArray Trame::texte() const
+{
+    QByteArray out;
+    for (int v : champ)
+        out += QByteArray::number(v).rightJustified(5, '0');
+    return out;
+}
+
+RunRig::RunRig() : env(std::make_unique<TestEnv>())
+{
+    runHooks() = {};
+    RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+    M1.CheminDossier = QStringLiteral("C:\\Lamps");
+    drivec::makeFolder(M1.CheminDossier);
+    M1.HeureDuJour = QStringLiteral("14:05:09");
+    M1.DateDuJour = QStringLiteral("03/07/2026");
+    M1.NumLESel = 1;
+    ecrireFichier("ConsignePW2.ini", {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
+    log = forms().get<Log>();
+    rc = runControl();
+    runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
+    for (std::size_t j = 0; j < 8; ++j) {
+        CallbackPort &p = port[j];
+        p.opened = [this, j] { return ouvert[j]; };
+        p.input = [this, j] { return attente[j].isEmpty() ? QByteArray() : attente[j].takeFirst(); };
+        p.output = [this, j](const QByteArray &b) {
+            ecrits[j] << b;
+            return true;
+        };
+    }
+}
+
+RunRig::~RunRig()
+{
+    runHooks() = {};
+    RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+}
+
+void RunRig::envoyer(int j, const Trame &t)
+{
+    attente[std::size_t(j)] << t.texte();
+    ReceptionTrameLE(j, port[std::size_t(j)], LinkPort::kReceive);
+}
+
+QList<int> RunRig::derniereReponse(int j) const
+{
+    QList<int> out;
+    const auto &w = ecrits[std::size_t(j)];
+    if (!w.isEmpty())
+        for (char c : w.last())
+            out << int(static_cast<unsigned char>(c));
+    return out;
+}
+
+void RunRig::relier(int j, int phase)
+{
+    ouvert[std::size_t(j)] = true;
+    envoyer(j, Trame::etat(phase));
+}
+
+QStringList RunRig::lignesHisto() const { return lignesFichier("Histo.txt"); }
+
+QStringList RunRig::listeErreurs() const
+{
+    QStringList out;
+    for (int i = 0; i < log->List4->count(); ++i)
+        out << log->List4->item(i)->text();
+    return out;
+}
+
+QStringList RunRig::lignesFichier(const char *fichier) const
+{
+    return textfile::readLines(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\") + QString::fromLatin1(fichier)))
+        .value_or(QStringList());
+}
+
+void RunRig::ecrireFichier(const char *fichier, const QStringList &lignes) const
+{
+    textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\") + QString::fromLatin1(fichier)),
+                         lignes);
+}

@@ -1,0 +1,198 @@
+// Rest countdowns and the stop-all sequencer.
+#include "maintenance/oktransfert.h"
+#include "maintenance/valeurdesparam.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "runcontrol/runcontrol.h"
+#include "runrig.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/quit.h"
+#include "state/module1.h"
+#include "testmain.h"
+
+#include <QTest>
+
+namespace {
+const QColor kGrey = vbColor(vb::Grey);
+const QColor kMagenta = vbColor(0xFF00FF);
+
+QString texte(const TextPicture *p) { return p->texts().isEmpty() ? QString() : p->texts().last().text; }
+} // namespace
+
+class RestCountdownTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each LE's frame handler arms that LE's own countdown timer.
+    void frameHandlerArmsTheLEsTimer_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<QString>("timer");
+        const char *names[8] = {"Timer36", "Timer37", "Timer38", "Timer39", "Timer40", "Timer41", "Timer53", "Timer69"};
+        for (int j = 0; j < 8; ++j)
+            QTest::addRow("LE%d", j + 1) << j << QString::fromLatin1(names[j]);
+    }
+    void frameHandlerArmsTheLEsTimer()
+    {
+        QFETCH(int, j);
+        QFETCH(QString, timer);
+        RunRig rig;
+        rig.relier(j, 5);
+        rig.envoyer(j, Trame::etat(6));
+        QCOMPARE(M1.SecondesRepos[j], u8(90));
+        std::array<QTimer *, 8> all = {&rig.rc->Timer36, &rig.rc->Timer37, &rig.rc->Timer38, &rig.rc->Timer39,
+                                       &rig.rc->Timer40, &rig.rc->Timer41, &rig.rc->Timer53, &rig.rc->Timer69};
+        const std::array<QString, 8> names = {"Timer36", "Timer37", "Timer38", "Timer39",
+                                              "Timer40", "Timer41", "Timer53", "Timer69"};
+        for (std::size_t m = 0; m < 8; ++m) {
+            QCOMPARE(all[m]->isActive(), names[m] == timer);
+            QCOMPARE(all[m]->interval(), 1000);
+        }
+        QCOMPARE(&rig.rc->restTimer(j), all[std::size_t(j)]);
+    }
+
+    void countsNinetySecondsThenTurnsGrey()
+    {
+        RunRig rig;
+        const int j = 6;
+        TextPicture *box = rig.log->Picture4[j];
+        rig.rc->armRestTimer(j);
+        M1.SecondesRepos[j] = 90;
+        rig.rc->ReposTimer(j);
+        QCOMPARE(texte(box), QStringLiteral(" Rest  89 sec."));
+        QCOMPARE(box->texts().size(), 1);
+        QCOMPARE(box->texts().last().color, QColor(Qt::white));
+        QCOMPARE(box->font().pointSizeF(), 10.0);
+        QCOMPARE(box->boxes().size(), 1);
+        QCOMPARE(box->boxes().last().color, kMagenta);
+        QCOMPARE(box->boxes().last().twips, QRect(QPoint(0, 0), QPoint(5430, 1695)));
+        for (int s = 2; s <= 89; ++s)
+            rig.rc->ReposTimer(j);
+        QCOMPARE(texte(box), QStringLiteral(" Rest  1 sec."));
+        rig.rc->ReposTimer(j);
+        QCOMPARE(texte(box), QStringLiteral(" Rest  0 sec."));
+        QVERIFY(rig.rc->restTimer(j).isActive());
+        rig.rc->ReposTimer(j); // 91 s after arming
+        QVERIFY(box->texts().isEmpty());
+        QVERIFY(box->boxes().isEmpty());
+        QCOMPARE(backColor(box), kGrey);
+        QCOMPARE(M1.SecondesRepos[j], u8(90));
+        QVERIFY(!rig.rc->restTimer(j).isActive());
+    }
+
+    void endedEarlyByAZero()
+    {
+        RunRig rig;
+        const int j = 1;
+        rig.rc->armRestTimer(j);
+        M1.SecondesRepos[j] = 40;
+        rig.rc->ReposTimer(j);
+        M1.SecondesRepos[j] = 0; // a start, a stop item or a closed port
+        rig.rc->ReposTimer(j);
+        QVERIFY(rig.log->Picture4[j]->boxes().isEmpty());
+        QCOMPARE(backColor(rig.log->Picture4[j]), kGrey);
+        QCOMPARE(M1.SecondesRepos[j], u8(90));
+        QVERIFY(!rig.rc->restTimer(j).isActive());
+    }
+};
+ORBELA_TEST(RestCountdownTest)
+
+class StopAllTest : public QObject {
+    Q_OBJECT
+private slots:
+    void onePassStopsAllEightOneASecond()
+    {
+        RunRig rig;
+        for (int j : {0, 3, 7})
+            settings()->Check1[j]->setChecked(true);
+        M1.CdeMarcheLE.fill(1);
+        for (QLabel *l : rig.log->Label26)
+            setBackColor(l, vbColor(vb::Green));
+        linkHooks().armStopAll(); // an alarm of a frame handler
+        QVERIFY(rig.rc->Timer16.isActive());
+        QCOMPARE(rig.rc->Timer16.interval(), 1000);
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(int(M1.IndexStopAll), i);
+            rig.rc->Timer16_Timer();
+            QCOMPARE(M1.CdeMarcheLE[i], u8(2));
+            if (i < 7)
+                QCOMPARE(M1.CdeMarcheLE[i + 1], u8(1)); // one LE a tick
+            QCOMPARE(backColor(rig.log->Label26[i]), kButtonFace);
+            QCOMPARE(M1.NbRestart[5], u8(4)); // LE1 is activated and logged first
+        }
+        QVERIFY(!rig.rc->Timer16.isActive());
+        QCOMPARE(M1.IndexStopAll, u8(0));
+        const QStringList lines = {"LE1  Off LE ", "LE4  Off LE ", "LE8  Off LE "};
+        QCOMPARE(rig.listeErreurs(), lines);
+        QCOMPARE(foreColor(rig.log->List4), vbColor(vb::Orange));
+        QCOMPARE(rig.lignesHisto().size(), 3);
+        QVERIFY(rig.lignesHisto().last().endsWith(QStringLiteral("000    LE8  Off LE ")));
+        QCOMPARE(M1.OffLogge[7], u8(1));
+        QCOMPARE(M1.OffLogge[6], u8(0));
+    }
+
+    void unactivatedLEsAreStoppedButNeitherLoggedNorCounted()
+    {
+        RunRig rig;
+        settings()->Check1[2]->setChecked(true);
+        rig.rc->armStopAll();
+        rig.rc->Timer16_Timer();
+        rig.rc->Timer16_Timer();
+        QCOMPARE(M1.CdeMarcheLE[1], u8(2));
+        QCOMPARE(M1.NbRestart[0], u8(0));
+        rig.rc->Timer16_Timer();
+        QCOMPARE(M1.NbRestart[0], u8(4));
+    }
+
+    void armingDuringAPassKeepsItsPlaceAndALoggedLEIsNotLoggedAgain()
+    {
+        RunRig rig;
+        settings()->Check1[0]->setChecked(true);
+        rig.rc->armStopAll();
+        rig.rc->Timer16_Timer();
+        rig.rc->Timer16_Timer();
+        rig.rc->armStopAll(); // a second alarm during the pass
+        QCOMPARE(M1.IndexStopAll, u8(2));
+        while (rig.rc->Timer16.isActive())
+            rig.rc->Timer16_Timer();
+        rig.rc->armStopAll(); // a later alarm: a new pass from LE1
+        QCOMPARE(M1.IndexStopAll, u8(0));
+        M1.CdeMarcheLE[0] = 1;
+        rig.rc->Timer16_Timer();
+        QCOMPARE(M1.CdeMarcheLE[0], u8(2));
+        QCOMPARE(rig.listeErreurs().size(), 1);
+        // A start clears the flag: the next pass logs LE1 again.
+        rig.rc->StartLERoutine(0);
+        rig.rc->StartLERoutine(8);
+        M1.IndexStopAll = 0;
+        rig.rc->Timer16_Timer();
+        QCOMPARE(rig.listeErreurs().size(), 2);
+    }
+};
+ORBELA_TEST(StopAllTest)
+
+class QuitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void quitStopsTheRunControl()
+    {
+        RunRig rig;
+        bool ended = false;
+        setEndProgram([&ended] { ended = true; });
+        rig.env->dialogs.nextAnswer = Dialogs::Answer::Yes;
+        rig.rc->armStopAll();
+        rig.rc->armRestTimer(3);
+        rig.rc->armTransferNote();
+        rig.rc->Timer44_Timer();
+        forms().get<ValeurDesParam>()->show();
+        quitProgram();
+        setEndProgram({});
+        QVERIFY(ended);
+        for (QTimer *t : {&rig.rc->Timer16, &rig.rc->Timer44, &rig.rc->Timer45, &rig.rc->Timer47, &rig.rc->Timer39})
+            QVERIFY(!t->isActive());
+        QVERIFY(!forms().isLoaded<OKTransfert>());
+        QVERIFY(!forms().isLoaded<ValeurDesParam>());
+    }
+};
+ORBELA_TEST(QuitTest)
+
+#include "tst_countdown.moc"

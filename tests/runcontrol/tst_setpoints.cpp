@@ -1,0 +1,179 @@
+// Power setpoints: the slider, "Single LE", "Set All LE", the "PWR in" header, the
+// enabling rule; the setpoint file's own format.
+#include "platform/colors.h"
+#include "platform/drivec.h"
+#include "runcontrol/runcontrol.h"
+#include "runcontrol/runtexts.h"
+#include "runrig.h"
+#include "state/module1.h"
+#include "testmain.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+const QColor kGreen = vbColor(vb::Green);
+const QColor kPaleGrey = vbColor(0xE0E0E0);
+
+QStringList colonne(const Log *log)
+{
+    QStringList out;
+    for (const QLabel *l : log->Label15)
+        out << l->text();
+    return out;
+}
+} // namespace
+
+class SetpointFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void read_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("values");
+        QTest::newRow("as written") << true << QStringList{" 30 ", " 40 ", " 130 ", " 50 ", " 60 ", " 70 ", " 80 ", " 90 "}
+                                    << QList<int>{30, 40, 130, 50, 60, 70, 80, 90};
+        QTest::newRow("missing") << false << QStringList{} << QList<int>{50, 50, 50, 50, 50, 50, 50, 50};
+        QTest::newRow("short") << true << QStringList{"35", "45"} << QList<int>{35, 45, 50, 50, 50, 50, 50, 50};
+        QTest::newRow("not a number") << true << QStringList{"x", "-3", "256", "7.5", "", "99", "100", "0"}
+                                      << QList<int>{50, 50, 50, 50, 50, 99, 100, 0};
+    }
+    void read()
+    {
+        QFETCH(bool, present);
+        QFETCH(QStringList, lines);
+        QFETCH(QList<int>, values);
+        const auto got = runtexts::lireConsignes(present ? std::optional<QStringList>(lines) : std::nullopt);
+        for (int m = 0; m < 8; ++m)
+            QCOMPARE(int(got[std::size_t(m)]), values[m]);
+    }
+
+    void writtenInPrintForm()
+    {
+        const QStringList lines = runtexts::lignesConsignes({50, 30, 130, 50, 50, 50, 50, 7});
+        QCOMPARE(lines, (QStringList{" 50 ", " 30 ", " 130 ", " 50 ", " 50 ", " 50 ", " 50 ", " 7 "}));
+    }
+};
+ORBELA_TEST(SetpointFileTest)
+
+class SetpointControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sliderShowsTheValueAndClearsSingleLE()
+    {
+        RunRig rig;
+        setBackColor(rig.log->PWIndividuel, kGreen);
+        rig.log->VScroll1->setValue(73);
+        QCOMPARE(rig.log->Label3->text(), QStringLiteral("730"));
+        QCOMPARE(backColor(rig.log->PWIndividuel), kButtonFace);
+        // Setting the same value again is no change: the face stays.
+        setBackColor(rig.log->PWIndividuel, kGreen);
+        rig.log->VScroll1->setValue(73);
+        QCOMPARE(backColor(rig.log->PWIndividuel), kGreen);
+    }
+
+    // "Single LE" stores the slider for the selected LE; the others keep what the file
+    // holds, not what memory holds.
+    void singleLE()
+    {
+        RunRig rig;
+        rig.ecrireFichier("ConsignePW2.ini", {" 60 ", " 61 ", " 62 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "});
+        M1.ConsignePW.fill(99);
+        M1.ConsignePWEnvoi.fill(99);
+        M1.NumLESel = 3;
+        rig.log->VScroll1->setValue(40);
+        rig.log->PWIndividuel->click();
+        QCOMPARE(rig.lignesFichier("ConsignePW2.ini"),
+                 (QStringList{" 60 ", " 61 ", " 40 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "}));
+        QCOMPARE(colonne(rig.log), (QStringList{"600", "610", "400", "630", "640", "650", "660", "670"}));
+        QCOMPARE(M1.ConsignePW[2], i16(40));
+        QCOMPARE(M1.ConsignePW[0], i16(60));
+        QCOMPARE(M1.ConsignePWEnvoi[2], u8(40));
+        QCOMPARE(M1.ConsignePWEnvoi[0], u8(99));
+        QCOMPARE(backColor(rig.log->PWIndividuel), kGreen);
+    }
+
+    void singleLEWithoutAFileWritesAWholeOne()
+    {
+        RunRig rig;
+        QFile::remove(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")));
+        M1.NumLESel = 8;
+        rig.log->VScroll1->setValue(120);
+        rig.rc->PWIndividuel_Click();
+        QCOMPARE(rig.lignesFichier("ConsignePW2.ini"),
+                 (QStringList{" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 120 "}));
+    }
+
+    void setAllLE()
+    {
+        RunRig rig;
+        rig.log->VScroll1->setValue(90);
+        rig.log->CopiePWSlider->click();
+        QCOMPARE(rig.lignesFichier("ConsignePW2.ini"), QStringList(8, QStringLiteral(" 90 ")));
+        QCOMPARE(colonne(rig.log), QStringList(8, QStringLiteral("900")));
+        for (int m = 0; m < 8; ++m) {
+            QCOMPARE(M1.ConsignePW[m], i16(90));
+            QCOMPARE(M1.ConsignePWEnvoi[m], u8(90));
+        }
+        QCOMPARE(backColor(rig.log->CopiePWSlider), kGreen);
+        QVERIFY(rig.rc->Timer55.isActive());
+        QCOMPARE(rig.rc->Timer55.interval(), 1500);
+        rig.rc->Timer55_Timer();
+        QCOMPARE(backColor(rig.log->CopiePWSlider), kPaleGrey);
+        QVERIFY(!rig.rc->Timer55.isActive());
+    }
+
+    void headerReloadsTheColumnNotTheSentValues()
+    {
+        RunRig rig;
+        M1.ConsignePWEnvoi.fill(44);
+        rig.ecrireFichier("ConsignePW2.ini", {" 30 ", " 31 ", " 32 ", " 33 ", " 34 ", " 35 ", " 36 ", " 37 "});
+        QTest::mouseClick(rig.log->Label17, Qt::LeftButton);
+        QCOMPARE(colonne(rig.log), (QStringList{"300", "310", "320", "330", "340", "350", "360", "370"}));
+        QCOMPARE(M1.ConsignePW[7], i16(37));
+        QCOMPARE(M1.ConsignePWEnvoi[7], u8(44));
+    }
+
+    // The setpoint reaches the controller only in phase 5, with the file's value first.
+    void singleLEReachesTheRunningLE()
+    {
+        RunRig rig;
+        const int j = 1;
+        rig.ecrireFichier("ConsignePW2.ini", {" 50 ", " 70 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
+        rig.relier(j, 5);
+        QCOMPARE(rig.derniereReponse(j).value(4), 70);
+        M1.NumLESel = 2;
+        rig.rc->Timer47_Timer();
+        QVERIFY(rig.log->PWIndividuel->isEnabled());
+        rig.log->VScroll1->setValue(110);
+        rig.rc->PWIndividuel_Click();
+        rig.envoyer(j, Trame::etat(5));
+        QCOMPARE(rig.derniereReponse(j).value(4), 110);
+    }
+
+    void controlsFollowTheSelectedLEsFlag_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("flag set") << 4 << true;
+        QTest::newRow("flag of another LE") << 5 << false;
+        QTest::newRow("no selection") << 0 << false;
+    }
+    void controlsFollowTheSelectedLEsFlag()
+    {
+        QFETCH(int, selected);
+        QFETCH(bool, enabled);
+        RunRig rig;
+        M1.ConsigneLue[3][3] = 1;
+        M1.ConsigneLue[4][3] = 1; // not LE5's own item
+        M1.NumLESel = i16(selected);
+        rig.rc->Timer47_Timer();
+        QCOMPARE(rig.log->VScroll1->isEnabled(), enabled);
+        QCOMPARE(rig.log->PWIndividuel->isEnabled(), enabled);
+        QCOMPARE(rig.log->CopiePWSlider->isEnabled(), enabled);
+    }
+};
+ORBELA_TEST(SetpointControlsTest)
+
+#include "tst_setpoints.moc"

@@ -1,0 +1,477 @@
+// Start and stop of one light engine: checks, parameter read-back, the bounded wait,
+// the transfer note, the stop routine.
+#include "maintenance/oktransfert.h"
+#include "maintenance/valeurdesparam.h"
+#include "platform/colors.h"
+#include "runcontrol/runcontrol.h"
+#include "runrig.h"
+#include "shell/paramlogicielvb.h"
+#include "state/module1.h"
+#include "testmain.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QColor kGreen = vbColor(vb::Green);
+const QColor kGrey = vbColor(vb::Grey);
+
+// A parameter frame whose parameters are told apart by their values.
+Trame trameParam()
+{
+    Trame t;
+    for (int n = 0; n < 32; ++n)
+        t.set(n, n + 100);
+    t.set(0, 2).set(30, 123);
+    t.set(5, 7).set(18, 180).set(19, 12).set(20, 9).set(24, 60).set(25, 33).set(27, 200).set(28, 45);
+    return t;
+}
+
+// What the controller of LE index j does once the start routine waits: a status frame
+// (answered with the read request), then its parameter frame; the transfer note's two
+// timers are then run by hand.
+struct Dialogue {
+    QList<int> reponseDemande; // the reply that carried the request
+    bool noteVue = false;
+    QString texteNote;
+    QString titreNote;
+    bool noteModale = false;
+};
+
+void repondreAuDemarrage(RunRig &rig, int j, Dialogue &d, const Trame &param = trameParam())
+{
+    QTimer::singleShot(0, [&rig, j, &d, param] {
+        rig.envoyer(j, Trame::etat(0));
+        d.reponseDemande = rig.derniereReponse(j);
+        rig.envoyer(j, param);
+        rig.rc->Timer44_Timer();
+        if (forms().isLoaded<OKTransfert>()) {
+            OKTransfert *n = forms().get<OKTransfert>();
+            d.noteVue = n->isVisible();
+            d.texteNote = n->Label1->text();
+            d.titreNote = n->windowTitle();
+            d.noteModale = n->windowModality() == Qt::ApplicationModal;
+        }
+        rig.rc->Timer45_Timer();
+    });
+}
+
+QStringList lignesListe(int j)
+{
+    QStringList out;
+    QListWidget *l = forms().get<ValeurDesParam>()->List[std::size_t(j)];
+    for (int r = 0; r < l->count(); ++r)
+        out << l->item(r)->text();
+    return out;
+}
+} // namespace
+
+class StartRoutineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void failedCheckDoesNothing_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("validFrame");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("preset");
+        QTest::newRow("port closed") << false << true << 0 << 0;
+        QTest::newRow("port closed, run preset") << false << true << 0 << 1;
+        QTest::newRow("no valid frame yet") << true << false << 0 << 0;
+        QTest::newRow("resting in phase 6") << true << true << 6 << 1;
+        QTest::newRow("running in phase 5") << true << true << 5 << 0;
+    }
+    void failedCheckDoesNothing()
+    {
+        QFETCH(bool, open);
+        QFETCH(bool, validFrame);
+        QFETCH(int, phase);
+        QFETCH(int, preset);
+        RunRig rig;
+        const int j = 2;
+        rig.ouvert[j] = open;
+        M1.IdentTrameLE[j] = validFrame ? 123 : 0;
+        M1.PhaseLE[j] = u8(phase);
+        M1.CdeMarcheLE[j] = u8(preset);
+        M1.SecondesRepos[j] = 37;
+        rig.rc->LectParamStampLE(j + 1);
+        QCOMPARE(M1.Requete, u8(0));
+        QCOMPARE(M1.NumLESel, i16(1));
+        QCOMPARE(int(M1.CdeMarcheLE[j]), preset);
+        QCOMPARE(M1.SecondesRepos[j], u8(37));
+        QVERIFY(!rig.rc->restTimer(j).isActive());
+        QVERIFY(rig.lignesHisto().isEmpty());
+        QVERIFY(rig.listeErreurs().isEmpty());
+        QVERIFY(rig.env->dialogs.calls.isEmpty());
+    }
+
+    void startReadsParametersThenCommandsTheRun()
+    {
+        RunRig rig;
+        const int j = 2;
+        rig.relier(j);
+        M1.SecondesRepos[j] = 55;
+        M1.CompteSilenceCOM[j] = 9;
+        M1.ConsigneLue[j][j] = 1;
+        M1.PosTrace[j] = 200;
+        Dialogue d;
+        repondreAuDemarrage(rig, j, d);
+        rig.rc->StartLERoutine(3);
+
+        QCOMPARE(d.reponseDemande.value(0), 2); // read request, to LE3
+        QCOMPARE(d.reponseDemande.value(2), 0); // no run command yet
+        QVERIFY(d.noteVue);
+        QVERIFY(d.noteModale);
+        QCOMPARE(d.texteNote, QStringLiteral("Reading the settings on LE3 went well ! "));
+        QCOMPARE(d.titreNote, QStringLiteral(" Warning !"));
+        QVERIFY(!forms().isLoaded<OKTransfert>());
+        QCOMPARE(M1.ParamRecus, u8(1));
+        QCOMPARE(M1.Requete, u8(0));
+        QCOMPARE(M1.NumLESel, i16(3));
+
+        // Parameters listed, parameter 31 first, and kept.
+        const QStringList rows = lignesListe(j);
+        QCOMPARE(rows.size(), 32);
+        QCOMPARE(rows.first(), QStringLiteral("31   131"));
+        QCOMPARE(rows.last(), QStringLiteral("00   2"));
+        QCOMPARE(rows[13], QStringLiteral("18   180"));
+        QCOMPARE(rows[26], QStringLiteral("05   7"));
+        QCOMPARE(M1.Z1LE[j], u8(180));
+        QCOMPARE(M1.Z2LE[j], u8(12));
+        QCOMPARE(M1.Z3LE[j], u8(9));
+        QCOMPARE(M1.TempRefRepos[j], i16(60));
+        QCOMPARE(M1.NivRefLPC[j], i16(33));
+        QCOMPARE(M1.NivRefVIS[j], i16(200));
+        QCOMPARE(M1.SHTMax[j], u8(45));
+        QVERIFY(!forms().get<ValeurDesParam>()->isVisible());
+
+        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        QCOMPARE(M1.ConsigneLue[j][j], u8(0));
+        QCOMPARE(M1.PosTrace[j], 6);
+        QCOMPARE(M1.CompteSilenceCOM[j], u8(0));
+        QCOMPARE(M1.SecondesRepos[j], u8(0));
+        QVERIFY(rig.rc->restTimer(j).isActive());
+        QCOMPARE(backColor(rig.log->Picture4[j]), kGrey);
+        QCOMPARE(backColor(rig.log->Label26[j]), kGreen);
+        QCOMPARE(rig.lignesHisto(),
+                 QStringList{QStringLiteral("  14:05:09    03/07/2026    000    LE3  Starting LE ")});
+
+        // The next reply carries the run command.
+        rig.envoyer(j, Trame::etat(0));
+        QCOMPARE(rig.derniereReponse(j).value(2), 1);
+        QCOMPARE(rig.derniereReponse(j).value(0), 0);
+    }
+
+    void startLineFollowsTheLFC2OptionOfLE1Only_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<bool>("lfc2");
+        QTest::addColumn<bool>("line");
+        QTest::newRow("LE1 without LFC-2") << 0 << false << true;
+        QTest::newRow("LE1 with LFC-2") << 0 << true << false;
+        QTest::newRow("LE2 with LFC-2") << 1 << true << true;
+    }
+    void startLineFollowsTheLFC2OptionOfLE1Only()
+    {
+        QFETCH(int, j);
+        QFETCH(bool, lfc2);
+        QFETCH(bool, line);
+        RunRig rig;
+        settings()->Check4[j]->setChecked(lfc2);
+        rig.relier(j);
+        Dialogue d;
+        repondreAuDemarrage(rig, j, d);
+        rig.rc->StartLERoutine(j + 1);
+        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        QCOMPARE(rig.lignesHisto().size(), line ? 1 : 0);
+    }
+
+    void startOfLE4TurnsTheErrorListRed_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("LE4") << 3 << true;
+        QTest::newRow("LE5") << 4 << false;
+    }
+    void startOfLE4TurnsTheErrorListRed()
+    {
+        QFETCH(int, j);
+        QFETCH(bool, red);
+        RunRig rig;
+        setForeColor(rig.log->List4, kGreen);
+        rig.relier(j);
+        Dialogue d;
+        repondreAuDemarrage(rig, j, d);
+        rig.rc->StartLERoutine(j + 1);
+        QCOMPARE(foreColor(rig.log->List4), red ? vbColor(vb::Red) : kGreen);
+    }
+
+    void startRoutinePreparesAlarmsAndClosesTheSettingsWindow()
+    {
+        RunRig rig;
+        int alarmWindows = 0;
+        runHooks().loadAlarmWindows = [&] { ++alarmWindows; };
+        rig.log->mnuAlarmPlateau->setText(QStringLiteral("SHT (KORVA and PC) *"));
+        rig.log->mnuAlarmLFC->setText(QStringLiteral("LFC *"));
+        M1.AlarmeSHTVueLE.fill(1);
+        M1.AlarmeLFCVueLE.fill(1);
+        M1.AlarmeSHTPCVue = 1;
+        M1.AlarmeQTHVue.fill(1);
+        M1.OffLogge.fill(1);
+        M1.StopAlarmeLoggee.fill(1);
+        for (auto &code : M1.ErreurSignalee)
+            code.fill(1);
+        ValeurDesParam *w = forms().get<ValeurDesParam>();
+        w->Timer1.start();
+        w->show();
+
+        rig.rc->StartLERoutine(2); // LE2's port is closed: its own start does nothing
+        QCOMPARE(rig.log->mnuAlarmPlateau->text(), QStringLiteral("SHT (KORVA and PC)"));
+        QCOMPARE(rig.log->mnuAlarmLFC->text(), QStringLiteral("LFC"));
+        for (int m = 0; m < 8; ++m) {
+            QCOMPARE(M1.AlarmeSHTVueLE[m], u8(0));
+            QCOMPARE(M1.AlarmeLFCVueLE[m], u8(0));
+            QCOMPARE(M1.OffLogge[m], u8(0));
+            QCOMPARE(M1.ErreurSignalee[5][m], u8(m == 1 ? 0 : 1)); // only the LE started
+        }
+        QCOMPARE(M1.AlarmeSHTPCVue, u8(0));
+        QCOMPARE(M1.AlarmeQTHVue[3], u8(0));
+        QCOMPARE(M1.StopAlarmeLoggee[5], u8(0));
+        QCOMPARE(M1.StopAlarmeLoggee[6], u8(1));
+        QCOMPARE(alarmWindows, 1);
+        QVERIFY(!forms().isLoaded<ValeurDesParam>());
+    }
+
+    void startOfLEZeroOnlyResetsTheAlarmCaptions()
+    {
+        RunRig rig;
+        int alarmWindows = 0;
+        runHooks().loadAlarmWindows = [&] { ++alarmWindows; };
+        rig.log->mnuStopAlarm->setText(QStringLiteral("Stop Alarm (Actived)"));
+        M1.AlarmeSHTVueLE.fill(1);
+        rig.rc->StartLERoutine(0);
+        QCOMPARE(rig.log->mnuStopAlarm->text(), QStringLiteral("Stop Alarm"));
+        QCOMPARE(M1.AlarmeSHTVueLE[4], u8(1));
+        QCOMPARE(alarmWindows, 0);
+    }
+
+    // A silent link: the wait ends at its limit, the start fails and says so, and no
+    // request is left behind for a later frame to pick up.
+    void silentLinkEndsTheWaitAsAFailedStart()
+    {
+        RunRig rig;
+        const int j = 4;
+        rig.relier(j);
+        RunControl::attenteParamMs = 50;
+        QElapsedTimer t;
+        t.start();
+        rig.rc->StartLERoutine(5);
+        QVERIFY(t.elapsed() < 2000);
+        QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        QCOMPARE(M1.Requete, u8(0));
+        QVERIFY(!rig.rc->startEnAttente(j));
+        QVERIFY(backColor(rig.log->Label26[j]) != kGreen);
+        const QString failure = QStringLiteral("LE5  Start failed - no settings received from LE5 ");
+        QCOMPARE(rig.listeErreurs(), QStringList{failure});
+        QCOMPARE(foreColor(rig.log->List4), vbColor(vb::Red));
+        QCOMPARE(rig.lignesHisto(), QStringList{QStringLiteral("  14:05:09    03/07/2026    000    ") + failure});
+        // A frame after the failed start carries no read request.
+        rig.envoyer(j, Trame::etat(0));
+        QCOMPARE(rig.derniereReponse(j).value(0), 0);
+    }
+
+    void closedLinkEndsTheWaitAsAFailedStart()
+    {
+        RunRig rig;
+        const int j = 1;
+        rig.relier(j);
+        RunControl::attenteParamMs = 50;
+        QTimer::singleShot(0, [&] { rig.ouvert[j] = false; });
+        rig.rc->StartLERoutine(2);
+        QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        QCOMPARE(rig.listeErreurs().size(), 1);
+    }
+
+    // The wait belongs to the LE started: another LE's parameter frame, or a write, with
+    // their notes closing, do not end it.
+    void onlyTheStartedLEsParametersEndTheWait()
+    {
+        RunRig rig;
+        const int j = 2, other = 5;
+        rig.relier(j);
+        rig.relier(other);
+        bool stillWaiting = false;
+        Trame autre = trameParam();
+        autre.set(28, 99);
+        QTimer::singleShot(0, [&] {
+            rig.envoyer(other, autre); // LE6 answers, unasked
+            rig.rc->Timer44_Timer();
+            rig.rc->Timer45_Timer();
+            M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
+            rig.rc->armTransferNote(); // a write elsewhere
+            rig.rc->Timer44_Timer();
+            rig.rc->Timer45_Timer();
+            QTimer::singleShot(0, [&] {
+                stillWaiting = rig.rc->startEnAttente(j) && M1.ParamRecus == 1;
+                rig.envoyer(j, Trame::etat(0));
+                rig.envoyer(j, trameParam());
+                rig.rc->Timer44_Timer();
+                rig.rc->Timer45_Timer();
+            });
+        });
+        rig.rc->StartLERoutine(3);
+        QVERIFY(stillWaiting);
+        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        QCOMPARE(M1.SHTMax[j], u8(45));
+        QCOMPARE(M1.SHTMax[other], u8(0));
+    }
+
+    void otherLEsFrameAloneLeadsToAFailedStart()
+    {
+        RunRig rig;
+        const int j = 0, other = 7;
+        rig.relier(j);
+        rig.relier(other);
+        RunControl::attenteParamMs = 100;
+        QTimer::singleShot(0, [&] {
+            rig.envoyer(other, trameParam());
+            rig.rc->Timer44_Timer();
+            rig.rc->Timer45_Timer();
+        });
+        rig.rc->StartLERoutine(1);
+        QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        QCOMPARE(M1.SHTMax[j], u8(0));
+        QCOMPARE(rig.listeErreurs().size(), 1);
+    }
+
+    // A start asked for while another start's request is unanswered waits its turn, then
+    // takes the request slot: each gets its own LE's parameters.
+    void secondStartWaitsForTheFirstRequest()
+    {
+        RunRig rig;
+        rig.relier(2);
+        rig.relier(6);
+        Trame p7 = trameParam();
+        p7.set(28, 77);
+        bool secondHeld = false;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                secondHeld = M1.NumLESel == 3 && M1.Requete == 2;
+                rig.envoyer(2, Trame::etat(0)); // LE3's request goes out
+                rig.envoyer(2, trameParam());
+                QTimer::singleShot(0, [&] {
+                    rig.envoyer(6, Trame::etat(0)); // now LE7's request
+                    rig.envoyer(6, p7);
+                    rig.rc->Timer44_Timer();
+                    rig.rc->Timer45_Timer();
+                });
+            });
+            rig.rc->LectParamStampLE(7);
+        });
+        rig.rc->LectParamStampLE(3);
+        QVERIFY(secondHeld);
+        QCOMPARE(M1.CdeMarcheLE[2], u8(1));
+        QCOMPARE(M1.CdeMarcheLE[6], u8(1));
+        QCOMPARE(M1.SHTMax[2], u8(45));
+        QCOMPARE(M1.SHTMax[6], u8(77));
+        QVERIFY(rig.listeErreurs().isEmpty());
+    }
+};
+ORBELA_TEST(StartRoutineTest)
+
+class TransferNoteTest : public QObject {
+    Q_OBJECT
+private slots:
+    void noteShowsForTwoSecondsThenSetsTheFlag()
+    {
+        RunRig rig;
+        M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
+        linkHooks().armTransferNote();
+        QVERIFY(rig.rc->Timer44.isActive());
+        QCOMPARE(rig.rc->Timer44.interval(), 200);
+        rig.rc->Timer44_Timer();
+        OKTransfert *note = forms().get<OKTransfert>();
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->Label1->text(), QStringLiteral("Backup completed successfully ! "));
+        QVERIFY(rig.rc->Timer45.isActive());
+        QCOMPARE(rig.rc->Timer45.interval(), 2000);
+        QCOMPARE(M1.ParamRecus, u8(0));
+        rig.rc->Timer45_Timer();
+        QVERIFY(!forms().isLoaded<OKTransfert>());
+        QCOMPARE(M1.ParamRecus, u8(1));
+        QVERIFY(!rig.rc->Timer44.isActive());
+        QVERIFY(!rig.rc->Timer45.isActive());
+    }
+
+    void secondTransferDuringTheNoteBringsNoNoteOfItsOwn()
+    {
+        RunRig rig;
+        M1.MessageTransfert = QStringLiteral("Reading the settings on LE2 went well ! ");
+        rig.rc->armTransferNote();
+        rig.rc->Timer44_Timer();
+        QPointer<OKTransfert> first = forms().get<OKTransfert>();
+        M1.MessageTransfert = QStringLiteral("Reading the settings on LE4 went well ! ");
+        rig.rc->armTransferNote();
+        rig.rc->Timer44_Timer(); // fires again while the note is up: nothing
+        QCOMPARE(forms().get<OKTransfert>(), first.data());
+        QCOMPARE(first->Label1->text(), QStringLiteral("Reading the settings on LE2 went well ! "));
+        rig.rc->Timer45_Timer();
+        QVERIFY(!rig.rc->Timer44.isActive());
+        QVERIFY(!forms().isLoaded<OKTransfert>());
+    }
+};
+ORBELA_TEST(TransferNoteTest)
+
+class StopRoutineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stopWithPortOpen()
+    {
+        RunRig rig;
+        const int j = 4;
+        rig.ouvert[j] = true;
+        M1.CdeMarcheLE[j] = 1;
+        M1.ConsigneLue[j][j] = 1;
+        M1.CdeQTH.fill(1);
+        M1.QTHActif = 1;
+        rig.log->CommHalOperator->setText(QStringLiteral("QTH-Stop"));
+        setBackColor(rig.log->Label26[j], kGreen);
+        rig.rc->StopLERoutine(5);
+        QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+        QCOMPARE(M1.ConsigneLue[j][j], u8(0));
+        QCOMPARE(backColor(rig.log->Label26[j]), kButtonFace);
+        QCOMPARE(rig.lignesHisto(), QStringList{QStringLiteral("  14:05:09    03/07/2026    000    LE5  Off LE ")});
+        QCOMPARE(M1.CodeHisto, QStringLiteral("0"));
+        for (int m = 0; m < 6; ++m)
+            QCOMPARE(M1.CdeQTH[m], u8(0));
+        QCOMPARE(M1.CdeQTH[6], u8(1)); // LE7 and LE8 have no QTH command from here
+        QCOMPARE(rig.log->CommHalOperator->text(), QStringLiteral("QTH-Start"));
+        QCOMPARE(backColor(rig.log->CommHalOperator), kButtonFace);
+        QCOMPARE(M1.QTHActif, u8(0));
+        QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
+        QVERIFY(rig.env->dialogs.calls.isEmpty());
+    }
+
+    void stopWithPortClosedWarnsAndStillSwitchesTheQTHOff()
+    {
+        RunRig rig;
+        M1.CdeMarcheLE[6] = 1;
+        M1.CdeQTH.fill(1);
+        M1.QTHActif = 1;
+        rig.ecrireFichier("StartHalogen.ini", {"1"});
+        rig.rc->StopLERoutine(7);
+        QCOMPARE(rig.env->dialogs.calls.size(), 1);
+        QCOMPARE(rig.env->dialogs.calls[0].text, QStringLiteral("COMx unactivated"));
+        QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning!"));
+        QCOMPARE(rig.env->dialogs.calls[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(M1.CdeMarcheLE[6], u8(1));
+        QVERIFY(rig.lignesHisto().isEmpty());
+        QCOMPARE(M1.CdeQTH[0], u8(0));
+        QCOMPARE(M1.QTHActif, u8(0));
+        QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
+    }
+};
+ORBELA_TEST(StopRoutineTest)
+
+#include "tst_start.moc"
