@@ -118,6 +118,8 @@ void ConfigurationRS232::load()
         t->setEnabled(!userMode);
     setWindowTitle(QStringLiteral(" Configurating Ports COMx    "));
     Check2->setText(QStringLiteral("All activated"));
+    // The box mark takes room the caption had on the original dialog font.
+    Check2->setMinimumWidth(Check2->sizeHint().width());
 
     // A missing or short file leaves the boxes it does not cover at the values of the last load.
     const auto items = porttable::readItems(porttable::localPath());
