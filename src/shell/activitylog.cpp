@@ -42,7 +42,7 @@ bool WriteHisto()
     return false;
 }
 
-QList<QStringList> pagesHisto(const QStringList &items)
+QList<QStringList> pagesHisto(const QStringList &items, const QString &marge)
 {
     QList<QStringList> pages;
     QStringList page{QStringLiteral(" ")};
@@ -53,11 +53,11 @@ QList<QStringList> pagesHisto(const QStringList &items)
             page.clear();
             if (pages.size() >= 2)
                 page << QStringLiteral(" ") << QStringLiteral(" ")
-                     << kMargeImpression + QStringLiteral("  Report faults history, starts, stops and mistakes errors")
+                     << marge + QStringLiteral("  Report faults history, starts, stops and mistakes errors")
                      << QStringLiteral(" ");
             onPage = 0;
         }
-        page << kMargeImpression + it;
+        page << marge + it;
         ++onPage;
     }
     pages.append(page);

@@ -20,6 +20,6 @@ void signalerHistoNonEcrit(const QString &message);
 // The margin before every printed item of the log.
 inline const QString kMargeImpression = QString(19, QLatin1Char(' '));
 
-// The printed log: each page a list of lines, 76 items a page; the first page starts with
-// one blank line, the third and later ones with the heading lines.
-QList<QStringList> pagesHisto(const QStringList &items);
+// The printed log: each page a list of lines, 76 items a page, each item after the margin;
+// the first page starts with one blank line, the third and later ones with the heading lines.
+QList<QStringList> pagesHisto(const QStringList &items, const QString &marge = kMargeImpression);

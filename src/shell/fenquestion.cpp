@@ -43,7 +43,7 @@ FenQuestion::FenQuestion(QWidget *parent) : Form(parent)
     });
 }
 
-void FenQuestion::load() { Marge = QString(19, QLatin1Char(' ')); }
+void FenQuestion::load() { Marge = kMargeImpression; }
 
 void FenQuestion::repondreOui()
 {
@@ -59,7 +59,7 @@ void FenQuestion::repondreOui()
         if (ListeHisto)
             for (int k = 0; k < ListeHisto->count(); ++k)
                 items << ListeHisto->item(k)->text();
-        const QString error = LinePrinter::instance().printPages(pagesHisto(items), QStringLiteral("Histo.txt"));
+        const QString error = LinePrinter::instance().printPages(pagesHisto(items, Marge), QStringLiteral("Histo.txt"));
         if (!error.isEmpty())
             Dialogs::instance().warn(error, QStringLiteral(" Warning"));
     }

@@ -598,24 +598,27 @@ void Log::AffichageSelTemperature()
     setBackColor(Picture6[mat ? 1 : 0], kSelector);
 }
 
-void Log::Label37_MouseDown(int index, int, QPointF twips)
+namespace {
+// A press on an LFC-2 or LFC-3 cell: only for an LE with the LFC-2 sensor, which becomes the
+// reference LE, with the pointer's place for the window that opens.
+void openReference(int index, QPointF twips, const std::function<void()> &show)
 {
     if (!settings()->Check4[index]->isChecked())
         return;
     M1.LESelRef = u8(index);
     M1.ClicX = qRound(twips.x());
     M1.ClicY = qRound(twips.y());
-    if (logHooks().showRefCapteurLFC2)
-        logHooks().showRefCapteurLFC2();
+    if (show)
+        show();
+}
+} // namespace
+
+void Log::Label37_MouseDown(int index, int, QPointF twips)
+{
+    openReference(index, twips, logHooks().showRefCapteurLFC2);
 }
 
 void Log::Label42_MouseDown(int index, int, QPointF twips)
 {
-    if (!settings()->Check4[index]->isChecked())
-        return;
-    M1.LESelRef = u8(index);
-    M1.ClicX = qRound(twips.x());
-    M1.ClicY = qRound(twips.y());
-    if (logHooks().showRefLevelTrigLFC3)
-        logHooks().showRefLevelTrigLFC3();
+    openReference(index, twips, logHooks().showRefLevelTrigLFC3);
 }

@@ -219,6 +219,7 @@ public:
 
     // Menu items of this window
     void mnuParameterVB_Click();
+    void mnuParameters_Click();
     void mnuVdesParam_Click();
     void mnuTestMateriel_Click();
     void mnuCoeff_Click();

@@ -1,6 +1,8 @@
 // The main window's menu bar, its three pop-up menus and the openers of this window.
 // Items whose action belongs to another subsystem are built here with their captions and
 // states; that subsystem connects to their triggered() signal.
+#include "maintenance/korvaparameters.h"
+#include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "shell/log.h"
 #include "shell/loghooks.h"
@@ -13,6 +15,16 @@ QAction *item(QMenu *menu, const char *caption, bool checkable = false)
     QAction *a = menu->addAction(QString::fromLatin1(caption));
     a->setCheckable(checkable);
     return a;
+}
+
+// True when the selected LE is in phase 0; otherwise the refusal, and false.
+bool selectedAtRest(const QString &refusal)
+{
+    const int sel = M1.NumLESel - 1;
+    if (sel >= 0 && sel < kLECount && M1.PhaseLE[sel] == 0)
+        return true;
+    Dialogs::instance().message(refusal, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, QStringLiteral(" Warning!"));
+    return false;
 }
 
 void run(const std::function<void()> &hook)
@@ -45,7 +57,7 @@ void Log::buildMenus()
     mnulg27 = mnuAlarm->addSeparator();
     mnuAD = item(mnuAlarm, "Unselect All");
     mnuligne10 = mnuFunctions->addSeparator();
-    mnuParameters = item(mnuFunctions, "KORVA Parameters"); // maintenance: its own phase check
+    mnuParameters = item(mnuFunctions, "KORVA Parameters");
     mnuVdesParam = item(mnuFunctions, "Read LE Settings");
     mnuTestMateriel = item(mnuFunctions, "Hardward Tests");
     mnuCoeff = item(mnuFunctions, "LE Data");
@@ -97,6 +109,7 @@ void Log::buildMenus()
     MListeStopAllLE = item(mnuMListe, "Stop All LE", true);
 
     connect(mnuParameterVB, &QAction::triggered, this, &Log::mnuParameterVB_Click);
+    connect(mnuParameters, &QAction::triggered, this, &Log::mnuParameters_Click);
     connect(mnuVdesParam, &QAction::triggered, this, &Log::mnuVdesParam_Click);
     connect(mnuTestMateriel, &QAction::triggered, this, &Log::mnuTestMateriel_Click);
     connect(mnuCoeff, &QAction::triggered, this, &Log::mnuCoeff_Click);
@@ -119,16 +132,33 @@ void Log::mnuParameterVB_Click()
     s->raise();
 }
 
+// The parameter table is only edited with the selected LE at rest.
+void Log::mnuParameters_Click()
+{
+    if (!selectedAtRest(QStringLiteral("LE is not in phase 0 ")))
+        return;
+    TitreListeParam();
+    KorvaParameters *k = forms().get<KorvaParameters>();
+    // The LE picked for a settings read or a hardware test becomes the selected one; the
+    // last one of LE1..LE6 wins.
+    for (int j = 0; j < 6; ++j)
+        if (backColor(Label26[j]) == vbColor(vb::YellowGreen)) {
+            M1.NumLESel = u8(j + 1);
+            k->Label64->setText(QStringLiteral("Selected LE : ") + QString::number(j + 1));
+        }
+    if (k->Label64->text().isEmpty())
+        for (int i = 32; i < 64; ++i)
+            k->Label59[i]->setText(QStringLiteral("0"));
+    k->show();
+    k->raise();
+}
+
 void Log::mnuVdesParam_Click() { run(logHooks().showValeurDesParam); }
 
 void Log::mnuTestMateriel_Click()
 {
-    const int sel = M1.NumLESel - 1;
-    if (sel < 0 || sel >= kLECount || M1.PhaseLE[sel] != 0) {
-        Dialogs::instance().message(QStringLiteral("Tests can be done when phase (0)! "), Dialogs::Icon::Critical,
-                                    Dialogs::Buttons::Ok, QStringLiteral(" Warning!"));
+    if (!selectedAtRest(QStringLiteral("Tests can be done when phase (0)! ")))
         return;
-    }
     run(logHooks().showTestsMateriel);
 }
 

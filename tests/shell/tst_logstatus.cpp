@@ -1,5 +1,7 @@
 // The main window's 500 ms status refresh: status line, I/O view, no-communication
 // watchdog, temperature gauge; and the menu items of the window.
+#include "maintenance/korvaparameters.h"
+#include "maintenance/valeurdesparam.h"
 #include "platform/colors.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
@@ -306,6 +308,53 @@ private slots:
         log->mnuTestMateriel->trigger();
         QCOMPARE(opened, 1);
         QCOMPARE(env.dialogs.calls.size(), 1);
+    }
+
+    void parameterWindowOnlyInPhase0()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        M1.NumLESel = 2;
+        M1.PhaseLE[1] = 3;
+        log->mnuParameters->trigger();
+        QVERIFY(!forms().isLoaded<KorvaParameters>() || !forms().get<KorvaParameters>()->isVisible());
+        QCOMPARE(env.dialogs.texts(), QStringList{QStringLiteral("LE is not in phase 0 ")});
+        QCOMPARE(env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
+        QVERIFY(env.dialogs.calls[0].icon == Dialogs::Icon::Critical);
+
+        // In phase 0, nothing picked: the table is reset for a fresh read.
+        M1.PhaseLE[1] = 0;
+        KorvaParameters *k = forms().get<KorvaParameters>();
+        k->Label64->clear();
+        k->Label59[40]->setText(QStringLiteral("77"));
+        log->mnuParameters->trigger();
+        QVERIFY(k->isVisible());
+        QCOMPARE(k->Label59[40]->text(), QStringLiteral("0"));
+        QCOMPARE(k->Label61[18]->text().trimmed(), QStringLiteral("z1 Generator Start Delay"));
+        QCOMPARE(M1.NumLESel, u8(2));
+
+        // LE4 and LE5 picked for a read: the last one becomes the selected LE, the table stays.
+        setBackColor(log->Label26[3], vbColor(vb::YellowGreen));
+        setBackColor(log->Label26[4], vbColor(vb::YellowGreen));
+        k->Label59[40]->setText(QStringLiteral("77"));
+        log->mnuParameters->trigger();
+        QCOMPARE(forms().get<KorvaParameters>(), k);
+        QCOMPARE(M1.NumLESel, u8(5));
+        QCOMPARE(k->Label64->text(), QStringLiteral("Selected LE : 5"));
+        QCOMPARE(k->Label59[40]->text(), QStringLiteral("77"));
+        QCOMPARE(env.dialogs.calls.size(), 1);
+    }
+
+    void readSettingsShowsTheOneWindow()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        log->mnuVdesParam->trigger();
+        ValeurDesParam *v = forms().get<ValeurDesParam>();
+        QVERIFY(v->isVisible());
+        QVERIFY(v->Timer1.isActive());
+        log->mnuVdesParam->trigger();
+        QCOMPARE(forms().get<ValeurDesParam>(), v);
     }
 
     void eraseKeepsTheListColour()
