@@ -99,9 +99,6 @@ private slots:
             {log->ActiveDesactiveRS232, {120, 120, 2175, 615}},
             {log->StartAllLE, {2520, 120, 1455, 615}},
             {log->StoptAllLE, {4080, 120, 1455, 615}},
-            {log->Label27, {120, 840, 615, 255}},
-            {log->Label74, {1200, 840, 495, 255}},
-            {log->Label17, {9120, 840, 735, 255}},
             {log->Label5, {120, 3360, 1335, 255}},
             {log->Label7, {1560, 3360, 855, 255}},
             {log->Label66, {2520, 3360, 3975, 255}},
@@ -115,9 +112,38 @@ private slots:
             {log->PWIndividuel, {11520, 8640, 1335, 375}},
             {log->Picture22, {11640, 3000, 3735, 7095}},
         };
+        places.append({log->Picture3, {6720, 120, 1575, 615}});
+        places.append({log->CommHalOperator, {8400, 120, 1455, 615}});
+        places.append({log->Picture6[0], {9720, 8880, 1455, 405}});
+        places.append({log->Picture6[1], {9720, 9360, 1455, 405}});
+        // The table's columns: x inside the row and width; each header stands above its column.
+        struct Column {
+            Row8<QLabel> Log::*cells;
+            QLabel *Log::*header;
+            int x, width;
+        };
+        static constexpr Column columns[] = {
+            {&Log::Label26, &Log::Label27, 0, 615},     {&Log::Label28, nullptr, 720, 255},
+            {&Log::Label21, &Log::Label74, 1080, 495},  {&Log::Label39, &Log::Label19, 1680, 585},
+            {&Log::Label24, &Log::Label71, 2400, 615},  {&Log::Label11, &Log::Label73, 3000, 615},
+            {&Log::Label31, &Log::Label6, 3720, 705},   {&Log::Label32, &Log::Label13, 4440, 705},
+            {&Log::Label33, &Log::Label8, 5160, 705},   {&Log::Label34, &Log::Label10, 5880, 705},
+            {&Log::Label35, &Log::Label12, 6600, 705},  {&Log::Label40, &Log::Label20, 7440, 705},
+            {&Log::Label41, &Log::Label23, 8160, 705},  {&Log::Label15, &Log::Label17, 9000, 735},
+            {&Log::Label37, &Log::Label36, 9840, 700},  {&Log::Label42, &Log::Label38, 10560, 700},
+            {&Log::Label44, &Log::Label43, 11280, 495},
+        };
+        for (const Column &c : columns) {
+            if (c.header)
+                places.append({log->*c.header, {120 + c.x, 840, c.width, 255}});
+            for (int i = 0; i < 8; ++i)
+                places.append({(log->*c.cells)[i], {120 + c.x, 1200 + 240 * i, c.width, 255}});
+        }
+        places.append({log->Label46, {9960, 600, 700, 255}});
+        places.append({log->Label47, {10680, 600, 700, 255}});
+        places.append({log->Label48, {11400, 600, 495, 255}});
         for (int i = 0; i < 8; ++i) {
             places.append({log->Picture5[i], {120, 1200 + 240 * i, 9780, 255}});
-            places.append({log->Label41[i], {120 + 8160, 1200 + 240 * i, 705, 255}});
             places.append({log->Picture4[i], {120 + 1180 * i, 7960, 1095, 300}});
         }
         static const int scaleY[10] = {7560, 6960, 6720, 6120, 5520, 5280, 4710, 4320, 4080, 3840};
