@@ -8,10 +8,12 @@
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 constexpr int kLargeur = 8865;
@@ -30,7 +32,7 @@ ValeurDesParam::ValeurDesParam(QWidget *parent) : Form(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral(" Read LE Settings"));
-    resize(twipsSize(kLargeur, 7530));
+    setFixedSize(twipsSize(kLargeur, 7530));
     setBackColor(this, vbColor(0xFFC0C0));
     for (int k = 0; k < 8; ++k) {
         const int x = kGauche + kColonne * k;
@@ -58,9 +60,22 @@ void ValeurDesParam::showEvent(QShowEvent *e)
     Form::showEvent(e);
     if (!centree_) {
         centree_ = true;
-        if (const QScreen *s = QGuiApplication::primaryScreen())
-            move(s->geometry().center() - rect().center());
+        centreOnScreen(this);
     }
+}
+
+void ValeurDesParam::closeEvent(QCloseEvent *e)
+{
+    // The close box discards the window and its lists; the destruction waits until the
+    // close event is over.
+    e->accept();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self = QPointer<ValeurDesParam>(this)] {
+            if (self)
+                forms().unload(self.data());
+        },
+        Qt::QueuedConnection);
 }
 
 void ValeurDesParam::Timer1_Timer()
@@ -90,7 +105,7 @@ void ValeurDesParam::Timer3_Timer()
         LireLP[k]->move(twipsToPx(x), LireLP[k]->y());
     }
     if (aucune)
-        resize(twipsToPx(kLargeurVide), height());
+        setFixedWidth(twipsToPx(kLargeurVide));
 }
 
 void ValeurDesParam::LireLP_Click(int k)

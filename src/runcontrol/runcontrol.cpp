@@ -1,5 +1,6 @@
 #include "runcontrol/runcontrol.h"
 
+#include "link/framecodec.h"
 #include "link/framehandler.h"
 #include "maintenance/oktransfert.h"
 #include "maintenance/valeurdesparam.h"
@@ -111,40 +112,37 @@ RunControl *attachRunControl(Log *log)
         return rc;
     auto *rc = new RunControl(log);
     rc->Timer47.start();
+    return rc;
+}
 
+void wireRunControl()
+{
     // The frame handlers arm the rest countdowns, the stop-all sequencer and the transfer
-    // note; a hook that another part has already set is left to it.
+    // note of the main window that is loaded.
     LinkHooks &link = linkHooks();
-    if (!link.armRestTimer)
-        link.armRestTimer = [](int j) {
-            if (RunControl *r = runControlSiCharge())
-                r->armRestTimer(j);
-        };
-    if (!link.armStopAll)
-        link.armStopAll = [] {
-            if (RunControl *r = runControlSiCharge())
-                r->armStopAll();
-        };
-    if (!link.armTransferNote)
-        link.armTransferNote = [] {
-            if (RunControl *r = runControlSiCharge())
-                r->armTransferNote();
-        };
-    if (!logHooks().showValeurDesParam)
-        logHooks().showValeurDesParam = afficherValeurDesParam;
+    link.armRestTimer = [](int j) {
+        if (RunControl *r = runControlSiCharge())
+            r->armRestTimer(j);
+    };
+    link.armStopAll = [] {
+        if (RunControl *r = runControlSiCharge())
+            r->armStopAll();
+    };
+    link.armTransferNote = [] {
+        if (RunControl *r = runControlSiCharge())
+            r->armTransferNote();
+    };
+    logHooks().showValeurDesParam = afficherValeurDesParam;
 
     // Quit closes the note and the read-settings window; the note's turn also stops the
     // main window's run-control timers.
     auto &closers = quitHooks().closers;
-    if (!closers[QStringLiteral("OKTransfert")])
-        closers[QStringLiteral("OKTransfert")] = [] {
-            if (RunControl *r = runControlSiCharge())
-                r->arreterTimers();
-            forms().unload<OKTransfert>();
-        };
-    if (!closers[QStringLiteral("ValeurDesParam")])
-        closers[QStringLiteral("ValeurDesParam")] = [] { forms().unload<ValeurDesParam>(); };
-    return rc;
+    closers[QStringLiteral("OKTransfert")] = [] {
+        if (RunControl *r = runControlSiCharge())
+            r->arreterTimers();
+        forms().unload<OKTransfert>();
+    };
+    closers[QStringLiteral("ValeurDesParam")] = [] { forms().unload<ValeurDesParam>(); };
 }
 
 RunControl *runControl() { return attachRunControl(forms().get<Log>()); }
@@ -361,9 +359,8 @@ void RunControl::armTransferNote()
 void RunControl::Timer44_Timer()
 {
     // While the note is up, a new transfer brings no note of its own.
-    if (noteAffichee_)
+    if (forms().isLoaded<OKTransfert>())
         return;
-    noteAffichee_ = true;
     Timer45.start();
     OKTransfert *note = forms().get<OKTransfert>();
     note->setWindowModality(Qt::ApplicationModal);
@@ -373,7 +370,6 @@ void RunControl::Timer44_Timer()
 void RunControl::Timer45_Timer()
 {
     forms().unload<OKTransfert>();
-    noteAffichee_ = false;
     Timer44.stop();
     M1.ParamRecus = 1;
     Timer45.stop();
@@ -458,7 +454,7 @@ void RunControl::VScroll1_Change()
 void RunControl::ValeurPWPh5()
 {
     const QString chemin = cheminDonnees("ConsignePW2.ini");
-    const auto lues = runtexts::lireConsignes(textfile::readLines(chemin));
+    const auto lues = codec::powerSetpoints(textfile::readLines(chemin));
     for (std::size_t m = 0; m < 8; ++m)
         M1.ConsignePW[m] = lues[m];
     const int k = M1.NumLESel;
@@ -504,7 +500,7 @@ void RunControl::Timer55_Timer()
 
 void RunControl::Label17_Click()
 {
-    const auto lues = runtexts::lireConsignes(textfile::readLines(cheminDonnees("ConsignePW2.ini")));
+    const auto lues = codec::powerSetpoints(textfile::readLines(cheminDonnees("ConsignePW2.ini")));
     for (std::size_t m = 0; m < 8; ++m) {
         log_->Label15[m]->setText(QString::number(lues[m] * 10));
         M1.ConsignePW[m] = lues[m];

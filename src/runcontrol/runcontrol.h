@@ -93,7 +93,6 @@ private:
 
     Log *log_;
     std::array<bool, 8> attente_{}; // the LE's start routine waits for its parameters
-    bool noteAffichee_ = false;
     std::array<bool, 8> lectureArrivee_{}; // a parameter frame of the LE came in
     std::array<bool, 8> lectureConfirmee_{}; // ... and its transfer note has closed
     std::array<bool, 8> gele_{}; // frozen by the freeze in progress
@@ -103,6 +102,9 @@ private:
 RunControl *runControl();
 // Creates the run control of a main window that has just loaded.
 RunControl *attachRunControl(Log *log);
+// Ties the frame handlers, the main window's "Read LE Settings" item and Quit to the run
+// control of the loaded main window (part of the program's wiring).
+void wireRunControl();
 
 // The port of LE index j (MSComm<j+1>) is open.
 bool portOuvertLE(int j);

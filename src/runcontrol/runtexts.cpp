@@ -31,21 +31,6 @@ QString texteRepos(int secondes)
     return QStringLiteral(" Rest ") + QStringLiteral(" ") + QString::number(secondes) + QStringLiteral(" sec.");
 }
 
-std::array<std::int16_t, 8> lireConsignes(const std::optional<QStringList> &lignes)
-{
-    std::array<std::int16_t, 8> out;
-    out.fill(50);
-    if (!lignes)
-        return out;
-    for (qsizetype m = 0; m < 8 && m < lignes->size(); ++m) {
-        bool ok = false;
-        const int v = (*lignes)[m].trimmed().toInt(&ok);
-        if (ok && v >= 0 && v <= 255)
-            out[std::size_t(m)] = std::int16_t(v);
-    }
-    return out;
-}
-
 QStringList lignesConsignes(const std::array<std::int16_t, 8> &valeurs)
 {
     QStringList out;

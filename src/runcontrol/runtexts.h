@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace runtexts {
 
@@ -18,9 +17,6 @@ int valeurLigneParam(const QString &ligne);
 // The rest countdown's text: " Rest ", the seconds with one blank before, " sec.".
 QString texteRepos(int secondes);
 
-// The eight setpoints of ConsignePW2.ini from its lines (LE1 first). A missing line or
-// one that is not a whole number 0..255 counts as 50, as the frame handler reads it.
-std::array<std::int16_t, 8> lireConsignes(const std::optional<QStringList> &lignes);
 // The eight lines of ConsignePW2.ini: each value in print form, " 50 ".
 QStringList lignesConsignes(const std::array<std::int16_t, 8> &valeurs);
 

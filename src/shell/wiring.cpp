@@ -3,6 +3,7 @@
 #include "link/framehandler.h"
 #include "link/trace.h"
 #include "maintenance/korvaparameters.h"
+#include "runcontrol/runcontrol.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
 #include "shell/log.h"
@@ -43,6 +44,7 @@ void wireProgram(Log *log)
             (kind == LinkAlarm::SHT ? w->mnuAlarmPlateau : w->mnuAlarmLFC)->setText(caption);
     };
     wireReadyTimeouts(log);
+    wireRunControl();
 
     // The controller parameter window: its table is filled at start-up and it steps aside
     // for the alarm box.

@@ -143,6 +143,11 @@ private slots:
         QCOMPARE(M1.NivRefVIS[kJ], i16(26));
         QCOMPARE(forms().get<ValeurDesParam>()->List[kJ]->item(3)->text(), QStringLiteral("28   47"));
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1));
+        // The countdown end the start asked for (its tick, run here by hand if still due).
+        if (rc->restTimer(kJ).isActive())
+            rc->ReposTimer(kJ);
+        QVERIFY(!rc->restTimer(kJ).isActive());
+        const qsizetype repliesAtStart = sim->replies().size();
 
         // The run command goes out; the controller runs through phases 1 to 5, and the
         // power setpoint of the file reaches it in phase 5.
@@ -150,20 +155,26 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sim->controller().power(), 77, 3000);
         for (int p = 1; p <= 5; ++p)
             QVERIFY2(phasesSeen.contains(p), qPrintable(QStringLiteral("phase %1 not seen").arg(p)));
+        QVERIFY(sim->replies().size() > repliesAtStart);
+        // The first reply after the start routine returned carries the run command.
+        QCOMPARE(int(std::uint8_t(sim->replies().at(repliesAtStart).bytes.at(korva::FRunCommand))), 1);
         QCOMPARE(M1.ConsignePWEnvoi[kJ], u8(77));
         QCOMPARE(forms().get<Log>()->Label15[kJ]->text(), QStringLiteral("770"));
 
         // A stop: phase 6 with the rest countdown armed at 90 seconds, then phase 0.
         phasesSeen.clear();
+        rc->restTimer(kJ).setInterval(3600000); // the test ticks the countdown itself
         rc->StopLERoutine(kLE);
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(2));
         QTRY_VERIFY_WITH_TIMEOUT(phasesSeen.contains(6) && M1.PhaseLE[kJ] == 0, 3000);
         driver.stop();
         QVERIFY(rc->restTimer(kJ).isActive());
+        QCOMPARE(M1.SecondesRepos[kJ], u8(90));
         QCOMPARE(M1.ReposLance[kJ], u8(0));
-        M1.SecondesRepos[kJ] = 90; // as armed; the real timer may have ticked meanwhile
         TextPicture *box = forms().get<Log>()->Picture4[kJ];
-        for (int s = 1; s <= 90; ++s)
+        rc->ReposTimer(kJ);
+        QCOMPARE(box->texts().last().text, QStringLiteral(" Rest  89 sec."));
+        for (int s = 2; s <= 90; ++s)
             rc->ReposTimer(kJ);
         QCOMPARE(box->texts().last().text, QStringLiteral(" Rest  0 sec."));
         rc->ReposTimer(kJ);

@@ -2,6 +2,7 @@
 
 #include "platform/drivec.h"
 #include "platform/textfile.h"
+#include "shell/wiring.h"
 #include "state/module1.h"
 
 QByteArray Trame::texte() const
@@ -23,6 +24,7 @@ RunRig::RunRig() : env(std::make_unique<TestEnv>())
     M1.NumLESel = 1;
     ecrireFichier("ConsignePW2.ini", {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
     log = forms().get<Log>();
+    wireProgram(log);
     rc = runControl();
     runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
     for (std::size_t j = 0; j < 8; ++j) {

@@ -9,6 +9,7 @@
 #include "state/module1.h"
 #include "testmain.h"
 
+#include <QPointer>
 #include <QTest>
 
 class StartRowTest : public QObject {
@@ -80,6 +81,19 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(w->Timer1.isActive());
         QCOMPARE(w->windowTitle(), QStringLiteral(" Read LE Settings"));
+    }
+
+    // The close box discards the window: the refresh stops with it and the lists go.
+    void closeBoxDiscardsTheWindow()
+    {
+        RunRig rig;
+        rig.log->mnuVdesParam->trigger();
+        QPointer<ValeurDesParam> w = forms().get<ValeurDesParam>();
+        w->List[0]->addItem(QStringLiteral("31   5"));
+        w->close();
+        QTRY_VERIFY(w.isNull());
+        QVERIFY(!forms().isLoaded<ValeurDesParam>());
+        QCOMPARE(forms().get<ValeurDesParam>()->List[0]->count(), 0);
     }
 
     void columnsFollowTheActivatedLEs_data()

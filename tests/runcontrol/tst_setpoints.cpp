@@ -27,28 +27,6 @@ QStringList colonne(const Log *log)
 class SetpointFileTest : public QObject {
     Q_OBJECT
 private slots:
-    void read_data()
-    {
-        QTest::addColumn<bool>("present");
-        QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QList<int>>("values");
-        QTest::newRow("as written") << true << QStringList{" 30 ", " 40 ", " 130 ", " 50 ", " 60 ", " 70 ", " 80 ", " 90 "}
-                                    << QList<int>{30, 40, 130, 50, 60, 70, 80, 90};
-        QTest::newRow("missing") << false << QStringList{} << QList<int>{50, 50, 50, 50, 50, 50, 50, 50};
-        QTest::newRow("short") << true << QStringList{"35", "45"} << QList<int>{35, 45, 50, 50, 50, 50, 50, 50};
-        QTest::newRow("not a number") << true << QStringList{"x", "-3", "256", "7.5", "", "99", "100", "0"}
-                                      << QList<int>{50, 50, 50, 50, 50, 99, 100, 0};
-    }
-    void read()
-    {
-        QFETCH(bool, present);
-        QFETCH(QStringList, lines);
-        QFETCH(QList<int>, values);
-        const auto got = runtexts::lireConsignes(present ? std::optional<QStringList>(lines) : std::nullopt);
-        for (int m = 0; m < 8; ++m)
-            QCOMPARE(int(got[std::size_t(m)]), values[m]);
-    }
-
     void writtenInPrintForm()
     {
         const QStringList lines = runtexts::lignesConsignes({50, 30, 130, 50, 50, 50, 50, 7});
