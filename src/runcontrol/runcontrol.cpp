@@ -134,14 +134,10 @@ void wireRunControl()
     };
     logHooks().showValeurDesParam = afficherValeurDesParam;
 
-    // Quit closes the note and the read-settings window; the note's turn also stops the
-    // main window's run-control timers.
+    // Quit closes the note and the read-settings window; it stops the run-control timers
+    // with the main window's.
     auto &closers = quitHooks().closers;
-    closers[QStringLiteral("OKTransfert")] = [] {
-        if (RunControl *r = runControlSiCharge())
-            r->arreterTimers();
-        forms().unload<OKTransfert>();
-    };
+    closers[QStringLiteral("OKTransfert")] = [] { forms().unload<OKTransfert>(); };
     closers[QStringLiteral("ValeurDesParam")] = [] { forms().unload<ValeurDesParam>(); };
 }
 
@@ -162,14 +158,6 @@ bool portOuvertLE(int j)
     if (const auto &open = runHooks().portOpen)
         return open(j);
     return forms().isLoaded<Log>() && forms().get<Log>()->comPort(j).portOpen();
-}
-
-void RunControl::arreterTimers()
-{
-    for (QTimer *t : {&Timer16, &Timer44, &Timer45, &Timer47, &Timer48, &Timer55, &Timer63})
-        t->stop();
-    for (int j = 0; j < 8; ++j)
-        restTimer(j).stop();
 }
 
 // Lets other events run until `fini` holds (true) or `ms` have passed (false). The

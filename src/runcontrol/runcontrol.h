@@ -50,8 +50,6 @@ public:
     void StartLERoutine(int LE);
     void LectParamStampLE(int k);
     void StopLERoutine(int LE);
-    // Quit: every timer of the run control stops.
-    void arreterTimers();
 
     // True while the start routine of LE index j waits for its parameters.
     bool startEnAttente(int j) const { return attente_[std::size_t(j)]; }

@@ -33,11 +33,6 @@ QString localFile(const QString &name) { return drivec::toLocal(filePath(name));
 
 QString subFolderPath(const QString &sub) { return filePath(sub); }
 
-QString localSubFile(const QString &sub, const QString &name)
-{
-    return drivec::toLocal(subFolderPath(sub) + QLatin1Char('\\') + name);
-}
-
 bool createSubFolder(const QString &name)
 {
     const QString local = drivec::toLocal(subFolderPath(name));

@@ -21,9 +21,8 @@ QString findDataFolder();
 // starts with the backslash: the root of the drive.
 QString filePath(const QString &name);
 QString localFile(const QString &name);
-// A file in a sub-folder of the data folder: CheminDossier & "\" & sub & "\" & name.
+// A sub-folder of the data folder: CheminDossier & "\" & sub.
 QString subFolderPath(const QString &sub);
-QString localSubFile(const QString &sub, const QString &name);
 
 // Creates CheminDossier & "\" & name unless an entry (folder or file) of exactly that
 // name is there. False when it is still missing afterwards.

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/drivec.h"
+#include "runcontrol/runcontrol.h"
 #include "shell/boitedialogue.h"
 #include "shell/datafolder.h"
 #include "shell/log.h"
@@ -47,17 +48,23 @@ void closeWindow(const QString &name)
         it->second();
 }
 
-// The main window's timers that stop before the twelfth window; the clock and the others
-// run to the end.
+// The main window's timers that stop before the twelfth window, run control's among them;
+// the clock, the other "Ready" time-outs and the rest countdowns of LE4, LE7 and LE8 run
+// to the end.
 void stopMainTimers()
 {
     if (!forms().isLoaded<Log>())
         return;
     Log *log = forms().get<Log>();
     for (QTimer *t : {&log->Timer1, &log->Timer2, &log->Timer3, &log->Timer12, &log->Timer13, &log->Timer15,
-                      &log->Timer30, &log->Timer31, &log->Timer32, &log->Timer34, &log->Timer35, &log->Timer46, &log->Timer56,
-                      &log->Timer57, &log->Timer58, &log->Timer59, &log->Timer60, &log->Timer62, &log->Timer64})
+                      &log->Timer30, &log->Timer31, &log->Timer32, &log->Timer34, &log->Timer35, &log->Timer46,
+                      &log->Timer56, &log->Timer57, &log->Timer58, &log->Timer59, &log->Timer60, &log->Timer62,
+                      &log->Timer64})
         t->stop();
+    if (auto *rc = log->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly))
+        for (QTimer *t : {&rc->Timer16, &rc->Timer36, &rc->Timer37, &rc->Timer38, &rc->Timer40, &rc->Timer41,
+                          &rc->Timer44, &rc->Timer45, &rc->Timer47, &rc->Timer48, &rc->Timer55, &rc->Timer63})
+            t->stop();
 }
 
 // The date of the clock step, written DD.MM.YYYY when it holds "/", as the strips' names want it.

@@ -1,5 +1,6 @@
 #include "shell/startupfiles.h"
 
+#include "maintenance/korvaparameters.h"
 #include "platform/drivec.h"
 #include "shell/datafolder.h"
 #include "shell/settingsfile.h"
@@ -482,12 +483,9 @@ FileStep ensureHisto() { return ensure(QStringLiteral("Histo.txt"), SettingsWrit
 
 std::array<QString, 32> defaultParamTable()
 {
-    static const char *const values[32] = {"0",  "0",  "0",  "0",  "0",  "0",   "0",  "0",  "16", "0",  "0",
-                                           "0",  "0",  "0",  "0",  "0",  "0",   "0",  "50", "20", "15", "3",
-                                           "0",  "50", "35", "70", "115", "25", "60", "0",  "50", "15"};
     std::array<QString, 32> table;
-    for (int i = 0; i < 32; ++i)
-        table[i] = QString::fromLatin1(values[i]);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = QString::fromLatin1(kBlocParam[i].defaut);
     return table;
 }
 

@@ -83,13 +83,6 @@ void fillParamRangeTexts()
     }
 }
 
-void fillTextTables()
-{
-    fillStopCodeTexts();
-    ListeIO();
-    fillParamRangeTexts();
-}
-
 QString defaultCoefficient(int row)
 {
     if (row >= 0 && row <= 4)

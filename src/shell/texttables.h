@@ -12,8 +12,6 @@ void fillStopCodeTexts();
 void ListeIO();
 // ParamMinTexte and ParamMaxTexte: the range texts of parameters 1..31.
 void fillParamRangeTexts();
-// All four tables at once.
-void fillTextTables();
 
 // The default calibration factor of a row (0..14) and the 120 lines of the default
 // Coefficients2.ini (rows 0..14 of LE1, then LE2, ...).

@@ -180,14 +180,14 @@ private slots:
         setEndProgram([&ended] { ended = true; });
         rig.env->dialogs.nextAnswer = Dialogs::Answer::Yes;
         rig.rc->armStopAll();
-        rig.rc->armRestTimer(3);
+        rig.rc->armRestTimer(0);
         rig.rc->armTransferNote();
         rig.rc->Timer44_Timer();
         forms().get<ValeurDesParam>()->show();
         quitProgram();
         setEndProgram({});
         QVERIFY(ended);
-        for (QTimer *t : {&rig.rc->Timer16, &rig.rc->Timer44, &rig.rc->Timer45, &rig.rc->Timer47, &rig.rc->Timer39})
+        for (QTimer *t : {&rig.rc->Timer16, &rig.rc->Timer44, &rig.rc->Timer45, &rig.rc->Timer47, &rig.rc->Timer36})
             QVERIFY(!t->isActive());
         QVERIFY(!forms().isLoaded<OKTransfert>());
         QVERIFY(!forms().isLoaded<ValeurDesParam>());

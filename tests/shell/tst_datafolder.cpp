@@ -63,8 +63,6 @@ private slots:
         QCOMPARE(M1.CheminDossier, QStringLiteral("C:\\Lamps"));
         QCOMPARE(datafolder::filePath(QStringLiteral("Param4LogStart.ini")), QStringLiteral("C:\\Lamps\\Param4LogStart.ini"));
         QCOMPARE(datafolder::localFile(QStringLiteral("Param4LogStart.ini")), drivec::root() + "/Lamps/Param4LogStart.ini");
-        QCOMPARE(datafolder::localSubFile(QStringLiteral("Img"), QStringLiteral("LE1-0000.bmp")),
-                 drivec::root() + "/Lamps/Img/LE1-0000.bmp");
     }
 
     void rootOfDriveCGivesEmptyFolderAndRootPaths()

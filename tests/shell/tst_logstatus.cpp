@@ -8,6 +8,7 @@
 #include "shell/activitylog.h"
 #include "shell/boitedialogue.h"
 #include "shell/log.h"
+#include "shell/wiring.h"
 #include "shell/loghooks.h"
 #include "shell/paramlogicielvb.h"
 #include "state/module1.h"
@@ -349,6 +350,7 @@ private slots:
     {
         TestEnv env;
         Log *log = forms().get<Log>();
+        wireProgram(log);
         log->mnuVdesParam->trigger();
         ValeurDesParam *v = forms().get<ValeurDesParam>();
         QVERIFY(v->isVisible());

@@ -1,6 +1,7 @@
 // Quit: the question, the day strips named by date, the closing order, the main window's
 // timers and the end of the program.
 #include "platform/drivec.h"
+#include "runcontrol/runcontrol.h"
 #include "shell/boitedialogue.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
@@ -27,6 +28,8 @@ struct Running {
     bool settingsOpenAtOKTransfert = false, settingsOpenAtPW6Sliders = true;
     bool clockRunsAtLectureDatalogger2 = false, refreshRunsAtLectureDatalogger2 = false;
     bool refreshRunsAtRefCapteurLFC2 = true;
+    bool commandsRunAtLectureDatalogger2 = false, commandsRunAtRefCapteurLFC2 = true;
+    RunControl *rc = nullptr;
     Running()
     {
         quitHooks() = {};
@@ -34,6 +37,7 @@ struct Running {
         QDir().mkpath(drivec::toLocal(QStringLiteral("C:\\Lamps\\Images_Traces")));
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         log = forms().get<Log>(); // load() starts its timers
+        rc = log->findChild<RunControl *>();
         log->Timer62.start();
         EcritureParamLogStart();
         settings();
@@ -47,9 +51,12 @@ struct Running {
                 if (name == QLatin1String("LectureDatalogger2")) {
                     refreshRunsAtLectureDatalogger2 = log->Timer3.isActive();
                     clockRunsAtLectureDatalogger2 = log->Timer8.isActive();
+                    commandsRunAtLectureDatalogger2 = rc->Timer47.isActive();
                 }
-                if (name == QLatin1String("RefCapteurLFC2") && !closed.mid(0, closed.size() - 1).contains(name))
+                if (name == QLatin1String("RefCapteurLFC2") && !closed.mid(0, closed.size() - 1).contains(name)) {
                     refreshRunsAtRefCapteurLFC2 = log->Timer3.isActive();
+                    commandsRunAtRefCapteurLFC2 = rc->Timer47.isActive();
+                }
             };
         quitHooks().saveDayStrip = [this](int le, const QString &path) {
             strips << QFileInfo(path).fileName();
@@ -101,6 +108,9 @@ private slots:
         old.write("an older save of today");
         old.close();
         forms().get<BoiteDialogue>();
+        for (QTimer *t : {&r.rc->Timer16, &r.rc->Timer36, &r.rc->Timer39, &r.rc->Timer41, &r.rc->Timer44,
+                          &r.rc->Timer53, &r.rc->Timer63, &r.rc->Timer69})
+            t->start();
         r.log->mnuQuit->trigger();
 
         QCOMPARE(M1.DateDuJour, QStringLiteral("13.12.2026"));
@@ -128,6 +138,13 @@ private slots:
                           &r.log->Timer56})
             QVERIFY(!t->isActive());
         QVERIFY(r.log->Timer8.isActive());
+        QVERIFY(r.commandsRunAtLectureDatalogger2);
+        QVERIFY(!r.commandsRunAtRefCapteurLFC2);
+        // Run control's listed timers stop with them; the rest countdowns of LE4, LE7 and LE8 are not listed.
+        for (QTimer *t : {&r.rc->Timer16, &r.rc->Timer36, &r.rc->Timer41, &r.rc->Timer44, &r.rc->Timer63})
+            QVERIFY(!t->isActive());
+        for (QTimer *t : {&r.rc->Timer39, &r.rc->Timer53, &r.rc->Timer69})
+            QVERIFY(t->isActive());
         // The settings were saved by the closing step; the program ended once.
         QVERIFY(QFileInfo::exists(drivec::toLocal(QStringLiteral("C:\\Lamps\\CocheSelect.ini"))));
         QCOMPARE(r.ended, 1);

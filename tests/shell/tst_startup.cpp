@@ -12,6 +12,7 @@
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -435,6 +436,7 @@ ORBELA_TEST(StartupTest)
 // and saved as a PNG when ORBELA_SCREENSHOT_DIR names a folder (scripts/screenshot-startup).
 class ScreenshotTest : public QObject {
     Q_OBJECT
+    QFont before_;
 
     static QImage shot(QWidget *w, const char *name)
     {
@@ -448,6 +450,16 @@ class ScreenshotTest : public QObject {
     }
 
 private slots:
+    // The program's own font (app/main.cpp), so the pictures show what a user sees.
+    void initTestCase()
+    {
+        before_ = QApplication::font();
+        QFont font = before_;
+        font.setPixelSize(11);
+        QApplication::setFont(font);
+    }
+    void cleanupTestCase() { QApplication::setFont(before_); }
+
     void mainWindowAfterFirstStart()
     {
         Installation inst;

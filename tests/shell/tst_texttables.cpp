@@ -29,7 +29,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         TestEnv env;
-        texttables::fillTextTables();
+        texttables::fillStopCodeTexts();
         QCOMPARE(M1.TexteCodeErreur[code], text);
     }
 
@@ -50,7 +50,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, name);
         TestEnv env;
-        texttables::fillTextTables();
+        texttables::ListeIO();
         QCOMPARE(M1.NomIO[field], name);
     }
 
@@ -79,7 +79,7 @@ private slots:
         QFETCH(QString, min);
         QFETCH(QString, max);
         TestEnv env;
-        texttables::fillTextTables();
+        texttables::fillParamRangeTexts();
         QCOMPARE(M1.ParamMinTexte[param], min);
         QCOMPARE(M1.ParamMaxTexte[param], max);
     }
