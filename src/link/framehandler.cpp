@@ -11,6 +11,7 @@
 #include "shell/paramlogicielvb.h"
 
 #include <QPointer>
+#include <QTimer>
 
 const std::array<LinkInstance, 8> kLinkInstances = {{
     {1, "MSComm1", "Timer30", 980, "Timer36", "Label25", 0, true},
@@ -308,11 +309,11 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     buffer = QString::fromLatin1(raw);
 
     // A read that is no frame is never answered: the link has lost step with the
-    // controller and waits for the next frame boundary.
+    // controller and waits for the next frame boundary. Nothing of it is stored, so the
+    // state, the row and the mark of the last good frame stand.
     const auto decoded = codec::decodeFrame(raw);
     if (!decoded) {
         buffer.clear();
-        M1.IdentTrameLE[jj] = 0;
         port.resynchronise();
         return;
     }
@@ -399,6 +400,8 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     } catch (...) {
     }
 
+    // Told once the handler is done: a modal box opened in here would hold this link's
+    // next frames until the user closes it.
     if (!refusedWrite.isEmpty())
-        Dialogs::instance().warn(refusedWrite, QStringLiteral(" Warning!"));
+        QTimer::singleShot(0, log, [refusedWrite] { Dialogs::instance().warn(refusedWrite, QStringLiteral(" Warning!")); });
 }
