@@ -1,12 +1,14 @@
 #include "linkrig.h"
 #include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
+#include "platform/drivec.h"
 #include "shell/boitedialogue.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "state/module1.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -505,6 +507,23 @@ private slots:
         rig->send(0, FrameText().set(1, 6).set(9, 4));
         QCOMPARE(rig->errorList().size(), 4);
         QCOMPARE(rig->logLines().size(), 4);
+    }
+
+    // The activity log cannot be written: the code is still reported once, and no later
+    // log line takes its code.
+    void unwritableLogReportsOnce()
+    {
+        QVERIFY(QDir().mkpath(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt"))));
+        for (int n = 0; n < 3; ++n)
+            rig->send(2, FrameText().set(1, 5).set(9, 4).set(10, 60 + n));
+        const QStringList list = rig->errorList();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0], QStringLiteral(" Error LE3  V1 - Fan speed too fast"));
+        QVERIFY(list[1].contains(QStringLiteral("Activity log not written")));
+        QCOMPARE(M1.ErreurSignalee[4][2], u8(1));
+        QCOMPARE(M1.CodeHisto, QStringLiteral("0"));
+        QCOMPARE(M1.TempMAT[2], u8(62));
+        QCOMPARE(rig->replies(2), 3);
     }
 
     void shtAlarm_data()
