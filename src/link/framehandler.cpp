@@ -14,14 +14,7 @@
 #include <QTimer>
 
 const std::array<LinkInstance, 8> kLinkInstances = {{
-    {1, "MSComm1", "Timer30", 980, "Timer36", "Label25", 0, true},
-    {2, "MSComm2", "Timer31", 980, "Timer37", "Label26", 1, false},
-    {3, "MSComm3", "Timer32", 970, "Timer38", "Label30", 2, false},
-    {4, "MSComm4", "Timer33", 970, "Timer39", "Label31", 3, false},
-    {5, "MSComm5", "Timer34", 970, "Timer40", "Label35", 4, false},
-    {6, "MSComm6", "Timer35", 970, "Timer41", "Label36", 5, false},
-    {7, "MSComm7", "Timer50", 970, "Timer53", "Label36", 5, false},
-    {8, "MSComm8", "Timer66", 970, "Timer69", "Label36", 5, false},
+    {true}, {false}, {false}, {false}, {false}, {false}, {false}, {false},
 }};
 
 namespace {

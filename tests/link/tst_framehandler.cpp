@@ -300,16 +300,13 @@ private slots:
     void wearCounterFrame_data()
     {
         QTest::addColumn<int>("j");
-        QTest::addColumn<int>("column");
-        QTest::newRow("LE6") << 5 << 5;
-        QTest::newRow("LE7 shares LE6's column") << 6 << 5;
-        QTest::newRow("LE1") << 0 << 0;
+        QTest::newRow("LE6") << 5;
+        QTest::newRow("LE7") << 6;
+        QTest::newRow("LE1") << 0;
     }
     void wearCounterFrame()
     {
         QFETCH(int, j);
-        QFETCH(int, column);
-        QCOMPARE(kLinkInstances[std::size_t(j)].wearColumnIndex, column);
         rig->send(j, FrameText().set(12, 33).set(13, 44));
         M1.CdeSpeciale[std::size_t(j)] = 4;
         M1.ArgCdeSpeciale[std::size_t(j)] = 5;
