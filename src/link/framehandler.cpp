@@ -11,16 +11,10 @@
 #include "shell/paramlogicielvb.h"
 
 #include <QPointer>
+#include <QTimer>
 
 const std::array<LinkInstance, 8> kLinkInstances = {{
-    {1, "MSComm1", "Timer30", 980, "Timer36", "Label25", 0, true},
-    {2, "MSComm2", "Timer31", 980, "Timer37", "Label26", 1, false},
-    {3, "MSComm3", "Timer32", 970, "Timer38", "Label30", 2, false},
-    {4, "MSComm4", "Timer33", 970, "Timer39", "Label31", 3, false},
-    {5, "MSComm5", "Timer34", 970, "Timer40", "Label35", 4, false},
-    {6, "MSComm6", "Timer35", 970, "Timer41", "Label36", 5, false},
-    {7, "MSComm7", "Timer50", 970, "Timer53", "Label36", 5, false},
-    {8, "MSComm8", "Timer66", 970, "Timer69", "Label36", 5, false},
+    {true}, {false}, {false}, {false}, {false}, {false}, {false}, {false},
 }};
 
 namespace {
@@ -308,11 +302,11 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     buffer = QString::fromLatin1(raw);
 
     // A read that is no frame is never answered: the link has lost step with the
-    // controller and waits for the next frame boundary.
+    // controller and waits for the next frame boundary. Nothing of it is stored, so the
+    // state, the row and the mark of the last good frame stand.
     const auto decoded = codec::decodeFrame(raw);
     if (!decoded) {
         buffer.clear();
-        M1.IdentTrameLE[jj] = 0;
         port.resynchronise();
         return;
     }
@@ -399,6 +393,8 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     } catch (...) {
     }
 
+    // Told once the handler is done: a modal box opened in here would hold this link's
+    // next frames until the user closes it.
     if (!refusedWrite.isEmpty())
-        Dialogs::instance().warn(refusedWrite, QStringLiteral(" Warning!"));
+        QTimer::singleShot(0, log, [refusedWrite] { Dialogs::instance().warn(refusedWrite, QStringLiteral(" Warning!")); });
 }

@@ -14,16 +14,10 @@
 
 class Log;
 
-// What differs per light engine.
+// What differs per light engine in the handler itself; the LE's controls and timers are
+// found by its index (Log::readyTimer, the row arrays, the rest timers of the run control).
 struct LinkInstance {
-    int number;              // LE number, used in texts and in NumLESel
-    const char *port;        // serial-port control of the main window
-    const char *readyTimer;  // "Ready" time-out of the main window
-    int readyMs;
-    const char *restTimer;   // rest countdown of the main window, 1000 ms
-    const char *wearColumn;  // column of the wear-counter window
-    int wearColumnIndex;     // LE index whose column that is (LE7 and LE8 share LE6's)
-    bool shtNeedsMark;       // the SHT cell takes a new temperature only from marked frames
+    bool shtNeedsMark; // the SHT cell takes a new temperature only from marked frames
 };
 extern const std::array<LinkInstance, 8> kLinkInstances;
 

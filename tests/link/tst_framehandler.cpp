@@ -1,12 +1,14 @@
 #include "linkrig.h"
 #include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
+#include "platform/drivec.h"
 #include "shell/boitedialogue.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "state/module1.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -16,6 +18,13 @@ QList<int> expectedReply(const FrameText &f)
     QList<int> out(f.field.begin(), f.field.end());
     out << 13 << 10;
     return out;
+}
+// The reply to frame f: its echo with the given bytes replaced, then CR LF.
+QList<int> replyTo(FrameText f, std::initializer_list<std::pair<int, int>> bytes)
+{
+    for (auto [i, v] : bytes)
+        f.set(i, v);
+    return expectedReply(f);
 }
 } // namespace
 
@@ -95,31 +104,102 @@ private slots:
         QVERIFY(!log->Timer32.isActive());
     }
 
+    // The reply bytes of LE3 (not selected) for the command variables
+    // CdeMarcheLE, ConsignePWEnvoi, CdeQTH, CdeRelaisAlarme, ArgCdeSpeciale, CdeSpeciale.
+    void replyBytes_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QList<int>>("commands");
+        QTest::addColumn<QList<int>>("reply"); // empty: no reply
+        const FrameText zeros;
+        QByteArray blankMark = zeros.text();
+        blankMark.replace(150, 5, "  123");
+        QTest::newRow("zeros and the mark") << zeros.text() << QList<int>{1, 0, 0, 0, 0, 0}
+                                            << replyTo(zeros, {{2, 1}});
+        QTest::newRow("mark padded with blanks") << blankMark << QList<int>{1, 0, 0, 0, 0, 0}
+                                                 << replyTo(zeros, {{2, 1}});
+        QTest::newRow("mark 122") << FrameText().set(30, 122).text() << QList<int>{1, 0, 0, 0, 0, 0} << QList<int>{};
+        const FrameText phase5 = FrameText().set(1, 5).set(4, 44);
+        QTest::newRow("phase 5 carries the setpoint") << phase5.text() << QList<int>{0, 90, 0, 0, 0, 0}
+                                                      << replyTo(phase5, {{4, 90}});
+        const FrameText phase4 = FrameText().set(1, 4).set(4, 44);
+        QTest::newRow("phase 4 echoes field 4") << phase4.text() << QList<int>{0, 90, 0, 0, 0, 0}
+                                                << replyTo(phase4, {});
+        const FrameText speed = FrameText().set(24, 99);
+        QTest::newRow("byte 24 is always 0") << speed.text() << QList<int>{0, 0, 0, 0, 0, 0} << replyTo(speed, {{24, 0}});
+        const FrameText busy = FrameText().set(1, 3).set(2, 1).set(3, 1).set(6, 1).set(7, 2).set(12, 77).set(31, 3);
+        QTest::newRow("commands replace their bytes")
+            << busy.text() << QList<int>{1, 90, 0, 1, 5, 4}
+            << replyTo(busy, {{2, 1}, {6, 0}, {8, 1}, {12, 5}, {31, 4}});
+    }
+    void replyBytes()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(QList<int>, commands);
+        QFETCH(QList<int>, reply);
+        M1.NumLESel = 1;
+        M1.Requete = 2; // for LE1: never in LE3's bytes
+        M1.ConsigneLue[2][2] = 1; // the power controls own ConsignePWEnvoi in this episode
+        M1.CdeMarcheLE[2] = u8(commands[0]);
+        M1.ConsignePWEnvoi[2] = u8(commands[1]);
+        M1.CdeQTH[2] = u8(commands[2]);
+        M1.CdeRelaisAlarme[2] = u8(commands[3]);
+        M1.ArgCdeSpeciale[2] = u8(commands[4]);
+        M1.CdeSpeciale[2] = u8(commands[5]);
+        rig->send(2, frame);
+        Log *log = mainWindow();
+        QCOMPARE(rig->lastReply(2), reply);
+        QCOMPARE(rig->replies(2), reply.isEmpty() ? 0 : 1);
+        QCOMPARE(log->Label21[2]->text(), reply.isEmpty() ? QStringLiteral(" ---") : QStringLiteral("yes"));
+        QCOMPARE(log->Timer32.isActive(), !reply.isEmpty());
+        QCOMPARE(M1.IdentTrameLE[2], u8(reply.isEmpty() ? 0 : 123));
+        QCOMPARE(M1.Requete, u8(2));
+        for (int i = 0; i < 32 && !reply.isEmpty(); ++i)
+            QCOMPARE(int(M1.TrameEmise[std::size_t(i)][2]), reply[i]);
+    }
+
     void frameWithoutMarkIsShownButNotAnswered()
     {
         rig->send(2, FrameText().set(1, 5)); // answered first
         M1.NumLESel = 3;
         M1.Requete = 2;
+        M1.AlarmeLFCDetectee = 1;
+        rig->switches[LinkAlarm::LFC] = true;
+        settings()->Check1[2]->setChecked(true);
         mainWindow()->Timer32.stop();
-        rig->send(2, FrameText().set(1, 4).set(30, 0).set(10, 77));
+        rig->send(2, FrameText().set(1, 5).set(30, 0).set(10, 77).set(9, 7));
         Log *log = mainWindow();
-        QCOMPARE(log->Label24[2]->text(), QStringLiteral("4"));
+        QCOMPARE(log->Label24[2]->text(), QStringLiteral("5"));
         QCOMPARE(log->Label40[2]->text(), QStringLiteral("77"));
         QCOMPARE(M1.IdentTrameLE[2], u8(0));
         QCOMPARE(rig->replies(2), 1);
         QVERIFY(!log->Timer32.isActive());
+        QCOMPARE(log->Label21[2]->text(), QStringLiteral("yes")); // left as the last reply set it
+        QCOMPARE(backColor(log->Label21[2]), vbColor(vb::Green));
         QCOMPARE(rig->traced, QList<int>{2});
         QCOMPARE(M1.Requete, u8(2)); // still pending
         QCOMPARE(rig->port[2].resyncs, 1);
+        // Its stop code is reported and its alarm raised all the same.
+        QCOMPARE(rig->errorList(), (QStringList{QString::fromLatin1(" Error LE3  Temp. Magnetron > 50 \xb0" "C KORVA internal"),
+                                                QStringLiteral("LE3  Alarm LFC ")}));
+        QCOMPARE(rig->stopAllArmed, 1);
     }
 
     void readyTimeouts()
     {
         Log *log = mainWindow();
+        const int intervals[8] = {980, 980, 970, 970, 970, 970, 970, 970};
         for (int j = 0; j < 8; ++j) {
-            QCOMPARE(log->readyTimer(j).interval(), kLinkInstances[std::size_t(j)].readyMs);
+            QCOMPARE(log->readyTimer(j).interval(), intervals[j]);
             QVERIFY(log->readyTimer(j).isSingleShot());
+            QVERIFY(!log->readyTimer(j).isActive());
+            QCOMPARE(log->Label21[std::size_t(j)]->text(), QStringLiteral(" ---"));
         }
+        // A controller that never marks its frames never turns its cell "yes".
+        for (int n = 0; n < 3; ++n)
+            rig->send(6, FrameText().set(1, 5).set(30, 0));
+        QCOMPARE(log->Label21[6]->text(), QStringLiteral(" ---"));
+        QVERIFY(!log->Timer50.isActive());
         rig->send(3, FrameText());
         rig->send(4, FrameText());
         QVERIFY(log->Timer34.isActive());
@@ -135,15 +215,21 @@ private slots:
     void parameterFrame_data()
     {
         QTest::addColumn<int>("mark");
+        QTest::addColumn<bool>("readPending"); // a read request for LE6 waits
         QTest::addColumn<int>("replies");
-        QTest::newRow("parameter 30 = 50") << 50 << 0;
-        QTest::newRow("parameter 30 = 123") << 123 << 1;
+        QTest::newRow("parameter 30 = 50") << 50 << false << 0;
+        QTest::newRow("parameter 30 = 123") << 123 << false << 1;
+        QTest::newRow("parameter 30 = 50, read pending") << 50 << true << 0;
+        QTest::newRow("parameter 30 = 123, read pending") << 123 << true << 1;
     }
     void parameterFrame()
     {
         QFETCH(int, mark);
+        QFETCH(bool, readPending);
         QFETCH(int, replies);
         rig->send(5, FrameText().set(1, 3));
+        if (readPending)
+            postParameterRequest(6, 2);
         const int before = rig->replies(5);
         FrameText p;
         for (int i = 0; i < 32; ++i)
@@ -164,7 +250,8 @@ private slots:
         QCOMPARE(mainWindow()->Label24[5]->text(), QStringLiteral("3"));
         QCOMPARE(rig->replies(5) - before, replies);
         if (replies)
-            QCOMPARE(rig->lastReply(5)[0], 2); // the echo: no request for LE6
+            QCOMPARE(rig->lastReply(5)[0], 2); // the read request, or the echo of field 0
+        QCOMPARE(M1.Requete, u8(readPending && !replies ? 2 : 0));
         QCOMPARE(rig->port[5].resyncs, 0); // a parameter frame is never dropped
     }
 
@@ -213,16 +300,13 @@ private slots:
     void wearCounterFrame_data()
     {
         QTest::addColumn<int>("j");
-        QTest::addColumn<int>("column");
-        QTest::newRow("LE6") << 5 << 5;
-        QTest::newRow("LE7 shares LE6's column") << 6 << 5;
-        QTest::newRow("LE1") << 0 << 0;
+        QTest::newRow("LE6") << 5;
+        QTest::newRow("LE7") << 6;
+        QTest::newRow("LE1") << 0;
     }
     void wearCounterFrame()
     {
         QFETCH(int, j);
-        QFETCH(int, column);
-        QCOMPARE(kLinkInstances[std::size_t(j)].wearColumnIndex, column);
         rig->send(j, FrameText().set(12, 33).set(13, 44));
         M1.CdeSpeciale[std::size_t(j)] = 4;
         M1.ArgCdeSpeciale[std::size_t(j)] = 5;
@@ -268,26 +352,46 @@ private slots:
         QCOMPARE(log->Label32[4]->text(), QStringLiteral("20"));
     }
 
+    // Every coefficient of LE3 is "2" in the scaled view.
     void rowCells_data()
     {
         QTest::addColumn<int>("field");
         QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("scaled");
         QTest::addColumn<QString>("text");
-        QTest::newRow("SHT none") << 11 << 255 << "---";
-        QTest::newRow("SHT 0") << 11 << 0 << "0";
-        QTest::newRow("MAT 255") << 10 << 255 << "255";
-        QTest::newRow("IR none") << 17 << 255 << "0";
-        QTest::newRow("RH none") << 18 << 255 << "0";
-        QTest::newRow("LFC-3 255") << 15 << 255 << "255";
-        QTest::newRow("LPC 255") << 12 << 255 << "255";
+        QTest::newRow("SHT none") << 11 << 255 << false << "---";
+        QTest::newRow("SHT none, scaled view") << 11 << 255 << true << "---";
+        QTest::newRow("SHT 0") << 11 << 0 << false << "0";
+        QTest::newRow("SHT never scaled") << 11 << 40 << true << "40";
+        QTest::newRow("MAT 255") << 10 << 255 << false << "255";
+        QTest::newRow("MAT never scaled") << 10 << 40 << true << "40";
+        QTest::newRow("VIS none") << 16 << 255 << false << "0";
+        QTest::newRow("VIS none, scaled view") << 16 << 255 << true << "0";
+        QTest::newRow("VIS 254 scaled") << 16 << 254 << true << "508";
+        QTest::newRow("IR none") << 17 << 255 << false << "0";
+        QTest::newRow("IR none, scaled view") << 17 << 255 << true << "0";
+        QTest::newRow("RH none") << 18 << 255 << false << "0";
+        QTest::newRow("RH none, scaled view") << 18 << 255 << true << "0";
+        QTest::newRow("LPC 255") << 12 << 255 << false << "255";
+        QTest::newRow("LPC 255 scaled") << 12 << 255 << true << "510";
+        QTest::newRow("LFC 255") << 13 << 255 << false << "255";
+        QTest::newRow("LFC-2 255") << 14 << 255 << false << "255";
+        QTest::newRow("LFC-2 never scaled") << 14 << 30 << true << "30";
+        QTest::newRow("LFC-3 255") << 15 << 255 << false << "255";
+        QTest::newRow("LFC-3 never scaled") << 15 << 30 << true << "30";
     }
     void rowCells()
     {
         QFETCH(int, field);
         QFETCH(int, value);
+        QFETCH(bool, scaled);
         QFETCH(QString, text);
-        const std::map<int, Row8<QLabel> Log::*> cells{{10, &Log::Label40}, {11, &Log::Label41}, {12, &Log::Label31},
-                                                       {15, &Log::Label42}, {17, &Log::Label34}, {18, &Log::Label35}};
+        const std::map<int, Row8<QLabel> Log::*> cells{
+            {10, &Log::Label40}, {11, &Log::Label41}, {12, &Log::Label31}, {13, &Log::Label32}, {14, &Log::Label37},
+            {15, &Log::Label42}, {16, &Log::Label33}, {17, &Log::Label34}, {18, &Log::Label35}};
+        for (auto &row : M1.CoefLE)
+            row[2] = QStringLiteral("2");
+        settings()->Check2->setChecked(scaled);
         rig->send(2, FrameText().set(field, value));
         QCOMPARE((mainWindow()->*cells.at(field))[2]->text(), text);
     }
@@ -400,6 +504,23 @@ private slots:
         rig->send(0, FrameText().set(1, 6).set(9, 4));
         QCOMPARE(rig->errorList().size(), 4);
         QCOMPARE(rig->logLines().size(), 4);
+    }
+
+    // The activity log cannot be written: the code is still reported once, and no later
+    // log line takes its code.
+    void unwritableLogReportsOnce()
+    {
+        QVERIFY(QDir().mkpath(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt"))));
+        for (int n = 0; n < 3; ++n)
+            rig->send(2, FrameText().set(1, 5).set(9, 4).set(10, 60 + n));
+        const QStringList list = rig->errorList();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0], QStringLiteral(" Error LE3  V1 - Fan speed too fast"));
+        QVERIFY(list[1].contains(QStringLiteral("Activity log not written")));
+        QCOMPARE(M1.ErreurSignalee[4][2], u8(1));
+        QCOMPARE(M1.CodeHisto, QStringLiteral("0"));
+        QCOMPARE(M1.TempMAT[2], u8(62));
+        QCOMPARE(rig->replies(2), 3);
     }
 
     void shtAlarm_data()

@@ -43,7 +43,7 @@ private slots:
         rig->handler[3]->OnComm(LinkPort::kReceive);
         QCOMPARE(rig->replies(3), 1);
         QCOMPARE(p.resyncs, 1);
-        QCOMPARE(M1.IdentTrameLE[3], u8(0));
+        QCOMPARE(M1.IdentTrameLE[3], u8(123)); // the mark of the last good frame stands
         QVERIFY(!mainWindow()->Timer33.isActive());
         QVERIFY(M1.BufferCOM[3].isEmpty());
         QCOMPARE(mainWindow()->Label40[3]->text(), QStringLiteral("40"));
@@ -185,9 +185,11 @@ private slots:
             QCOMPARE(rig->lastReply(7)[0], 9);
         }
         M1.NumLESel = 5; // a click on LE5's name
-        rig->send(4, FrameText().set(0, 9));
-        QCOMPARE(rig->lastReply(4)[0], 9);
-        QCOMPARE(M1.Requete, u8(2));
+        for (int j : {4, 6, 7}) {
+            rig->send(j, FrameText().set(0, 9));
+            QCOMPARE(rig->lastReply(j)[0], 9);
+            QCOMPARE(M1.Requete, u8(2));
+        }
         QCOMPARE(parameterRequestTarget(), 3);
         rig->send(2, FrameText().set(0, 9));
         QCOMPARE(rig->lastReply(2)[0], 2);
@@ -215,6 +217,8 @@ private slots:
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(rig->transferNotes, 0);
         QCOMPARE(M1.ParamStamp[5][23], u8(0));
+        QVERIFY(rig->env->dialogs.calls.isEmpty()); // not inside the handler: the link goes on
+        QCoreApplication::processEvents();
         QCOMPARE(rig->env->dialogs.calls.size(), 1);
         const auto &call = rig->env->dialogs.calls.first();
         QVERIFY(call.text.contains(QStringLiteral("Parameter 23")));
@@ -222,6 +226,7 @@ private slots:
         QVERIFY(call.text.contains(QStringLiteral("LE6")));
         QCOMPARE(call.title, QStringLiteral(" Warning!"));
         rig->send(5, f); // nothing more to tell
+        QCoreApplication::processEvents();
         QCOMPARE(rig->env->dialogs.calls.size(), 1);
     }
 
