@@ -2,9 +2,7 @@
 #include "testmain.h"
 #include "tracefixture.h"
 
-#include <QDir>
 #include <QFile>
-#include <QScreen>
 #include <QTest>
 
 #include <cmath>
@@ -52,22 +50,6 @@ void readings(int le, int k, int total, int phase)
     M1.PhaseLE[le] = u8(phase);
 }
 
-// Saves what the screen shows of the picture when ORBELA_TRACE_SHOTS names a folder.
-void shoot(Picture &pic, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ORBELA_TRACE_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    pic.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pic));
-    QTest::qWait(100);
-    QPixmap shot = pic.screen()->grabWindow(pic.winId());
-    if (shot.isNull() || shot.size() != pic.size())
-        shot = pic.grab();
-    QVERIFY(shot.save(dir + QLatin1Char('/') + name, "PNG"));
-    pic.hide();
-}
 } // namespace
 
 // Whole start and stop cycles of the eight light engines through the frame hook.
@@ -77,7 +59,6 @@ private slots:
     void eightPanesThroughAStartAndStop()
     {
         TraceFixture f;
-        f.pic.setWindowTitle(QStringLiteral("Picture13"));
         for (int le = 0; le < 8; ++le) {
             f.sht[le] = QStringLiteral("---");
             M1.TempRefRepos[le] = 40;
@@ -117,7 +98,6 @@ private slots:
         QCOMPARE(int(M1.RepereLPC) + int(M1.RepereLFC) + int(M1.RepereVIS), 0);
         QCOMPARE(f.at(4670, 3000), int(vb::White));
         QVERIFY(f.errors.isEmpty());
-        shoot(f.pic, QStringLiteral("traces-eight-panes.png"));
     }
 
     void le1SingleScreenThroughAStartAndStop()
@@ -140,7 +120,6 @@ private slots:
         QVERIFY(f.count(100, 100, 9200, 4100, 0x575757) > 1000);
         QVERIFY(f.count(2335, 0, 2335, 4200, vb::White) < 20); // no grid line, only crossing traces
         QVERIFY(QFile::exists(drivec::toLocal(LiveTrace::imagePath(0))));
-        shoot(f.pic, QStringLiteral("traces-single-screen.png"));
     }
 };
 
