@@ -135,8 +135,9 @@ class TracesEndToEndTest : public QObject {
     }
 
     // The LEs (numbers) are started in turn, traced in phase 5 for `run` frames each,
-    // stopped in turn, traced in phase 6 and back in phase 0.
-    void cycle(const QList<int> &les, int run)
+    // stopped in turn (those of `fromPaneMenu` by the trace picture's menu), traced in
+    // phase 6 and back in phase 0.
+    void cycle(const QList<int> &les, int run, const QList<int> &fromPaneMenu = {})
     {
         for (int n : les) {
             QTRY_COMPARE_WITH_TIMEOUT(M1.IdentTrameLE[n - 1], u8(123), kWaitMs);
@@ -150,7 +151,15 @@ class TracesEndToEndTest : public QObject {
         for (int n : les)
             QTRY_VERIFY_WITH_TIMEOUT(tracedInPhase5[std::size_t(n - 1)] >= run, kWaitMs);
         for (int n : les) {
-            rc->StopLERoutine(n);
+            if (fromPaneMenu.contains(n)) {
+                // A left click on the LE's pane, then "Stop LE" of the menu it opens.
+                const panes::Rect r = panes::clearRect(n - 1);
+                QVERIFY(tracePanes().Picture13_MouseDown(1, 0, r.x1 + 500, r.y1 + 500));
+                log->mnuStopLEx->trigger();
+            } else {
+                rc->StopLERoutine(n);
+            }
+            QCOMPARE(M1.CdeMarcheLE[n - 1], u8(2));
             QTRY_VERIFY_WITH_TIMEOUT(rested[std::size_t(n - 1)], kWaitMs);
         }
         for (int n : les)
@@ -207,8 +216,8 @@ private slots:
         env.reset();
     }
 
-    // Eight light engines through a start and a stop: each pane shows its own run, and
-    // each phase-6 entry saved the picture once as LE<n>-0000.bmp.
+    // Eight light engines through a start and a stop (LE8's from its pane's menu): each
+    // pane shows its own run, and each phase-6 entry saved the picture as LE<n>-0000.bmp.
     void eightPanesThroughAStartAndStop()
     {
         Picture *pic = log->Picture13;
@@ -221,7 +230,7 @@ private slots:
         for (int j = 0; j < 8; ++j)
             QVERIFY(log->comPort(j).portOpen());
 
-        cycle({1, 2, 3, 4, 5, 6, 7, 8}, shots() ? 120 : 25);
+        cycle({1, 2, 3, 4, 5, 6, 7, 8}, shots() ? 120 : 25, {8});
         if (QTest::currentTestFailed())
             return;
 
