@@ -91,7 +91,7 @@ void Log::buildMenus()
     mnuMultiEcran = paneMenu.mnuMultiEcran;
     mnuMonoEcran = paneMenu.mnuMonoEcran;
     mnuDatalogger = paneMenu.mnuDatalogger;
-    mnuStopLEx = paneMenu.mnuStopLEx; // run control
+    mnuStopLEx = paneMenu.mnuStopLEx; // the trace panes serve it
     mnuEraseListe4 = paneMenu.mnuEraseListe4;
     mnuCancel = paneMenu.mnuCancel; // closes the pop-up, nothing else
 

@@ -115,6 +115,7 @@ void TracePanes::attach(Picture *picture, const PaneMenu &menu, Hooks hooks)
     wire(menu_.mnuClearScreenAll, &TracePanes::mnuClearScreenAll_Click);
     wire(menu_.mnuMultiEcran, &TracePanes::mnuMultiEcran_Click);
     wire(menu_.mnuMonoEcran, &TracePanes::mnuMonoEcran_Click);
+    wire(menu_.mnuStopLEx, &TracePanes::mnuStopLEx_Click);
 }
 
 bool TracePanes::scrollChecked() const { return menu_.mnuScroll && menu_.mnuScroll->isChecked(); }
@@ -260,6 +261,24 @@ void TracePanes::switchLayout(bool single)
 void TracePanes::mnuMultiEcran_Click() { switchLayout(false); }
 
 void TracePanes::mnuMonoEcran_Click() { switchLayout(true); }
+
+void TracePanes::mnuStopLEx_Click()
+{
+    const int k = M1.LEEcran;
+    if (k >= kLECount)
+        return;
+    M1.CdeMarcheLE[k] = 2;
+    M1.AttenteRestart[k] = 0;
+    M1.LEDureeActive[k] = 0;
+    M1.SurveillanceSym[k] = 0;
+    M1.SurveillanceAsym[k] = 0;
+    M1.AsymActif[k] = 0;
+    M1.SurveillancePlan[k] = 0;
+    M1.PlanActif[k] = 0;
+    M1.SecondesRepos[k] = 0;
+    for (std::size_t m = 0; m < M1.ModeLE[std::size_t(k)].size(); ++m)
+        M1.ModeLE[std::size_t(k)][m] = m == 5 ? 1 : 0;
+}
 
 void TracePanes::Timer70_Timer()
 {

@@ -65,8 +65,9 @@ struct PaneMenu {
     QPointer<QAction> mnuScroll, mnuAutoSaveScreen, mnuFrozen, mnuTraceSHT;
     QPointer<QAction> mnuClearScreen, mnuClearScreenAll;
     QPointer<QAction> mnuMultiEcran, mnuMonoEcran;
-    // Items served by other windows: connect them where they belong.
-    QPointer<QAction> mnuDatalogger, mnuStopLEx, mnuEraseListe4, mnuCancel;
+    QPointer<QAction> mnuStopLEx;
+    // Items served by the main window and the datalogger: connected where they belong.
+    QPointer<QAction> mnuDatalogger, mnuEraseListe4, mnuCancel;
 
     // The whole pop-up menu "Functions" in its order, with its captions and separators,
     // as it is at load (Multi-Screen checked, nothing else).
@@ -115,6 +116,9 @@ public:
     void mnuClearScreenAll_Click();
     void mnuMultiEcran_Click();
     void mnuMonoEcran_Click();
+    // "Stop LE": the stop command for the picked pane's LE, carried by its next reply,
+    // whatever its port or phase; its schedule supervision ends and its mode is Stop.
+    void mnuStopLEx_Click();
 
     // The delayed black clears after the dark-blue ones.
     QTimer Timer70; // 200 ms: ColorRetard

@@ -25,6 +25,7 @@ void wireProgram(Log *log)
                         }});
     TraceSources sources;
     sources.shtCaption = [w](int le) { return w ? w->Label41[std::size_t(le)]->text() : QString(); };
+    // The schedule window's run-mode labels are not built: no pane draws the "Asym" line.
     sources.reportError = [w](const QString &line) {
         if (w)
             w->List4->addItem(line);
