@@ -110,8 +110,7 @@ public:
     {
         if (y < top_ || y > bottom_)
             return false;
-        for (int x = g_.Xo; x <= g_.Xo + g_.Largeur; x += 60)
-            pic_.pset(x, y, color);
+        pic_.psetRow(g_.Xo, g_.Xo + g_.Largeur, 60, y, color);
         return true;
     }
 

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVarLengthArray>
 
 namespace {
 // Twips to pixels, rounding down also left of and above the origin.
@@ -80,7 +81,11 @@ QPainter &Picture::painter()
     fitImage();
     if (!painter_)
         painter_ = std::make_unique<QPainter>(&image_);
-    update();
+    // One repaint request until the next paint: the trace draws many small pieces per frame.
+    if (!repaintPending_) {
+        repaintPending_ = true;
+        update();
+    }
     return *painter_;
 }
 
@@ -167,6 +172,23 @@ void Picture::pset(int x, int y, std::uint32_t color)
     currentY_ = y;
 }
 
+void Picture::psetRow(int x1, int x2, int step, int y, std::uint32_t color)
+{
+    if (step <= 0 || x2 < x1)
+        return;
+    QVarLengthArray<QRect, 64> dots;
+    int x = x1;
+    for (; x <= x2; x += step)
+        dots.append(QRect(px(x), px(y), drawWidth_, drawWidth_));
+    QPainter &p = painter();
+    const QColor c = QColor::fromRgb(vbRgb(color));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRects(dots.constData(), int(dots.size()));
+    currentX_ = x - step;
+    currentY_ = y;
+}
+
 int Picture::point(int x, int y) const
 {
     const QImage &img = image();
@@ -227,6 +249,7 @@ bool Picture::loadBmp(const QString &localPath)
 
 void Picture::paintEvent(QPaintEvent *event)
 {
+    repaintPending_ = false;
     const QImage &img = image();
     QPainter p(this);
     p.drawImage(event->rect(), img, event->rect());

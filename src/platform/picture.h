@@ -47,6 +47,9 @@ public:
     // A rectangle outline, or filled with the colour, corners included.
     void box(int x1, int y1, int x2, int y2, std::uint32_t color, bool filled = false);
     void pset(int x, int y, std::uint32_t color);
+    // A row of points from x1 to x2 (inclusive) every `step` twips at height y, as pset
+    // would draw them one by one; the current position ends on the last point.
+    void psetRow(int x1, int x2, int step, int y, std::uint32_t color);
     // The colour number at x, y, or -1 outside the picture.
     int point(int x, int y) const;
 
@@ -90,6 +93,7 @@ private:
 
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;
+    bool repaintPending_ = false;
     std::uint32_t backColor_ = 0xFFFFFF;
     std::uint32_t foreColor_ = 0x000000;
     int drawWidth_ = 1;

@@ -84,6 +84,19 @@ private slots:
         QCOMPARE(countOnRow(pic, 900, 0, 3000, vb::White), 201);
     }
 
+    void pointRowMatchesSinglePoints()
+    {
+        Picture one, row;
+        placeTrace(one);
+        placeTrace(row);
+        for (int x = 30; x <= 2400; x += 60)
+            one.pset(x, 900, 0x00FFFF);
+        row.psetRow(30, 2400, 60, 900, 0x00FFFF);
+        QCOMPARE(row.image(), one.image());
+        QCOMPARE(row.currentX(), one.currentX());
+        QCOMPARE(row.currentY(), 900);
+    }
+
     void wideLinesCoverMorePixels()
     {
         Picture pic;
