@@ -44,6 +44,7 @@ private slots:
         QVERIFY(pty.isOpen());
         SerialLink link;
         QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        link.setBrokenFramePause(1000); // the chunks come closer together than that
         QList<int> codes;
         QList<QByteArray> reads;
         connect(&link, &SerialLink::onComm, this, [&](int code) {
@@ -276,6 +277,51 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 160; }, 2000));
         QVERIFY(QTest::qWaitFor([&] { return !events.isEmpty(); }, 2000));
         QCOMPARE(events.first().at(0).toInt(), SerialLink::comEvReceive);
+    }
+
+    // A frame that lost its last character: its rest waits alone at a quiet line and is
+    // dropped there, so the next frame is read whole instead of being read one character
+    // late with the rest of the broken one.
+    void shortFrameIsDroppedAtTheQuietLine()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        link.setBrokenFramePause(200);
+        QList<QByteArray> reads;
+        connect(&link, &SerialLink::onComm, this, [&](int code) {
+            if (code == SerialLink::comEvReceive)
+                reads << link.input();
+        });
+        QVERIFY(pty.write(frame(1).left(159)));
+        QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 159; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 0; }, 2000));
+        QVERIFY(reads.isEmpty());
+        QVERIFY(pty.write(frame(2)));
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 1; }, 2000));
+        QCOMPARE(reads.at(0), frame(2));
+    }
+
+    // The event loop was held up while the rest of a frame came in: the quiet time is over
+    // by the clock, but the line was not quiet, and the frame is kept whole.
+    void frameWhoseRestWaitsInTheDriverIsKept()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        link.setBrokenFramePause(100);
+        QList<QByteArray> reads;
+        connect(&link, &SerialLink::onComm, this, [&](int code) {
+            if (code == SerialLink::comEvReceive)
+                reads << link.input();
+        });
+        QVERIFY(pty.write(frame(3).left(100)));
+        QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 100; }, 2000));
+        QVERIFY(pty.write(frame(3).mid(100)));
+        QTest::qSleep(250); // no events meanwhile
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 1; }, 2000));
+        QCOMPARE(reads.at(0), frame(3));
+        QCOMPARE(link.inBufferCount(), 0);
     }
 
     void closingEndsTheResynchronisation()
