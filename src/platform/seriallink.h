@@ -86,7 +86,6 @@ public:
     // quietMs are the rest of a broken frame: they are dropped, so that they do not join
     // the head of the next frame in one read. 0 (the default) keeps them.
     void setBrokenFramePause(int quietMs);
-    int brokenFramePause() const { return brokenFramePauseMs_; }
 
 signals:
     void onComm(int commEvent);

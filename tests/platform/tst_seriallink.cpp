@@ -25,6 +25,18 @@ bool openLikeTheProgram(SerialLink &link, const PtyPair &pty)
     return link.setPortOpen(true);
 }
 
+// Takes every frame the link announces, as the frame handler does.
+struct FrameReader {
+    explicit FrameReader(SerialLink &link)
+    {
+        QObject::connect(&link, &SerialLink::onComm, &link, [this, &link](int code) {
+            if (code == SerialLink::comEvReceive)
+                reads << link.input();
+        });
+    }
+    QList<QByteArray> reads;
+};
+
 // A 160-character frame of 32 five-digit fields.
 QByteArray frame(int seed)
 {
@@ -77,11 +89,8 @@ private slots:
         PtyPair pty;
         SerialLink link;
         QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
-        QList<QByteArray> reads;
-        connect(&link, &SerialLink::onComm, this, [&](int code) {
-            if (code == SerialLink::comEvReceive)
-                reads << link.input();
-        });
+        FrameReader reader(link);
+        const QList<QByteArray> &reads = reader.reads;
         QVERIFY(pty.write(frame(3) + frame(4) + "12"));
         QVERIFY(QTest::qWaitFor([&] { return reads.size() == 2 && link.inBufferCount() == 2; }, 2000));
         QCOMPARE(reads, (QList<QByteArray>{frame(3), frame(4)}));
@@ -288,11 +297,8 @@ private slots:
         SerialLink link;
         QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
         link.setBrokenFramePause(200);
-        QList<QByteArray> reads;
-        connect(&link, &SerialLink::onComm, this, [&](int code) {
-            if (code == SerialLink::comEvReceive)
-                reads << link.input();
-        });
+        FrameReader reader(link);
+        const QList<QByteArray> &reads = reader.reads;
         QVERIFY(pty.write(frame(1).left(159)));
         QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 159; }, 2000));
         QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 0; }, 2000));
@@ -310,11 +316,8 @@ private slots:
         SerialLink link;
         QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
         link.setBrokenFramePause(100);
-        QList<QByteArray> reads;
-        connect(&link, &SerialLink::onComm, this, [&](int code) {
-            if (code == SerialLink::comEvReceive)
-                reads << link.input();
-        });
+        FrameReader reader(link);
+        const QList<QByteArray> &reads = reader.reads;
         QVERIFY(pty.write(frame(3).left(100)));
         QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 100; }, 2000));
         QVERIFY(pty.write(frame(3).mid(100)));
