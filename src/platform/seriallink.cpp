@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#endif
+
 SerialLink::SerialLink(QObject *parent) : QObject(parent)
 {
     // Qt keeps everything received; the program's receive buffer limit is applied here.
@@ -15,6 +19,9 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent)
     pause_.setSingleShot(true);
     pause_.setTimerType(Qt::PreciseTimer);
     connect(&pause_, &QTimer::timeout, this, &SerialLink::endResynchronise);
+    brokenFrame_.setSingleShot(true);
+    brokenFrame_.setTimerType(Qt::PreciseTimer);
+    connect(&brokenFrame_, &QTimer::timeout, this, &SerialLink::dropBrokenFrame);
     connect(&port_, &QSerialPort::bytesWritten, this, [this] {
         if (sThreshold_ > 0 && port_.bytesToWrite() == 0)
             emit onComm(comEvSend);
@@ -111,6 +118,7 @@ bool SerialLink::setPortOpen(bool open)
     if (!open) {
         resyncing_ = false;
         pause_.stop();
+        brokenFrame_.stop();
         if (port_.isOpen()) {
             // Drop unsent output so closing never waits on a stalled line.
             port_.clear(QSerialPort::Output);
@@ -175,6 +183,7 @@ void SerialLink::resynchronise(int pauseMs)
     if (!port_.isOpen())
         return;
     resyncing_ = true;
+    brokenFrame_.stop();
     pause_.setInterval(qMax(1, pauseMs));
     // What waits, here and in the driver, belongs to the broken frame.
     port_.clear(QSerialPort::Input);
@@ -236,6 +245,49 @@ void SerialLink::dispatchReceived()
         }
     } while (dispatchAgain_);
     dispatching_ = false;
+    watchBrokenFrame();
+}
+
+void SerialLink::setBrokenFramePause(int quietMs)
+{
+    brokenFramePauseMs_ = qMax(0, quietMs);
+    brokenFrame_.setInterval(brokenFramePauseMs_);
+    watchBrokenFrame();
+}
+
+void SerialLink::watchBrokenFrame()
+{
+    const qint64 waiting = port_.isOpen() ? port_.bytesAvailable() : 0;
+    // Started again with every arrival: the quiet time counts from the last character.
+    if (brokenFramePauseMs_ > 0 && !resyncing_ && waiting > 0 && waiting < rThreshold_)
+        brokenFrame_.start();
+    else
+        brokenFrame_.stop();
+}
+
+qint64 SerialLink::waitingInDriver() const
+{
+#ifdef Q_OS_UNIX
+    int n = 0;
+    if (port_.handle() >= 0 && ::ioctl(port_.handle(), FIONREAD, &n) == 0)
+        return n;
+#endif
+    return 0;
+}
+
+void SerialLink::dropBrokenFrame()
+{
+    // A handler still at work re-arms the watch when it is done.
+    if (!port_.isOpen() || resyncing_ || dispatching_)
+        return;
+    // Characters the event loop has not taken in yet: the line was not quiet after all.
+    if (waitingInDriver() > 0) {
+        brokenFrame_.start();
+        return;
+    }
+    const qint64 waiting = port_.bytesAvailable();
+    if (waiting > 0 && waiting < rThreshold_)
+        port_.skip(waiting);
 }
 
 void SerialLink::handleError(QSerialPort::SerialPortError error)
@@ -251,6 +303,7 @@ void SerialLink::handleError(QSerialPort::SerialPortError error)
     closing_ = true;
     resyncing_ = false;
     pause_.stop();
+    brokenFrame_.stop();
     port_.close();
     closing_ = false;
     emit closedUnexpectedly();

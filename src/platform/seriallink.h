@@ -25,6 +25,11 @@ public:
     // being busy a moment, and still below the gap of a link run at ten times its rate
     // (a frame every 8 ms).
     static constexpr int kFramePauseMs = 5;
+    // Quiet time after which fewer characters than a frame are taken for a frame that lost
+    // characters on the way. Longer than the gaps a USB serial adapter leaves inside a frame
+    // (16 ms latency timers are common): dropping a good frame's head costs that frame,
+    // while waiting too long only leaves the broken frame to the reader, as without it.
+    static constexpr int kBrokenFramePauseMs = 25;
 
     enum Handshaking { comNone = 0, comXOnXoff = 1, comRTS = 2, comRTSXOnXOff = 3 };
 
@@ -77,6 +82,11 @@ public:
     void resynchronise(int pauseMs = kFramePauseMs);
     bool resynchronising() const { return resyncing_; }
 
+    // Fewer characters than the receive threshold that wait while the line stays quiet for
+    // quietMs are the rest of a broken frame: they are dropped, so that they do not join
+    // the head of the next frame in one read. 0 (the default) keeps them.
+    void setBrokenFramePause(int quietMs);
+
 signals:
     void onComm(int commEvent);
     // The device went away while open (unplugged, peer closed); the port is now closed.
@@ -88,6 +98,9 @@ private:
     QString openFailureText() const;
     void dropWhileResynchronising();
     void endResynchronise();
+    void watchBrokenFrame();
+    void dropBrokenFrame();
+    qint64 waitingInDriver() const;
 
     QSerialPort port_;
     int commPort_ = 1;
@@ -105,4 +118,6 @@ private:
     quint64 taken_ = 0; // characters read by input(), to see whether a handler read
     bool resyncing_ = false;
     QTimer pause_; // runs while resynchronising: fires after pauseMs without a character
+    int brokenFramePauseMs_ = 0;
+    QTimer brokenFrame_; // runs while part of a frame waits: fires after that quiet time
 };

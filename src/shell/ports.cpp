@@ -67,7 +67,9 @@ void Log::setupPorts()
     for (int j = 0; j < kLECount; ++j) {
         SerialLink &port = comPort(j);
         connect(&port, &SerialLink::closedUnexpectedly, this, [this, j] { portLost(j); });
-        // The LE's frame handler runs on the port's events.
+        // The LE's frame handler runs on the port's events. A frame that lost characters is
+        // dropped at the quiet line after it, so the next one is read whole and answered.
+        port.setBrokenFramePause(SerialLink::kBrokenFramePauseMs);
         framePorts_[std::size_t(j)] = std::make_unique<SerialLinkPort>(j, port);
     }
 }

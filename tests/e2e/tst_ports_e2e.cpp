@@ -185,19 +185,20 @@ private slots:
         confirmTable({true, false, false, false, false, false, false, false});
         QTRY_VERIFY_WITH_TIMEOUT(answered(room, 0, 1), kWaitMs);
         korva::Simulator &sim = room.sim(0);
-        sim.injectDropByte(); // a frame one character short puts the next read out of step
+        sim.setPace(100); // a rest between frames well above the port's quiet times
+        sim.injectDropByte(); // the next frame loses its last character
         const int shortFrame = sim.framesSent();
         QTRY_VERIFY_WITH_TIMEOUT(sim.framesSent() > shortFrame + 5, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(sim.replies().last().answeredFrame >= shortFrame + 4, kWaitMs);
-        // The read across the break is dropped with the rest of its frame; the frames
-        // after it are answered again at once.
-        int answeredSoon = 0;
+        // The short frame is dropped at the rest after it; every frame after it is read
+        // whole and answered in its time.
+        QList<int> answeredSoon;
         for (const auto &r : sim.replies()) {
             QVERIFY(r.wellFormed);
             if (r.answeredFrame > shortFrame && r.answeredFrame <= shortFrame + 4)
-                ++answeredSoon;
+                answeredSoon << r.answeredFrame;
         }
-        QVERIFY2(answeredSoon >= 2, qPrintable(QString::number(answeredSoon)));
+        QCOMPARE(answeredSoon, (QList<int>{shortFrame + 1, shortFrame + 2, shortFrame + 3, shortFrame + 4}));
         QCOMPARE(int(M1.IdentTrameLE[0]), 123);
     }
 

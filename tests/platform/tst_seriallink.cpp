@@ -25,6 +25,18 @@ bool openLikeTheProgram(SerialLink &link, const PtyPair &pty)
     return link.setPortOpen(true);
 }
 
+// Takes every frame the link announces, as the frame handler does.
+struct FrameReader {
+    explicit FrameReader(SerialLink &link)
+    {
+        QObject::connect(&link, &SerialLink::onComm, &link, [this, &link](int code) {
+            if (code == SerialLink::comEvReceive)
+                reads << link.input();
+        });
+    }
+    QList<QByteArray> reads;
+};
+
 // A 160-character frame of 32 five-digit fields.
 QByteArray frame(int seed)
 {
@@ -44,6 +56,7 @@ private slots:
         QVERIFY(pty.isOpen());
         SerialLink link;
         QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        link.setBrokenFramePause(1000); // the chunks come closer together than that
         QList<int> codes;
         QList<QByteArray> reads;
         connect(&link, &SerialLink::onComm, this, [&](int code) {
@@ -76,11 +89,8 @@ private slots:
         PtyPair pty;
         SerialLink link;
         QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
-        QList<QByteArray> reads;
-        connect(&link, &SerialLink::onComm, this, [&](int code) {
-            if (code == SerialLink::comEvReceive)
-                reads << link.input();
-        });
+        FrameReader reader(link);
+        const QList<QByteArray> &reads = reader.reads;
         QVERIFY(pty.write(frame(3) + frame(4) + "12"));
         QVERIFY(QTest::qWaitFor([&] { return reads.size() == 2 && link.inBufferCount() == 2; }, 2000));
         QCOMPARE(reads, (QList<QByteArray>{frame(3), frame(4)}));
@@ -276,6 +286,45 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 160; }, 2000));
         QVERIFY(QTest::qWaitFor([&] { return !events.isEmpty(); }, 2000));
         QCOMPARE(events.first().at(0).toInt(), SerialLink::comEvReceive);
+    }
+
+    // A frame that lost its last character: its rest waits alone at a quiet line and is
+    // dropped there, so the next frame is read whole instead of being read one character
+    // late with the rest of the broken one.
+    void shortFrameIsDroppedAtTheQuietLine()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        link.setBrokenFramePause(200);
+        FrameReader reader(link);
+        const QList<QByteArray> &reads = reader.reads;
+        QVERIFY(pty.write(frame(1).left(159)));
+        QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 159; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 0; }, 2000));
+        QVERIFY(reads.isEmpty());
+        QVERIFY(pty.write(frame(2)));
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 1; }, 2000));
+        QCOMPARE(reads.at(0), frame(2));
+    }
+
+    // The event loop was held up while the rest of a frame came in: the quiet time is over
+    // by the clock, but the line was not quiet, and the frame is kept whole.
+    void frameWhoseRestWaitsInTheDriverIsKept()
+    {
+        PtyPair pty;
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        link.setBrokenFramePause(100);
+        FrameReader reader(link);
+        const QList<QByteArray> &reads = reader.reads;
+        QVERIFY(pty.write(frame(3).left(100)));
+        QVERIFY(QTest::qWaitFor([&] { return link.inBufferCount() == 100; }, 2000));
+        QVERIFY(pty.write(frame(3).mid(100)));
+        QTest::qSleep(250); // no events meanwhile
+        QVERIFY(QTest::qWaitFor([&] { return reads.size() == 1; }, 2000));
+        QCOMPARE(reads.at(0), frame(3));
+        QCOMPARE(link.inBufferCount(), 0);
     }
 
     void closingEndsTheResynchronisation()

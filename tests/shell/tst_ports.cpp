@@ -229,6 +229,23 @@ private slots:
 
         log->Timer60_Timer();
         QCOMPARE(log->List3->count(), 0);
+
+        // Confirmed again with its box ticked and not started since: the count holds, so
+        // the first silent check gives it up at once.
+        w->Text1[1]->setText(QStringLiteral("2"));
+        w->Check1[1]->setChecked(true);
+        w->Command1_Click();
+        log->Timer57_Timer();
+        QVERIFY(p.portOpen());
+        QVERIFY(!log->Timer58.isActive());
+        QVERIFY(!forms().get<ConfigurationRS232>()->Check1[1]->isChecked());
+
+        // Confirmed with the cleared box: the port closes and the box is saved as "0".
+        forms().get<ConfigurationRS232>()->Command1_Click();
+        QVERIFY(!p.portOpen());
+        QCOMPARE(int(M1.PortOuvertLE[1]), 0);
+        QCOMPARE(M1.PortCOMActif[1], QStringLiteral("0"));
+        QCOMPARE(porttable::readItems(porttable::localPath()).value_or(QStringList()).value(3), QStringLiteral("0"));
     }
 
     void linkThatComesBackIsNoLongerWatched()
