@@ -137,10 +137,14 @@ std::array<std::uint8_t, 8> powerSetpoints(const std::optional<QStringList> &lin
     if (!lines)
         return out;
     for (int m = 0; m < 8 && m < lines->size(); ++m) {
-        bool ok = false;
-        const int v = (*lines)[m].trimmed().toInt(&ok);
-        if (ok && v >= 0 && v <= 255)
-            out[std::size_t(m)] = std::uint8_t(v);
+        // The first item of the line, read as every settings file is; an empty line is no
+        // setpoint, and neither is a fraction or a value a byte cannot carry.
+        const QStringList items = settingsfile::splitItems((*lines)[m]);
+        if (items.isEmpty() || items.first().trimmed().isEmpty())
+            continue;
+        const auto v = settingsfile::toNumber(items.first());
+        if (v && *v == std::floor(*v) && *v >= 0 && *v <= 255)
+            out[std::size_t(m)] = std::uint8_t(*v);
     }
     return out;
 }

@@ -239,6 +239,9 @@ private slots:
         QTest::newRow("short") << true << QStringList{"70", "80"} << QList<int>{70, 80, 50, 50, 50, 50, 50, 50};
         QTest::newRow("damaged lines") << true << QStringList{"x", "300", " 90 ", "", "-4", "60", "7.5", "100"}
                                        << QList<int>{50, 50, 90, 50, 50, 60, 50, 100};
+        QTest::newRow("items as settings files hold them")
+            << true << QStringList{"\"70\"", "80,3", " 90 ", "60", "70", "80", "90", "100"}
+            << QList<int>{70, 80, 90, 60, 70, 80, 90, 100};
     }
     void powerSetpoints()
     {
