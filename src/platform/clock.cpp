@@ -1,7 +1,7 @@
 #include "platform/clock.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+
 
 namespace {
 Clock systemClock;
@@ -12,41 +12,51 @@ Clock &Clock::instance() { return *current; }
 
 void Clock::install(Clock *clock) { current = clock ? clock : &systemClock; }
 
+namespace {
+// The bare C locale has no short numeric form of its own ("14 Dec 2026"); use the
+// day-first one the program's users know.
+const QString kCShortForm = QStringLiteral("dd.MM.yyyy");
+
+bool isCLocale(const QLocale &locale) { return locale.language() == QLocale::C; }
+}
+
 QString Clock::dateText() const
 {
-    const QLocale locale = QLocale::system();
-    // The bare C locale has no short numeric form of its own ("14 Dec 2026"); use the
-    // day-first one the program's users know.
-    if (locale.language() == QLocale::C)
-        return now().date().toString(QStringLiteral("dd.MM.yyyy"));
+    const QLocale locale; // the system's unless a test sets another default
+    if (isCLocale(locale))
+        return now().date().toString(kCShortForm);
     return locale.toString(now().date(), QLocale::ShortFormat);
 }
 
 QString Clock::timeText() const { return now().time().toString(QStringLiteral("HH:mm:ss")); }
 
+QDate dateFromShortText(const QString &shortDate)
+{
+    const QLocale locale; // the system's unless a test sets another default
+    if (isCLocale(locale)) {
+        // Day first, with dots or slashes, leading zeros or not.
+        for (const char *form : {"d.M.yyyy", "d/M/yyyy"}) {
+            const QDate date = QDate::fromString(shortDate, QLatin1String(form));
+            if (date.isValid())
+                return date;
+        }
+        return {};
+    }
+    QDate date = locale.toDate(shortDate, QLocale::ShortFormat);
+    // A two-digit year reads as 19xx; this program's dates are all of this century.
+    if (date.isValid() && date.year() < 2000 && !locale.dateFormat(QLocale::ShortFormat).contains(QStringLiteral("yyyy")))
+        date = date.addYears(100);
+    return date;
+}
+
+QString dateForFileName(const QDate &date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+
 QString dateForFileName(const QString &shortDate)
 {
-    static const QRegularExpression parts(QStringLiteral("(\\d+)\\D+(\\d+)\\D+(\\d+)"));
-    const auto m = parts.match(shortDate);
-    if (!m.hasMatch()) {
-        QString safe = shortDate;
-        safe.remove(QLatin1Char('/')).remove(QLatin1Char('\\'));
-        return safe;
-    }
-    QString a = m.captured(1), b = m.captured(2), c = m.captured(3);
-    QString day, month, year;
-    if (a.size() == 4) { // year first: Y M D
-        year = a, month = b, day = c;
-    } else { // day first, as this program's locale writes it; a 2-digit year is 20xx
-        day = a, month = b, year = c;
-        // A month above 12 means the text was month first (M/D/Y).
-        if (month.toInt() > 12 && day.toInt() <= 12)
-            std::swap(day, month);
-        if (year.size() == 2)
-            year = QStringLiteral("20") + year;
-    }
-    return QStringLiteral("%1.%2.%3")
-        .arg(day.toInt(), 2, 10, QLatin1Char('0'))
-        .arg(month.toInt(), 2, 10, QLatin1Char('0'))
-        .arg(year);
+    const QDate date = dateFromShortText(shortDate);
+    if (date.isValid())
+        return dateForFileName(date);
+    QString safe = shortDate;
+    safe.remove(QLatin1Char('/')).remove(QLatin1Char('\\'));
+    return safe;
 }

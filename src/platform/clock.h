@@ -30,7 +30,11 @@ private:
     QDateTime at_;
 };
 
-// Any short date ("3/7/2026", "03.07.2026", "2026-07-03") as DD.MM.YYYY, for file names:
-// the result never holds a path separator. Returns the text without separators when it
-// is no date at all.
+// A date as DD.MM.YYYY, for file names: the result never holds a path separator.
+QString dateForFileName(const QDate &date);
+// A date text in the system's own short form (as Clock::dateText writes it) as DD.MM.YYYY.
+// The order of day and month is never guessed: a text that the system's form does not read
+// gives the text without path separators.
 QString dateForFileName(const QString &shortDate);
+// A date text in the system's own short form; an invalid date when it does not read as one.
+QDate dateFromShortText(const QString &shortDate);

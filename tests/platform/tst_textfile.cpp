@@ -10,25 +10,43 @@
 class TextFileTest : public QObject {
     Q_OBJECT
 private slots:
+    // The name is made from the date; a date text is read in the locale's own short form,
+    // so the 3rd and the 17th of March give the same names under either order.
     void dateForFileName_data()
     {
-        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("single digits") << "3/7/2026" << "03.07.2026";
-        QTest::newRow("already dotted") << "03.07.2026" << "03.07.2026";
-        QTest::newRow("iso") << "2026-07-03" << "03.07.2026";
-        QTest::newRow("month first") << "7/23/2026" << "23.07.2026";
-        QTest::newRow("two-digit year") << "03/07/26" << "03.07.2026";
-        QTest::newRow("backslashes") << "3\\7\\2026" << "03.07.2026";
-        QTest::newRow("no date") << "a/b\\c" << "abc";
+        for (const char *name : {"en_US", "fr_FR", "de_DE", "C"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 3rd").arg(QLatin1String(name))))
+                << QString::fromLatin1(name) << QDate(2026, 3, 7) << "07.03.2026";
+            QTest::newRow(qPrintable(QStringLiteral("%1 17th").arg(QLatin1String(name))))
+                << QString::fromLatin1(name) << QDate(2026, 3, 17) << "17.03.2026";
+            QTest::newRow(qPrintable(QStringLiteral("%1 3 Dec").arg(QLatin1String(name))))
+                << QString::fromLatin1(name) << QDate(2025, 12, 3) << "03.12.2025";
+        }
     }
     void dateForFileName()
     {
-        QFETCH(QString, date);
+        QFETCH(QString, locale);
+        QFETCH(QDate, date);
         QFETCH(QString, expected);
-        const QString got = ::dateForFileName(date);
-        QCOMPARE(got, expected);
-        QVERIFY(!got.contains(QLatin1Char('/')) && !got.contains(QLatin1Char('\\')));
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        FixedClock clock(QDateTime(date, QTime(12, 0)));
+        Clock::install(&clock);
+        const QString text = clock.dateText();
+        const QString fromText = ::dateForFileName(text);
+        const QString fromDate = ::dateForFileName(date);
+        Clock::install(nullptr);
+        QLocale::setDefault(before);
+        QCOMPARE(fromDate, expected);
+        QCOMPARE(fromText, expected);
+    }
+    void dateForFileNameOfNoDate()
+    {
+        const QString got = ::dateForFileName(QStringLiteral("a/b\\c"));
+        QCOMPARE(got, QStringLiteral("abc"));
     }
 
     void writesCrLfAnd1252Bytes()
