@@ -205,6 +205,7 @@ void Datalog2::closeEvent(QCloseEvent *e)
     // The close box unloads the window, and with it every recording flag; the destruction
     // waits until the close event is over.
     e->accept();
+    abandon_ = enEnregistrement_;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [self = QPointer<Datalog2>(this)] {
