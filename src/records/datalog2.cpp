@@ -146,7 +146,7 @@ Datalog2::Datalog2(QWidget *parent) : Form(parent)
     DatalogArret = bouton(this, QStringLiteral(" Desactivate"), 4920, 7320, 1095, 375);
     DatalogQuit = bouton(this, QStringLiteral("Quit"), 4920, 7800, 1095, 375);
 
-    Label3 = etiquette(this, QStringLiteral("Recording number :"), 360, 6320, 1455, 255);
+    Label3 = etiquette(this, QStringLiteral("Recording number :"), 360, 6320, 1560, 255);
     Picture1 = new QWidget(this);
     placeTwips(Picture1, 1920, 6240, 975, 375);
     setBackColor(Picture1, fondSysteme());
