@@ -206,6 +206,11 @@ void Datalog2::closeEvent(QCloseEvent *e)
     // waits until the close event is over.
     e->accept();
     abandon_ = enEnregistrement_;
+    dechargerApres();
+}
+
+void Datalog2::dechargerApres()
+{
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [self = QPointer<Datalog2>(this)] {
@@ -229,13 +234,7 @@ void Datalog2::decharger()
     // Inside a record step: the step stops at its next check, and the window goes after it.
     abandon_ = true;
     hide();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self = QPointer<Datalog2>(this)] {
-            if (self)
-                self->decharger();
-        },
-        Qt::QueuedConnection);
+    dechargerApres();
 }
 
 datalog::Coches Datalog2::coches() const

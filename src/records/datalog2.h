@@ -78,6 +78,8 @@ private:
     // Records LE index i; false when the window went away while events ran.
     bool enregistrer(int i);
     void signalerNonEcrit(int i, const QString &chemin);
+    // Unloads the window once the events being handled are done.
+    void dechargerApres();
 
     int leFenetre_ = 0;
     bool enEnregistrement_ = false;

@@ -269,21 +269,46 @@ private slots:
     {
         activer(0, {});
         activer(5, {});
+        minute(); // the files are begun, the lamps lit
+        QVERIFY(!log->Picture3->isHidden());
         w()->show();
         w()->close();
         QCoreApplication::processEvents();
         QVERIFY(!forms().isLoaded<Datalog2>());
+        QVERIFY(log->Picture3->isHidden()); // the lamp goes out with the recorder
+        const QByteArray begun = crlf({kEnTete, " "});
+        QCOMPARE(lire(statLocal("LE-1_13.12.2026.cvs")), begun);
         log->Timer8_Timer(); // the next tick loads it again, every flag off
         QVERIFY(forms().isLoaded<Datalog2>());
         QVERIFY(!w()->isVisible());
-        QCOMPARE(w()->Label9->text(), QStringLiteral("14:04:00"));
+        QCOMPARE(w()->Label9->text(), QStringLiteral("14:05:00"));
         for (int i = 0; i < 8; ++i)
             QCOMPARE(w()->List1->item(i)->text(), QStringLiteral(" LE_%1_0").arg(i));
         w()->Timer4_Timer();
         minute();
-        QVERIFY(!QFile::exists(statLocal("LE-1_13.12.2026.cvs")));
-        QVERIFY(!QFile::exists(statLocal("LE-6_13.12.2026.cvs")));
-        QVERIFY(QDir(drivec::toLocal(kDossier + "\\Stat")).exists()); // made by every step
+        QCOMPARE(lire(statLocal("LE-1_13.12.2026.cvs")), begun);
+        QCOMPARE(lire(statLocal("LE-6_13.12.2026.cvs")), begun);
+    }
+
+    // A Stat folder is made by every step, whether an LE records or not.
+    void stepMakesTheStatFolder()
+    {
+        minute();
+        QVERIFY(QDir(drivec::toLocal(kDossier + "\\Stat")).exists());
+    }
+
+    // A choice file that cannot be written is reported; the LE records with the boxes.
+    void unwritableChoiceFile()
+    {
+        QVERIFY(QDir().mkpath(choixLocal(1)));
+        activer(0, cochees({0}));
+        QCOMPARE(log->List4->count(), 1);
+        QCOMPARE(log->List4->item(0)->text(), " Datalogger choices not written: " + kDossier + "\\LE1CochesDatalog2.ini");
+        QCOMPARE(w()->List1->item(0)->text(), QStringLiteral(" LE_0_1"));
+        fichierDuJour("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
+        M1.PhaseLE[0] = 5;
+        minute();
+        QVERIFY(lire(statLocal("LE-1_13.12.2026.cvs")).contains("14:05:00,13.12.2026,005,000,"));
     }
 
     void openingStep_data()
