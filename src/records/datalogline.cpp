@@ -161,7 +161,7 @@ bool ajouterLignes(const QString &localPath, const QStringList &lignes)
     f.close();
     ok = ok && f.error() == QFileDevice::NoError;
     if (!ok) {
-        // No piece of a line stays behind: every line keeps its items.
+        // No part-written line stays behind: every line keeps its items.
         if (nouveau)
             QFile::remove(localPath);
         else

@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(lines[0], QStringLiteral("0"));
     }
 
-    // A full disk in the middle of a record leaves no piece of it; a file that could not
+    // A full disk in the middle of a record leaves nothing of it; a file that could not
     // be begun is not left empty.
     void appendFailsWhole()
     {
