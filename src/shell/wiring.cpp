@@ -1,5 +1,6 @@
 #include "shell/wiring.h"
 
+#include "alarms/wirealarms.h"
 #include "link/framehandler.h"
 #include "link/trace.h"
 #include "maintenance/korvaparameters.h"
@@ -46,6 +47,7 @@ void wireProgram(Log *log)
     };
     wireReadyTimeouts(log);
     wireRunControl();
+    wireAlarms(log);
 
     // The controller parameter window: its table is filled at start-up and it steps aside
     // for the alarm box.
