@@ -153,7 +153,7 @@ private slots:
                 QCOMPARE(run[std::size_t(j)] == 2, j <= k);
         }
         // Still the one report among the stop lines.
-        QCOMPARE(log->List4->findItems(QStringLiteral("Alarm SHT"), Qt::MatchContains).size(), 1);
+        QCOMPARE(log->List4->findItems(QStringLiteral("Alarm SHT (PC)"), Qt::MatchContains).size(), 1);
     }
 
     // A controller asks to stop while it still runs in phase 5, under a watching stop
