@@ -28,12 +28,14 @@ QWidget *frame(Form *w, const QString &caption, int width, int height, QMenuBar 
     // Fixed border, kept above the other windows, no close, minimise or maximise box.
     w->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     w->setWindowTitle(caption);
-    w->setFixedSize(twipsSize(width, height));
     auto *layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     bar = new QMenuBar(w);
     layout->setMenuBar(bar);
+    // The client area gets the whole size given; the menu bar comes on top of it.
+    const QSize area = twipsSize(width, height);
+    w->setFixedSize(area.width(), area.height() + bar->fontMetrics().height() + 10);
     auto *client = new QWidget(w);
     layout->addWidget(client);
     QFont small = client->font();

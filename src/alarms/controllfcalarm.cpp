@@ -37,7 +37,7 @@ ControlLfcAlarm::ControlLfcAlarm(QWidget *parent) : Form(parent)
     Label2 = alarmwindow::label(client, QStringLiteral("LE Active : "), 600, 480, 1800, 255);
     Picture5 = alarmwindow::alarmIcon(client, 6405, 285);
     onClick(Picture5, [this] { ResetAlarm(); });
-    Label1 = alarmwindow::label(client, QStringLiteral("Alarm  (Reset)"), 6120, 960, 1080, 255);
+    Label1 = alarmwindow::label(client, QStringLiteral("Alarm  (Reset)"), 6120, 960);
 
     FrameLecture = new QGroupBox(QStringLiteral(" LFC Read "), client);
     placeTwips(FrameLecture, 360, 1800, 4215, 615);

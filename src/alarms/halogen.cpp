@@ -55,7 +55,7 @@ Halogen::Halogen(QWidget *parent) : Form(parent)
     Picture3 = new QWidget(client);
     placeTwips(Picture3, 4680, 360, 480, 480);
     Picture5 = alarmwindow::alarmIcon(client, 4680, 360);
-    Label36 = alarmwindow::label(client, QStringLiteral("Alarm  (Reset)"), 4440, 1020, 1080, 255);
+    Label36 = alarmwindow::label(client, QStringLiteral("Alarm  (Reset)"), 4440, 1020);
     onClick(Picture5, [this] { ResetAlarmHalogen(); });
     onClick(Picture3, [this] { ResetAlarmHalogen(); });
 

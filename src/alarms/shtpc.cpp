@@ -59,7 +59,7 @@ SHTPC::SHTPC(QWidget *parent) : Form(parent)
     Label4 = alarmwindow::label(client, QStringLiteral("Reference level"), 1680, 720);
     Picture5 = alarmwindow::alarmIcon(client, 4800, 360);
     onClick(Picture5, [this] { Picture5_Click(); });
-    Label1 = alarmwindow::label(client, QStringLiteral("Alarm  (Reset)"), 4440, 1080, 1080, 255);
+    Label1 = alarmwindow::label(client, QStringLiteral("Alarm  (Reset)"), 4440, 1080);
     onClick(Label1, [this] { Picture5->hide(); });
     Picture3[0] = new Picture(client);
     placeTwips(Picture3[0], 960, 1680, 135, 4830);
