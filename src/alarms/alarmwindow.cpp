@@ -65,6 +65,16 @@ QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h)
     return l;
 }
 
+QLabel *blinkLabel(QWidget *client, int x, int y, int w, int h)
+{
+    QLabel *l = label(client, QString(), x, y, w, h);
+    setForeColor(l, vbColor(vb::Red));
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+}
+
 Picture *alarmIcon(QWidget *client, int x, int y)
 {
     // The frame: four lines around the icon's place.

@@ -27,6 +27,8 @@ QWidget *frame(Form *w, const QString &caption, int width, int height, QMenuBar 
 // drawn on it (the size in twips).
 Picture *drawingSurface(QWidget *client, int width, int height);
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int w = 0, int h = 0);
+// The label of the "Activated" blink: red bold text, empty at first.
+QLabel *blinkLabel(QWidget *client, int x, int y, int w, int h);
 // The alarm icon, 480 x 480 at x, y, inside a frame of four lines; hidden.
 Picture *alarmIcon(QWidget *client, int x, int y);
 // A vertical slider with its highest value at the top, large step 10, small step 1.

@@ -29,11 +29,7 @@ ControlLfcAlarm::ControlLfcAlarm(QWidget *parent) : Form(parent)
     connect(mnuResetAlarm, &QAction::triggered, this, &ControlLfcAlarm::ResetAlarm);
     connect(mnuQuit, &QAction::triggered, this, &ControlLfcAlarm::mnuQuit_Click);
 
-    Label12 = alarmwindow::label(client, QString(), 1200, 120, 2775, 255);
-    setForeColor(Label12, vbColor(vb::Red));
-    QFont bold = Label12->font();
-    bold.setBold(true);
-    Label12->setFont(bold);
+    Label12 = alarmwindow::blinkLabel(client, 1200, 120, 2775, 255);
     Label2 = alarmwindow::label(client, QStringLiteral("LE Active : "), 600, 480, 1800, 255);
     Picture5 = alarmwindow::alarmIcon(client, 6405, 285);
     onClick(Picture5, [this] { ResetAlarm(); });

@@ -59,11 +59,7 @@ Halogen::Halogen(QWidget *parent) : Form(parent)
     onClick(Picture5, [this] { ResetAlarmHalogen(); });
     onClick(Picture3, [this] { ResetAlarmHalogen(); });
 
-    Label2 = alarmwindow::label(client, QString(), 600, 120, 2895, 255);
-    setForeColor(Label2, vbColor(vb::Red));
-    QFont bold = Label2->font();
-    bold.setBold(true);
-    Label2->setFont(bold);
+    Label2 = alarmwindow::blinkLabel(client, 600, 120, 2895, 255);
 
     alarmwindow::onTimer(this, Timer2, 3000, true, [this] { Timer2_Timer(); });
     alarmwindow::onTimer(this, Timer3, 100, false, [this] { Timer3_Timer(); });

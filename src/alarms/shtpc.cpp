@@ -50,11 +50,7 @@ SHTPC::SHTPC(QWidget *parent) : Form(parent)
     connect(mnuResetAlarm, &QAction::triggered, this, &SHTPC::mnuResetAlarm_Click);
     connect(mnuQuit, &QAction::triggered, this, &SHTPC::mnuQuit_Click);
 
-    Label7 = alarmwindow::label(client, QString(), 720, 240, 3615, 255);
-    setForeColor(Label7, vbColor(vb::Red));
-    QFont bold = Label7->font();
-    bold.setBold(true);
-    Label7->setFont(bold);
+    Label7 = alarmwindow::blinkLabel(client, 720, 240, 3615, 255);
     Label3 = alarmwindow::label(client, QStringLiteral("Source"), 720, 720);
     Label4 = alarmwindow::label(client, QStringLiteral("Reference level"), 1680, 720);
     Picture5 = alarmwindow::alarmIcon(client, 4800, 360);
