@@ -1,5 +1,6 @@
 #include "shell/wiring.h"
 
+#include "alarms/wirealarms.h"
 #include "link/framehandler.h"
 #include "link/trace.h"
 #include "maintenance/korvaparameters.h"
@@ -47,6 +48,7 @@ void wireProgram(Log *log)
     };
     wireReadyTimeouts(log);
     wireRunControl();
+    wireAlarms(log);
     wireRecorder();
 
     // The controller parameter window: its table is filled at start-up and it steps aside
