@@ -3,6 +3,7 @@
 #include "link/framehandler.h"
 #include "link/trace.h"
 #include "maintenance/korvaparameters.h"
+#include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
@@ -46,6 +47,7 @@ void wireProgram(Log *log)
     };
     wireReadyTimeouts(log);
     wireRunControl();
+    wireViewers();
 
     // The controller parameter window: its table is filled at start-up and it steps aside
     // for the alarm box.
