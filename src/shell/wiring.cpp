@@ -3,6 +3,7 @@
 #include "link/framehandler.h"
 #include "link/trace.h"
 #include "maintenance/korvaparameters.h"
+#include "records/datalog2.h"
 #include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/configurationrs232.h"
@@ -47,6 +48,7 @@ void wireProgram(Log *log)
     };
     wireReadyTimeouts(log);
     wireRunControl();
+    wireRecorder();
     wireViewers();
 
     // The controller parameter window: its table is filled at start-up and it steps aside
