@@ -192,7 +192,8 @@ ChargementHisto lireHisto(QIODevice &in, const QString &prefixe)
         if (ligne.endsWith('\r'))
             ligne.chop(1);
         // A lone CR also ends a line.
-        const QStringList morceaux = textfile::decode1252(ligne).split(QLatin1Char('\r'));
+        const QString texte = textfile::decode1252(ligne);
+        const QStringList morceaux = texte.contains(QLatin1Char('\r')) ? texte.split(QLatin1Char('\r')) : QStringList{texte};
         for (const QString &morceau : morceaux) {
             for (const QString &item : settingsfile::splitItems(morceau)) {
                 c.entrees << avant + item;

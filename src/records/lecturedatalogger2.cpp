@@ -54,6 +54,9 @@ void placerHauteur(QWidget *w, int topTwips, int hauteurTwips)
     w->setGeometry(w->x(), twipsToPx(topTwips), w->width(), twipsToPx(hauteurTwips));
 }
 
+// Twips to the picture's pixels, rounding down left of the origin too.
+int enPixels(int twips) { return twips >= 0 ? twips / kTwipsPerPixel : -((kTwipsPerPixel - 1 - twips) / kTwipsPerPixel); }
+
 QString dossierStat() { return drivec::toLocal(datafolder::subFolderPath(QStringLiteral("Stat"))); }
 } // namespace
 
@@ -381,36 +384,43 @@ void LectureDatalogger2::AffichageCourbes()
     const TableauDatalog &t = table();
     // Rows past the table's end hold nothing and are not drawn.
     const int derniere = std::min(NbLignesDatalog, TableauDatalog::kDerniereLigne - LigneDebut);
-    for (int i = 0; i <= derniere; ++i) {
-        const int r = LigneDebut + i;
-        const long long x = (long long)i * PasX;
-        const long long xp = (long long)(i - 1) * PasX;
-        for (int k : kOrdreTrace) {
-            if (!cochee[std::size_t(k)])
-                continue;
-            const std::uint32_t couleur = courbes()[std::size_t(k)].couleur;
+    // One curve at a time, so the pen changes 18 times a redraw rather than at every
+    // segment; where two curves cross, the later one in the order lies on top.
+    for (int k : kOrdreTrace) {
+        if (!cochee[std::size_t(k)])
+            continue;
+        const std::uint32_t couleur = courbes()[std::size_t(k)].couleur;
+        double &courant = ValeurCourbe[std::size_t(k)];
+        int &precedent = ValeurPrecedente[std::size_t(k)];
+        QLine dernier; // the last segment drawn, in pixels: drawing it again changes nothing
+        for (int i = 0; i <= derniere; ++i) {
+            const int r = LigneDebut + i;
+            courant = valeurTracee(k, t.valeur(k + 2, r));
             if (k == 13 || k == 14) {
-                const double v = valeurTracee(k, t.valeur(k + 2, r));
-                ValeurCourbe[std::size_t(k)] = v;
-                if (v > 1) {
-                    const int y = int(std::lround(PasY * (256 - v)));
+                if (courant > 1) {
+                    const int y = int(std::lround(PasY * (256 - courant)));
                     if (k == 13)
                         Picture1->line(0, y, 5035, y, couleur);
                     else
                         Picture1->line(5037, y, 10080, y, couleur);
                 }
-                continue;
+            } else {
+                const int x = i * PasX;
+                const int xp = (i - 1) * PasX;
+                const int y = int(std::lround(PasY * (256 - courant)));
+                const int yp = PasY * 256 - PasY * precedent;
+                const QLine segment(enPixels(x), enPixels(y), enPixels(xp), enPixels(yp));
+                // Segments wholly right of the chart cannot be seen.
+                if (xp <= largeur && segment != dernier) {
+                    Picture1->line(x, y, xp, yp, couleur);
+                    dernier = segment;
+                }
             }
-            const double v = valeurTracee(k, t.valeur(k + 2, r));
-            ValeurCourbe[std::size_t(k)] = v;
-            // Segments wholly right of the chart cannot be seen.
-            if (xp <= largeur)
-                Picture1->line(int(x), int(std::lround(PasY * (256 - v))), int(xp),
-                               PasY * 256 - PasY * ValeurPrecedente[std::size_t(k)], couleur);
+            precedent = int(settingsfile::toWhole(courant));
         }
-        for (int k = 0; k < kNbCourbes; ++k)
-            ValeurPrecedente[std::size_t(k)] = int(settingsfile::toWhole(ValeurCourbe[std::size_t(k)]));
     }
+    for (int k = 0; k < kNbCourbes; ++k)
+        ValeurPrecedente[std::size_t(k)] = int(settingsfile::toWhole(ValeurCourbe[std::size_t(k)]));
 }
 
 void LectureDatalogger2::Timer1_Timer()
