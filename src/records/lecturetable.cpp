@@ -22,35 +22,33 @@ QString nombreLocal(double v, const QLocale &locale)
 }
 } // namespace
 
-TableauDatalog::TableauDatalog()
-    : textes_(std::size_t(kDerniereLigne + 1) * kColonnes), valeurs_(std::size_t(kDerniereLigne + 1) * kColonnes, 0.0)
-{
-}
+TableauDatalog::TableauDatalog() = default;
 
 const QString &TableauDatalog::texte(int colonne, int ligne) const
 {
-    return dedans(colonne, ligne) ? textes_[index(colonne, ligne)] : kVide;
+    return dedans(colonne, ligne) && std::size_t(ligne) < lignes_.size() ? lignes_[std::size_t(ligne)].textes[std::size_t(colonne)]
+                                                                          : kVide;
 }
 
 double TableauDatalog::valeur(int colonne, int ligne) const
 {
-    return dedans(colonne, ligne) ? valeurs_[index(colonne, ligne)] : 0.0;
+    return dedans(colonne, ligne) && std::size_t(ligne) < lignes_.size() ? lignes_[std::size_t(ligne)].valeurs[std::size_t(colonne)]
+                                                                          : 0.0;
 }
 
 void TableauDatalog::poser(int colonne, int ligne, const QString &texte)
 {
     if (!dedans(colonne, ligne))
         return;
-    textes_[index(colonne, ligne)] = texte;
+    if (std::size_t(ligne) >= lignes_.size())
+        lignes_.resize(std::size_t(ligne) + 1);
+    Ligne &l = lignes_[std::size_t(ligne)];
+    l.textes[std::size_t(colonne)] = texte;
     const double v = settingsfile::leadingNumber(texte);
-    valeurs_[index(colonne, ligne)] = std::isfinite(v) ? v : 0.0;
+    l.valeurs[std::size_t(colonne)] = std::isfinite(v) ? v : 0.0;
 }
 
-void TableauDatalog::vider()
-{
-    std::fill(textes_.begin(), textes_.end(), QString());
-    std::fill(valeurs_.begin(), valeurs_.end(), 0.0);
-}
+void TableauDatalog::vider() { lignes_.clear(); }
 
 LectureDatalog lireDatalog(QIODevice &in)
 {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 class QIODevice;
@@ -29,9 +30,12 @@ private:
     {
         return colonne >= 0 && colonne < kColonnes && ligne >= 0 && ligne <= kDerniereLigne;
     }
-    static std::size_t index(int colonne, int ligne) { return std::size_t(ligne) * kColonnes + std::size_t(colonne); }
-    std::vector<QString> textes_;
-    std::vector<double> valeurs_;
+    struct Ligne {
+        std::array<QString, kColonnes> textes;
+        std::array<double, kColonnes> valeurs{};
+    };
+    // Rows past the last one set are empty: an empty table holds nothing.
+    std::vector<Ligne> lignes_;
 };
 
 // Items of a record line: the time, the date and the fields f0 to f26.
