@@ -7,7 +7,7 @@
 #include "shell/activitylog.h"
 #include "shell/fenquestion.h"
 #include "shell/log.h"
-#include "shell/windowplace.h"
+#include "records/viewerwindow.h"
 #include "state/module1.h"
 
 #include <QCoreApplication>
@@ -65,10 +65,7 @@ void Histo::load()
 void Histo::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    if (!centree_) {
-        centree_ = true;
-        centreOnScreen(this);
-    }
+    centrerUneFois(this, centree_);
 }
 
 void Histo::Timer1_Timer()
@@ -127,13 +124,7 @@ void Histo::mnuQuitterHisto_Click()
     Timer1.stop();
     hide();
     // Destroyed once the menu's event is over.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self = QPointer<Histo>(this)] {
-            if (self)
-                forms().unload(self.data());
-        },
-        Qt::QueuedConnection);
+    dechargerPlusTard(this);
 }
 
 void showHisto()

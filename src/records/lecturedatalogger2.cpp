@@ -8,7 +8,7 @@
 #include "shell/datafolder.h"
 #include "shell/log.h"
 #include "shell/settingsfile.h"
-#include "shell/windowplace.h"
+#include "records/viewerwindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -230,10 +230,7 @@ void LectureDatalogger2::load()
 void LectureDatalogger2::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    if (!centree_) {
-        centree_ = true;
-        centreOnScreen(this);
-    }
+    centrerUneFois(this, centree_);
 }
 
 void LectureDatalogger2::closeEvent(QCloseEvent *e)
@@ -242,13 +239,7 @@ void LectureDatalogger2::closeEvent(QCloseEvent *e)
     e->accept();
     Timer1.stop();
     Timer2.stop();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self = QPointer<LectureDatalogger2>(this)] {
-            if (self)
-                forms().unload(self.data());
-        },
-        Qt::QueuedConnection);
+    dechargerPlusTard(this);
 }
 
 void LectureDatalogger2::recommencerGris()
@@ -425,20 +416,18 @@ void LectureDatalogger2::AffichageCourbes()
 
 void LectureDatalogger2::Timer1_Timer()
 {
-    if (Check2->isChecked()) {
-        Picture1->psetRow(0, 10260, 60, 2590, kPal13);
+    // A dotted line across the chart with its level written in white at its left.
+    const auto reference = [this](int y, std::uint32_t couleur, const QString &niveau) {
+        Picture1->psetRow(0, 10260, 60, y, couleur);
         Picture1->setForeColor(kBlanc);
         Picture1->setCurrentX(350);
-        Picture1->setCurrentY(2505);
-        Picture1->print(QStringLiteral("70"));
-    }
-    if (Check3->isChecked()) {
-        Picture1->psetRow(0, 10260, 60, 3360, kPal10);
-        Picture1->setForeColor(kBlanc);
-        Picture1->setCurrentX(350);
-        Picture1->setCurrentY(3275);
-        Picture1->print(QStringLiteral("15"));
-    }
+        Picture1->setCurrentY(y - 85);
+        Picture1->print(niveau);
+    };
+    if (Check2->isChecked())
+        reference(2590, kPal13, QStringLiteral("70"));
+    if (Check3->isChecked())
+        reference(3360, kPal10, QStringLiteral("15"));
 }
 
 void LectureDatalogger2::Timer2_Timer()

@@ -6,7 +6,7 @@
 #include "records/lecturechart.h"
 #include "records/stripscan.h"
 #include "shell/datafolder.h"
-#include "shell/windowplace.h"
+#include "records/viewerwindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -72,22 +72,13 @@ void VisualiserImagesHMS::load()
 void VisualiserImagesHMS::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    if (!centree_) {
-        centree_ = true;
-        centreOnScreen(this);
-    }
+    centrerUneFois(this, centree_);
 }
 
 void VisualiserImagesHMS::closeEvent(QCloseEvent *e)
 {
     e->accept();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self = QPointer<VisualiserImagesHMS>(this)] {
-            if (self)
-                forms().unload(self.data());
-        },
-        Qt::QueuedConnection);
+    dechargerPlusTard(this);
 }
 
 void VisualiserImagesHMS::tracerEchelle()
