@@ -2,6 +2,7 @@
 
 #include "link/framehandler.h"
 #include "link/trace.h"
+#include "maintenance/calibrationwiring.h"
 #include "maintenance/korvaparameters.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/configurationrs232.h"
@@ -46,6 +47,7 @@ void wireProgram(Log *log)
     };
     wireReadyTimeouts(log);
     wireRunControl();
+    wireCalibration();
 
     // The controller parameter window: its table is filled at start-up and it steps aside
     // for the alarm box.
