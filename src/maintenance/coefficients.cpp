@@ -1,5 +1,6 @@
 #include "maintenance/coefficients.h"
 
+#include "maintenance/placedlabel.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
@@ -84,16 +85,9 @@ bool rowShown(int row) { return row <= 4 || row == 10 || row == 11; }
 
 int rowY(int row) { return row < 10 ? 960 + 360 * row : 5280 + 360 * (row - 10); }
 
-QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h)
-{
-    auto *l = new QLabel(text, parent);
-    placeTwips(l, x, y, w, h);
-    return l;
-}
-
 QLabel *band(QWidget *parent, const QString &text, int y)
 {
-    QLabel *l = label(parent, text, 240, y, 4695, 255);
+    QLabel *l = placedLabel(parent, text, 240, y, 4695, 255);
     setBackColor(l, vbColor(0xFF8080));
     QFont f = l->font();
     f.setPointSizeF(8.25);
@@ -118,12 +112,12 @@ Coefficients::Coefficients(QWidget *parent) : Form(parent)
         const auto r = std::size_t(row);
         const RowText &t = kRowTexts[r];
         const int y = rowY(row);
-        Label1[r] = label(this, QString::fromLatin1(t.tag), 240, y, 735, 255);
+        Label1[r] = placedLabel(this, QString::fromLatin1(t.tag), 240, y, 735, 255);
         // The caption runs on in dots up to the unit.
         const QString caption = *t.caption ? QString::fromLatin1(t.caption) + QLatin1Char(' ') + QString(60, QLatin1Char('.'))
                                            : QString();
-        Label2[r] = label(this, caption, 1020, y, 3135, 255);
-        Label3[r] = label(this, QString::fromLatin1(t.unit), 4200, y, 855, 255);
+        Label2[r] = placedLabel(this, caption, 1020, y, 3135, 255);
+        Label3[r] = placedLabel(this, QString::fromLatin1(t.unit), 4200, y, 855, 255);
     }
     // Only a double quote is refused: it would end or open an item of the file.
     auto *noQuote = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\"]*")), this);
@@ -138,7 +132,7 @@ Coefficients::Coefficients(QWidget *parent) : Form(parent)
         }
     }
     for (int j = 0; j < kLECount; ++j) {
-        QLabel *h = label(this, QStringLiteral("LE-%1").arg(j + 1), kColumnX[std::size_t(j)], 480, 615, 255);
+        QLabel *h = placedLabel(this, QStringLiteral("LE-%1").arg(j + 1), kColumnX[std::size_t(j)], 480, 615, 255);
         h->setAlignment(Qt::AlignCenter);
         if (j < 6)
             Label6[std::size_t(j)] = h;

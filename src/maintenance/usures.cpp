@@ -1,6 +1,7 @@
 #include "maintenance/usures.h"
 
 #include "link/framehandler.h"
+#include "maintenance/placedlabel.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/drivec.h"
@@ -70,16 +71,9 @@ const QColor kGreen = vbColor(vb::Green);
 const QColor kLightOrange = vbColor(0x80C0FF);
 const QColor kGrey = vbColor(vb::Grey);
 
-QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h)
-{
-    auto *l = new QLabel(text, parent);
-    placeTwips(l, x, y, w, h);
-    return l;
-}
-
 QLabel *headline(QWidget *parent, const QString &text, int y)
 {
-    QLabel *l = label(parent, text, 1320, y, 8400, 255);
+    QLabel *l = placedLabel(parent, text, 1320, y, 8400, 255);
     setBackColor(l, vbColor(0xFF0000));
     setForeColor(l, vbColor(vb::White));
     return l;
@@ -87,7 +81,7 @@ QLabel *headline(QWidget *parent, const QString &text, int y)
 
 QLabel *stepLabel(QWidget *parent, const QString &text, int y)
 {
-    QLabel *l = label(parent, text, 120, y, 1095, 255);
+    QLabel *l = placedLabel(parent, text, 120, y, 1095, 255);
     setBackColor(l, vbColor(0xFFC0C0));
     return l;
 }
@@ -150,16 +144,16 @@ Usures::Usures(QWidget *parent) : Form(parent)
         connect(t, &QLineEdit::textChanged, this, [this, k] { checkCode(k); });
         connect(Activation[std::size_t(k)], &QPushButton::clicked, this, [this, k] { Activation_Click(k); });
     }
-    Label7 = label(this, QStringLiteral("Write"), 5040, 960, 615, 255);
+    Label7 = placedLabel(this, QStringLiteral("Write"), 5040, 960, 615, 255);
     Line5 = line(this, 5700, 720, 15, 840);
     Line6 = line(this, 5580, 720, 135, 15);
     Line7 = line(this, 5580, 1545, 135, 15);
     Line8 = line(this, 5700, 1125, 300, 15);
     Line9 = line(this, 6060, 900, 3915, 15);
     Line10 = line(this, 6060, 1380, 3915, 15);
-    Label11 = label(this, QStringLiteral("Selection"), 6060, 600, 3915, 255);
+    Label11 = placedLabel(this, QStringLiteral("Selection"), 6060, 600, 3915, 255);
     Label11->setAlignment(Qt::AlignCenter);
-    Label6 = label(this, QStringLiteral("ERASE"), 6060, 1440, 3915, 255);
+    Label6 = placedLabel(this, QStringLiteral("ERASE"), 6060, 1440, 3915, 255);
     Label6->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 6; ++i) {
         BoutonErase[std::size_t(i)] = button(this, QStringLiteral("LE-%1").arg(i + 1), 6060 + 660 * i, 1005, 615, 315);
@@ -177,13 +171,13 @@ Usures::Usures(QWidget *parent) : Form(parent)
                       2040);
     const char *rowNames[] = {"S_Lamp", "H_Lamp", "Magnetron"};
     for (int c = 0; c < 3; ++c)
-        Label38[std::size_t(c)] = label(this, QString::fromLatin1(rowNames[c]), 240, cellY(4 * c), 1215, 255);
+        Label38[std::size_t(c)] = placedLabel(this, QString::fromLatin1(rowNames[c]), 240, cellY(4 * c), 1215, 255);
     for (int i = 0; i < 6; ++i) {
         const int x = kColumnX + kColumnStep * i;
-        Label5[std::size_t(i)] = label(this, QStringLiteral("LE-%1").arg(i + 1), x, 2520, kCellWidth, 255);
+        Label5[std::size_t(i)] = placedLabel(this, QStringLiteral("LE-%1").arg(i + 1), x, 2520, kCellWidth, 255);
         Label5[std::size_t(i)]->setAlignment(Qt::AlignCenter);
         for (int item = 0; item < 12; ++item) {
-            QLabel *cell = label(this, QStringLiteral("00000000"), x, cellY(item), kCellWidth, 255);
+            QLabel *cell = placedLabel(this, QStringLiteral("00000000"), x, cellY(item), kCellWidth, 255);
             cell->setAlignment(Qt::AlignCenter);
             setBackColor(cell, vbColor(hoursItem(item) ? vb::Black : vb::Grey));
             column(i)[std::size_t(item)] = cell;
@@ -193,7 +187,7 @@ Usures::Usures(QWidget *parent) : Form(parent)
     }
     const char *legend[] = {"L", "M", "H", "Hours"};
     for (int item = 0; item < 12; ++item) {
-        QLabel *l = label(this, QString::fromLatin1(legend[item % 4]), kColumnX + kColumnStep * 6, cellY(item), 735, 255);
+        QLabel *l = placedLabel(this, QString::fromLatin1(legend[item % 4]), kColumnX + kColumnStep * 6, cellY(item), 735, 255);
         l->setAlignment(Qt::AlignCenter);
         setBackColor(l, vbColor(hoursItem(item) ? vb::Black : 0x808080));
         if (hoursItem(item))

@@ -1,7 +1,7 @@
 // Pictures of the LE Data window and of the wear-counter window, checked where their
 // colours and places are fixed, and saved as PNGs when ORBELA_SCREENSHOT_DIR names a
 // folder (scripts/screenshot-ledata).
-#include "link/framehandler.h"
+#include "calibrationfeed.h"
 #include "maintenance/calibrationwiring.h"
 #include "maintenance/coefficients.h"
 #include "maintenance/usures.h"
@@ -41,21 +41,13 @@ bool near(const QColor &a, const QColor &b)
     return a.hsvSaturation() > 60 && std::abs(a.hsvHue() - b.hsvHue()) < 15;
 }
 
+// A wear-counter frame with the nine counter bytes given.
 void sendWearFrame(int j, const std::array<int, 9> &bytes)
 {
-    std::array<int, 32> field{};
+    std::map<int, int> fields{{31, 5}};
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        field[13 + i] = bytes[i];
-    field[30] = 123;
-    field[31] = 5;
-    QByteArray text;
-    for (int v : field)
-        text += QByteArray::number(v).rightJustified(5, '0');
-    CallbackPort port;
-    port.opened = [] { return true; };
-    port.input = [&text] { return std::exchange(text, QByteArray()); };
-    port.output = [](const QByteArray &) { return true; };
-    ReceptionTrameLE(j, port, LinkPort::kReceive);
+        fields[13 + int(i)] = bytes[i];
+    feedFrame(j, fields);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The LE Data window: Coefficients2.ini read at each opening and written whole at each
 // closing, the factors taking effect on the main window with the next frame, and the
 // columns of LE1..LE6 closing up as the software settings activate them.
-#include "link/framehandler.h"
+#include "calibrationfeed.h"
 #include "maintenance/calibrationwiring.h"
 #include "maintenance/coefficients.h"
 #include "platform/drivec.h"
@@ -44,8 +44,7 @@ struct Installation {
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         drivec::makeFolder(M1.CheminDossier);
         startupfiles::loadCoefficients2();
-        for (int j = 0; j < 8; ++j)
-            settings()->Check1[std::size_t(j)]->setChecked(true);
+        activateAllEngines();
     }
 };
 
@@ -59,20 +58,7 @@ Coefficients *openWindow()
 }
 
 // One status frame of a light engine in phase 0 with the LPC reading given.
-void sendFrame(int j, int lpc)
-{
-    std::array<int, 32> field{};
-    field[12] = lpc;
-    field[30] = 123;
-    QByteArray text;
-    for (int v : field)
-        text += QByteArray::number(v).rightJustified(5, '0');
-    CallbackPort port;
-    port.opened = [] { return true; };
-    port.input = [&text] { return std::exchange(text, QByteArray()); };
-    port.output = [](const QByteArray &) { return true; };
-    ReceptionTrameLE(j, port, LinkPort::kReceive);
-}
+void sendFrame(int j, int lpc) { feedFrame(j, {{12, lpc}}); }
 
 QString lpcCell(int j) { return forms().get<Log>()->Label31[std::size_t(j)]->text(); }
 

@@ -1,5 +1,6 @@
 // The wear-counter window: its reset codes, the erase and read requests it leaves for the
 // next reply, the lock of "Activated", and the columns the frame handler fills.
+#include "calibrationfeed.h"
 #include "link/framehandler.h"
 #include "maintenance/calibrationwiring.h"
 #include "maintenance/usures.h"
@@ -49,11 +50,7 @@ QStringList hashedCodes(const QStringList &codes)
 
 struct Installation {
     TestEnv env;
-    Installation()
-    {
-        for (int j = 0; j < 8; ++j)
-            settings()->Check1[std::size_t(j)]->setChecked(true);
-    }
+    Installation() { activateAllEngines(); }
 };
 
 Usures *openWindow()
@@ -109,24 +106,7 @@ QStringList columnTexts(Usures *w, int j)
 }
 
 // A wear-counter frame of LE index j with the S-lamp bytes given, through the handler.
-void sendWearFrame(int j, int l, int m, int h)
-{
-    std::array<int, 32> field{};
-    field[13] = l;
-    field[14] = m;
-    field[15] = h;
-    field[19] = 7; // magnetron L
-    field[30] = 123;
-    field[31] = 5;
-    QByteArray text;
-    for (int v : field)
-        text += QByteArray::number(v).rightJustified(5, '0');
-    CallbackPort port;
-    port.opened = [] { return true; };
-    port.input = [&text] { return std::exchange(text, QByteArray()); };
-    port.output = [](const QByteArray &) { return true; };
-    ReceptionTrameLE(j, port, LinkPort::kReceive);
-}
+void sendWearFrame(int j, int l, int m, int h) { feedFrame(j, {{13, l}, {14, m}, {15, h}, {19, 7}, {31, 5}}); }
 
 } // namespace
 
