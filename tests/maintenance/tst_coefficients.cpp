@@ -275,6 +275,32 @@ private slots:
         quitHooks().closers.at(QStringLiteral("Coefficients"))();
         QVERIFY(!forms().isLoaded<Coefficients>());
     }
+
+    // Both ends of the program that go through the windows save the factors.
+    void endOfTheProgramSavesTheFactors_data()
+    {
+        QTest::addColumn<bool>("byQuit");
+        QTest::newRow("Quit") << true;
+        QTest::newRow("settings window's end of the program") << false;
+    }
+    void endOfTheProgramSavesTheFactors()
+    {
+        QFETCH(bool, byQuit);
+        Installation inst;
+        wireCalibration();
+        int ends = 0;
+        setEndProgram([&ends] { ++ends; });
+        openWindow()->Text5[4]->setText(QStringLiteral("0.8"));
+        inst.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        if (byQuit)
+            quitProgram();
+        else
+            programEndedBySettings();
+        setEndProgram({});
+        QCOMPARE(ends, 1);
+        QVERIFY(!forms().isLoaded<Coefficients>());
+        QCOMPARE(fileBytes().split('\n')[64], QByteArray("0.8\r"));
+    }
 };
 ORBELA_TEST(CoefficientsTest)
 #include "tst_coefficients.moc"
