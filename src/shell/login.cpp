@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/drivec.h"
+#include "platform/secrethash.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/datafolder.h"
@@ -13,73 +14,14 @@
 #include "shell/settingsfile.h"
 #include "state/module1.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
 #include <QGuiApplication>
-#include <QRandomGenerator>
 #include <QScreen>
 
 namespace passwords {
 
-namespace {
-const QString kPrefix = QStringLiteral("sha256$");
-
-QByteArray digest(const QByteArray &salt, const QString &password)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(salt);
-    h.addData(textfile::encode1252(password.toUpper()));
-    return h.result();
-}
-
-bool isHex(const QString &s, int length)
-{
-    if (s.size() != length)
-        return false;
-    for (QChar c : s)
-        if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
-            return false;
-    return true;
-}
-
-// Equal length compare that does not stop at the first difference.
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-} // namespace
-
 QString passwordFile() { return QStringLiteral("C:\\WINDOWS\\system32\\Name.inc"); }
-
-QString hashEntry(const QString &password, const QByteArray &salt)
-{
-    return kPrefix + QString::fromLatin1(salt.toHex()) + QLatin1Char('$') +
-           QString::fromLatin1(digest(salt, password).toHex());
-}
-
-QString makeEntry(const QString &password)
-{
-    QByteArray salt(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
-    return hashEntry(password, salt);
-}
-
-bool matches(const QString &stored, const QString &typed)
-{
-    const QStringList parts = stored.split(QLatin1Char('$'));
-    if (stored.startsWith(kPrefix) && parts.size() == 3 && parts[1].size() % 2 == 0 && isHex(parts[1], parts[1].size()) &&
-        isHex(parts[2], 64)) {
-        const QByteArray salt = QByteArray::fromHex(parts[1].toLatin1());
-        return sameBytes(digest(salt, typed), QByteArray::fromHex(parts[2].toLatin1()));
-    }
-    return typed.toUpper() == stored.toUpper();
-}
 
 std::optional<Stored> read()
 {
@@ -217,14 +159,14 @@ void Log::OkStart_Click()
     }
     const QString typed = Text1->text();
     const bool locked = settings()->Check18->isChecked();
-    if (passwords::matches(stored->user, typed)) {
+    if (secretMatches(typed, stored->user)) {
         M1.ModeLogin = 0;
         if (locked) {
             mnuFunctions->menuAction()->setVisible(true);
             mnuStartperatorMode->setText(QStringLiteral("Start in Service Mode"));
         }
     }
-    if (passwords::matches(stored->service, typed)) {
+    if (secretMatches(typed, stored->service)) {
         M1.ModeLogin = 1;
         if (locked) {
             Picture10->setGeometry(twipsRect(15600, 240, 495, 495));
@@ -295,7 +237,7 @@ void Log::Picture14_Click()
 {
     // Service Mode only for the one who knows its password.
     const std::optional<passwords::Stored> stored = passwords::read();
-    if (!stored || !passwords::matches(stored->service, Text1->text()))
+    if (!stored || !secretMatches(Text1->text(), stored->service))
         return;
     M1.ModeLogin = 1;
     for (QAction *a : {mnuParameterVB, mnuCodeError, mnuHalogen})

@@ -14,14 +14,9 @@ namespace passwords {
 // The password file, outside the data folder.
 QString passwordFile();
 
-// A stored password: "sha256$<salt hex>$<hash hex>", the hash of the salt followed by the
-// password in upper case (so the comparison ignores case), as single-byte text.
-QString hashEntry(const QString &password, const QByteArray &salt);
-// The same with a fresh random salt.
-QString makeEntry(const QString &password);
-// True when the typed password matches the stored one, ignoring case. A stored line that is
-// no hash is a password in the clear written by an older installation: still accepted.
-bool matches(const QString &stored, const QString &typed);
+// Each stored password is an item of hashSecret (platform/secrethash.h); the typed one is
+// checked with secretMatches, which also accepts the older hashed form and a password in the
+// clear written by an older installation.
 
 // The two stored passwords: line 1 User Mode, line 2 Service Mode.
 struct Stored {

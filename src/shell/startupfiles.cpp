@@ -441,6 +441,10 @@ FileStep loadCoefficients2()
         SettingsWriter w;
         for (const QString &line : texttables::defaultCoefficientLines())
             w.text(line);
+        // The factors in force are the ones just written, so scaled readings are not 0.
+        for (int le = 0; le < kLECount; ++le)
+            for (int row = 0; row < 15; ++row)
+                M1.CoefLE[row][le] = texttables::defaultCoefficient(row);
         return writeDefault(name, w);
     }
     FileStep f;

@@ -125,7 +125,7 @@ CocheSelectFile loadCocheSelect();
 // The closing step of the software settings window writes the box's state.
 bool writeCocheSelect(int check2);
 
-// F13 Coefficients2.ini: CoefLE (left alone when the file was missing).
+// F13 Coefficients2.ini: CoefLE (the defaults when the file was missing).
 FileStep loadCoefficients2();
 
 // F14 StartHalogen.ini: present arms the QTH restore timer.

@@ -3,6 +3,7 @@
 #include "alarms/wirealarms.h"
 #include "link/framehandler.h"
 #include "link/trace.h"
+#include "maintenance/calibrationwiring.h"
 #include "maintenance/korvaparameters.h"
 #include "records/datalog2.h"
 #include "records/viewers.h"
@@ -52,6 +53,7 @@ void wireProgram(Log *log)
     wireAlarms(log);
     wireRecorder();
     wireViewers();
+    wireCalibration();
 
     // The controller parameter window: its table is filled at start-up and it steps aside
     // for the alarm box.

@@ -2,6 +2,7 @@
 // hidden box, the level item and "Quitt".
 #include "platform/colors.h"
 #include "platform/drivec.h"
+#include "platform/secrethash.h"
 #include "platform/twips.h"
 #include "shell/log.h"
 #include "shell/login.h"
@@ -80,43 +81,6 @@ struct Program {
 class PasswordsTest : public QObject {
     Q_OBJECT
 private slots:
-    void storedAsSaltedHash()
-    {
-        const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
-        const QString e = passwords::hashEntry(QStringLiteral("marbled"), salt);
-        QVERIFY(e.startsWith(QStringLiteral("sha256$00112233445566778899aabbccddeeff$")));
-        QVERIFY(!e.contains(QStringLiteral("marbled"), Qt::CaseInsensitive));
-        QCOMPARE(e, passwords::hashEntry(QStringLiteral("MARBLED"), salt)); // upper case before hashing
-        const QString a = passwords::makeEntry(QStringLiteral("tulipcap"));
-        const QString b = passwords::makeEntry(QStringLiteral("tulipcap"));
-        QVERIFY(a != b); // a fresh salt each time
-        QVERIFY(passwords::matches(a, QStringLiteral("TulipCap")) && passwords::matches(b, QStringLiteral("tulipcap")));
-    }
-
-    void matches_data()
-    {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("match");
-        const QString hashed = passwords::makeEntry(QStringLiteral("marbled"));
-        QTest::newRow("hash, same") << hashed << "marbled" << true;
-        QTest::newRow("hash, capitals") << hashed << "MARBLED" << true;
-        QTest::newRow("hash, wrong") << hashed << "marble" << false;
-        QTest::newRow("hash, empty typed") << hashed << "" << false;
-        QTest::newRow("hash typed back") << hashed << hashed << false;
-        QTest::newRow("clear, older file") << "tulipcap" << "TULIPCAP" << true;
-        QTest::newRow("clear, wrong") << "tulipcap" << "tulip" << false;
-        QTest::newRow("clear, empty line") << "" << "" << true;
-        QTest::newRow("damaged hash is text") << "sha256$zz$00" << "sha256$ZZ$00" << true;
-    }
-    void matches()
-    {
-        QFETCH(QString, stored);
-        QFETCH(QString, typed);
-        QFETCH(bool, match);
-        QCOMPARE(passwords::matches(stored, typed), match);
-    }
-
     void installedDefaultsHoldTheFirstPasswordsHashed()
     {
         TestEnv env;
@@ -126,9 +90,12 @@ private slots:
         QVERIFY(passwords::ensurePasswordFile().created);
         const auto stored = passwords::read();
         QVERIFY(stored.has_value());
-        QVERIFY(passwords::matches(stored->user, QStringLiteral("tulipcap")));
-        QVERIFY(passwords::matches(stored->service, QStringLiteral("marbled")));
-        QVERIFY(!passwords::matches(stored->user, QStringLiteral("marbled")));
+        // Derived slowly, at the cost written in each item.
+        QVERIFY(stored->user.startsWith(QLatin1String("pbkdf2-sha256$600000$")));
+        QVERIFY(stored->service.startsWith(QLatin1String("pbkdf2-sha256$600000$")));
+        QVERIFY(secretMatches(QStringLiteral("tulipcap"), stored->user));
+        QVERIFY(secretMatches(QStringLiteral("marbled"), stored->service));
+        QVERIFY(!secretMatches(QStringLiteral("marbled"), stored->user));
         // A present file is never touched.
         Program::writeNameInc("\"a\"\r\n\"b\"\r\n");
         QVERIFY(passwords::ensurePasswordFile().present);
@@ -211,6 +178,10 @@ private slots:
             << QByteArray("\"same\"\r\n\"SAME\"\r\n") << "Same" << 1 << true << "Start in User Mode";
         QTest::newRow("older file in the clear")
             << QByteArray("\"tulipcap\"\r\n\"marbled\"\r\n") << "MARBLED" << 1 << true << "Start in User Mode";
+        QTest::newRow("older hashed file")
+            << QByteArray("\"sha256$c135e8c0342fd553020f274e06b19053$6c4756918083dcf0d49dbb3758b6e059d90a2695c41df0911079802cbefdb8b9\"\r\n"
+                          "\"sha256$285576a39b275e4c5fb24e9bb0c45f19$2ad77095e66e307e29a997d3425ab2c1eba1c0135425118c07ae0552830529a0\"\r\n")
+            << "Marbled" << 1 << true << "Start in User Mode";
         QTest::newRow("empty line, empty box") << QByteArray("\"\"\r\n\"marbled\"\r\n") << "" << 0 << false
                                                << "Start in Service Mode";
     }

@@ -142,7 +142,14 @@ private slots:
         for (int le = 0; le < 8; ++le)
             QCOMPARE(M1.ConsignePW[le], i16(50));
         QVERIFY(loadCoefficients2().created);
-        QCOMPARE(M1.CoefLE[0][0], QString()); // not read until the next start
+        // The factors written are the ones in force: scaled readings equal the raw ones.
+        for (int le = 0; le < 8; ++le) {
+            QCOMPARE(M1.CoefLE[0][le], QStringLiteral("1"));
+            QCOMPARE(M1.CoefLE[4][le], QStringLiteral("1"));
+            QCOMPARE(M1.CoefLE[5][le], QStringLiteral("0"));
+            QCOMPARE(M1.CoefLE[10][le], QStringLiteral("4"));
+            QCOMPARE(M1.CoefLE[11][le], QStringLiteral("2"));
+        }
         const auto coche = loadCocheSelect();
         QVERIFY(coche.created && !coche.Check2);
         QVERIFY(!checkStartHalogen().present); // the QTH restore timer stays unarmed

@@ -94,6 +94,8 @@ public:
     const WearMinutes &wearMinutes() const { return wear_; }
     void setWearMinutes(WearCounter c, std::uint32_t minutes);
     int wearReads() const { return wearReads_; }
+    // The next frame is a wear-counter frame, whether the PC asked for one or not.
+    void requestWearFrame() { wearFramePending_ = true; }
 
     // ---- stop codes ----
     // A code set here is reported in every status frame until it is set back to 0; it

@@ -1,0 +1,25 @@
+#include "maintenance/calibrationwiring.h"
+
+#include "link/framehandler.h"
+#include "maintenance/coefficients.h"
+#include "maintenance/usures.h"
+#include "shell/loghooks.h"
+#include "shell/quit.h"
+
+void wireCalibration()
+{
+    logHooks().showCoefficients = [] { forms().get<Coefficients>()->show(); };
+    logHooks().showUsures = [] { forms().get<Usures>()->show(); };
+
+    // A wear-counter frame fills its column, loading the window hidden when it is closed.
+    // The window has no column for LE7 and LE8: their counters stay with the link.
+    linkHooks().wearCountersRead = [](int j) {
+        if (j < 6)
+            forms().get<Usures>()->showWear(j, wearReading(j));
+    };
+
+    // Quit, and the settings window's end of the program, save the factors.
+    QuitHooks &quit = quitHooks();
+    quit.closers[QStringLiteral("Coefficients")] = [] { forms().unload<Coefficients>(); };
+    quit.closers[QStringLiteral("Usures")] = [] { forms().unload<Usures>(); };
+}

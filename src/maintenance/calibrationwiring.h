@@ -1,0 +1,3 @@
+#pragma once
+// Connects the LE Data window and the wear-counter window to the rest of the program.
+void wireCalibration();
