@@ -4,6 +4,7 @@
 #include "link/trace.h"
 #include "maintenance/korvaparameters.h"
 #include "runcontrol/runcontrol.h"
+#include "schedule/selectionstart.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
 #include "shell/log.h"
@@ -25,7 +26,7 @@ void wireProgram(Log *log)
                         }});
     TraceSources sources;
     sources.shtCaption = [w](int le) { return w ? w->Label41[std::size_t(le)]->text() : QString(); };
-    // The schedule window's run-mode labels are not built: no pane draws the "Asym" line.
+    sources.modeCaption = modeLabelCaption;
     sources.reportError = [w](const QString &line) {
         if (w)
             w->List4->addItem(line);
@@ -46,6 +47,7 @@ void wireProgram(Log *log)
     };
     wireReadyTimeouts(log);
     wireRunControl();
+    wireSchedule();
 
     // The controller parameter window: its table is filled at start-up and it steps aside
     // for the alarm box.
