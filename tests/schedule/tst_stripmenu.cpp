@@ -243,6 +243,18 @@ private slots:
         }
     }
 
+    // Before the clock step's first renewal the date text is empty: the clock's date names
+    // the images, and the text stays as it is.
+    void emptyDateTextTakesTheClocksDate()
+    {
+        ScheduleRig rig;
+        M1.DateDuJour.clear();
+        rig.w->SauvTraces();
+        QVERIFY(QFile::exists(ScheduleRig::image(QStringLiteral("03.07.2026_02.bmp"))));
+        QVERIFY(QFile::exists(ScheduleRig::image(QStringLiteral("03.07.2026_09.bmp"))));
+        QVERIFY(M1.DateDuJour.isEmpty());
+    }
+
     // An image that cannot be written stops nothing: the others are saved, and it is
     // reported once until that file is written again.
     void unwritableImage()

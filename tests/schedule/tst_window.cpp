@@ -10,6 +10,7 @@
 #include "shell/startup.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -249,6 +250,10 @@ private slots:
         rig.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
         setEndProgram([] {});
         M1.DateDuJour = QStringLiteral("03/07/2026");
+        // One image that cannot be written does not stop the quit.
+        const QString blocked = ScheduleRig::image(QStringLiteral("03.07.2026_05.bmp"));
+        QVERIFY(QDir().mkpath(blocked));
+        Log *log = forms().get<Log>();
         rig.w->show();
         rig.w->move(40, 8);
         rig.w->Timer2.start();
@@ -258,7 +263,8 @@ private slots:
         setEndProgram({});
         QCOMPARE(ScheduleRig::bytes(ScheduleRig::local(kPositionFile)), QByteArray(" 600 \r\n 120 \r\n\r\n\r\n\r\n\r\n"));
         for (int j = 0; j < 8; ++j)
-            QVERIFY(QFile::exists(ScheduleRig::image(QStringLiteral("03.07.2026") + SelectionStart::suffixeImage(j))));
+            QVERIFY(QFileInfo(ScheduleRig::image(QStringLiteral("03.07.2026") + SelectionStart::suffixeImage(j))).isFile() == (j != 3));
+        QCOMPARE(reportsIn(log->List4, QStringLiteral("03.07.2026_05.bmp")), 1);
         QVERIFY(!rig.w->isVisible());
         QVERIFY(!rig.w->Timer2.isActive());
         QVERIFY(!rig.w->Timer4.isActive());
