@@ -1,8 +1,10 @@
 #include "shell/wiring.h"
 
+#include "alarms/wirealarms.h"
 #include "link/framehandler.h"
 #include "link/trace.h"
 #include "maintenance/korvaparameters.h"
+#include "records/datalog2.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/selectionstart.h"
 #include "shell/configurationrs232.h"
@@ -48,6 +50,8 @@ void wireProgram(Log *log)
     wireReadyTimeouts(log);
     wireRunControl();
     wireSchedule();
+    wireAlarms(log);
+    wireRecorder();
 
     // The controller parameter window: its table is filled at start-up and it steps aside
     // for the alarm box.
