@@ -4,6 +4,7 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/twips.h"
+#include "records/visualiserimageshms.h"
 #include "schedule/daystrip.h"
 #include "shell/datafolder.h"
 #include "runcontrol/runcontrol.h"
@@ -603,6 +604,7 @@ void wireSchedule()
         if (loaded())
             forms().get<SelectionStart>()->hide();
     };
+    scheduleHooks().showVisualiserImagesHMS = [] { showVisualiserImagesHMS(); };
     logHooks().setStartButtonCyan = [loaded](int j) {
         if (loaded() && j >= 0 && j < kLECount)
             setBackColor(forms().get<SelectionStart>()->ligne(j).start, vbColor(vb::Cyan));

@@ -5,6 +5,7 @@
 #include "link/trace.h"
 #include "maintenance/korvaparameters.h"
 #include "records/datalog2.h"
+#include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/selectionstart.h"
 #include "shell/configurationrs232.h"
@@ -52,6 +53,7 @@ void wireProgram(Log *log)
     wireSchedule();
     wireAlarms(log);
     wireRecorder();
+    wireViewers();
 
     // The controller parameter window: its table is filled at start-up and it steps aside
     // for the alarm box.

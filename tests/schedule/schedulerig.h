@@ -19,9 +19,9 @@ struct ScheduleRig {
 
     explicit ScheduleRig(const QDateTime &now = QDateTime(QDate(2026, 7, 3), QTime(14, 5, 9))) : env(now)
     {
-        scheduleHooks() = {};
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         drivec::makeFolder(QStringLiteral("C:\\Lamps\\Images_Traces"));
+        scheduleHooks() = {};
         wireSchedule();
         w = forms().get<SelectionStart>();
     }

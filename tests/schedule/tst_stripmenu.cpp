@@ -5,6 +5,7 @@
 
 #include "link/trace.h"
 #include "platform/colors.h"
+#include "records/visualiserimageshms.h"
 #include "shell/log.h"
 #include "shell/loghooks.h"
 #include "shell/paramlogicielvb.h"
@@ -324,6 +325,15 @@ private slots:
         for (int x = x0 + 15; x < x0 + 2300; x += 15)
             white += log->Picture13->point(x, y) == 0xFFFFFF;
         QCOMPARE(white > 10, line);
+    }
+
+    void visualiserShowsTheOccupationViewer()
+    {
+        ScheduleRig rig;
+        rig.w->mnu2Visualiser->trigger();
+        QVERIFY(forms().isLoaded<VisualiserImagesHMS>());
+        QVERIFY(forms().get<VisualiserImagesHMS>()->isVisible());
+        forms().get<VisualiserImagesHMS>()->hide();
     }
 
     void startButtonTurnsCyan()
