@@ -8,6 +8,7 @@
 #include "records/datalog2.h"
 #include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
+#include "schedule/selectionstart.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
 #include "shell/log.h"
@@ -29,7 +30,7 @@ void wireProgram(Log *log)
                         }});
     TraceSources sources;
     sources.shtCaption = [w](int le) { return w ? w->Label41[std::size_t(le)]->text() : QString(); };
-    // The schedule window's run-mode labels are not built: no pane draws the "Asym" line.
+    sources.modeCaption = modeLabelCaption;
     sources.reportError = [w](const QString &line) {
         if (w)
             w->List4->addItem(line);
@@ -50,6 +51,7 @@ void wireProgram(Log *log)
     };
     wireReadyTimeouts(log);
     wireRunControl();
+    wireSchedule();
     wireAlarms(log);
     wireRecorder();
     wireViewers();

@@ -201,7 +201,8 @@ struct Module1 {
     PerSlot<i32> DureeTotale{};
     PerSlot<i32> DureeEcoulee{};
     PerSlot<u8> OpDureeMinute{};
-    PerSlot<u8> OpDureeHeures{}, OpDureeRestM{};
+    PerSlot<i32> OpDureeHeures{};
+    PerSlot<u8> OpDureeRestM{};
     PerSlot<i32> OpDureeRestH{};
     PerSlot<u8> OpDureeLancee{};
     PerSlot<u8> OpDureeAffichage{};
