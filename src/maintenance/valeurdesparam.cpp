@@ -1,6 +1,7 @@
 #include "maintenance/valeurdesparam.h"
 
 #include "link/framehandler.h"
+#include "maintenance/discardlater.h"
 #include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
@@ -12,8 +13,6 @@
 #include "state/module1.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QPointer>
 
 namespace {
 constexpr int kLargeur = 8865;
@@ -69,13 +68,7 @@ void ValeurDesParam::closeEvent(QCloseEvent *e)
     // The close box discards the window and its lists; the destruction waits until the
     // close event is over.
     e->accept();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self = QPointer<ValeurDesParam>(this)] {
-            if (self)
-                forms().unload(self.data());
-        },
-        Qt::QueuedConnection);
+    discardLater(this);
 }
 
 void ValeurDesParam::Timer1_Timer()

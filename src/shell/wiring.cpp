@@ -2,7 +2,7 @@
 
 #include "link/framehandler.h"
 #include "link/trace.h"
-#include "maintenance/korvaparameters.h"
+#include "maintenance/parametereditorwiring.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
@@ -47,20 +47,7 @@ void wireProgram(Log *log)
     wireReadyTimeouts(log);
     wireRunControl();
 
-    // The controller parameter window: its table is filled at start-up and it steps aside
-    // for the alarm box.
-    StartupHooks &start = startupHooks();
-    start.TitreListeParam = [] { TitreListeParam(); };
-    start.clearParamLabel64 = [] { forms().get<KorvaParameters>()->Label64->clear(); };
-    start.setParamLabels = [](const std::array<QString, 32> &labels) {
-        KorvaParameters *k = forms().get<KorvaParameters>();
-        for (std::size_t i = 0; i < labels.size(); ++i)
-            k->Label59[32 + i]->setText(labels[i]);
-    };
-    logHooks().hideKorvaParameters = [] {
-        if (forms().isLoaded<KorvaParameters>())
-            forms().get<KorvaParameters>()->hide();
-    };
+    wireParameterEditor();
 
     // The login shows the port boxes, which loads the port window so it sees the new mode.
     loginHooks().showPortBoxes = [] {
@@ -72,5 +59,4 @@ void wireProgram(Log *log)
 
     QuitHooks &quit = quitHooks();
     quit.closers[QStringLiteral("ConfigurationRS232")] = [] { forms().unload<ConfigurationRS232>(); };
-    quit.closers[QStringLiteral("KorvaParameters")] = [] { forms().unload<KorvaParameters>(); };
 }
