@@ -105,7 +105,6 @@ void Saisie::showRow(KorvaParameters *editor)
         w->setEnabled(classe.saisissable);
     setWindowModality(Qt::ApplicationModal);
     show();
-    raise();
     activateWindow();
 }
 
