@@ -74,7 +74,7 @@ const std::array<Bouton, 7> kBoutons = {{
      &KorvaParameters::ReadConfig_Click},
     {&KorvaParameters::WriteConfig, "Write Settings", 7440, 2520, 1455, 0x5433FF, true,
      &KorvaParameters::WriteConfig_Click},
-    {&KorvaParameters::ParamDefault, "Default Settings (values of the PC program)", 5400, 3600, 3495, 0xFFFF00, true,
+    {&KorvaParameters::ParamDefault, "Default Settings (PC program)", 5400, 3600, 3495, 0xFFFF00, true,
      &KorvaParameters::ParamDefault_Click},
     {&KorvaParameters::ReadParamHdd, "Read Settings ", 5400, 5400, 1455, 0xC0FFC0, false,
      &KorvaParameters::ReadParamHdd_Click},
@@ -95,7 +95,24 @@ QWidget *line(QWidget *parent, int x1, int x2, int y)
     auto *l = new QWidget(parent);
     l->setGeometry(twipsToPx(x1), twipsToPx(y), twipsToPx(x2 - x1) + 1, 1);
     setBackColor(l, Qt::black);
+    l->lower(); // drawn on the window, under the buttons
     return l;
+}
+
+// The layout was made for a narrower font: a caption that would be cut is set smaller.
+void fitCaption(QPushButton *b)
+{
+    QFont f = b->font();
+    const int room = b->width() - 6;
+    while (QFontMetrics(f).horizontalAdvance(b->text()) > room) {
+        if (f.pixelSize() > 7)
+            f.setPixelSize(f.pixelSize() - 1);
+        else if (f.pixelSize() < 0 && f.pointSizeF() > 5)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        else
+            break;
+    }
+    b->setFont(f);
 }
 } // namespace
 
@@ -135,11 +152,12 @@ KorvaParameters::KorvaParameters(QWidget *parent) : Form(parent)
             bf.setBold(true);
             button->setFont(bf);
         }
+        fitCaption(button);
         connect(button, &QPushButton::clicked, this, b.click);
         this->*b.control = button;
     }
     Label1 = new QLabel(QStringLiteral("Param : 03.03.2011"), this);
-    placeTwips(Label1, 7440, 4320, 1455, 255);
+    placeTwips(Label1, 7440, 4320, 1800, 255);
     Line1 = line(this, 6000, 8160, 2835);
     Line2 = line(this, 6825, 7425, 5685);
     Image1 = new QLabel(this);
