@@ -5,41 +5,27 @@
 #include "parametereditorrig.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
+#include "screenshot.h"
 #include "shell/log.h"
 #include "testmain.h"
 
-#include <QApplication>
 #include <QTest>
 
+#include <memory>
+
 namespace {
-QImage shot(QWidget *w, const QString &name)
-{
-    w->show();
-    QCoreApplication::processEvents();
-    const QImage img = w->grab().toImage();
-    const QString dir = qEnvironmentVariable("ORBELA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        img.save(dir + QLatin1Char('/') + name);
-    return img;
-}
+using screenshot::shot;
 
 QColor at(const QImage &img, int xTwips, int yTwips) { return QColor(img.pixel(twipsPoint(xTwips, yTwips))); }
 } // namespace
 
 class ParameterScreenshotTest : public QObject {
     Q_OBJECT
-    QFont before_;
+    std::unique_ptr<screenshot::ProgramFont> font_;
 
 private slots:
-    // The program's own font (app/main.cpp), so the pictures show what a user sees.
-    void initTestCase()
-    {
-        before_ = QApplication::font();
-        QFont font = before_;
-        font.setPixelSize(11);
-        QApplication::setFont(font);
-    }
-    void cleanupTestCase() { QApplication::setFont(before_); }
+    void initTestCase() { font_ = std::make_unique<screenshot::ProgramFont>(); }
+    void cleanupTestCase() { font_.reset(); }
 
     void editorWithATable()
     {
