@@ -190,6 +190,25 @@ private slots:
         QVERIFY(rig.env.dialogs.calls.isEmpty());
     }
 
+    // An alarm while a refusal is on screen: the message's wait runs other events, and the
+    // alarm box discards the box under the handler that shows the message.
+    void alarmWhileARefusalWaits()
+    {
+        ParameterEditorRig rig;
+        Saisie *box = rig.press(18);
+        box->Text1->setText(QStringLiteral("49"));
+        rig.env.dialogs.answerWith = [](const RecordingDialogs::Call &) {
+            forms().get<BoiteDialogue>();
+            QCoreApplication::processEvents();
+            return Dialogs::Answer::Ok;
+        };
+        box->ValidationSaisie->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!forms().isLoaded<Saisie>());
+        QCOMPARE(rig.row(18), QStringLiteral("50"));
+        QCOMPARE(rig.env.dialogs.texts(), QStringList{kRangeError});
+    }
+
     void enterPressesOk()
     {
         ParameterEditorRig rig;
