@@ -1,8 +1,10 @@
 #include "shell/wiring.h"
 
+#include "alarms/wirealarms.h"
 #include "link/framehandler.h"
 #include "link/trace.h"
 #include "maintenance/parametereditorwiring.h"
+#include "records/datalog2.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
@@ -46,7 +48,8 @@ void wireProgram(Log *log)
     };
     wireReadyTimeouts(log);
     wireRunControl();
-
+    wireAlarms(log);
+    wireRecorder();
     wireParameterEditor();
 
     // The login shows the port boxes, which loads the port window so it sees the new mode.
