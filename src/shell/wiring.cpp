@@ -5,6 +5,7 @@
 #include "link/trace.h"
 #include "maintenance/parametereditorwiring.h"
 #include "records/datalog2.h"
+#include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
@@ -50,6 +51,7 @@ void wireProgram(Log *log)
     wireRunControl();
     wireAlarms(log);
     wireRecorder();
+    wireViewers();
     wireParameterEditor();
 
     // The login shows the port boxes, which loads the port window so it sees the new mode.
