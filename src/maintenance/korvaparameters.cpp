@@ -173,10 +173,7 @@ void KorvaParameters::load() { Timer1.start(); }
 void KorvaParameters::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    if (!centred_) {
-        centred_ = true;
-        centreOnScreen(this);
-    }
+    centreOnce(this, centred_);
 }
 
 // The close box hides the window as "Quit" does: the one parameter table lives in it.

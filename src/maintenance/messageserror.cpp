@@ -1,6 +1,5 @@
 #include "maintenance/messageserror.h"
 
-#include "maintenance/discardlater.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "shell/log.h"
@@ -92,10 +91,7 @@ void MessagesError::load()
 void MessagesError::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    if (!centred_) {
-        centred_ = true;
-        centreOnScreen(this);
-    }
+    centreOnce(this, centred_);
 }
 
 void MessagesError::closeEvent(QCloseEvent *e)

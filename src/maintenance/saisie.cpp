@@ -1,11 +1,11 @@
 #include "maintenance/saisie.h"
 
-#include "maintenance/discardlater.h"
 #include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "shell/log.h"
+#include "shell/windowplace.h"
 #include "shell/settingsfile.h"
 #include "state/module1.h"
 

@@ -1,7 +1,6 @@
 #include "maintenance/valeurdesparam.h"
 
 #include "link/framehandler.h"
-#include "maintenance/discardlater.h"
 #include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
@@ -57,10 +56,7 @@ void ValeurDesParam::load()
 void ValeurDesParam::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    if (!centree_) {
-        centree_ = true;
-        centreOnScreen(this);
-    }
+    centreOnce(this, centree_);
 }
 
 void ValeurDesParam::closeEvent(QCloseEvent *e)
