@@ -1,10 +1,16 @@
 #pragma once
 // The controller parameter window: the parameter table (value labels Label59(32..63),
-// parameter i in Label59(32 + i)), the names (Label61(0..31)) and the selected LE.
+// parameter i in Label59(32 + i)), the names (Label61(0..31)), the selected LE, and the
+// buttons that fill the table, store it, and ask the selected LE to read or write it.
 #include "shell/forms.h"
 
 #include <QLabel>
+#include <QPixmap>
+#include <QPointF>
+#include <QPushButton>
+#include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 
@@ -12,14 +18,56 @@ class KorvaParameters : public Form {
     Q_OBJECT
 public:
     explicit KorvaParameters(QWidget *parent = nullptr);
+    void load() override;
 
     std::array<QLabel *, 32> Label58{}; // addresses 32..63
     std::array<QLabel *, 64> Label59{}; // items 32..63 only: the parameter table
-    std::array<QLabel *, 32> Label61{}; // names
+    std::array<QLabel *, 32> Label61{}; // names; a press opens the value-entry box
     QLabel *Label64 = nullptr;          // selected LE
+
+    QPushButton *ParamZero = nullptr;    // "Reset Display"
+    QPushButton *ReadConfig = nullptr;   // "Read Settings": the selected LE's block
+    QPushButton *WriteConfig = nullptr;  // "Write Settings": the table to the selected LE
+    QPushButton *ParamDefault = nullptr; // the built-in defaults
+    QPushButton *ReadParamHdd = nullptr; // "Read Settings ": ParamSt.ini
+    QPushButton *WriteConfHdd = nullptr; // "Store New Settings ": ParamSt.ini
+    QPushButton *CDMQuitter = nullptr;   // "Quit": hides the window
+    QLabel *Label1 = nullptr;            // "Param : 03.03.2011"
+    QWidget *Line1 = nullptr;            // under the two controller buttons
+    QWidget *Line2 = nullptr;            // between the two disk buttons
+    QLabel *Image1 = nullptr;
+    QTimer Timer1; // the action buttons follow the selection label, 300 ms
+
+    // The row last pressed; the value-entry box stores into the row it took from here.
+    int LigneParam = 0;
 
     // The table as texts, parameters first..last.
     QStringList parameterTexts(int first, int last) const;
+    // Every row of the table := text.
+    void fillTable(const QString &text);
+    // The name cells in their row colours (even rows pale yellow, odd rows grey).
+    void restoreNameColours();
+
+    void Timer1_Timer();
+    void ParamZero_Click();
+    void ReadConfig_Click();
+    void WriteConfig_Click();
+    void ParamDefault_Click();
+    void ReadParamHdd_Click();
+    void WriteConfHdd_Click();
+    void CDMQuitter_Click();
+    // A press on the name of row i: the value-entry box for that row; `twips` is the
+    // pointer inside the name cell.
+    void Label61_MouseDown(int i, QPointF twips);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    // A read (2) or write (1) request for the selected LE, when its port is open.
+    void request(int requete);
+    bool centred_ = false;
 };
 
 // One parameter of the controller's block.
@@ -35,3 +83,6 @@ extern const std::array<ParamBloc, 32> kBlocParam;
 void TitreListeParam();
 // The 32 default values into the table.
 void TableParamDefaut();
+
+// The picture of the parameter window: a lamp on its controller board, drawn here.
+QPixmap imageParametres(QSize size);

@@ -12,8 +12,6 @@
 #include "state/module1.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QPointer>
 
 namespace {
 constexpr int kLargeur = 8865;
@@ -58,10 +56,7 @@ void ValeurDesParam::load()
 void ValeurDesParam::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
-    if (!centree_) {
-        centree_ = true;
-        centreOnScreen(this);
-    }
+    centreOnce(this, centree_);
 }
 
 void ValeurDesParam::closeEvent(QCloseEvent *e)
@@ -69,13 +64,7 @@ void ValeurDesParam::closeEvent(QCloseEvent *e)
     // The close box discards the window and its lists; the destruction waits until the
     // close event is over.
     e->accept();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self = QPointer<ValeurDesParam>(this)] {
-            if (self)
-                forms().unload(self.data());
-        },
-        Qt::QueuedConnection);
+    discardLater(this);
 }
 
 void ValeurDesParam::Timer1_Timer()

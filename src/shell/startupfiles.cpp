@@ -497,17 +497,30 @@ ParamStFile loadParamSt()
 {
     const QString name = QStringLiteral("ParamSt.ini");
     if (!present(name)) {
-        SettingsWriter w;
         const auto table = defaultParamTable();
-        for (const QString &v : table)
-            w.text(v);
-        auto f = created<ParamStFile>(writeDefault(name, w));
+        FileStep s;
+        s.created = writeParamSt(datafolder::localFile(name), table);
+        s.writeFailed = !s.created;
+        auto f = created<ParamStFile>(s);
         f.labels = table;
         return f;
     }
+    return readParamSt(datafolder::localFile(name));
+}
+
+bool writeParamSt(const QString &localPath, const std::array<QString, 32> &table)
+{
+    SettingsWriter w;
+    for (const QString &v : table)
+        w.text(v);
+    return w.save(localPath);
+}
+
+ParamStFile readParamSt(const QString &localPath)
+{
     ParamStFile f;
     f.present = true;
-    auto in = SettingsReader::fromFile(datafolder::localFile(name));
+    auto in = SettingsReader::fromFile(localPath);
     // One pass of 32 items while items are left: a longer file overwrites the labels again,
     // a short pass gives the remaining labels the value read last. An unreadable file
     // leaves the captions as they are.

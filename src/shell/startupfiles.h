@@ -143,6 +143,10 @@ struct ParamStFile : FileStep {
     std::optional<std::array<QString, 32>> labels;
 };
 ParamStFile loadParamSt();
+// Reads a ParamSt.ini at a local path, as the start-up does; never creates it.
+ParamStFile readParamSt(const QString &localPath);
+// Writes the 32 texts, one a line, whole (the old file stays as it was on failure).
+bool writeParamSt(const QString &localPath, const std::array<QString, 32> &table);
 // The default parameter table, as captions.
 std::array<QString, 32> defaultParamTable();
 

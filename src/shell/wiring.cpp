@@ -4,7 +4,7 @@
 #include "link/framehandler.h"
 #include "link/trace.h"
 #include "maintenance/calibrationwiring.h"
-#include "maintenance/korvaparameters.h"
+#include "maintenance/parametereditorwiring.h"
 #include "records/datalog2.h"
 #include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
@@ -56,21 +56,7 @@ void wireProgram(Log *log)
     wireRecorder();
     wireViewers();
     wireCalibration();
-
-    // The controller parameter window: its table is filled at start-up and it steps aside
-    // for the alarm box.
-    StartupHooks &start = startupHooks();
-    start.TitreListeParam = [] { TitreListeParam(); };
-    start.clearParamLabel64 = [] { forms().get<KorvaParameters>()->Label64->clear(); };
-    start.setParamLabels = [](const std::array<QString, 32> &labels) {
-        KorvaParameters *k = forms().get<KorvaParameters>();
-        for (std::size_t i = 0; i < labels.size(); ++i)
-            k->Label59[32 + i]->setText(labels[i]);
-    };
-    logHooks().hideKorvaParameters = [] {
-        if (forms().isLoaded<KorvaParameters>())
-            forms().get<KorvaParameters>()->hide();
-    };
+    wireParameterEditor();
 
     // The login shows the port boxes, which loads the port window so it sees the new mode.
     loginHooks().showPortBoxes = [] {
@@ -82,5 +68,4 @@ void wireProgram(Log *log)
 
     QuitHooks &quit = quitHooks();
     quit.closers[QStringLiteral("ConfigurationRS232")] = [] { forms().unload<ConfigurationRS232>(); };
-    quit.closers[QStringLiteral("KorvaParameters")] = [] { forms().unload<KorvaParameters>(); };
 }

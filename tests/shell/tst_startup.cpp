@@ -9,6 +9,7 @@
 #include "shell/paramlogicielvb.h"
 #include "shell/startup.h"
 #include "state/module1.h"
+#include "screenshot.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <memory>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -436,29 +439,13 @@ ORBELA_TEST(StartupTest)
 // and saved as a PNG when ORBELA_SCREENSHOT_DIR names a folder (scripts/screenshot-startup).
 class ScreenshotTest : public QObject {
     Q_OBJECT
-    QFont before_;
+    std::unique_ptr<screenshot::ProgramFont> font_;
 
-    static QImage shot(QWidget *w, const char *name)
-    {
-        w->show();
-        QCoreApplication::processEvents();
-        const QImage img = w->grab().toImage();
-        const QString dir = qEnvironmentVariable("ORBELA_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            img.save(dir + QLatin1Char('/') + QLatin1String(name));
-        return img;
-    }
+    static QImage shot(QWidget *w, const char *name) { return screenshot::shot(w, QString::fromLatin1(name)); }
 
 private slots:
-    // The program's own font (app/main.cpp), so the pictures show what a user sees.
-    void initTestCase()
-    {
-        before_ = QApplication::font();
-        QFont font = before_;
-        font.setPixelSize(11);
-        QApplication::setFont(font);
-    }
-    void cleanupTestCase() { QApplication::setFont(before_); }
+    void initTestCase() { font_ = std::make_unique<screenshot::ProgramFont>(); }
+    void cleanupTestCase() { font_.reset(); }
 
     void mainWindowAfterFirstStart()
     {

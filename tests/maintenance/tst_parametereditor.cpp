@@ -1,0 +1,273 @@
+// The parameter editor's buttons: their enabling, the read and write requests by port,
+// the table fills, ParamSt.ini stored and loaded, the close box, Quit.
+#include "link/framehandler.h"
+#include "maintenance/messageserror.h"
+#include "parametereditorrig.h"
+#include "shell/datafolder.h"
+#include "shell/quit.h"
+#include "shell/startupfiles.h"
+#include "testmain.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+QStringList tableOf(const ParameterEditorRig &rig) { return rig.editor->parameterTexts(0, 31); }
+
+QString paramStFile() { return datafolder::localFile(QStringLiteral("ParamSt.ini")); }
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QByteArray &content)
+{
+    QFile f(paramStFile());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// Texts of every kind a table may hold: a leading zero, one taken from a disk copy unchanged.
+QStringList someTable()
+{
+    QStringList t;
+    for (int i = 0; i < 32; ++i)
+        t << QString::number(i * 7);
+    t[18] = QStringLiteral("050");
+    t[31] = QStringLiteral("255");
+    return t;
+}
+
+void setTable(ParameterEditorRig &rig, const QStringList &t)
+{
+    for (int i = 0; i < 32; ++i)
+        rig.editor->Label59[std::size_t(32 + i)]->setText(t[i]);
+}
+} // namespace
+
+class ParameterEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void buttonsFollowTheSelectionLabel_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("login");
+        QTest::addColumn<bool>("enabled");
+        for (int login : {0, 1}) {
+            QTest::addRow("empty, mode %d", login) << QString() << login << false;
+            QTest::addRow("LE2, mode %d", login) << QStringLiteral("Selected LE : 2") << login << true;
+            QTest::addRow("hardware test, mode %d", login) << QStringLiteral("LP Selected : 2") << login << true;
+        }
+    }
+    void buttonsFollowTheSelectionLabel()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, login);
+        QFETCH(bool, enabled);
+        ParameterEditorRig rig;
+        M1.ModeLogin = u8(login);
+        M1.NumLESel = 2;
+        KorvaParameters *k = rig.editor;
+        QVERIFY(k->Timer1.isActive());
+        QCOMPARE(k->Timer1.interval(), 300);
+        k->Label64->setText(label);
+        k->Timer1_Timer();
+        for (QPushButton *b : {k->ParamZero, k->ReadConfig, k->WriteConfig, k->ParamDefault, k->ReadParamHdd, k->WriteConfHdd})
+            QCOMPARE(b->isEnabled(), enabled);
+        QVERIFY(k->CDMQuitter->isEnabled());
+        QCOMPARE(k->Label64->text(), label);
+    }
+
+    // "Read Settings" and "Write Settings" for each LE, its port open or closed.
+    void requestsByPort_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("open");
+        for (int le = 1; le <= 8; ++le) {
+            QTest::addRow("LE%d open", le) << le << true;
+            QTest::addRow("LE%d closed", le) << le << false;
+        }
+    }
+    void requestsByPort()
+    {
+        QFETCH(int, le);
+        QFETCH(bool, open);
+        for (int requete : {2, 1}) {
+            ParameterEditorRig rig;
+            rig.portOpen[std::size_t(le - 1)] = open;
+            M1.NumLESel = i16(le);
+            rig.editor->Label64->setText(QStringLiteral("Selected LE : %1").arg(le));
+            setTable(rig, someTable());
+            (requete == 2 ? rig.editor->ReadConfig : rig.editor->WriteConfig)->click();
+            // A read clears the table first, whatever the port; a write leaves it.
+            QCOMPARE(tableOf(rig), requete == 2 ? QStringList(32, QStringLiteral("0")) : someTable());
+            if (open) {
+                QVERIFY(rig.env.dialogs.calls.isEmpty());
+                QCOMPARE(M1.Requete, u8(requete));
+                // Bound to that LE, even when the selection moves before its next frame.
+                M1.NumLESel = i16(le % 8 + 1);
+                QCOMPARE(parameterRequestTarget(), le);
+            } else {
+                QCOMPARE(rig.env.dialogs.calls.size(), 1);
+                QCOMPARE(rig.env.dialogs.calls[0].text, QStringLiteral("The Port Com%1 is not activated ! ").arg(le));
+                QCOMPARE(rig.env.dialogs.calls[0].title, QStringLiteral(" Warning ! "));
+                QCOMPARE(rig.env.dialogs.calls[0].icon, Dialogs::Icon::Warning);
+                QCOMPARE(M1.Requete, u8(0));
+                QCOMPARE(parameterRequestTarget(), 0);
+            }
+        }
+    }
+
+    // A start routine moves NumLESel without writing the label: the label follows within a
+    // tick, so "Write Settings" goes to the LE the label names.
+    void selectionLabelFollowsTheSelectedLE_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("moved") << "Selected LE : 2" << 5 << "Selected LE : 5";
+        QTest::newRow("moved from a hardware-test pick") << "LP Selected : 2" << 7 << "Selected LE : 7";
+        QTest::newRow("same LE") << "LP Selected : 4" << 4 << "LP Selected : 4";
+        QTest::newRow("nothing selected yet") << "" << 3 << "";
+    }
+    void selectionLabelFollowsTheSelectedLE()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, selected);
+        QFETCH(QString, after);
+        ParameterEditorRig rig;
+        rig.portOpen.fill(true);
+        rig.editor->Label64->setText(label);
+        M1.NumLESel = i16(selected);
+        rig.editor->Timer1_Timer();
+        QCOMPARE(rig.editor->Label64->text(), after);
+        if (after.isEmpty())
+            return;
+        rig.editor->WriteConfig->click();
+        QCOMPARE(parameterRequestTarget(), selected);
+        QVERIFY(rig.editor->Label64->text().endsWith(QString::number(selected)));
+    }
+
+    void resetAndDefaults()
+    {
+        ParameterEditorRig rig;
+        setTable(rig, someTable());
+        rig.editor->ParamZero->click();
+        QCOMPARE(tableOf(rig), QStringList(32, QStringLiteral("0")));
+        rig.editor->ParamDefault->click();
+        QStringList defaults;
+        for (const QString &d : startupfiles::defaultParamTable())
+            defaults << d;
+        QCOMPARE(tableOf(rig), defaults);
+        QCOMPARE(rig.editor->ParamDefault->text().left(16), QStringLiteral("Default Settings"));
+        QCOMPARE(rig.editor->ReadParamHdd->text(), QStringLiteral("Read Settings "));
+        QCOMPARE(rig.editor->WriteConfHdd->text(), QStringLiteral("Store New Settings "));
+    }
+
+    void storedAndLoadedByteForByte()
+    {
+        ParameterEditorRig rig;
+        setTable(rig, someTable());
+        rig.editor->WriteConfHdd->click();
+        QVERIFY(rig.env.dialogs.calls.isEmpty());
+        QCOMPARE(bytesOf(paramStFile()), someTable().join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        rig.editor->ParamDefault->click();
+        rig.editor->ReadParamHdd->click();
+        QVERIFY(rig.env.dialogs.calls.isEmpty());
+        QCOMPARE(tableOf(rig), someTable());
+    }
+
+    // The disk load reads as the start-up does; a file that gives nothing is told, and the
+    // table keeps the zeros it was set to.
+    void diskLoad_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "missing": no file
+        QTest::addColumn<QStringList>("table");
+        QTest::addColumn<bool>("told");
+        const QStringList zeros(32, QStringLiteral("0"));
+        QTest::newRow("missing") << QByteArray("missing") << zeros << true;
+        QTest::newRow("empty") << QByteArray() << zeros << true;
+        QByteArray lines;
+        for (int i = 0; i < 33; ++i)
+            lines += QByteArray::number(i + 1) + "\r\n";
+        QStringList second(32, QStringLiteral("33"));
+        QTest::newRow("33 lines: a second pass cut short") << lines << second << false;
+        QStringList split;
+        for (int i = 0; i < 32; ++i)
+            split << QString::number(i == 0 ? 1 : i);
+        QByteArray commaLines = "1,1\r\n";
+        for (int i = 2; i <= 31; ++i)
+            commaLines += QByteArray::number(i) + "\r\n";
+        QTest::newRow("comma on the first line") << commaLines << split << false;
+    }
+    void diskLoad()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, table);
+        QFETCH(bool, told);
+        ParameterEditorRig rig;
+        if (content != "missing")
+            put(content);
+        rig.editor->ReadParamHdd->click();
+        QCOMPARE(tableOf(rig), table);
+        if (told) {
+            QCOMPARE(rig.env.dialogs.calls.size(), 1);
+            QCOMPARE(rig.env.dialogs.calls[0].text,
+                     QStringLiteral("Settings file cannot be read: C:\\Lamps\\ParamSt.ini. The table keeps its zeros."));
+            QCOMPARE(rig.env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
+        } else {
+            QVERIFY(rig.env.dialogs.calls.isEmpty());
+        }
+    }
+
+    void failedStoreIsTold()
+    {
+        ParameterEditorRig rig;
+        M1.CheminDossier = QStringLiteral("C:\\Missing");
+        rig.editor->WriteConfHdd->click();
+        QCOMPARE(rig.env.dialogs.calls.size(), 1);
+        QCOMPARE(rig.env.dialogs.calls[0].text,
+                 QStringLiteral("Settings file cannot be written: C:\\Missing\\ParamSt.ini. The settings were not stored."));
+        QCOMPARE(rig.env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
+        QVERIFY(!QFile::exists(paramStFile()));
+    }
+
+    // The close box hides the editor as "Quit" does: the one table stays.
+    void closeBoxKeepsTheTable()
+    {
+        ParameterEditorRig rig;
+        setTable(rig, someTable());
+        const std::function<void()> closers[] = {[&] { rig.editor->close(); }, [&] { rig.editor->CDMQuitter->click(); }};
+        for (const auto &closeIt : closers) {
+            rig.editor->show();
+            closeIt();
+            QVERIFY(!rig.editor->isVisible());
+            QVERIFY(forms().isLoaded<KorvaParameters>());
+            QCOMPARE(tableOf(rig), someTable());
+            QCOMPARE(rig.editor->Label64->text(), QStringLiteral("Selected LE : 1"));
+        }
+    }
+
+    // Quit closes the editor, the value-entry box and the stop-code list with their timers.
+    void quitClosesTheWindows()
+    {
+        ParameterEditorRig rig;
+        rig.press(20);
+        forms().get<MessagesError>();
+        for (const char *name : {"Saisie", "KorvaParameters", "MessagesError"}) {
+            const auto &closer = quitHooks().closers[QString::fromLatin1(name)];
+            QVERIFY2(closer, name);
+            closer();
+        }
+        QVERIFY(!forms().isLoaded<Saisie>());
+        QVERIFY(!forms().isLoaded<KorvaParameters>());
+        QVERIFY(!forms().isLoaded<MessagesError>());
+    }
+};
+ORBELA_TEST(ParameterEditorTest)
+
+#include "tst_parametereditor.moc"
