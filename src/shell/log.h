@@ -121,6 +121,7 @@ public:
     TextPicture *Picture22 = nullptr; // I/O view
     QWidget *Picture12 = nullptr; // login panel
     QWidget *Picture10 = nullptr; // cover during the login
+    Picture *Picture15 = nullptr; // wait bar of the restart watchdogs, hidden at load
 
     // Menu bar
     QMenuBar *MenuBar = nullptr;
