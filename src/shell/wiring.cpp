@@ -4,6 +4,7 @@
 #include "link/trace.h"
 #include "maintenance/korvaparameters.h"
 #include "runcontrol/runcontrol.h"
+#include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
@@ -48,6 +49,7 @@ void wireProgram(Log *log)
     wireReadyTimeouts(log);
     wireRunControl();
     wireSchedule();
+    wireRunMode(log);
 
     // The controller parameter window: its table is filled at start-up and it steps aside
     // for the alarm box.
