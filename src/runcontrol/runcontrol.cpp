@@ -596,10 +596,13 @@ void RunControl::Timer47_Timer()
         bool tousAuRepos = true;
         for (std::size_t m = 0; m < 8; ++m)
             tousAuRepos = tousAuRepos && M1.PhaseLE[m] == 0;
-        if (tousAuRepos)
+        if (tousAuRepos) {
             for (std::size_t m = 0; m < 8; ++m) {
                 M1.CdeQTH[m] = 0;
                 M1.CdeRelaisAlarme[m] = 0;
             }
+            if (runHooks().clearAlarmRelays)
+                runHooks().clearAlarmRelays();
+        }
     }
 }

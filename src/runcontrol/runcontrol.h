@@ -20,6 +20,7 @@ struct RunHooks {
     // Replaces the open state of the main window's ports MSComm1..8 (tests without a line).
     std::function<bool(int j)> portOpen;
     std::function<void()> loadAlarmWindows; // Halogen, ControlLfcAlarm, SHTPC, loaded hidden
+    std::function<void()> clearAlarmRelays; // the idle clearing: every alarm relay request off
 };
 RunHooks &runHooks();
 

@@ -4,6 +4,7 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/twips.h"
+#include "records/visualiserimageshms.h"
 #include "schedule/daystrip.h"
 #include "schedule/stripediting.h"
 #include "shell/datafolder.h"
@@ -201,7 +202,8 @@ void SelectionStart::buildRows()
         this->*r.cancel = button(Picture1, QStringLiteral("Cancel"), 13680, y, 1095, 375);
         (this->*r.minuteSym).setInterval(60000);
 
-        QLabel *debug = label(Picture1, QString::fromUtf8(r.debugTexte), 9120, y - 240, 3135, 255,
+        // Wide enough to read whole at the program's font, up to the Start button.
+        QLabel *debug = label(Picture1, QString::fromUtf8(r.debugTexte), 9120, y - 240, 3345, 255,
                               j < 6 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         setBackColor(debug, vbColor(kVertPale));
         debug->hide();
@@ -224,7 +226,9 @@ void SelectionStart::buildPanel()
     const Qt::Alignment droite = Qt::AlignRight | Qt::AlignVCenter;
     auto caption = [this](const char *text, int y) { return label(client_, QString::fromUtf8(text), 840, y, 2895, 255); };
     auto value = [&](const char *text, int y) { return label(client_, QString::fromUtf8(text), 2880, y, 855, 255, droite); };
-    auto unit = [this](const char *text, int y) { return label(client_, QString::fromUtf8(text), 3840, y, 735, 255); };
+    // Units and the cycle-count caption are wider than their first design, so that they read
+    // whole at the program's font.
+    auto unit = [this](const char *text, int y) { return label(client_, QString::fromUtf8(text), 3840, y, 855, 255); };
     Label31 = caption("Compteur cycles effectués ....", 7200);
     Label32 = value("0", 7200);
     Label24 = caption("Step curseur ..........................", 7440);
@@ -239,7 +243,7 @@ void SelectionStart::buildPanel()
     Label22 = value("-", 8160);
     Label28 = caption("HMS (start) ..................................", 8400);
     Label30 = value("-", 8400);
-    Label35 = label(client_, QStringLiteral("Nombre de cycle max :"), 840, 8760, 1695, 255);
+    Label35 = label(client_, QStringLiteral("Nombre de cycle max :"), 840, 8760, 2040, 255);
     Text1 = new QLineEdit(QStringLiteral("1"), client_);
     placeTwips(Text1, 2880, 8760, 855, 285);
     Text1->setFrame(false);
@@ -602,6 +606,7 @@ void wireSchedule()
         if (loaded())
             forms().get<SelectionStart>()->hide();
     };
+    scheduleHooks().showVisualiserImagesHMS = [] { showVisualiserImagesHMS(); };
     logHooks().setStartButtonCyan = [loaded](int j) {
         if (loaded() && j >= 0 && j < kLECount)
             setBackColor(forms().get<SelectionStart>()->ligne(j).start, vbColor(vb::Cyan));

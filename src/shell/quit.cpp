@@ -61,6 +61,10 @@ void stopMainTimers()
                       &log->Timer56, &log->Timer57, &log->Timer58, &log->Timer59, &log->Timer60, &log->Timer62,
                       &log->Timer64})
         t->stop();
+    // The alarm switches' countdown and watch, found by their names.
+    for (const char *name : {"Timer11", "Timer54"})
+        if (auto *t = log->findChild<QTimer *>(QLatin1String(name)))
+            t->stop();
     if (auto *rc = log->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly))
         for (QTimer *t : {&rc->Timer16, &rc->Timer36, &rc->Timer37, &rc->Timer38, &rc->Timer40, &rc->Timer41,
                           &rc->Timer44, &rc->Timer45, &rc->Timer47, &rc->Timer48, &rc->Timer55, &rc->Timer63})

@@ -108,8 +108,7 @@ void Log::Timer1_Timer()
         VScroll1->setValue(f2.slider);
     report(damaged, f2, file("ConsignePW2.ini"));
     report(damaged, sf::loadAdressesFenetresStart(), file("AdressesFenetresStart.ini"));
-    // Stop-code texts. The day strips are not loaded here: the schedule window loads the day's own
-    // strips when it is opened.
+    // Stop-code texts. The day's strip images were loaded with the schedule window above.
     texttables::fillStopCodeTexts();
     // LFC-2 and LFC-3 levels, QTH alarm choices, port table
     report(damaged, sf::loadLevelLFC2b(), file("Level.LFC2b.ini"));

@@ -1,8 +1,11 @@
 #include "shell/wiring.h"
 
+#include "alarms/wirealarms.h"
 #include "link/framehandler.h"
 #include "link/trace.h"
 #include "maintenance/korvaparameters.h"
+#include "records/datalog2.h"
+#include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
@@ -50,6 +53,9 @@ void wireProgram(Log *log)
     wireRunControl();
     wireSchedule();
     wireRunMode(log);
+    wireAlarms(log);
+    wireRecorder();
+    wireViewers();
 
     // The controller parameter window: its table is filled at start-up and it steps aside
     // for the alarm box.

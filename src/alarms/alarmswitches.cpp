@@ -1,0 +1,202 @@
+#include "alarms/alarmswitches.h"
+
+#include "alarms/alarmwindow.h"
+#include "alarms/controllfcalarm.h"
+#include "alarms/halogen.h"
+#include "alarms/shtpc.h"
+#include "runcontrol/runcontrol.h"
+#include "shell/log.h"
+
+namespace {
+// The "Activated" blink a switch drives in its window (touching it loads the window).
+struct Blink {
+    QLabel *label;
+    QTimer *first;
+    QTimer *second;
+};
+
+struct SwitchRow {
+    QAction *Log::*item;
+    u8 AlarmSwitches::*flag;
+    const char *offCaption;
+    int blanks; // written to the blink label when switched off
+    Blink (*blink)();
+};
+
+const SwitchRow kSwitches[] = {
+    {&Log::mnuAlarmHalogen, &AlarmSwitches::AlarmeQTHActive, "QTH-Lamp", 18,
+     [] {
+         Halogen *w = forms().get<Halogen>();
+         return Blink{w->Label2, &w->Timer4, &w->Timer5};
+     }},
+    {&Log::mnuAlarmPlateau, &AlarmSwitches::AlarmeSHTActive, "SHT (KORVA and PC)", 29,
+     [] {
+         SHTPC *w = forms().get<SHTPC>();
+         return Blink{w->Label7, &w->Timer2, &w->Timer3};
+     }},
+    {&Log::mnuAlarmLFC, &AlarmSwitches::AlarmeLFCActive, "LFC", 18,
+     [] {
+         ControlLfcAlarm *w = forms().get<ControlLfcAlarm>();
+         return Blink{w->Label12, &w->Timer5, &w->Timer6};
+     }},
+};
+} // namespace
+
+AlarmSwitches::AlarmSwitches(Log *log) : QObject(log), log_(log)
+{
+    // Quit finds these main-window timers by name.
+    Timer11.setObjectName(QStringLiteral("Timer11"));
+    Timer54.setObjectName(QStringLiteral("Timer54"));
+    Timer11.setParent(this);
+    Timer54.setParent(this);
+    Timer11.setInterval(1000);
+    Timer54.setInterval(1000);
+    connect(&Timer11, &QTimer::timeout, this, &AlarmSwitches::Timer11_Timer);
+    connect(&Timer54, &QTimer::timeout, this, &AlarmSwitches::Timer54_Timer);
+
+    connect(log->mnuAlarmHalogen, &QAction::triggered, this, &AlarmSwitches::mnuAlarmHalogen_Click);
+    connect(log->mnuAlarmPlateau, &QAction::triggered, this, &AlarmSwitches::mnuAlarmPlateau_Click);
+    connect(log->mnuAlarmLFC, &QAction::triggered, this, &AlarmSwitches::mnuAlarmLFC_Click);
+    connect(log->mnuStopAlarm, &QAction::triggered, this, &AlarmSwitches::mnuStopAlarm_Click);
+    connect(log->mnuAD, &QAction::triggered, this, &AlarmSwitches::mnuAD_Click);
+    connect(log->mnuHalogen, &QAction::triggered, this, &AlarmSwitches::mnuHalogen_Click);
+    connect(log->mnuSHTFenetre, &QAction::triggered, this, &AlarmSwitches::mnuSHTFenetre_Click);
+    connect(log->mnuLfcControlAlarm, &QAction::triggered, this, &AlarmSwitches::mnuLfcControlAlarm_Click);
+}
+
+AlarmSwitches *attachAlarmSwitches(Log *log)
+{
+    if (auto *a = log->findChild<AlarmSwitches *>(QString(), Qt::FindDirectChildrenOnly))
+        return a;
+    return new AlarmSwitches(log);
+}
+
+void AlarmSwitches::mnuAlarmHalogen_Click() { switchClick(kQth); }
+void AlarmSwitches::mnuAlarmPlateau_Click() { switchClick(kSht); }
+void AlarmSwitches::mnuAlarmLFC_Click() { switchClick(kLfc); }
+
+void AlarmSwitches::switchClick(Switch s)
+{
+    const SwitchRow &row = kSwitches[s];
+    if (this->*row.flag == 1) {
+        switchOff(s);
+        return;
+    }
+    (log_->*row.item)->setChecked(true);
+    this->*row.flag = 1;
+    row.blink().first->start();
+}
+
+void AlarmSwitches::switchOff(Switch s)
+{
+    const SwitchRow &row = kSwitches[s];
+    QAction *item = log_->*row.item;
+    item->setChecked(false);
+    this->*row.flag = 0;
+    item->setText(QString::fromLatin1(row.offCaption));
+    const Blink b = row.blink();
+    b.first->stop();
+    b.second->stop();
+    b.label->setText(QString(row.blanks, QLatin1Char(' ')));
+}
+
+void AlarmSwitches::mnuAD_Click()
+{
+    for (Switch s : {kQth, kSht, kLfc})
+        switchOff(s);
+    stopAlarmOff();
+}
+
+void AlarmSwitches::stopAlarmOff()
+{
+    log_->mnuStopAlarm->setChecked(false);
+    StopAlarmeActive = 0;
+    M1.CompteStopAlarme = 20;
+    log_->mnuStopAlarm->setText(QStringLiteral("Stop Alarm"));
+    Timer11.stop();
+    Timer54.stop();
+}
+
+void AlarmSwitches::mnuStopAlarm_Click()
+{
+    if (StopAlarmeActive == 1) {
+        stopAlarmOff();
+        return;
+    }
+    log_->mnuStopAlarm->setChecked(true);
+    StopAlarmeActive = 1;
+    M1.CompteStopAlarme = 20;
+    Timer11.start();
+}
+
+void AlarmSwitches::Timer11_Timer()
+{
+    if (log_->mnuStopAlarm->isChecked() && M1.CompteStopAlarme > 0) {
+        --M1.CompteStopAlarme;
+        log_->mnuStopAlarm->setText(QStringLiteral("Stop Alarm (") + QString::number(M1.CompteStopAlarme) +
+                                    QStringLiteral(" sec.)"));
+    }
+    if (M1.CompteStopAlarme == 0) {
+        log_->mnuStopAlarm->setText(QStringLiteral("Stop Alarm (Actived)"));
+        Timer54.start();
+        Timer11.stop();
+    }
+}
+
+std::vector<int> stopAlarmCandidates()
+{
+    std::vector<int> out;
+    for (int i = 0; i < 6; ++i) {
+        const auto j = std::size_t(i);
+        if (M1.CdeMarcheLE[j] == 2 && M1.StopAlarmeLoggee[j] == 0 && M1.PhaseLE[j] == 5)
+            out.push_back(i);
+    }
+    return out;
+}
+
+void AlarmSwitches::Timer54_Timer()
+{
+    const std::vector<int> found = stopAlarmCandidates();
+    for (int i : found) {
+        alarmwindow::report({QStringLiteral("LE%1  Stop Alarm (Actived)").arg(i + 1), log_->mnuStopAlarm,
+                             QStringLiteral("Stop Alarm *"), QString(), true});
+        M1.StopAlarmeLoggee[std::size_t(i)] = 1;
+    }
+    if (found.empty())
+        return;
+    // Every light engine found in this tick is reported; the sequencer starts once.
+    runControl()->armStopAll();
+    Timer54.stop();
+}
+
+void AlarmSwitches::mnuHalogen_Click()
+{
+    Halogen *w = forms().get<Halogen>();
+    // A missing or unreadable file leaves the slider; a value out of its range goes to the nearest end.
+    if (const auto v = alarmwindow::firstInteger(QStringLiteral("Consigne.ini")))
+        w->VScroll1->setValue(*v);
+    forms().get<SHTPC>()->hide();
+    forms().get<ControlLfcAlarm>()->hide();
+    w->show();
+    w->raise();
+}
+
+void AlarmSwitches::mnuSHTFenetre_Click()
+{
+    SHTPC *w = forms().get<SHTPC>();
+    if (const auto v = alarmwindow::firstInteger(QStringLiteral("SHTConsigne.ini")))
+        w->VScroll1[0]->setValue(*v);
+    forms().get<Halogen>()->hide();
+    forms().get<ControlLfcAlarm>()->hide();
+    w->show();
+    w->raise();
+}
+
+void AlarmSwitches::mnuLfcControlAlarm_Click()
+{
+    ControlLfcAlarm *w = forms().get<ControlLfcAlarm>();
+    forms().get<SHTPC>()->hide();
+    forms().get<Halogen>()->hide();
+    w->show();
+    w->raise();
+}

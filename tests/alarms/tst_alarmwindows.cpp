@@ -1,0 +1,393 @@
+// The QTH, LFC and PC-side SHT alarm windows: their rules tick by tick, with the test clock
+// and direct ticks.
+#include "alarmrig.h"
+#include "alarms/alarmrelay.h"
+#include "alarms/controllfcalarm.h"
+#include "alarms/halogen.h"
+#include "alarms/shtpc.h"
+#include "platform/colors.h"
+#include "shell/boitedialogue.h"
+#include "shell/paramlogicielvb.h"
+#include "state/module1.h"
+#include "testmain.h"
+
+#include <QTest>
+
+namespace {
+std::array<int, 6> relays()
+{
+    std::array<int, 6> r{};
+    for (std::size_t j = 0; j < 6; ++j)
+        r[j] = M1.CdeRelaisAlarme[j];
+    return r;
+}
+const std::array<int, 6> kAllOn{1, 1, 1, 1, 1, 1};
+const std::array<int, 6> kAllOff{};
+} // namespace
+
+class HalogenTest : public QObject {
+    Q_OBJECT
+
+    // LE2 watched, channel 1 ticked, threshold 100, LE2 in phase 5 with its QTH relay on.
+    static Halogen *watching(AlarmRig &rig)
+    {
+        rig.activate(1);
+        Halogen *h = forms().get<Halogen>();
+        h->mnuLPActive[1]->trigger();
+        h->Check1[1]->setChecked(true);
+        h->VScroll1->setValue(100);
+        M1.PhaseLE[1] = 5;
+        M1.CdeQTH[1] = 1;
+        return h;
+    }
+
+private slots:
+    void channelRule_data()
+    {
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<bool>("icon");
+        QTest::addColumn<bool>("relay");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("equal to the threshold") << 100 << 100 << true << true << false << false << false;
+        QTest::newRow("one below, armed") << 100 << 99 << true << true << true << true << true;
+        QTest::newRow("below, in the grace") << 100 << 10 << false << true << true << false << false;
+        QTest::newRow("below, switch off") << 100 << 10 << true << false << true << true << false;
+        QTest::newRow("threshold 255, reading 254") << 255 << 254 << true << true << true << true << true;
+        QTest::newRow("threshold 255, no sensor") << 255 << 255 << true << true << false << false << false;
+    }
+    void channelRule()
+    {
+        QFETCH(int, threshold);
+        QFETCH(int, value);
+        QFETCH(bool, armed);
+        QFETCH(bool, switchOn);
+        QFETCH(bool, icon);
+        QFETCH(bool, relay);
+        QFETCH(bool, reported);
+        AlarmRig rig;
+        Halogen *h = watching(rig);
+        h->VScroll1->setValue(threshold);
+        M1.ValIR[1] = u8(value);
+        if (switchOn)
+            rig.log->mnuAlarmHalogen->trigger();
+        h->AlarmeQTHArmee = armed ? 1 : 0;
+        h->Timer3_Timer();
+        QCOMPARE(h->Picture5->isVisibleTo(h), icon);
+        QCOMPARE(relays(), relay ? kAllOn : kAllOff);
+        QCOMPARE(M1.CdeRelaisAlarme[6], u8(0)); // LE7 and LE8 are never switched
+        const QStringList lines = reported ? QStringList{QStringLiteral("AD1  QTH-Alarm Lamp ")} : QStringList();
+        QCOMPARE(rig.errors(), lines);
+        QCOMPARE(rig.histo(), lines);
+        QCOMPARE(rig.rc->Timer16.isActive(), reported);
+        QCOMPARE(rig.log->mnuAlarmHalogen->text(), reported ? QStringLiteral("QTH-Lamp *") : QStringLiteral("QTH-Lamps"));
+        if (reported) {
+            QCOMPARE(forms().get<BoiteDialogue>()->Label2->text(), QStringLiteral("LE2 QTH-Lamp"));
+            QVERIFY(forms().get<BoiteDialogue>()->isVisible());
+        }
+        QCOMPARE(h->Label78[1]->text(), QString::number(value));
+        QCOMPARE(h->windowTitle(), QStringLiteral("  QTH Alarm Control  (QTH=ON)"));
+    }
+
+    // Two channels below the threshold: two reports in channel order in one tick, none
+    // again at the next tick or after a reset, which the next tick undoes.
+    void twoChannelsReportOnceInOrder()
+    {
+        AlarmRig rig;
+        Halogen *h = watching(rig);
+        h->Check1[0]->setChecked(true);
+        h->Check1[3]->setChecked(true);
+        M1.ValVIS[1] = 5;
+        M1.ValIR[1] = 200;
+        M1.ValAD1[1] = 7;
+        rig.log->mnuAlarmHalogen->trigger();
+        h->AlarmeQTHArmee = 1;
+        h->Timer3_Timer();
+        const QStringList two{QStringLiteral("AD0  QTH-Alarm Lamp "), QStringLiteral("AD3  QTH-Alarm Lamp ")};
+        QCOMPARE(rig.errors(), two);
+        h->mnuResetAlarm->trigger();
+        QCOMPARE(relays(), kAllOff);
+        QVERIFY(!h->Picture5->isVisibleTo(h));
+        h->Timer3_Timer();
+        QCOMPARE(rig.errors(), two);
+        QCOMPARE(relays(), kAllOn);
+        QVERIFY(h->Picture5->isVisibleTo(h));
+    }
+
+    // The grace: the loop enables the real Timer2 at every tick while the condition holds,
+    // which does not restart its count; it arms the alarm when it fires, 3 s after the first
+    // enabling. A tick without the condition disarms.
+    void graceOfThreeSeconds()
+    {
+        AlarmRig rig;
+        Halogen *h = watching(rig);
+        M1.ValIR[1] = 10;
+        QCOMPARE(h->Timer2.interval(), 3000);
+        h->Timer3_Timer();
+        QVERIFY(h->Timer2.isActive());
+        const int id = h->Timer2.timerId();
+        for (int tick = 0; tick < 29; ++tick)
+            h->Timer3_Timer();
+        QCOMPARE(h->Timer2.timerId(), id); // the count runs from the first enabling
+        QCOMPARE(relays(), kAllOff);
+        h->Timer2_Timer(); // it fires
+        QVERIFY(!h->Timer2.isActive());
+        QCOMPARE(h->AlarmeQTHArmee, u8(1));
+        h->Timer3_Timer();
+        QCOMPARE(relays(), kAllOn);
+        QVERIFY(h->Timer2.isActive()); // enabled again, which keeps it armed
+        M1.CdeQTH[1] = 0;
+        h->Timer3_Timer();
+        QCOMPARE(h->AlarmeQTHArmee, u8(0));
+    }
+
+    // The highest ticked item is watched; ticking LE3 then LE2 leaves LE3.
+    void highestTickedItemWins()
+    {
+        AlarmRig rig;
+        Halogen *h = forms().get<Halogen>();
+        h->mnuLPActive[2]->trigger();
+        h->mnuLPActive[1]->trigger();
+        QVERIFY(h->mnuLPActive[2]->isChecked());
+        h->Timer3_Timer();
+        QCOMPARE(M1.LEAlarmeQTH, u8(2));
+        h->mnuLPActive[2]->trigger(); // a ticked item stays ticked
+        QVERIFY(h->mnuLPActive[2]->isChecked());
+        QVERIFY(!h->mnuLPActive[1]->isVisible()); // LE2 is not activated: hidden but watched if highest
+    }
+
+    // The watched light engine in phase 6: the QTH relays of LE1..LE6 go off, those of
+    // running light engines included, and so do the alarm relay requests whose source no
+    // longer sees its alarm.
+    void phaseSixSwitchesTheRelaysOff()
+    {
+        AlarmRig rig;
+        Halogen *h = watching(rig);
+        M1.CdeQTH = {1, 1, 1, 1, 1, 1, 1, 1, 0};
+        M1.PhaseLE[1] = 6;
+        M1.PhaseLE[3] = 5;
+        alarmRelay().requestLE1to6(RelaySource::Qth, true);
+        alarmRelay().request(RelaySource::HardwareTest, 4, true);
+        h->Timer3_Timer();
+        for (std::size_t j = 0; j < 6; ++j)
+            QCOMPARE(M1.CdeQTH[j], u8(0));
+        QCOMPARE(M1.CdeQTH[6], u8(1));
+        QCOMPARE(relays(), kAllOff);
+        QVERIFY(!rig.rc->Timer16.isActive());
+    }
+};
+ORBELA_TEST(HalogenTest)
+
+class ControlLfcAlarmTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Limits 100 and 200, LE3 ticked: a reading on a limit is inside, one step beyond is
+    // outside, and only in phase 5. LE3's row is hidden (not activated) and still counts.
+    void window_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("lfc");
+        QTest::addColumn<bool>("alarm");
+        QTest::newRow("Min-1, phase 5") << 5 << 99 << true;
+        QTest::newRow("Min, phase 5") << 5 << 100 << false;
+        QTest::newRow("Max, phase 5") << 5 << 200 << false;
+        QTest::newRow("Max+1, phase 5") << 5 << 201 << true;
+        QTest::newRow("Min-1, phase 4") << 4 << 99 << false;
+        QTest::newRow("Max+1, phase 6") << 6 << 201 << false;
+        QTest::newRow("Max+1, phase 0") << 0 << 201 << false;
+    }
+    void window()
+    {
+        QFETCH(int, phase);
+        QFETCH(int, lfc);
+        QFETCH(bool, alarm);
+        AlarmRig rig;
+        auto *w = forms().get<ControlLfcAlarm>();
+        w->Timer2.stop();
+        w->VScroll1[0]->setValue(100);
+        w->VScroll1[1]->setValue(200);
+        w->Check1[2]->setChecked(true);
+        M1.PhaseLE[2] = u8(phase);
+        M1.ValLFC[2] = u8(lfc);
+        M1.LEAlarmeQTH = 4; // the LE Active: LE5
+        w->Timer4_Timer();
+        QVERIFY(!w->Check1[2]->isVisibleTo(w));
+        w->Timer1_Timer();
+        QCOMPARE(M1.AlarmeLFCDetectee, u8(alarm));
+        QCOMPARE(w->Picture5->isVisibleTo(w), alarm);
+        // Only the LE Active's relay follows the window.
+        QCOMPARE(relays(), alarm ? (std::array<int, 6>{0, 0, 0, 0, 1, 0}) : kAllOff);
+        QCOMPARE(w->Label2->text(), QStringLiteral("LE Active : 5"));
+        QCOMPARE(w->Label3[0]->text(), QStringLiteral("100"));
+        QCOMPARE(backColor(w->Label3[0]), kButtonFace);
+        // A new LE Active leaves no request behind on the old one.
+        M1.LEAlarmeQTH = 0;
+        w->Timer1_Timer();
+        QCOMPARE(relays(), alarm ? (std::array<int, 6>{1, 0, 0, 0, 0, 0}) : kAllOff);
+        // A reset holds until the next tick.
+        w->mnuResetAlarm->trigger();
+        QCOMPARE(relays(), kAllOff);
+        w->Timer1_Timer();
+        QCOMPARE(M1.CdeRelaisAlarme[0], u8(alarm));
+    }
+
+    // The default limits (lower 130 above upper 30) turn both value labels red; with no
+    // light engine ticked nothing alarms.
+    void defaultLimitsAreRed()
+    {
+        AlarmRig rig;
+        auto *w = forms().get<ControlLfcAlarm>();
+        w->VScroll1[1]->setValue(30);
+        M1.PhaseLE.fill(5);
+        w->Timer1_Timer();
+        QCOMPARE(backColor(w->Label3[0]), vbColor(vb::Red));
+        QCOMPARE(backColor(w->Label3[1]), vbColor(vb::Red));
+        QCOMPARE(M1.AlarmeLFCDetectee, u8(0));
+        w->Check1[5]->setChecked(true);
+        w->Timer1_Timer();
+        QCOMPARE(M1.AlarmeLFCDetectee, u8(1));
+    }
+};
+ORBELA_TEST(ControlLfcAlarmTest)
+
+class SHTPCTest : public QObject {
+    Q_OBJECT
+
+    // LE3 watched and activated, reference 40.
+    static SHTPC *watching(AlarmRig &rig, QAction *(*input)(SHTPC *))
+    {
+        rig.activate(2);
+        SHTPC *w = forms().get<SHTPC>();
+        w->mnuSHTLE[2]->trigger();
+        input(w)->trigger();
+        w->VScroll1[0]->setValue(40);
+        return w;
+    }
+
+private slots:
+    void rule_data()
+    {
+        QTest::addColumn<bool>("sht");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<bool>("activated");
+        QTest::addColumn<bool>("icon");
+        QTest::addColumn<bool>("relay");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("SHT at the reference") << true << 40 << 5 << true << true << false << false << "";
+        QTest::newRow("SHT one above") << true << 41 << 5 << true << true << true << true << "LE3  Alarm SHT (PC) to 41\u00B0C";
+        QTest::newRow("SHT above, phase 4") << true << 41 << 4 << true << true << true << false << "";
+        QTest::newRow("SHT above, switch off") << true << 90 << 5 << false << true << true << true << "";
+        QTest::newRow("SHT above, LE not activated") << true << 90 << 5 << true << false << true << true << "";
+        QTest::newRow("SHT without sensor") << true << 255 << 5 << true << true << false << false << "";
+        QTest::newRow("channel at the reference") << false << 40 << 5 << true << true << false << false << "";
+        QTest::newRow("channel one above") << false << 41 << 5 << true << true << true << true << "LE3  Alarm SHT (PC) to 41/255";
+    }
+    void rule()
+    {
+        QFETCH(bool, sht);
+        QFETCH(int, value);
+        QFETCH(int, phase);
+        QFETCH(bool, switchOn);
+        QFETCH(bool, activated);
+        QFETCH(bool, icon);
+        QFETCH(bool, relay);
+        QFETCH(QString, report);
+        AlarmRig rig;
+        SHTPC *w = watching(rig, sht ? +[](SHTPC *s) { return s->mnuHolderThermo; }
+                                     : +[](SHTPC *s) { return s->mnuSHTChannel[2]; });
+        rig.activate(2, activated);
+        if (switchOn)
+            rig.log->mnuAlarmPlateau->trigger();
+        (sht ? M1.TempSHT : M1.ValRH)[2] = u8(value);
+        M1.PhaseLE[2] = u8(phase);
+        w->Timer1_Timer();
+        QCOMPARE(w->Picture5->isVisibleTo(w), icon);
+        QCOMPARE(relays(), relay ? kAllOn : kAllOff);
+        const QStringList lines = report.isEmpty() ? QStringList() : QStringList{report};
+        QCOMPARE(rig.errors(), lines);
+        QCOMPARE(rig.histo(), lines);
+        QCOMPARE(M1.AlarmeSHTPCVue, u8(!report.isEmpty()));
+        QCOMPARE(rig.rc->Timer16.isActive(), !report.isEmpty());
+        QCOMPARE(rig.log->mnuAlarmPlateau->text(),
+                 report.isEmpty() ? QStringLiteral("SHT (KORVA and PC)") : QStringLiteral("SHT (KORVA and PC) *"));
+        QCOMPARE(w->Label5->text(), QString::number(value == 255 && sht ? 0 : value) + (sht ? "\u00B0C" : ""));
+        QCOMPARE(w->Label6->text(), sht ? QStringLiteral("40\u00B0C") : QStringLiteral("40"));
+        QCOMPARE(w->Label2->text(), sht ? QStringLiteral("SHT") : QStringLiteral("Channel 2"));
+        QCOMPARE(w->windowTitle(), sht ? QStringLiteral(" SHT Alarm Control") : QStringLiteral(" Alarm Control"));
+        if (!report.isEmpty())
+            QCOMPARE(forms().get<BoiteDialogue>()->Label2->text(), QStringLiteral("LE3 SHT (KORVA and PC)"));
+    }
+
+    // After a report no other until "Reset Alarm", which closes the alarm box; then the
+    // lasting alarm reports again at the next tick. At or below the reference in phase 5
+    // the relays go off whatever LE1's relay holds.
+    void resetReportsAgain()
+    {
+        AlarmRig rig;
+        SHTPC *w = watching(rig, [](SHTPC *s) { return s->mnuHolderThermo; });
+        rig.log->mnuAlarmPlateau->trigger();
+        M1.PhaseLE[2] = 5;
+        M1.TempSHT[2] = 60;
+        w->Timer1_Timer();
+        w->Timer1_Timer();
+        QCOMPARE(rig.errors().size(), 1);
+        w->mnuResetAlarm->trigger();
+        QVERIFY(!forms().isLoaded<BoiteDialogue>());
+        QCOMPARE(relays(), kAllOff);
+        w->Timer1_Timer();
+        QCOMPARE(rig.errors().size(), 2);
+        alarmRelay().request(RelaySource::Lfc, 0, false);
+        M1.TempSHT[2] = 40;
+        w->Timer1_Timer();
+        QCOMPARE(relays(), kAllOff);
+        QVERIFY(!w->Picture5->isVisibleTo(w));
+    }
+
+    // "Unselect": nothing is watched; the last value raises nothing and the relay request
+    // is withdrawn. Choosing an input resumes the rule on its current value.
+    void unselectWatchesNothing()
+    {
+        AlarmRig rig;
+        SHTPC *w = watching(rig, [](SHTPC *s) { return s->mnuHolderThermo; });
+        rig.log->mnuAlarmPlateau->trigger();
+        M1.PhaseLE[2] = 5;
+        M1.TempSHT[2] = 60;
+        w->Timer1_Timer();
+        QCOMPARE(relays(), kAllOn);
+        w->mnuResetAlarm->trigger();
+        w->mnuSHTUnselect->trigger();
+        alarmRelay().requestLE1to6(RelaySource::Sht, true);
+        w->Timer1_Timer();
+        QCOMPARE(w->EntreeSHT, u8(5));
+        QCOMPARE(w->ValeurSHT, u8(60));
+        QVERIFY(!w->Picture5->isVisibleTo(w));
+        QVERIFY(!w->VScroll1[0]->isVisibleTo(w));
+        QCOMPARE(relays(), kAllOff);
+        QCOMPARE(rig.errors().size(), 1);
+        w->mnuHolderThermo->trigger();
+        w->Timer1_Timer();
+        QCOMPARE(relays(), kAllOn);
+        QCOMPARE(rig.errors().size(), 2);
+    }
+
+    // The SHT input's scale ends at 128: a reference above it comes down when SHT is chosen.
+    void referenceAbove128BecomesIt()
+    {
+        AlarmRig rig;
+        SHTPC *w = watching(rig, [](SHTPC *s) { return s->mnuSHTChannel[0]; });
+        w->VScroll1[0]->setValue(200);
+        w->Timer1_Timer();
+        QCOMPARE(w->VScroll1[0]->value(), 200);
+        w->mnuHolderThermo->trigger();
+        w->Timer1_Timer();
+        QCOMPARE(w->VScroll1[0]->maximum(), 128);
+        QCOMPARE(w->VScroll1[0]->value(), 128);
+        QCOMPARE(w->Label6->text(), QStringLiteral("128\u00B0C"));
+    }
+};
+ORBELA_TEST(SHTPCTest)
+#include "tst_alarmwindows.moc"

@@ -1,0 +1,270 @@
+// The datalogger viewer's logic without widgets: the loader, the chooser's filter and
+// years, the listing, the consumption, the drawn values, the zoom step and the readouts.
+#include "datalogfixture.h"
+#include "records/lecturechart.h"
+#include "records/lecturetable.h"
+#include "testmain.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace datalogfixture;
+
+namespace {
+LectureDatalog lire(const QByteArray &bytes)
+{
+    QByteArray copie = bytes;
+    QBuffer b(&copie);
+    b.open(QIODevice::ReadOnly);
+    return lireDatalog(b);
+}
+
+TableauDatalog tableDe(const QStringList &lignes) { return lire(octets(lignes)).table; }
+
+using Cases = QList<int>;
+std::array<bool, kNbCases> cases(const Cases &cochees)
+{
+    std::array<bool, kNbCases> a{};
+    for (int k : cochees)
+        a[std::size_t(k)] = true;
+    return a;
+}
+} // namespace
+
+class LectureDataloggerLogicTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fileFilter()
+    {
+        const QStringList noms{QStringLiteral("LE-3_14.09.2021.cvs"), QStringLiteral("LE-3_14.08.2021.cvs"),
+                               QStringLiteral("LE-3_14.08.2020.cvs"), QStringLiteral("LE-1_02.08.2021.cvs"),
+                               QStringLiteral("notes.cvs")};
+        QCOMPARE(fichiersDuMois(noms, 8, 2021),
+                 (QStringList{QStringLiteral("LE-1_02.08.2021.cvs"), QStringLiteral("LE-3_14.08.2021.cvs")}));
+        QCOMPARE(fichiersDuMois(noms, 9, 2021), QStringList{QStringLiteral("LE-3_14.09.2021.cvs")});
+        QCOMPARE(moisDatalog().indexOf(QStringLiteral("Aout")) + 1, 8);
+    }
+
+    void yearsRunToTheClocksYear_data()
+    {
+        QTest::addColumn<int>("annee");
+        QTest::addColumn<QString>("derniere");
+        QTest::newRow("2024") << 2024 << "2025";
+        QTest::newRow("2025") << 2025 << "2025";
+        QTest::newRow("2027") << 2027 << "2027";
+    }
+    void yearsRunToTheClocksYear()
+    {
+        QFETCH(int, annee);
+        const QStringList annees = anneesDatalog(annee);
+        QCOMPARE(annees.first(), QStringLiteral("2015"));
+        QTEST(annees.last(), "derniere");
+    }
+
+    void loader_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<int>("nbLignes");
+        QTest::addColumn<int>("abimees");
+        QTest::addColumn<bool>("vide");
+        QTest::addColumn<bool>("tronque");
+        const QString d = QStringLiteral("14.08.2021");
+        QTest::newRow("header only") << octets(jour(d, 0)) << 3 << 0 << false << false;
+        QTest::newRow("three records") << octets(jour(d, 3)) << 6 << 0 << false << false;
+        QTest::newRow("f11 before the first frame")
+            << octets(jour(d, 2, {{11, QStringLiteral("0---")}})) << 5 << 0 << false << false;
+        QStringList court = jour(d, 5);
+        court[4] = QStringLiteral("00:03:00,14.08.2021,005,087");
+        QTest::newRow("short line in the middle") << octets(court) << 8 << 1 << false << false;
+        QStringList long31 = jour(d, 5);
+        long31[3] += QStringLiteral(",2,5");
+        QTest::newRow("31 items") << octets(long31) << 8 << 1 << false << false;
+        QTest::newRow("empty file") << QByteArray() << 3 << 0 << true << false;
+        QTest::newRow("2998 records") << octets(jour(d, 2998)) << 3001 << 0 << false << false;
+        QTest::newRow("2999 records") << octets(jour(d, 2999)) << 3001 << 0 << false << true;
+    }
+    void loader()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(int, abimees);
+        QFETCH(bool, vide);
+        QFETCH(bool, tronque);
+        const LectureDatalog l = lire(contenu);
+        QTEST(l.NbLignesDatalog, "nbLignes");
+        QCOMPARE(int(l.lignesAbimees.size()), abimees);
+        QCOMPARE(l.vide, vide);
+        QCOMPARE(l.tronque, tronque);
+        QCOMPARE(messageLectureDatalog(QStringLiteral("f.cvs"), l).isEmpty(), !abimees && !vide && !tronque);
+        if (!vide) {
+            QCOMPARE(l.table.texte(0, 1), QStringLiteral("00:00:41"));
+            QCOMPARE(l.table.texte(1, 1), QStringLiteral("14.08.2021"));
+            QCOMPARE(l.debut, QStringLiteral("00:00:41"));
+        }
+        // Every record stays in the row of its line, the damaged one too.
+        for (int r = 3; r < l.NbLignesDatalog; ++r)
+            QCOMPARE(l.table.texte(0, r), minute(r - 2));
+        QCOMPARE(l.table.texte(0, l.NbLignesDatalog), QString());
+    }
+
+    void damagedLinesFillTheirOwnRow()
+    {
+        QStringList lignes = jour(QStringLiteral("14.08.2021"), 4, {{0, QStringLiteral("005")}});
+        lignes[3] = QStringLiteral("00:01:00,14.08.2021,007");
+        lignes[4] += QStringLiteral(",extra");
+        const LectureDatalog l = lire(octets(lignes));
+        QCOMPARE(l.lignesAbimees, (std::vector<std::pair<int, int>>{{4, 3}, {5, 30}}));
+        QCOMPARE(l.table.texte(2, 4), QStringLiteral("007"));
+        QCOMPARE(l.table.texte(3, 4), QString());
+        QCOMPARE(l.table.texte(28, 5), QStringLiteral("000"));
+        QCOMPARE(l.table.texte(29, 5), QString());
+        QCOMPARE(l.table.texte(2, 6), QStringLiteral("005"));
+        const QString m = messageLectureDatalog(QStringLiteral("LE-3_14.08.2021.cvs"), l);
+        QVERIFY(m.contains(QStringLiteral("line 4 (3 items)")));
+        QVERIFY(m.contains(QStringLiteral("line 5 (30 items)")));
+        QVERIFY(m.contains(QStringLiteral("LE-3_14.08.2021.cvs")));
+    }
+
+    void aFieldThatIsNoNumberCountsZero()
+    {
+        const TableauDatalog t = tableDe(jour(QStringLiteral("14.08.2021"), 1, {{11, QStringLiteral("0---")}}));
+        QCOMPARE(t.texte(13, 3), QStringLiteral("0---"));
+        QCOMPARE(t.valeur(13, 3), 0.0);
+        QCOMPARE(t.valeur(13, 3000 + 1), 0.0); // outside the table
+    }
+
+    void listing()
+    {
+        const TableauDatalog t =
+            tableDe(jour(QStringLiteral("14.08.2021"), 1, {{0, QStringLiteral("000")}, {1, QStringLiteral("012")}}));
+        QVERIFY(ligneListing(t, 3).startsWith(QStringLiteral("0003    00:01:00  14.08.2021  000  012")));
+        QCOMPARE(ligneListing(t, 1), QStringLiteral("0001    00:00:41  14.08.2021") + QStringLiteral("  ").repeated(27));
+        QCOMPARE(ligneListing(t, 2), QStringLiteral("0002  ") + QStringLiteral("  ").repeated(29));
+    }
+
+    void consumption_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("kwh");
+        QTest::newRow("point") << "C" << "9.5";
+        QTest::newRow("comma") << "fr_FR" << "9,5";
+    }
+    void consumption()
+    {
+        QFETCH(QString, locale);
+        QStringList lignes = jour(QStringLiteral("14.08.2021"), 60, {{11, QStringLiteral("0950")}, {15, QStringLiteral("128")}});
+        lignes << enregistrement(minute(61), QStringLiteral("14.08.2021"), {{11, QStringLiteral("0950")}});
+        const QStringList c = consommation(tableDe(lignes), QLocale(locale));
+        QCOMPARE(c.size(), 65);
+        QCOMPARE(c.first(), QStringLiteral("0003 0950  9500"));
+        QCOMPARE(c[59], QStringLiteral("0062 0950  570000"));
+        QCOMPARE(c.mid(60), (QStringList{QString(), QStringLiteral("60"), QStringLiteral("1"), QStringLiteral("9500")} +
+                             QStringList{QTest::currentDataTag() == QByteArray("point") ? "9.5" : "9,5"}));
+    }
+
+    void drawnValues_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<double>("tracee");
+        QTest::newRow("phase 5") << 0 << 5.0 << 50.0;
+        QTest::newRow("phase 30 at the edge") << 0 << 30.0 << 255.0;
+        QTest::newRow("power 0950") << 11 << 950.0 << 95.0;
+        QTest::newRow("LPC 87") << 1 << 87.0 << 87.0;
+        QTest::newRow("field 300 at the edge") << 1 << 300.0 << 255.0;
+        QTest::newRow("negative at the edge") << 2 << -4.0 << 0.0;
+    }
+    void drawnValues()
+    {
+        QFETCH(int, k);
+        QFETCH(double, valeur);
+        QTEST(valeurTracee(k, valeur), "tracee");
+    }
+
+    void zoomStep_data()
+    {
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<int>("pas");
+        QTest::newRow("100 rows") << 100 << 101;
+        QTest::newRow("40 rows, half to even") << 40 << 254;
+        QTest::newRow("1 row") << 1 << 10140;
+    }
+    void zoomStep()
+    {
+        QFETCH(int, largeur);
+        QTEST(pasZoom(largeur), "pas");
+    }
+
+    void readoutMode_data()
+    {
+        QTest::addColumn<Cases>("cochees");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("MAT alone") << Cases{9} << 2;
+        QTest::newRow("SHT alone") << Cases{10} << 3;
+        QTest::newRow("PWRin alone") << Cases{11} << 1;
+        QTest::newRow("MAT and SHT") << Cases{9, 10} << 0;
+        QTest::newRow("MAT and a hidden box") << Cases{9, 20} << 0;
+        QTest::newRow("none") << Cases{} << 0;
+    }
+    void readoutMode()
+    {
+        QFETCH(Cases, cochees);
+        QTEST(modeLecture(cases(cochees)), "mode");
+    }
+
+    void readouts_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<bool>("bandeAvant");
+        QTest::addColumn<QString>("bulle");
+        QTest::addColumn<QList<quint32>>("couleurs"); // of the bands painted, in order
+        QTest::addColumn<bool>("bandeApres");
+        const quint32 noir = 0, orange = rgbVb(255, 128, 0), pale = rgbVb(255, 255, 190);
+        QTest::newRow("power 1300 We") << 1 << 70 << 100 << false << "00:08  [1300 We]" << QList<quint32>{orange, noir} << false;
+        QTest::newRow("power 300 We") << 1 << 70 << 3400 << false << "00:08  [300 We]" << QList<quint32>{noir, orange} << false;
+        QTest::newRow("power 950 We") << 1 << 70 << 2254 << false << "00:08  [950 We]" << QList<quint32>{noir, noir} << false;
+        // L = 116 and 115: 256 - y / 14.
+        QTest::newRow("116 degrees") << 2 << 70 << 1960 << false << "00:08  [> 115 °C]" << QList<quint32>{pale} << true;
+        QTest::newRow("115 degrees after the band") << 3 << 70 << 1974 << true << "00:08  [115 °C]" << QList<quint32>{noir} << false;
+        QTest::newRow("115 degrees, no band") << 3 << 70 << 1974 << false << "00:08  [115 °C]" << QList<quint32>{} << false;
+        QTest::newRow("general") << 0 << 70 << 2884 << false << "00:08  [50]" << QList<quint32>{} << false;
+        QTest::newRow("row without a time") << 0 << 84 << 784 << false << "[12],[200]" << QList<quint32>{} << false;
+    }
+    void readouts()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(bool, bandeAvant);
+        QFETCH(QList<quint32>, couleurs);
+        // Row 10 holds the record of 00:08; row 12 holds none.
+        const TableauDatalog t = tableDe(jour(QStringLiteral("14.08.2021"), 8));
+        EtatLecture e;
+        e.mode = mode;
+        e.bandeChaude = bandeAvant;
+        const Lecture l = lireCurseur(t, x, y, e);
+        QTEST(l.bulle, "bulle");
+        QList<quint32> peintes;
+        for (const Boite &b : l.boites)
+            peintes << b.couleur;
+        QCOMPARE(peintes, couleurs);
+        QTEST(l.bandeChaude, "bandeApres");
+    }
+
+    void zoomedReadoutTakesTheTimeFromTheZoomedRow()
+    {
+        const TableauDatalog t = tableDe(jour(QStringLiteral("14.08.2021"), 300));
+        EtatLecture e;
+        e.pasZoom = 101;
+        e.largeurZoom = 100;
+        e.debutZoom = 100;
+        const Lecture l = lireCurseur(t, 1010, 2884, e); // zoomed index 10: row 110
+        QCOMPARE(l.n, 144);
+        QCOMPARE(l.m, 10);
+        QCOMPARE(l.bulle, QStringLiteral("01:48  [50]"));
+        QCOMPARE(lireCurseur(t, 1010, 5000, e).niveauAffiche, 0);
+    }
+};
+ORBELA_TEST(LectureDataloggerLogicTest)
+#include "tst_lecturedatalogger.moc"

@@ -1,0 +1,330 @@
+// The datalogger viewer as a window: days written by the recorder's own code chosen,
+// loaded, listed, drawn and summed; damaged and vanished files; zoom by dragging; the
+// reference lines, the grey bar and how the window is hidden and unloaded.
+#include "datalogfixture.h"
+#include "records/datalogline.h"
+#include "records/lecturedatalogger2.h"
+#include "records/viewers.h"
+#include "shell/loghooks.h"
+#include "shell/quit.h"
+#include "testenv.h"
+#include "testmain.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QTest>
+
+using namespace datalogfixture;
+
+namespace {
+constexpr std::uint32_t kBleuPhase = rgbVb(0, 0, 255);
+
+// A day of `n` records from 00:01:00 as the recorder writes them, with boxes 0, 1, 11, 13
+// and 15 ticked.
+QString jourEnregistre(int le, const QDate &jour, int n, const datalog::Valeurs &v)
+{
+    datalog::Coches coches{};
+    for (int k : {0, 1, 11, 13, 15})
+        coches[std::size_t(k)] = true;
+    const QString date = jour.toString(QStringLiteral("dd.MM.yyyy"));
+    QStringList lignes = datalog::enTete(QStringLiteral("00:00:41"), date);
+    for (int i = 1; i <= n; ++i)
+        lignes << datalog::EnregDatalog(minute(i), date, v, coches);
+    QDir().mkpath(dossierStat());
+    const QString nom = datalog::nomFichier(le, jour);
+    if (!datalog::ajouterLignes(dossierStat() + QLatin1Char('/') + nom, lignes))
+        return {};
+    return nom;
+}
+
+datalog::Valeurs enMarche()
+{
+    datalog::Valeurs v;
+    v.phase = 5;
+    v.lpc = QStringLiteral("87");
+    v.pwrIn = QStringLiteral("950");
+    v.h1 = QStringLiteral("100");
+    v.etatOnOff = 128;
+    return v;
+}
+
+// Picks the month and the year as a user does, then double-clicks the named file.
+void charger(LectureDatalogger2 *w, int mois, const QString &annee, const QString &nom)
+{
+    w->mnuDownloadFiles->trigger();
+    w->Combo1->setCurrentIndex(mois - 1);
+    w->Combo1_Click();
+    w->Combo2->setCurrentText(annee);
+    w->Combo2_Click();
+    const auto trouves = w->List1->findItems(nom, Qt::MatchExactly);
+    QVERIFY(!trouves.isEmpty());
+    w->List1->setCurrentItem(trouves.first());
+    w->List1_DblClick();
+}
+
+void cocher(LectureDatalogger2 *w, std::initializer_list<int> cases)
+{
+    for (QCheckBox *b : w->Check1)
+        b->setChecked(false);
+    for (int k : cases)
+        w->Check1[std::size_t(k)]->setChecked(true);
+    w->AffichageCourbes();
+}
+
+QByteArray octetsDe(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class LectureDataloggerWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
+    void roundTrip()
+    {
+        TestEnv env(QDateTime(QDate(2021, 8, 14), QTime(1, 2, 0)));
+        const QString nom = jourEnregistre(3, QDate(2021, 8, 14), 60, enMarche());
+        QCOMPARE(nom, QStringLiteral("LE-3_14.08.2021.cvs"));
+        jourEnregistre(3, QDate(2021, 9, 14), 5, enMarche());
+        jourEnregistre(3, QDate(2020, 8, 14), 5, enMarche());
+        const QByteArray avant = octetsDe(dossierStat() + QLatin1Char('/') + nom);
+
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        charger(w, 8, QStringLiteral("2021"), nom);
+        QVERIFY(w->ListeFichiersPrete);
+        QCOMPARE(w->List1->count(), 1);
+        QCOMPARE(w->NbLignesDatalog, 63);
+        QCOMPARE(w->Label2->text(), nom);
+        QCOMPARE(w->Label1->text(), QStringLiteral("00:00:41"));
+        QCOMPARE(w->Label3->text(), QStringLiteral("14.08.2021"));
+        QVERIFY(w->List1->isHidden() && w->Combo1->isHidden() && !w->Label4->isHidden());
+        QCOMPARE(octetsDe(dossierStat() + QLatin1Char('/') + nom), avant);
+
+        w->AffichageDuFichier->click();
+        QCOMPARE(w->List2->count(), 1442);
+        QVERIFY(w->List2->item(2)->text().startsWith(QStringLiteral("0003    00:01:00  14.08.2021  005  087")));
+        QCOMPARE(w->List2->item(1)->text().trimmed(), QStringLiteral("0002"));
+
+        // Phase 5 draws at level 50 (y 2884), here at row 30.
+        cocher(w, {0});
+        QCOMPARE(w->Picture1->point(30 * 7, 2884), int(kBleuPhase));
+
+        w->CalculConsommationWe->click();
+        QVERIFY(w->Check1[11]->isChecked() && w->Check1[15]->isChecked() && !w->Check1[0]->isChecked());
+        const int n = w->List3->count();
+        QCOMPARE(n, 65);
+        QStringList fin;
+        for (int i = n - 5; i < n; ++i)
+            fin << w->List3->item(i)->text();
+        QCOMPARE(fin, (QStringList{QString(), "60", "1", "9500", "9.5"}));
+        QVERIFY(env.dialogs.calls.isEmpty());
+
+        // "Download file" shows the list as it was, still ready.
+        w->mnuDownloadFiles->trigger();
+        QVERIFY(!w->List1->isHidden());
+        QCOMPARE(w->List1->count(), 1);
+        QVERIFY(w->ListeFichiersPrete);
+    }
+
+    void chooserOrder()
+    {
+        TestEnv env(QDateTime(QDate(2027, 2, 1), QTime(9, 0, 0)));
+        const QString nom = jourEnregistre(1, QDate(2027, 1, 2), 2, enMarche());
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        QCOMPARE(w->Combo2->itemText(w->Combo2->count() - 1), QStringLiteral("2027"));
+        // A year before any month lists nothing.
+        w->Combo2->setCurrentText(QStringLiteral("2027"));
+        w->Combo2_Click();
+        QCOMPARE(w->List1->count(), 0);
+        QVERIFY(!w->ListeFichiersPrete);
+        w->Combo1->setCurrentIndex(0);
+        w->Combo1_Click();
+        QCOMPARE(w->List1->count(), 0);
+        w->Combo2_Click();
+        QCOMPARE(w->List1->count(), 1);
+        // A month pick empties the list; a double-click then does nothing.
+        w->Combo1_Click();
+        w->List1_DblClick();
+        QCOMPARE(w->NbLignesDatalog, 0);
+        QVERIFY(!nom.isEmpty());
+    }
+
+    // A loading empties the whole table first; "Effacer le tableau" empties every row.
+    void noOtherFilesRecords()
+    {
+        TestEnv env;
+        const QString grand = jourEnregistre(2, QDate(2026, 7, 1), 1439, enMarche());
+        const QString petit = jourEnregistre(2, QDate(2026, 7, 2), 100, enMarche());
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        charger(w, 7, QStringLiteral("2026"), grand);
+        QCOMPARE(w->table().texte(0, 1441), minute(1439));
+        charger(w, 7, QStringLiteral("2026"), petit);
+        QCOMPARE(w->NbLignesDatalog, 103);
+        QCOMPARE(w->table().texte(0, 102), minute(100));
+        for (int r : {103, 502, 1441})
+            QCOMPARE(w->table().texte(0, r), QString());
+        w->CalculConsommationWe->click();
+        QCOMPARE(w->List3->item(w->List3->count() - 4)->text(), QStringLiteral("100"));
+
+        charger(w, 7, QStringLiteral("2026"), grand);
+        w->EffTableau->click();
+        for (int r : {1, 3, 1440, 1441})
+            QCOMPARE(w->table().texte(0, r), QString());
+        QCOMPARE(w->NbLignesDatalog, 1442); // the chart keeps what it drew
+    }
+
+    void damagedAndVanishedFiles()
+    {
+        TestEnv env;
+        const QString nom = jourEnregistre(4, QDate(2026, 7, 1), 5, enMarche());
+        const QString chemin = dossierStat() + QLatin1Char('/') + nom;
+        QByteArray abime = octetsDe(chemin);
+        abime.replace("00:02:00,01.07.2026,005,087,", "00:02:00,");
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(abime);
+        f.close();
+
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        charger(w, 7, QStringLiteral("2026"), nom);
+        QCOMPARE(env.dialogs.calls.size(), 1);
+        QVERIFY(env.dialogs.calls[0].text.contains(QStringLiteral("line 4 (")));
+        QCOMPARE(w->NbLignesDatalog, 8);
+        QCOMPARE(w->table().texte(0, 5), minute(3));
+        QCOMPARE(w->table().texte(2, 5), QStringLiteral("005"));
+        QCOMPARE(octetsDe(chemin), abime);
+
+        // The file vanishes between the listing and the double-click: a message, nothing else.
+        const QString autre = jourEnregistre(4, QDate(2026, 7, 2), 5, enMarche());
+        w->mnuDownloadFiles->trigger();
+        w->Combo2_Click();
+        QVERIFY(QFile::remove(dossierStat() + QLatin1Char('/') + autre));
+        w->List1->setCurrentItem(w->List1->findItems(autre, Qt::MatchExactly).first());
+        w->List1_DblClick();
+        QCOMPARE(env.dialogs.calls.size(), 2);
+        QVERIFY(env.dialogs.calls[1].text.contains(autre));
+        QCOMPARE(w->Label2->text(), nom);
+        QCOMPARE(w->NbLignesDatalog, 8);
+        QCOMPARE(w->table().texte(2, 5), QStringLiteral("005"));
+        QVERIFY(!w->List1->isHidden());
+    }
+
+    void zoomByDragging_data()
+    {
+        QTest::addColumn<int>("debut");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<int>("pasZoom");
+        QTest::newRow("rows 100 to 200") << 100 << 200 << 101;
+        QTest::newRow("rows 100 to 140") << 100 << 140 << 254;
+        QTest::newRow("right to left") << 200 << 100 << 0;
+        QTest::newRow("no move") << 100 << 100 << 0;
+    }
+    void zoomByDragging()
+    {
+        QFETCH(int, debut);
+        QFETCH(int, fin);
+        TestEnv env;
+        const QString nom = jourEnregistre(1, QDate(2026, 7, 1), 300, enMarche());
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        charger(w, 7, QStringLiteral("2026"), nom);
+        cocher(w, {0});
+        w->Picture1_MouseMove(1, 0, debut * 7, 2000);
+        w->Picture1_MouseMove(1, 0, fin * 7, 1000);
+        QCOMPARE(w->DebutZoom, debut);
+        QCOMPARE(w->FinZoom, fin);
+        w->Picture1_MouseUp(1, 0, fin * 7, 1000);
+        QTEST(w->PasZoom, "pasZoom");
+        if (w->PasZoom > 0) {
+            QCOMPARE(w->PasX, w->PasZoom);
+            QCOMPARE(w->LigneDebut, debut);
+            // The drag's first row stands at x = 0; the pointer reads the zoomed rows.
+            QCOMPARE(w->Picture1->point(w->PasZoom / 2, 2884), int(kBleuPhase));
+            w->Picture1_MouseMove(0, 0, 3 * w->PasZoom, 2884);
+            QCOMPARE(w->Label24->text(), QStringLiteral("3"));
+            QCOMPARE(w->Picture1->toolTip(), minute(debut + 3 - 2).left(5) + QStringLiteral("  [50]"));
+        } else {
+            QCOMPARE(w->PasX, 7);
+            QVERIFY(w->LargeurZoom <= 0);
+        }
+        // A move without the left button ends the drag.
+        w->Picture1_MouseMove(0, 0, 10, 10);
+        QVERIFY(!w->GlisserEnCours);
+    }
+
+    void levelLinesAndEdges()
+    {
+        TestEnv env;
+        datalog::Valeurs v = enMarche();
+        v.lpc = QStringLiteral("1250"); // a caption kept whole: 1250 is off the scale
+        v.h1 = QStringLiteral("1");
+        const QString bas = jourEnregistre(1, QDate(2026, 7, 1), 10, v);
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        charger(w, 7, QStringLiteral("2026"), bas);
+        cocher(w, {1, 13});
+        QCOMPARE(w->Picture1->point(70, 14), int(rgbVb(255, 0, 255))); // at the top edge
+        QCOMPARE(w->Picture1->point(2000, 14 * 255), 0); // an H1 of 1 draws nothing
+
+        const QString haut = jourEnregistre(1, QDate(2026, 7, 2), 10, enMarche());
+        charger(w, 7, QStringLiteral("2026"), haut);
+        cocher(w, {13});
+        QCOMPARE(w->Picture1->point(2000, 2184), int(rgbVb(130, 255, 0)));
+        QCOMPARE(w->Picture1->point(6000, 2184), 0); // H1 stops at 5035
+    }
+
+    void referenceLinesAndGreyBar()
+    {
+        TestEnv env;
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        QCOMPARE(w->Label6->text(), QStringLiteral("1/256"));
+        QVERIFY(w->Timer1.isActive() && w->Timer2.isActive() && w->Timer3.isActive());
+        w->Check2->setChecked(true);
+        w->Timer1_Timer();
+        QCOMPARE(w->Picture1->point(600, 2590), int(rgbVb(255, 0, 255)));
+        w->Check2->setChecked(false); // unticking redraws without the line
+        QCOMPARE(w->Picture1->point(600, 2590), 0);
+
+        for (int i = 0; i < 300 && w->Timer2.isActive(); ++i)
+            w->Timer2_Timer();
+        QCOMPARE(w->EtapeGris, 255);
+        QVERIFY(!w->Timer2.isActive());
+        QCOMPARE(w->Picture2->point(8 * 200, 100), int(rgbVb(200, 200, 200)));
+
+        w->HScroll1->setValue(40);
+        QCOMPARE(w->Label6->text(), QStringLiteral("41/256"));
+        QCOMPARE(w->Picture1->point(600, 600), int(rgbVb(40, 40, 40)));
+
+        w->Timer3_Timer();
+        QVERIFY(!w->Timer3.isActive());
+        QCOMPARE(w->Check1[4]->palette().color(w->Check1[4]->backgroundRole()), QColor(255, 95, 0));
+    }
+
+    void quitHidesAndCloseUnloads()
+    {
+        TestEnv env;
+        wireViewers();
+        const QString nom = jourEnregistre(1, QDate(2026, 7, 1), 10, enMarche());
+        logHooks().showLectureDatalogger2();
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        QVERIFY(w->isVisible());
+        charger(w, 7, QStringLiteral("2026"), nom);
+        w->mnuQuit->trigger();
+        QVERIFY(!w->isVisible());
+        QVERIFY(w->Timer1.isActive()); // the reference lines go on while hidden
+        logHooks().showLectureDatalogger2();
+        QCOMPARE(forms().get<LectureDatalogger2>(), w);
+        QCOMPARE(w->NbLignesDatalog, 13);
+
+        w->close();
+        QCoreApplication::processEvents();
+        QVERIFY(!forms().isLoaded<LectureDatalogger2>());
+        QCOMPARE(forms().get<LectureDatalogger2>()->NbLignesDatalog, 0);
+        quitHooks().closers.at(QStringLiteral("LectureDatalogger2"))();
+        QVERIFY(!forms().isLoaded<LectureDatalogger2>());
+    }
+};
+ORBELA_TEST(LectureDataloggerWindowTest)
+#include "tst_lecturedatalogger_window.moc"
