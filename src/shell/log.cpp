@@ -193,6 +193,7 @@ void Log::buildTable()
         Label37[i]->hide();
         Label42[i]->hide();
         Label44[i]->hide();
+        onMouseDown(Label26[i], [this, i](int b, QPointF) { Label26_MouseDown(i, b); });
         onMouseDown(Label37[i], [this, i](int b, QPointF p) { Label37_MouseDown(i, b, p); });
         onMouseDown(Label42[i], [this, i](int b, QPointF p) { Label42_MouseDown(i, b, p); });
     }
