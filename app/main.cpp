@@ -10,6 +10,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("orbela-lec"));
     useProgramFonts();
+    // Only Quit ends the program; the main window, a tool window, does not count as its last.
+    app.setQuitOnLastWindowClosed(false);
     Log *main = forms().get<Log>();
     wireProgram(main);
     main->show();

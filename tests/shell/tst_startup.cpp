@@ -215,6 +215,34 @@ private slots:
         QVERIFY(!log->Timer62.isActive());
     }
 
+    // At load the rest boxes have the window colour and the slider's value label "---"; the
+    // start-up's setpoint step changes the label only when it moves the slider. The main window
+    // stays out of the task bar.
+    void loadLooks_data()
+    {
+        QTest::addColumn<QByteArray>("setpoints"); // ConsignePW2.ini before the start, none when empty
+        QTest::addColumn<QString>("label3");
+        QTest::newRow("first start") << QByteArray() << "---";
+        QTest::newRow("slider at its design value") << QByteArray(" 50 \r\n 70 \r\n") << "---";
+        QTest::newRow("slider moved") << QByteArray(" 73 \r\n 70 \r\n") << "730";
+    }
+    void loadLooks()
+    {
+        QFETCH(QByteArray, setpoints);
+        QFETCH(QString, label3);
+        Installation inst;
+        if (!setpoints.isEmpty()) {
+            inst.start();
+            inst.put("ConsignePW2.ini", setpoints);
+        }
+        Log *log = inst.start();
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(backColor(log->Picture4[i]), kWindowColour);
+        QCOMPARE(log->Label3->text(), label3);
+        QCOMPARE(log->windowType(), Qt::Tool);
+        QVERIFY(log->windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+
     void secondStartRewritesNothing()
     {
         Installation inst;
