@@ -4,6 +4,7 @@
 #include "platform/drivec.h"
 #include "platform/twips.h"
 #include "shell/datafolder.h"
+#include "shell/boitedialogue.h"
 #include "shell/log.h"
 #include "shell/login.h"
 #include "shell/paramlogicielvb.h"
@@ -462,9 +463,9 @@ ORBELA_TEST(StartupTest)
 
 // What the start-up leaves on screen: each picture is checked where its colour is fixed,
 // and saved as a PNG when ORBELA_SCREENSHOT_DIR names a folder (scripts/screenshot-startup).
+// Pictures at the program's own font (set for every test as app/main.cpp sets it).
 class ScreenshotTest : public QObject {
     Q_OBJECT
-    QFont before_;
 
     static QImage shot(QWidget *w, const char *name)
     {
@@ -478,16 +479,6 @@ class ScreenshotTest : public QObject {
     }
 
 private slots:
-    // The program's own font (app/main.cpp), so the pictures show what a user sees.
-    void initTestCase()
-    {
-        before_ = QApplication::font();
-        QFont font = before_;
-        font.setPixelSize(11);
-        QApplication::setFont(font);
-    }
-    void cleanupTestCase() { QApplication::setFont(before_); }
-
     void mainWindowAfterFirstStart()
     {
         Installation inst;
@@ -529,12 +520,32 @@ private slots:
         Installation inst;
         inst.start();
         ParamLogicielVB *s = settings();
+        s->Check2->setChecked(true); // its longest caption
         s->Timer1_Timer();
         const QImage img = shot(s, "startup-settings.png");
         QCOMPARE(QColor(img.pixel(twipsPoint(10500, 7900))), vbColor(0xFFC0C0));
         // The text colour preview: white, the default customer name's colour.
         QCOMPARE(QColor(img.pixel(s->Picture1->geometry().center())), QColor(Qt::white));
         s->hide();
+    }
+
+    void alarmBoxNoCommunication()
+    {
+        Installation inst;
+        Log *log = inst.start();
+        ParamLogicielVB *s = settings();
+        s->Check3->setChecked(true);
+        s->Check1[2]->setChecked(true);
+        setBackColor(log->Label21[2], kButtonFace);
+        M1.CompteSansComm[2] = 25;
+        log->Timer8_Timer();
+        log->Timer12_Timer();
+        auto *box = forms().get<BoiteDialogue>();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->Label1->text(), QStringLiteral("No communication with machine"));
+        const QImage img = shot(box, "startup-alarm.png");
+        QCOMPARE(img.size(), box->size());
+        box->hide();
     }
 };
 ORBELA_TEST(ScreenshotTest)
