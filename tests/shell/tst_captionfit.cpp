@@ -13,6 +13,7 @@
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "state/module1.h"
+#include "silentlink.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -90,15 +91,7 @@ const QList<WindowCase> &windows()
          }},
         {"BoiteDialogue, no communication",
          [] {
-             Log *log = startedProgram();
-             ParamLogicielVB *s = settings();
-             s->Check3->setChecked(true);
-             s->Check1[7]->setChecked(true);
-             setBackColor(log->Label21[7], kButtonFace);
-             M1.CompteSansComm[7] = 25;
-             log->Timer12_Timer();
-             auto *box = forms().get<BoiteDialogue>();
-             return static_cast<QWidget *>(box);
+             return static_cast<QWidget *>(raiseNoCommunication(startedProgram(), 7));
          }},
         {"BoiteDialogue, alarm",
          [] {

@@ -4,11 +4,11 @@
 #include "platform/drivec.h"
 #include "platform/twips.h"
 #include "shell/datafolder.h"
-#include "shell/boitedialogue.h"
 #include "shell/log.h"
 #include "shell/login.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/startup.h"
+#include "silentlink.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"
@@ -533,14 +533,8 @@ private slots:
     {
         Installation inst;
         Log *log = inst.start();
-        ParamLogicielVB *s = settings();
-        s->Check3->setChecked(true);
-        s->Check1[2]->setChecked(true);
-        setBackColor(log->Label21[2], kButtonFace);
-        M1.CompteSansComm[2] = 25;
         log->Timer8_Timer();
-        log->Timer12_Timer();
-        auto *box = forms().get<BoiteDialogue>();
+        BoiteDialogue *box = raiseNoCommunication(log, 2);
         QVERIFY(box->isVisible());
         QCOMPARE(box->Label1->text(), QStringLiteral("No communication with machine"));
         const QImage img = shot(box, "startup-alarm.png");
