@@ -4,11 +4,11 @@
 #include "platform/drivec.h"
 #include "platform/twips.h"
 #include "shell/datafolder.h"
+#include "silentlink.h"
 #include "shell/log.h"
 #include "shell/login.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/startup.h"
-#include "silentlink.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"
@@ -463,9 +463,9 @@ ORBELA_TEST(StartupTest)
 
 // What the start-up leaves on screen: each picture is checked where its colour is fixed,
 // and saved as a PNG when ORBELA_SCREENSHOT_DIR names a folder (scripts/screenshot-startup).
-// Pictures at the program's own font (set for every test as app/main.cpp sets it).
 class ScreenshotTest : public QObject {
     Q_OBJECT
+    QFont before_;
 
     static QImage shot(QWidget *w, const char *name)
     {
@@ -479,6 +479,16 @@ class ScreenshotTest : public QObject {
     }
 
 private slots:
+    // The program's own font (app/main.cpp), so the pictures show what a user sees.
+    void initTestCase()
+    {
+        before_ = QApplication::font();
+        QFont font = before_;
+        font.setPixelSize(11);
+        QApplication::setFont(font);
+    }
+    void cleanupTestCase() { QApplication::setFont(before_); }
+
     void mainWindowAfterFirstStart()
     {
         Installation inst;
