@@ -2,11 +2,23 @@
 // box and option button that shows is wide (and high) enough for its text. The windows are
 // listed once below, each opened in the states that show its controls with their longest
 // texts; a new window joins the list.
+#include "alarms/controllfcalarm.h"
+#include "alarms/halogen.h"
+#include "alarms/shtpc.h"
+#include "maintenance/coefficients.h"
 #include "maintenance/korvaparameters.h"
+#include "maintenance/messageserror.h"
+#include "maintenance/saisie.h"
+#include "maintenance/usures.h"
 #include "maintenance/oktransfert.h"
 #include "maintenance/valeurdesparam.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
+#include "records/datalog2.h"
+#include "records/histo.h"
+#include "records/lecturedatalogger2.h"
+#include "records/visualiserimageshms.h"
+#include "schedule/selectionstart.h"
 #include "shell/boitedialogue.h"
 #include "shell/configurationrs232.h"
 #include "shell/fenquestion.h"
@@ -23,6 +35,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 
@@ -126,6 +139,18 @@ const QList<WindowCase> &windows()
              M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
              return static_cast<QWidget *>(forms().get<OKTransfert>());
          }},
+        {"SelectionStart", [] { return static_cast<QWidget *>(forms().get<SelectionStart>()); }},
+        {"Halogen", [] { return static_cast<QWidget *>(forms().get<Halogen>()); }},
+        {"ControlLfcAlarm", [] { return static_cast<QWidget *>(forms().get<ControlLfcAlarm>()); }},
+        {"SHTPC", [] { return static_cast<QWidget *>(forms().get<SHTPC>()); }},
+        {"Saisie", [] { return static_cast<QWidget *>(forms().get<Saisie>()); }},
+        {"MessagesError", [] { return static_cast<QWidget *>(forms().get<MessagesError>()); }},
+        {"Coefficients", [] { return static_cast<QWidget *>(forms().get<Coefficients>()); }},
+        {"Usures", [] { return static_cast<QWidget *>(forms().get<Usures>()); }},
+        {"Datalog2", [] { return static_cast<QWidget *>(forms().get<Datalog2>()); }},
+        {"LectureDatalogger2", [] { return static_cast<QWidget *>(forms().get<LectureDatalogger2>()); }},
+        {"Histo", [] { return static_cast<QWidget *>(forms().get<Histo>()); }},
+        {"VisualiserImagesHMS", [] { return static_cast<QWidget *>(forms().get<VisualiserImagesHMS>()); }},
     };
     return list;
 }
@@ -138,6 +163,9 @@ QString shownText(const QString &text, bool mnemonics)
         t.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
     while (t.endsWith(QLatin1Char(' ')))
         t.chop(1);
+    // A caption ending in a row of dots leads the eye to its value; the control cuts the dots.
+    static const QRegularExpression leader(QStringLiteral(" *\\.{3,}$"));
+    t.remove(leader);
     return t;
 }
 
@@ -183,7 +211,7 @@ QString misfit(QWidget *w, const QString &text)
     const Room room = roomOf(w);
     const QRect r = room.rect;
     const auto *label = qobject_cast<QLabel *>(w);
-    if (label && label->wordWrap()) {
+    if ((label && label->wordWrap()) || w->property("wordWrap").toBool()) {
         const int h = fm.boundingRect(r, Qt::TextWordWrap | int(room.align), text).height();
         return h > r.height() ? QStringLiteral("wraps to %1 px high in %2").arg(h).arg(r.height()) : QString();
     }
