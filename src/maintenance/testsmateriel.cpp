@@ -61,26 +61,20 @@ constexpr int kBasBarre = 2710;
 
 const std::array<int, 6> kHauteursGrille{0, 51, 102, 153, 204, 255};
 
-QGroupBox *cadre(QWidget *parent, const QString &titre, int x, int y, int w, int h)
+// A control with its caption, placed in twips.
+template <typename W>
+W *place(QWidget *parent, const QString &texte, int x, int y, int w, int h)
 {
-    auto *g = new QGroupBox(titre, parent);
-    placeTwips(g, x, y, w, h);
-    return g;
+    auto *c = new W(texte, parent);
+    placeTwips(c, x, y, w, h);
+    return c;
 }
 
 QCheckBox *caseACocher(QWidget *parent, const QString &texte, int x, int y, int w, bool cochee = false)
 {
-    auto *c = new QCheckBox(texte, parent);
-    placeTwips(c, x, y, w, 255);
+    QCheckBox *c = place<QCheckBox>(parent, texte, x, y, w, 255);
     c->setChecked(cochee);
     return c;
-}
-
-QPushButton *bouton(QWidget *parent, const QString &texte, int x, int y, int w, int h)
-{
-    auto *b = new QPushButton(texte, parent);
-    placeTwips(b, x, y, w, h);
-    return b;
 }
 
 QLabel *titre(QWidget *parent, const QString &texte, int x, int y, int w)
@@ -114,22 +108,20 @@ TestsMateriel::TestsMateriel(QWidget *parent) : Form(parent)
     setBackColor(this, kFond);
 
     titre(this, QStringLiteral("(1)  Select Light Engine"), 120, 120, 4000);
-    QGroupBox *choix = cadre(this, QStringLiteral("Light Engine Selection "), 120, 420, 7500, 735);
+    QGroupBox *choix = place<QGroupBox>(this, QStringLiteral("Light Engine Selection "), 120, 420, 7500, 735);
     for (int i = 0; i < 8; ++i) {
-        auto *o = new QRadioButton(QStringLiteral("LE%1").arg(i + 1), choix);
-        placeTwips(o, 120 + 915 * i, 300, 855, 285);
+        auto *o = place<QRadioButton>(choix, QStringLiteral("LE%1").arg(i + 1), 120 + 915 * i, 300, 855, 285);
         o->setAutoFillBackground(true);
         Option2[std::size_t(i)] = o;
     }
     Option2[0]->setChecked(true);
 
     titre(this, QStringLiteral("(2)  Select and Activate Test"), 120, 1320, 4000);
-    QGroupBox *tests = cadre(this, QStringLiteral("Tests V1, V2, M "), 120, 1620, 4575, 1815);
+    QGroupBox *tests = place<QGroupBox>(this, QStringLiteral("Tests V1, V2, M "), 120, 1620, 4575, 1815);
     const char *commandes[4] = {"All Off", "All On", "Motor (M) On", "FAN (V1, V2) On"};
     std::array<QLabel *, 4> vitesses{};
     for (int c = 0; c < 4; ++c) {
-        auto *o = new QRadioButton(QString::fromLatin1(commandes[c]), tests);
-        placeTwips(o, 120, 300 + 360 * c, 2040, 285);
+        auto *o = place<QRadioButton>(tests, QString::fromLatin1(commandes[c]), 120, 300 + 360 * c, 2040, 285);
         o->setEnabled(false);
         Option1[std::size_t(c)] = o;
     }
@@ -143,13 +135,13 @@ TestsMateriel::TestsMateriel(QWidget *parent) : Form(parent)
     Label5 = vitesses[1];
     Label6 = vitesses[2];
 
-    QGroupBox *relais = cadre(this, QStringLiteral(" Add ON Relais "), 4815, 1620, 2805, 1815);
+    QGroupBox *relais = place<QGroupBox>(this, QStringLiteral(" Add ON Relais "), 4815, 1620, 2805, 1815);
     Check1 = caseACocher(relais, QStringLiteral("Relais (LE-x) QTH"), 180, 360, 2500);
     Check2 = caseACocher(relais, QStringLiteral("Relais (LE-x) Alarm"), 180, 780, 2500);
     Check1->setEnabled(false);
     Check2->setEnabled(false);
-    StartTestLE = bouton(relais, QStringLiteral("Start"), 180, 1200, 1155, 435);
-    StoptTestLE = bouton(relais, QStringLiteral("Stop"), 1455, 1200, 1155, 435);
+    StartTestLE = place<QPushButton>(relais, QStringLiteral("Start"), 180, 1200, 1155, 435);
+    StoptTestLE = place<QPushButton>(relais, QStringLiteral("Stop"), 1455, 1200, 1155, 435);
 
     titre(this, QStringLiteral("Tests capteurs LPC, LFC, Temp. Magnetron / Holder"), 120, 3600, 7000);
     Picture1 = new Picture(this);
@@ -169,7 +161,7 @@ TestsMateriel::TestsMateriel(QWidget *parent) : Form(parent)
     Check11 = caseACocher(this, QStringLiteral("Temp. Holder"), xc, suivante(450), 2400);
     Check6 = caseACocher(this, QStringLiteral("LPC level "), xc, suivante(), 2400);
     Check8 = caseACocher(this, QStringLiteral("LFC level "), xc, suivante(450), 2400);
-    ClearScreen = bouton(this, QStringLiteral("Clear Screen"), xc, y, 1800, 375);
+    ClearScreen = place<QPushButton>(this, QStringLiteral("Clear Screen"), xc, y, 1800, 375);
 
     placedLabel(this, QStringLiteral("Step :"), 120, 7140, 600, 255);
     Label9 = placedLabel(this, QStringLiteral(" "), 720, 7140, 1500, 255);

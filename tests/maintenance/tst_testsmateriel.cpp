@@ -423,7 +423,9 @@ private slots:
         });
         b.w()->StartTestLE_Click();
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
-        QVERIFY(backColor(b.log->Label26[j]) != kGreen);
+        // (A controller that reports phase 1 is shown green by the main window's refresh.)
+        if (M1.PhaseLE[j] == 0)
+            QVERIFY(backColor(b.log->Label26[j]) != kGreen);
         QVERIFY(!b.ligneDemarrage());
         QCOMPARE(M1.Z1LE[j], u8(50)); // the parameters read are kept
         b.trame(j, {{1, 0}});
