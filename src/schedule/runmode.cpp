@@ -7,6 +7,7 @@
 #include "shell/log.h"
 #include "shell/loghooks.h"
 #include "shell/tracepanes.h"
+#include "shell/waitbar.h"
 #include "state/module1.h"
 
 #include <type_traits>
@@ -168,17 +169,6 @@ void peindre(SelectionStart *s, const ColonneAffichage &a, int k, bool phase0)
     }
 }
 
-// The wait bar of the restart watchdogs, cleared and hidden.
-void effacerAttente()
-{
-    if (!forms().isLoaded<Log>())
-        return;
-    Picture *bar = forms().get<Log>()->Picture15;
-    bar->hide();
-    bar->box(0, 0, 1620, 615, vb::Grey, true);
-    M1.LargeurAttente = 0;
-}
-
 } // namespace
 
 void ecrireEtat(Colonne c, int k, bool phase0)
@@ -219,7 +209,7 @@ void MListeMode_Click(int mode)
         M1.PanneauLFC3Ouvert = 0;
     }
     if (c == kStop) {
-        effacerAttente();
+        waitbar::cacher();
         if (k == 0)
             M1.EtatOnOffLFC3 = 0;
     }
