@@ -67,8 +67,9 @@ void DemarrageCollectif()
         rc->StartLERoutine(i + 1);
         if (!rc)
             return;
-        // Stopped while its start routine waited: it gets the stop it missed.
-        if (rc->demarrageCollectifArrete && M1.CdeMarcheLE[ii] == 1)
+        // Stopped while its start routine waited: started all the same, or its stop
+        // standing, it leaves the collective run and the watchdog.
+        if (rc->demarrageCollectifArrete && M1.CdeMarcheLE[ii] != 0)
             arreterLE(i);
     }
     if (!rc)
