@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
+
 namespace alarmwindow {
 
 namespace {
@@ -164,7 +167,8 @@ std::optional<int> firstInteger(const QString &name)
     const auto v = in.readNumber();
     if (!v)
         return std::nullopt;
-    return int(settingsfile::toWhole(*v));
+    // Beyond the range of an int the value still lies beyond the slider's end.
+    return int(std::clamp<long long>(settingsfile::toWhole(*v), INT_MIN, INT_MAX));
 }
 
 bool writeDialogue()

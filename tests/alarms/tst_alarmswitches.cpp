@@ -183,6 +183,8 @@ private slots:
         QTest::newRow("SHT, written by Quit") << 1 << QByteArray("40\r\n") << 40;
         QTest::newRow("SHT, above the range") << 1 << QByteArray("999\r\n") << 255;
         QTest::newRow("SHT, missing") << 1 << QByteArray() << 130;
+        QTest::newRow("QTH, far above an int") << 0 << QByteArray("4294967396\r\n") << 255;
+        QTest::newRow("SHT, far below an int") << 1 << QByteArray("-4294967196\r\n") << 0;
         QTest::newRow("LFC") << 2 << QByteArray() << -1;
     }
     void openers()
