@@ -18,7 +18,7 @@
 
 Histo::Histo(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("  Activity Logging          [File:  Histo.txt]"));
     setBackColor(this, QColor(192, 192, 255));
     auto *layout = new QVBoxLayout(this);
