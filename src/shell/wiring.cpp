@@ -8,6 +8,7 @@
 #include "records/datalog2.h"
 #include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
+#include "schedule/operationduration.h"
 #include "schedule/selectionstart.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
@@ -52,6 +53,7 @@ void wireProgram(Log *log)
     wireReadyTimeouts(log);
     wireRunControl();
     wireSchedule();
+    wireTimedRuns(log);
     wireAlarms(log);
     wireRecorder();
     wireViewers();
