@@ -410,6 +410,8 @@ void RunControl::armStopAll()
 void RunControl::Timer16_Timer()
 {
     const std::size_t i = std::min<std::size_t>(M1.IndexStopAll, 7);
+    if (demarrageCollectifEnCours)
+        demarrageCollectifArrete = true;
     M1.CdeMarcheLE[i] = 2;
     if (M1.OffLogge[i] == 0 && settings()->Check1[i]->isChecked()) {
         for (int m = 0; m < 8; ++m)

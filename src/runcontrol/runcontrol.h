@@ -52,6 +52,11 @@ public:
     void LectParamStampLE(int k);
     void StopLERoutine(int LE);
 
+    // A collective start is under way; a stop during it (the collective stop, a pass of the
+    // stop-all sequencer) ends it.
+    bool demarrageCollectifEnCours = false;
+    bool demarrageCollectifArrete = false;
+
     // True while the start routine of LE index j waits for its parameters.
     bool startEnAttente(int j) const { return attente_[std::size_t(j)]; }
 

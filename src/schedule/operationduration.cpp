@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
+#include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
 #include "shell/log.h"
 #include "shell/windowplace.h"
@@ -152,10 +153,16 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     const int arrets = timedruns::arretsTous();
     M1.CdeMarcheLE[jj] = 1;
     LectParamStampLE(j + 1);
-    timedruns::arreterSiArretVenu(j, arrets);
     M1.OpDureeLancee[jj] = 1;
-    M1.LEDureeActive[jj] = 1;
-    M1.DureeDemandee[jj] = 1;
+    if (timedruns::arretVenuPendantAttente(j, arrets)) {
+        // Stopped with all the others during the wait: nothing may start it again.
+        M1.DureeToutes[jj] = 0;
+        M1.DureeDemandee[jj] = 0;
+        M1.LEDureeActive[jj] = 0;
+    } else {
+        M1.LEDureeActive[jj] = 1;
+        M1.DureeDemandee[jj] = 1;
+    }
     // Closed, or opened anew, during the wait: that window is left as it is.
     if (!self)
         return;
@@ -229,7 +236,7 @@ void OperationDuration::Timer4_Timer()
         const int arrets = timedruns::arretsTous();
         M1.CdeMarcheLE[std::size_t(n)] = 1;
         LectParamStampLE(n + 1);
-        timedruns::arreterSiArretVenu(n, arrets);
+        timedruns::arretVenuPendantAttente(n, arrets);
         // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
         if (!self || !sequenceEnCours_)
             return;
@@ -312,6 +319,8 @@ void SelectionStart::Timer3_Timer()
 void wireTimedRuns(Log *log)
 {
     scheduleHooks().mnuOperationDuration = mnuOperationDuration_Click;
+    runModeHooks().showOperationDurationAll = ouvrirOperationDurationToutes;
+    runModeHooks().unloadOperationDuration = dechargerOperationDuration;
     const auto arret = [] { timedruns::signalerArretTous(); };
     QObject::connect(&attachRunControl(log)->Timer16, &QTimer::timeout, log, arret);
     QObject::connect(log->MListeStopAllLE, &QAction::triggered, log, arret);

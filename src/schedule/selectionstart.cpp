@@ -6,6 +6,7 @@
 #include "platform/twips.h"
 #include "records/visualiserimageshms.h"
 #include "schedule/daystrip.h"
+#include "schedule/stripediting.h"
 #include "shell/datafolder.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
@@ -197,6 +198,7 @@ void SelectionStart::buildRows()
         bande->setBackColor(kGrisBande);
         bande->setForeColor(vb::Black);
         this->*r.bande = bande;
+        brancherBande(bande, j);
         cadres_[std::size_t(j)] = cadre;
 
         this->*r.start = button(Picture1, QStringLiteral("Start LE-%1").arg(j + 1), 12480, y, 1095, 375);

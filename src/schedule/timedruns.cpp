@@ -154,13 +154,15 @@ void signalerArretTous()
 
 int arretsTous() { return compteurArrets; }
 
-bool arreterSiArretVenu(int j, int arretsAvant)
+bool arretVenuPendantAttente(int j, int arretsAvant)
 {
-    const auto jj = std::size_t(j);
-    if (compteurArrets == arretsAvant || M1.CdeMarcheLE[jj] != 1)
+    if (compteurArrets == arretsAvant)
         return false;
-    M1.CdeMarcheLE[jj] = 2;
-    StopLERoutine(j + 1);
+    const auto jj = std::size_t(j);
+    if (M1.CdeMarcheLE[jj] == 1) {
+        M1.CdeMarcheLE[jj] = 2;
+        StopLERoutine(j + 1);
+    }
     return true;
 }
 

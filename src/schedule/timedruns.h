@@ -48,8 +48,9 @@ void DureesNormales();
 void signalerArretTous();
 // How many such stops have come since the program started.
 int arretsTous();
-// After a start routine of LE index j returns: when a stop came since `arretsAvant` and the
-// routine left the run command at start, the LE gets its stop. True when it did.
-bool arreterSiArretVenu(int j, int arretsAvant);
+// After a start routine of LE index j returns: when such a stop came since `arretsAvant`,
+// the LE gets the stop it would have missed if the routine left its command at start.
+// True when a stop came.
+bool arretVenuPendantAttente(int j, int arretsAvant);
 
 } // namespace timedruns

@@ -193,6 +193,7 @@ void Log::buildTable()
         Label37[i]->hide();
         Label42[i]->hide();
         Label44[i]->hide();
+        onMouseDown(Label26[i], [this, i](int b, QPointF) { Label26_MouseDown(i, b); });
         onMouseDown(Label37[i], [this, i](int b, QPointF p) { Label37_MouseDown(i, b, p); });
         onMouseDown(Label42[i], [this, i](int b, QPointF p) { Label42_MouseDown(i, b, p); });
     }
@@ -329,6 +330,12 @@ void Log::buildAreas()
     Picture12 = box(client_, vbColor(0x80FF80), 0, 0, 3780, 4020);
     Picture12->hide();
     Picture10 = box(client_, vbColor(vb::Grey), 13200, 9000, 735, 855);
+
+    // Wait bar of the restart watchdogs: one for all LEs, on the window background.
+    Picture15 = new Picture(client_);
+    placeTwips(Picture15, 7680, 8400, 1620, 615);
+    Picture15->setBackColor(vb::White);
+    Picture15->hide();
 }
 
 void Log::buildTemperaturePanel()
@@ -398,7 +405,7 @@ void Log::stackCover()
     Picture10->raise();
     QList<QWidget *> above = {StartAllLE, StoptAllLE, Picture1, Picture22, List3, Picture8, Picture2, VScroll1,
                               Picture7, CopiePWSlider, Picture13, Picture9, Picture3, CommHalOperator,
-                              ActiveDesactiveRS232, PWIndividuel};
+                              ActiveDesactiveRS232, PWIndividuel, Picture15};
     for (auto *p : Picture4)
         above << p;
     for (auto *p : Picture6)

@@ -121,6 +121,7 @@ public:
     TextPicture *Picture22 = nullptr; // I/O view
     QWidget *Picture12 = nullptr; // login panel
     QWidget *Picture10 = nullptr; // cover during the login
+    Picture *Picture15 = nullptr; // wait bar of the restart watchdogs, hidden at load
 
     // Menu bar
     QMenuBar *MenuBar = nullptr;
@@ -214,6 +215,9 @@ public:
     void Label75_Click();
     void Picture6_Click(int index);
     void Label37_MouseDown(int index, int button, QPointF twips);
+    // The row click: selects the LE of row `index`, repairs the setpoint file, prepares the
+    // run-mode menu and, for the left button alone, pops it up.
+    void Label26_MouseDown(int index, int button);
     void Label42_MouseDown(int index, int button, QPointF twips);
     void Picture22_MouseDown(int button);
 
@@ -298,6 +302,14 @@ struct RowColours {
 };
 // One refresh of a row's colours for the LE's phase.
 RowColours refreshRowColours(std::uint8_t phase, RowColours row);
+
+// The run-mode menu for one LE's row of ModeLE: check marks and enabled items, in the
+// menu's order (normal, symmetric, asymmetric, planing, Stop, Start All LE, Stop All LE).
+struct RunModeMenuState {
+    std::array<bool, 7> checked{};
+    std::array<bool, 7> enabled{};
+};
+RunModeMenuState runModeMenuState(const std::array<std::uint8_t, 9> &modeRow);
 
 // One row of the I/O view: field i with value v, its name and the speed text p.
 QString ligneIO(int i, int v, const QString &name, const QString &p);

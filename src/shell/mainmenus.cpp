@@ -1,13 +1,20 @@
 // The main window's menu bar, its three pop-up menus and the openers of this window.
 // Items whose action belongs to another subsystem are built here with their captions and
 // states; that subsystem connects to their triggered() signal.
+#include "link/framecodec.h"
 #include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/textfile.h"
+#include "shell/datafolder.h"
 #include "shell/log.h"
 #include "shell/loghooks.h"
+#include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
+#include "shell/settingsfile.h"
 #include "state/module1.h"
+
+#include <QCursor>
 
 namespace {
 QAction *item(QMenu *menu, const char *caption, bool checkable = false)
@@ -171,3 +178,78 @@ void Log::mnuhisto_Click() { run(logHooks().showHisto); }
 void Log::mnuDatalogger_Click() { run(logHooks().showDatalog2); }
 
 void Log::mnuEraseListe4_Click() { List4->clear(); }
+
+// ---- Row click and the run-mode menu ----
+
+RunModeMenuState runModeMenuState(const std::array<std::uint8_t, 9> &modeRow)
+{
+    // Enabled items by the LE's mode (none, 1 to 7): a mode offers itself again and Stop,
+    // the collective start only the two collective items, any stop everything.
+    static constexpr std::array<std::array<bool, 7>, 8> kEnabled{{
+        {true, true, true, true, true, true, true}, // no mode
+        {true, false, false, false, true, false, false}, // Normal
+        {false, true, false, false, true, false, false}, // Symmetric
+        {false, false, true, false, true, false, false}, // Asymmetric
+        {false, false, false, true, true, false, false}, // Planning
+        {true, true, true, true, true, true, true}, // Stop
+        {false, false, false, false, false, true, true}, // collective start
+        {true, true, true, true, true, true, true}, // collective stop
+    }};
+    RunModeMenuState s;
+    std::size_t mode = 0;
+    for (std::size_t m = 1; m <= 7; ++m)
+        if (modeRow[m] == 1) {
+            s.checked[m - 1] = true;
+            mode = m;
+        }
+    s.enabled = kEnabled[mode];
+    return s;
+}
+
+void Log::Label26_MouseDown(int index, int button)
+{
+    if (index < 0 || index >= kLECount)
+        return;
+    const auto i = std::size_t(index);
+    setBackColor(Label26[i], vbColor(vb::Orange));
+    Timer64.setInterval(1000);
+    Timer64.start();
+    M1.NumLESel = i16(index + 1);
+    M1.IndexLESelect = u8(index);
+    const QString numero = QString::number(index + 1);
+    forms().get<KorvaParameters>()->Label64->setText(QStringLiteral("Selected LE : ") + numero);
+    Label66->setText(QStringLiteral("Selected LE = ") + numero);
+
+    // Setpoints below 50 are raised to 50 in the file; a line that does not read counts 50.
+    const QString fichier = datafolder::localFile(QStringLiteral("ConsignePW2.ini"));
+    const auto lues = codec::powerSetpoints(textfile::readLines(fichier));
+    SettingsWriter w;
+    for (std::size_t j = 0; j < 8; ++j) {
+        M1.ConsignePW[j] = i16(std::max<int>(lues[j], 50));
+        w.number(M1.ConsignePW[j]);
+        Label15[j]->setText(QString::number(M1.ConsignePW[j] * 10));
+    }
+    if (!w.save(fichier)) {
+        setForeColor(List4, vbColor(vb::Red));
+        List4->addItem(QStringLiteral("Settings file cannot be written: ") +
+                       datafolder::filePath(QStringLiteral("ConsignePW2.ini")));
+    }
+    for (std::size_t j = 0; j < 8; ++j)
+        M1.GarderCouleurLigne[j] = 1;
+    KorvaParameters *k = forms().get<KorvaParameters>();
+    for (int p = 32; p < 64; ++p)
+        k->Label59[std::size_t(p)]->setText(QStringLiteral("0"));
+    // The slider takes 30 to 130: a larger stored value shows as 130, the file keeps it.
+    VScroll1->setValue(codec::powerSetpoints(textfile::readLines(fichier))[i]);
+
+    M1.AlarmeSHTPCVue = 0;
+    const RunModeMenuState etat = runModeMenuState(M1.ModeLE[i]);
+    const std::array<QAction *, 7> items{MListeNormal,  MListeSymetrique, MListeAsymetrique, MListePlanning,
+                                         MListeStop,    MListeStartAllLE, MListeStopAllLE};
+    for (std::size_t m = 0; m < items.size(); ++m) {
+        items[m]->setChecked(etat.checked[m]);
+        items[m]->setEnabled(etat.enabled[m]);
+    }
+    if (button == kLeftButton)
+        mnuMListe->popup(QCursor::pos());
+}

@@ -1,6 +1,7 @@
 #include "shell/tracepanes.h"
 
 #include "platform/colors.h"
+#include "shell/loghooks.h"
 #include "state/module1.h"
 
 #include <QCursor>
@@ -267,17 +268,11 @@ void TracePanes::mnuStopLEx_Click()
     const int k = M1.LEEcran;
     if (k >= kLECount)
         return;
-    M1.CdeMarcheLE[k] = 2;
-    M1.AttenteRestart[k] = 0;
-    M1.LEDureeActive[k] = 0;
-    M1.SurveillanceSym[k] = 0;
-    M1.SurveillanceAsym[k] = 0;
-    M1.AsymActif[k] = 0;
-    M1.SurveillancePlan[k] = 0;
-    M1.PlanActif[k] = 0;
-    M1.SecondesRepos[k] = 0;
-    for (std::size_t m = 0; m < M1.ModeLE[std::size_t(k)].size(); ++m)
-        M1.ModeLE[std::size_t(k)][m] = m == 5 ? 1 : 0;
+    // The schedule ends the LE's supervision along with the stop; alone, the stop command.
+    if (logHooks().stopLE)
+        logHooks().stopLE(k);
+    else
+        M1.CdeMarcheLE[k] = 2;
 }
 
 void TracePanes::Timer70_Timer()

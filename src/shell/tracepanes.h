@@ -117,7 +117,7 @@ public:
     void mnuMultiEcran_Click();
     void mnuMonoEcran_Click();
     // "Stop LE": the stop command for the picked pane's LE, carried by its next reply,
-    // whatever its port or phase; its schedule supervision ends and its mode is Stop.
+    // whatever its port or phase; the schedule (a hook) ends its supervision and sets Stop.
     void mnuStopLEx_Click();
 
     // The delayed black clears after the dark-blue ones.

@@ -9,6 +9,7 @@
 #include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/operationduration.h"
+#include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
@@ -53,6 +54,7 @@ void wireProgram(Log *log)
     wireReadyTimeouts(log);
     wireRunControl();
     wireSchedule();
+    wireRunMode(log);
     wireTimedRuns(log);
     wireAlarms(log);
     wireRecorder();

@@ -42,14 +42,10 @@ struct TimedRunRig : RunRig {
         mnuOperationDuration_Click();
         return miseEnPlace();
     }
-    // The window for "LE-All" as Start All LE leaves it, after its set-up.
+    // The window for "LE-All" opened by Start All LE, after its set-up.
     OperationDuration *ouvrirPourTous() const
     {
-        M1.LEDuree = 8;
-        M1.DureeToutes[8] = 1;
-        log->StartAllLE->setEnabled(false);
-        setBackColor(log->StartAllLE, vbColor(0xC0FFC0));
-        ouvrirOperationDurationToutes();
+        log->StartAllLE->click();
         return miseEnPlace();
     }
     static OperationDuration *miseEnPlace()

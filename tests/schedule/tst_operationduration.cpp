@@ -311,6 +311,9 @@ private slots:
         QCOMPARE(M1.OpDureeLancee[kLE2], u8(1));
         if (stopped) {
             QVERIFY(rig.lignesHisto().last().endsWith(QStringLiteral("LE2  Off LE ")));
+            QCOMPARE(M1.DureeToutes[kLE2], u8(0));
+            QCOMPARE(M1.DureeDemandee[kLE2], u8(0));
+            QVERIFY(!TimedRunRig::fenetre());
         } else {
             OperationDuration *fresh = TimedRunRig::fenetre();
             QVERIFY(fresh && fresh->isVisible());

@@ -1,4 +1,5 @@
 #include "platform/colors.h"
+#include "shell/loghooks.h"
 #include "testmain.h"
 #include "tracefixture.h"
 
@@ -247,29 +248,25 @@ private slots:
         f.menu.mnuFonctions->close();
     }
 
-    // Stop LE acts on the picked pane's LE, whatever its port or phase.
+    // Stop LE acts on the picked pane's LE, whatever its port or phase: the schedule ends
+    // it when it is wired; the panes alone still give the stop command.
     void stopLEStopsThePickedPanesLE()
     {
         TraceFixture f;
         M1.PhaseLE[5] = 5;
         M1.CdeMarcheLE[5] = 1;
         M1.CdeMarcheLE[4] = 1;
-        M1.SecondesRepos[5] = 40;
-        M1.AsymActif[5] = M1.SurveillanceAsym[5] = M1.SurveillanceSym[5] = 1;
-        M1.PlanActif[5] = M1.SurveillancePlan[5] = M1.LEDureeActive[5] = 1;
-        M1.AttenteRestart[5] = 12;
-        M1.ModeLE[5][3] = 1;
         QVERIFY(f.panes.Picture13_MouseDown(1, 0, 3000, 2500));
         f.menu.mnuStopLEx->trigger();
         QCOMPARE(M1.CdeMarcheLE[5], u8(2));
         QCOMPARE(M1.CdeMarcheLE[4], u8(1));
-        QCOMPARE(M1.SecondesRepos[5], u8(0));
-        QCOMPARE(M1.AttenteRestart[5], 0);
-        for (u8 v : {M1.AsymActif[5], M1.SurveillanceAsym[5], M1.SurveillanceSym[5], M1.PlanActif[5],
-                     M1.SurveillancePlan[5], M1.LEDureeActive[5]})
-            QCOMPARE(v, u8(0));
-        for (std::size_t m = 0; m < M1.ModeLE[5].size(); ++m)
-            QCOMPARE(M1.ModeLE[5][m], u8(m == 5));
+
+        QList<int> stopped;
+        logHooks().stopLE = [&stopped](int le) { stopped << le; };
+        M1.CdeMarcheLE[5] = 1;
+        f.menu.mnuStopLEx->trigger();
+        QCOMPARE(stopped, QList<int>{5});
+        QCOMPARE(M1.CdeMarcheLE[5], u8(1));
         QCOMPARE(M1.PhaseLE[5], u8(5));
     }
 

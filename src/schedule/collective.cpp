@@ -1,0 +1,174 @@
+#include "schedule/collective.h"
+
+#include "platform/colors.h"
+#include "runcontrol/runcontrol.h"
+#include "schedule/runmode.h"
+#include "schedule/selectionstart.h"
+#include "shell/log.h"
+#include "shell/tracepanes.h"
+#include "state/module1.h"
+
+namespace {
+const QColor kVertPale = vbColor(0xC0FFC0);
+
+// The collective stop of one LE.
+void arreterLE(int i)
+{
+    const auto ii = std::size_t(i);
+    const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
+    setBackColor(l.nom, kButtonFace);
+    setBackColor(l.mode, kButtonFace);
+    M1.LEDureeActive[ii] = 0;
+    M1.CdeMarcheLE[ii] = 2;
+    // Ended here, so the restart watchdog cannot start it again.
+    M1.DureeDemandee[ii] = 0;
+    StopLERoutine(i + 1);
+}
+
+bool demarrageEnCours()
+{
+    if (!forms().isLoaded<Log>())
+        return false;
+    return runControl()->demarrageCollectifEnCours;
+}
+} // namespace
+
+void DemarrageCollectif()
+{
+    QPointer<RunControl> rc = runControl();
+    if (rc->demarrageCollectifEnCours)
+        return;
+    rc->demarrageCollectifEnCours = true;
+    rc->demarrageCollectifArrete = false;
+
+    SelectionStart *s = forms().get<SelectionStart>();
+    s->setWindowTitle(QStringLiteral(" Selection des LE-1 à LE-8"));
+    s->Timer2.start();
+    // An LE already running keeps its command, so a stop sent to it is not lost.
+    for (int i = 0; i < kLECount; ++i) {
+        const u8 phase = M1.PhaseLE[std::size_t(i)];
+        if (!(portOuvertLE(i) && phase >= 1 && phase <= 5))
+            M1.CdeMarcheLE[std::size_t(i)] = 0;
+    }
+    for (int i = 0; i < kLECount && !rc->demarrageCollectifArrete; ++i) {
+        if (!portOuvertLE(i))
+            continue;
+        const auto ii = std::size_t(i);
+        const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
+        l.cadre->setFrameShape(QFrame::Box);
+        setBackColor(l.nom, kVertPale);
+        l.mode->setText(QStringLiteral("Normal"));
+        setBackColor(l.mode, kVertPale);
+        M1.TraceDemarree[ii] = 0;
+        M1.TraceDebutX[ii] = 0;
+        M1.LEDureeActive[ii] = 1;
+        M1.LEEcran = u8(i);
+        tracePanes().ColorRetard();
+        rc->StartLERoutine(i + 1);
+        if (!rc)
+            return;
+        // Stopped while its start routine waited: it gets the stop it missed.
+        if (rc->demarrageCollectifArrete && M1.CdeMarcheLE[ii] == 1)
+            arreterLE(i);
+    }
+    if (!rc)
+        return;
+    const bool arrete = rc->demarrageCollectifArrete;
+    rc->demarrageCollectifEnCours = false;
+    rc->demarrageCollectifArrete = false;
+    if (arrete)
+        return;
+    for (auto &ligne : M1.ModeLE)
+        for (std::size_t m = 0; m <= 7; ++m)
+            ligne[m] = m == 6 ? 1 : 0;
+    forms().get<SelectionStart>()->show();
+}
+
+void EffacerSel()
+{
+    SelectionStart *s = forms().get<SelectionStart>();
+    for (int i = 0; i < kLECount; ++i) {
+        setBackColor(s->ligne(i).nom, kButtonFace);
+        setBackColor(s->ligne(i).mode, kButtonFace);
+    }
+}
+
+void ArretCollectif()
+{
+    if (demarrageEnCours())
+        runControl()->demarrageCollectifArrete = true;
+    EffacerSel();
+    for (int i = 0; i < kLECount; ++i)
+        if (M1.CdeMarcheLE[std::size_t(i)] == 1)
+            arreterLE(i);
+    for (auto &ligne : M1.ModeLE)
+        for (std::size_t m = 0; m <= 7; ++m)
+            ligne[m] = m == 7 ? 1 : 0;
+}
+
+void MListeStartAllLE_Click()
+{
+    if (demarrageEnCours())
+        return;
+    M1.OpDureeAffichage[std::min<std::size_t>(M1.IndexLE, 9)] = 1;
+    DemarrageCollectif();
+}
+
+void MListeStopAllLE_Click() { ArretCollectif(); }
+
+void StartAllLE_Click()
+{
+    M1.DemarrageToutesEnCours = 1;
+    SelectionStart *s = forms().get<SelectionStart>();
+    s->Label41->hide();
+    for (int j = 0; j < kLECount; ++j)
+        s->ligne(j).bande->setEnabled(false);
+    for (std::size_t slot = 0; slot <= 8; ++slot)
+        M1.OpDureeAffichage[slot] = 1;
+    for (int j = 0; j < kLECount; ++j)
+        s->ligne(j).bande->cls();
+    M1.LEDuree = 8;
+    M1.OpDureeMinute[8] = 0;
+    M1.OpDureeHeures[8] = 0;
+    M1.DureeEcoulee[8] = 0;
+    M1.OpDureeRestM[8] = 0;
+    M1.OpDureeRestH[8] = 0;
+    Log *log = forms().get<Log>();
+    setBackColor(log->StartAllLE, kVertPale);
+    M1.DureeToutes[8] = 1;
+    M1.OpDureeLancee[8] = 1;
+    if (runModeHooks().showOperationDurationAll)
+        runModeHooks().showOperationDurationAll();
+    log->StartAllLE->setEnabled(false);
+    M1.LEDureeActive[8] = 1;
+    M1.DureeDemandee[8] = 1;
+    M1.CdeMarcheLE[8] = 1;
+}
+
+void StoptAllLE_Click()
+{
+    M1.DemarrageToutesEnCours = 0;
+    SelectionStart *s = forms().get<SelectionStart>();
+    s->Label41->show();
+    for (int j = 0; j < kLECount; ++j)
+        s->ligne(j).bande->setEnabled(true);
+    ArretCollectif();
+    Log *log = forms().get<Log>();
+    setBackColor(log->StartAllLE, kButtonFace);
+    log->StartAllLE->setEnabled(true);
+    M1.DureeToutes[8] = 0;
+    M1.LEDuree = 0;
+    if (runModeHooks().unloadOperationDuration)
+        runModeHooks().unloadOperationDuration();
+    // Every slot, LE1's too: no watchdog restarts an LE after Stop All LE.
+    for (std::size_t slot = 0; slot <= 8; ++slot)
+        M1.DureeDemandee[slot] = 0;
+}
+
+void wireCollective(Log *log)
+{
+    QObject::connect(log->MListeStartAllLE, &QAction::triggered, log, MListeStartAllLE_Click);
+    QObject::connect(log->MListeStopAllLE, &QAction::triggered, log, MListeStopAllLE_Click);
+    QObject::connect(log->StartAllLE, &QPushButton::clicked, log, StartAllLE_Click);
+    QObject::connect(log->StoptAllLE, &QPushButton::clicked, log, StoptAllLE_Click);
+}

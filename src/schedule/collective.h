@@ -1,0 +1,21 @@
+#pragma once
+// Collective start and stop of the main window: the run-mode menu's "Start All LE" and
+// "Stop All LE" items and the buttons of the same captions. The collective start runs the
+// start routine of every LE whose port is open, one after the other; the collective stop
+// stops every LE whose run command is start. The Start All LE button only arms the
+// all-engines timed run and opens its window; Stop All LE disarms it and stops.
+
+class Log;
+
+void DemarrageCollectif();
+void ArretCollectif();
+// The sixteen name and mode labels of the schedule window back to the button face.
+void EffacerSel();
+
+void MListeStartAllLE_Click();
+void MListeStopAllLE_Click();
+void StartAllLE_Click();
+void StoptAllLE_Click();
+
+// Connects the two items and the two buttons of `log`.
+void wireCollective(Log *log);
