@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/runmode.h"
+#include "schedule/runner.h"
 #include "schedule/selectionstart.h"
 #include "shell/log.h"
 #include "shell/windowplace.h"
@@ -130,7 +131,10 @@ void OperationDuration::STARTLEOpDuration_Click()
     Text2->setText(e.minutes);
     if (!e.acceptee)
         return;
-    const int debut = timedruns::minuteDuJour(M1.HeureDuJour);
+    Runner *r = runner();
+    r->HeureCourante = M1.HeureDuJour.mid(0, 2);
+    r->MinuteCourante = M1.HeureDuJour.mid(3, 2);
+    const int debut = timedruns::minuteDuJour(r->HeureCourante, r->MinuteCourante);
     if (M1.LEDuree == 8)
         demarrerTous(e, debut);
     else if (M1.LEDuree < 8)

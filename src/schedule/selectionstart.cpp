@@ -7,6 +7,7 @@
 #include "records/visualiserimageshms.h"
 #include "schedule/daystrip.h"
 #include "schedule/stripediting.h"
+#include "schedule/runner.h"
 #include "shell/datafolder.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
@@ -177,6 +178,7 @@ SelectionStart::SelectionStart(QWidget *parent) : Form(parent)
     Timer3.setInterval(50);
     connect(&Timer3, &QTimer::timeout, this, &SelectionStart::Timer3_Timer);
     Timer3.start();
+    new Runner(this);
 }
 
 void SelectionStart::buildRows()
@@ -433,16 +435,22 @@ void SelectionStart::Timer2_Timer()
     if (p > 0)
         Picture1->line(p, 195, p + 130, 330, kBleu);
     Picture1->line(p, 195, p, 6300, kBleu);
-    Picture1->box(p + 130, 200, p + 880, 405, kBoiteHeure, true);
-    Picture1->setCurrentX(p + 180);
-    Picture1->setCurrentY(210);
-    Picture1->print(M1.HeureDuJour);
+    BoiteHeure();
     for (const daystrip::LigneLecture &l : daystrip::lecturesDuree(portOuvertLE)) {
         Picture1->setCurrentX(780);
         Picture1->setCurrentY(l.y);
         Picture1->print(l.texte);
     }
     Timer2.stop();
+}
+
+void SelectionStart::BoiteHeure()
+{
+    const int p = M1.PositionHorloge;
+    Picture1->box(p + 130, 200, p + 880, 405, kBoiteHeure, true);
+    Picture1->setCurrentX(p + 180);
+    Picture1->setCurrentY(210);
+    Picture1->print(M1.HeureDuJour);
 }
 
 void SelectionStart::Picture1_MouseMove() { setCursor(Qt::ArrowCursor); }
@@ -457,6 +465,15 @@ void SelectionStart::DessinePlanLE(int j)
     Picture *p = ligne(j).bande;
     dessinerCreneaux(p, t);
     etiquetterBords(p, t, j);
+}
+
+void SelectionStart::DessineCycleSym(int j)
+{
+    Picture *p = ligne(j).bande;
+    const int x = M1.SymCycleX[std::size_t(j)];
+    p->line(x, 0, x, 375, vb::Black);
+    p->box(x / 2, 0, x, 170, vb::Black, true);
+    p->line(0, 170, x / 2, 170, vb::Black);
 }
 
 void SelectionStart::DessineAsymLE(int j)
@@ -523,10 +540,7 @@ void SelectionStart::mnuRedraw_Click()
     const Ligne l = ligne(k);
     const QString mode = l.mode->text();
     if (mode == QLatin1String("Sym")) {
-        const int x = M1.SymCycleX[std::size_t(k)];
-        l.bande->line(x, 0, x, 375, vb::Black);
-        l.bande->box(x / 2, 0, x, 170, vb::Black, true);
-        l.bande->line(0, 170, x / 2, 170, vb::Black);
+        DessineCycleSym(k);
     } else if (mode == QLatin1String("Asym")) {
         l.bande->setBackColor(kGrisBande);
         DessineAsymLE(k);
@@ -592,6 +606,7 @@ void wireSchedule()
         SelectionStart *s = forms().get<SelectionStart>();
         s->setHauteur(SelectionStart::kHauteurChargement);
         s->chargerImagesDuJour([](int) { return true; });
+        s->Timer25.start(); // the supervisor runs from start-up, the window hidden
     };
     QuitHooks &quit = quitHooks();
     quit.saveDayStrip = [loaded](int j, const QString &localPath) {

@@ -112,6 +112,8 @@ public:
     void Timer2_Timer();
     void Timer19_Timer();
     void Timer3_Timer();
+    // The time box of the clock marker at PositionHorloge, over what the scale shows.
+    void BoiteHeure();
     // Symmetric settings panel hidden / shown.
     void ConfigNormal();
     void ConfigSym();
@@ -125,6 +127,9 @@ public:
     // DessineAsymLE1..8): the square wave and the edge labels, over what the strip shows.
     void DessinePlanLE(int j);
     void DessineAsymLE(int j);
+    // The Symmetric cycle of LE index j: its marker at SymCycleX, the off half as a black
+    // block above, the line before it.
+    void DessineCycleSym(int j);
 
     // Strip pop-up items, acting on IndexLESelect.
     void mnuCopy_Click();

@@ -3,12 +3,14 @@
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/operationduration.h"
+#include "schedule/runner.h"
 #include "schedule/selectionstart.h"
 #include "shell/log.h"
 #include "shell/settingsfile.h"
 #include "state/module1.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace timedruns {
 
@@ -25,6 +27,24 @@ int entier(const QString &t)
 }
 
 int compteurArrets = 0;
+
+// The stop routine of LE number k once no tick is in progress: its warning box on a closed
+// port must not hold the supervisor. Posted again once (the tick's last event pass sees it
+// first), then looked at every 50 ms while a tick waits on a start routine.
+void arreterApresLeTick(int k, bool reposter = true)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [k, reposter] {
+            if (!runner()->tickEnCours())
+                StopLERoutine(k);
+            else if (reposter)
+                arreterApresLeTick(k, false);
+            else
+                QTimer::singleShot(50, QCoreApplication::instance(), [k] { arreterApresLeTick(k); });
+        },
+        Qt::QueuedConnection);
+}
 
 void labelsAuRepos(int j)
 {
@@ -57,10 +77,7 @@ Entree verifierEntree(const QString &heures, const QString &minutes)
     return e;
 }
 
-int minuteDuJour(const QString &heureDuJour)
-{
-    return entier(heureDuJour.mid(0, 2)) * 60 + entier(heureDuJour.mid(3, 2));
-}
+int minuteDuJour(const QString &heure, const QString &minute) { return entier(heure) * 60 + entier(minute); }
 
 void remplirSlot(int slot, const Entree &e, int debut)
 {
@@ -134,9 +151,7 @@ void DureesNormales()
             if (portOuvertLE(j)) {
                 StopLERoutine(j + 1);
             } else {
-                // Its warning box must not hold the tick: the routine runs once the tick is over.
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [j] { StopLERoutine(j + 1); },
-                                          Qt::QueuedConnection);
+                arreterApresLeTick(j + 1);
             }
             M1.DureeToutes[jj] = 0;
             M1.DureeDemandee[jj] = 0;

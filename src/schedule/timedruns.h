@@ -25,8 +25,8 @@ struct Entree {
 // five minutes are refused too.
 Entree verifierEntree(const QString &heures, const QString &minutes);
 
-// Minute of the day of a time text HH:MM:SS (hours by characters 1-2, minutes by 4-5).
-int minuteDuJour(const QString &heureDuJour);
+// Minute of the day of the supervisor's hour and minute texts.
+int minuteDuJour(const QString &heure, const QString &minute);
 
 // Arms slot `slot` for an accepted entry that starts at minute `debut` of the day.
 void remplirSlot(int slot, const Entree &e, int debut);

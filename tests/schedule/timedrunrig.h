@@ -1,45 +1,29 @@
 #pragma once
-// The run control's test world with the schedule window and the Operation duration window:
-// light engines armed as the run-mode menu leaves them, the window opened as its two
-// openers open it, and one minute work of the supervisor at a set time.
-#include "../runcontrol/runrig.h"
+// The runner's test world with the Operation duration window: light engines armed as the
+// run-mode menu leaves them, the window opened as its two openers open it, and the
+// supervisor's minute work at the times the tests set.
+#include "runnerrig.h"
 
 #include "platform/colors.h"
 #include "schedule/operationduration.h"
-#include "schedule/selectionstart.h"
 #include "schedule/timedruns.h"
-#include "state/module1.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-struct TimedRunRig : RunRig {
-    SelectionStart *s = nullptr;
+#include <functional>
 
-    TimedRunRig()
-    {
-        scheduleHooks() = {};
-        wireSchedule();
-        wireTimedRuns(log);
-        s = forms().get<SelectionStart>();
-    }
-    ~TimedRunRig() { scheduleHooks() = {}; }
-
-    SelectionStart::Ligne ligne(int j) const { return s->ligne(j); }
+struct TimedRunRig : RunnerRig {
+    SelectionStart::Ligne ligne(int j) const { return w->ligne(j); }
 
     // LE index j armed by the run-mode menu's "normal" item.
-    void armer(int j) const
-    {
-        ligne(j).mode->setText(QStringLiteral("Normal"));
-        setBackColor(ligne(j).mode, vbColor(0x80FF));
-        setBackColor(ligne(j).nom, vbColor(0x80FF));
-    }
+    void armer(int j) const { RunnerRig::armer(j, QStringLiteral("Normal")); }
 
     // The window for LE index j from the strip pop-up, after its set-up.
     OperationDuration *ouvrirPour(int j) const
     {
         M1.LEDuree = std::uint8_t(j);
-        mnuOperationDuration_Click();
+        w->mnuOperationDuration->trigger();
         return miseEnPlace();
     }
     // The window for "LE-All" opened by Start All LE, after its set-up.
@@ -50,9 +34,9 @@ struct TimedRunRig : RunRig {
     }
     static OperationDuration *miseEnPlace()
     {
-        OperationDuration *w = forms().get<OperationDuration>();
-        w->Timer1_Timer();
-        return w;
+        OperationDuration *f = forms().get<OperationDuration>();
+        f->Timer1_Timer();
+        return f;
     }
     static OperationDuration *fenetre()
     {
@@ -60,23 +44,24 @@ struct TimedRunRig : RunRig {
     }
 
     // Types the two boxes and clicks START.
-    static void start(OperationDuration *w, const QString &heures, const QString &minutes)
+    static void start(OperationDuration *f, const QString &heures, const QString &minutes)
     {
-        w->Text1->setText(heures);
-        w->Text2->setText(minutes);
-        w->STARTLEOpDuration_Click();
+        f->Text1->setText(heures);
+        f->Text2->setText(minutes);
+        f->STARTLEOpDuration_Click();
     }
 
     // The windows unloaded after the event that closed them.
     static void finDEvenement() { QCoreApplication::processEvents(); }
 
-    // The minute work of the supervisor at time `heure` (HH:MM:SS).
-    void minute(const QString &heure) const
+    // The clock set to `heure` (HH:MM:SS) of the test's day, then the clock step and a tick.
+    void a(const QString &heure)
     {
-        M1.HeureDuJour = heure;
-        timedruns::DureeToutesLE();
-        timedruns::DureesNormales();
+        env->clock.set(QDateTime(env->clock.now().date(), QTime::fromString(heure, QStringLiteral("HH:mm:ss"))));
+        tick();
     }
+    // One minute later, then the clock step and a tick.
+    void minuteSuivante() { seconde(60); }
 
     // While the next start routine waits, `pendant` runs; then the controller of LE index
     // j answers the read request with its parameters and the transfer note comes and goes.
@@ -85,10 +70,8 @@ struct TimedRunRig : RunRig {
         QTimer::singleShot(0, [this, j, pendant] {
             if (pendant)
                 pendant();
-            envoyer(j, Trame::etat(0));
-            Trame param;
-            param.set(0, 2);
-            envoyer(j, param);
+            envoyerPhase(j, 0);
+            envoyer(j, trame(0, 2));
             rc->Timer44_Timer();
             rc->Timer45_Timer();
         });

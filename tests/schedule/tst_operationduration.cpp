@@ -54,7 +54,7 @@ private slots:
         QFETCH(QString, minutesAfter);
         QFETCH(int, run);
         TimedRunRig rig;
-        M1.HeureDuJour = QStringLiteral("14:05:09");
+        rig.a(QStringLiteral("14:05:09"));
         rig.armer(kLE2);
         OperationDuration *w = rig.ouvrirPour(kLE2);
         w->Text1->setText(hours);
@@ -131,11 +131,11 @@ private slots:
             if (armed)
                 rig.armer(j);
         M1.LEDuree = std::uint8_t(leDuree);
-        rig.s->mnuOperationDuration->setEnabled(!enabled);
-        rig.s->Timer3_Timer();
-        QCOMPARE(rig.s->mnuOperationDuration->isEnabled(), enabled);
-        QVERIFY(rig.s->Timer3.isActive());
-        QCOMPARE(rig.s->Timer3.interval(), 50);
+        rig.w->mnuOperationDuration->setEnabled(!enabled);
+        rig.w->Timer3_Timer();
+        QCOMPARE(rig.w->mnuOperationDuration->isEnabled(), enabled);
+        QVERIFY(rig.w->Timer3.isActive());
+        QCOMPARE(rig.w->Timer3.interval(), 50);
     }
 
     // The item opens a new window each time, for an LE at rest only; the set-up then names
@@ -145,13 +145,13 @@ private slots:
         TimedRunRig rig;
         M1.PhaseLE[2] = 5;
         M1.LEDuree = 2;
-        rig.s->mnuOperationDuration->trigger();
+        rig.w->mnuOperationDuration->trigger();
         QVERIFY(!TimedRunRig::fenetre());
         QCOMPARE(M1.DureeDemandee[2], u8(0));
 
         M1.PhaseLE[2] = 0;
         M1.DemarrageToutesEnCours = 1;
-        rig.s->mnuOperationDuration->trigger();
+        rig.w->mnuOperationDuration->trigger();
         OperationDuration *first = TimedRunRig::fenetre();
         QVERIFY(first && first->isVisible());
         QVERIFY(first->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -167,12 +167,12 @@ private slots:
         QVERIFY(first->Text1->text().isEmpty());
         QCOMPARE(M1.DemarrageToutesEnCours, u8(0));
         QVERIFY(qAbs(first->hauteur() - OperationDuration::kHauteurEntree) < 15);
-        const QPoint attendu(rig.s->x() + rig.s->Picture1->width() / 2,
-                             rig.s->y() + rig.s->Picture1->y() + (1550 + 2 * 720) / 15);
+        const QPoint attendu(rig.w->x() + rig.w->Picture1->width() / 2,
+                             rig.w->y() + rig.w->Picture1->y() + (1550 + 2 * 720) / 15);
         QCOMPARE(first->pos(), attendu);
 
         const QPointer<OperationDuration> old(first);
-        rig.s->mnuOperationDuration->trigger();
+        rig.w->mnuOperationDuration->trigger();
         QVERIFY(!old);
         QVERIFY(TimedRunRig::fenetre());
     }
@@ -182,7 +182,7 @@ private slots:
     void startSequence()
     {
         TimedRunRig rig;
-        M1.HeureDuJour = QStringLiteral("09:30:00");
+        rig.a(QStringLiteral("09:30:00"));
         rig.ouvert = {true, true, false, true, false, false, false, false};
         OperationDuration *w = rig.ouvrirPourTous();
         QCOMPARE(w->Label2->text(), QStringLiteral("LE-All"));
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(M1.DureeToutes[8], u8(1));
         QCOMPARE(M1.DureeDebut[8], 570);
         QCOMPARE(M1.DureeFin[8], 575);
-        QVERIFY(rig.s->isVisible());
+        QVERIFY(rig.w->isVisible());
         QVERIFY(qAbs(w->hauteur() - OperationDuration::kHauteurListe) < 15);
         for (int j = 0; j < 8; ++j) {
             const bool open = rig.ouvert[std::size_t(j)];
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[kLE2], stopped ? u8(2) : u8(1));
         QCOMPARE(M1.OpDureeLancee[kLE2], u8(1));
         if (stopped) {
-            QVERIFY(rig.lignesHisto().last().endsWith(QStringLiteral("LE2  Off LE ")));
+            QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE2  Off LE ")));
             QCOMPARE(M1.DureeToutes[kLE2], u8(0));
             QCOMPARE(M1.DureeDemandee[kLE2], u8(0));
             QVERIFY(!TimedRunRig::fenetre());

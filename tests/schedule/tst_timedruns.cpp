@@ -11,15 +11,10 @@ namespace {
 constexpr int kLE2 = 1;
 constexpr int kLE5 = 4;
 
-QString plus(const QString &heure, int minutes)
-{
-    return QTime::fromString(heure, QStringLiteral("HH:mm:ss")).addSecs(60 * minutes).toString(QStringLiteral("HH:mm:ss"));
-}
-
 // A Normal timed run of LE index j started from the window at `heure`.
 void lancer(TimedRunRig &rig, int j, const QString &heure, const QString &h, const QString &m)
 {
-    M1.HeureDuJour = heure;
+    rig.a(heure);
     rig.armer(j);
     TimedRunRig::start(rig.ouvrirPour(j), h, m);
     TimedRunRig::finDEvenement();
@@ -28,7 +23,7 @@ void lancer(TimedRunRig &rig, int j, const QString &heure, const QString &h, con
 
 int offLines(const TimedRunRig &rig, int le)
 {
-    return int(rig.lignesHisto().filter(QStringLiteral("LE%1  Off LE ").arg(le)).size());
+    return int(rig.histo().filter(QStringLiteral("LE%1  Off LE ").arg(le)).size());
 }
 } // namespace
 
@@ -56,12 +51,12 @@ private slots:
         rig.ouvert[kLE2] = true;
         lancer(rig, kLE2, startTime, hours, minutes);
         for (int m = 1; m <= run; ++m)
-            rig.minute(plus(startTime, m));
+            rig.minuteSuivante();
         QCOMPARE(M1.DureeToutes[kLE2], u8(1));
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(1));
         QCOMPARE(offLines(rig, 2), 0);
 
-        rig.minute(plus(startTime, run + 1));
+        rig.minuteSuivante();
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(2));
         QCOMPARE(offLines(rig, 2), 1);
         QCOMPARE(backColor(rig.ligne(kLE2).nom), kButtonFace);
@@ -71,7 +66,7 @@ private slots:
             QCOMPARE((*flag)[kLE2], u8(0));
         QCOMPARE(M1.LEDureeActive[kLE2], u8(0));
         // Ended once: later minutes leave it alone.
-        rig.minute(plus(startTime, run + 2));
+        rig.minuteSuivante();
         QCOMPARE(offLines(rig, 2), 1);
         QVERIFY(rig.env->dialogs.calls.isEmpty());
     }
@@ -84,12 +79,12 @@ private slots:
         lancer(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
         M1.CdeMarcheLE[kLE2] = 2;
         for (int m = 1; m <= 8; ++m)
-            rig.minute(plus(QStringLiteral("10:00:00"), m));
+            rig.minuteSuivante();
         QCOMPARE(M1.DureeToutes[kLE2], u8(1));
         QCOMPARE(M1.DureeTotale[kLE2], -3);
         QCOMPARE(offLines(rig, 2), 0);
         M1.CdeMarcheLE[kLE2] = 1;
-        rig.minute(QStringLiteral("10:09:00"));
+        rig.minuteSuivante();
         QCOMPARE(M1.DureeToutes[kLE2], u8(0));
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(2));
         QCOMPARE(offLines(rig, 2), 1);
@@ -100,16 +95,16 @@ private slots:
     {
         TimedRunRig rig;
         rig.ouvert = {true, true, false, false, false, false, false, false};
-        M1.HeureDuJour = QStringLiteral("12:00:00");
+        rig.a(QStringLiteral("12:00:00"));
         OperationDuration *w = rig.ouvrirPourTous();
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("5"));
         M1.CdeMarcheLE = {1, 1, 1, 0, 0, 0, 0, 0, 0};
         for (int m = 1; m <= 5; ++m)
-            rig.minute(plus(QStringLiteral("12:00:00"), m));
+            rig.minuteSuivante();
         QVERIFY(!rig.log->StartAllLE->isEnabled());
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
 
-        rig.minute(QStringLiteral("12:06:00"));
+        rig.minuteSuivante();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QCOMPARE(M1.CdeMarcheLE[1], u8(2));
         QCOMPARE(M1.CdeMarcheLE[2], u8(1));
@@ -152,7 +147,7 @@ private slots:
             rig.log->StartAllLE->setEnabled(false);
         }
         for (int m = 1; m <= 3; ++m)
-            rig.minute(plus(QStringLiteral("12:00:00"), m));
+            rig.minuteSuivante();
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
         QCOMPARE(M1.CdeMarcheLE[1], u8(1));
         QCOMPARE(M1.DureeToutes[8], u8(1));
@@ -180,7 +175,7 @@ private slots:
         rig.ouvert[kLE2] = true;
         lancer(rig, kLE2, QStringLiteral("06:00:00"), QStringLiteral("4"), QStringLiteral("00"));
         for (int m = 1; m <= minuteWorks; ++m)
-            rig.minute(plus(QStringLiteral("06:00:00"), m));
+            rig.minuteSuivante();
         const QList<daystrip::LigneLecture> lignes = daystrip::lecturesDuree(portOuvertLE);
         QCOMPARE(lignes.size(), 1);
         QCOMPARE(lignes[0].y, 500 + 720 * kLE2);
@@ -205,7 +200,7 @@ private slots:
             return Dialogs::Answer::Ok;
         };
         for (int m = 1; m <= 6; ++m)
-            rig.minute(plus(QStringLiteral("10:00:00"), m));
+            rig.minuteSuivante();
         QVERIFY(rig.env->dialogs.calls.isEmpty());
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(2));
         QCOMPARE(M1.DureeToutes[kLE2], u8(0));

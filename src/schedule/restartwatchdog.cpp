@@ -1,0 +1,69 @@
+// The restart watchdogs of the Normal (and all-engines) runs and of the Symmetric runs.
+#include "runcontrol/runcontrol.h"
+#include "schedule/runner.h"
+#include "schedule/selectionstart.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/tracepanes.h"
+#include "shell/waitbar.h"
+
+#include <QPointer>
+
+namespace {
+bool soufre(std::size_t j) { return settings()->Check7[j]->checkState() != Qt::Unchecked; }
+} // namespace
+
+void Runner::compterEtRedemarrer(int j, bool compter, bool barre)
+{
+    const auto i = std::size_t(j);
+    if (compter) {
+        if (PhaseRunAtteinte[i] == 0 && M1.PhaseLE[i] == 6)
+            PhaseRunAtteinte[i] = 1;
+        if (PhaseRunAtteinte[i] == 1 && M1.PhaseLE[i] == 0)
+            ++M1.AttenteRestart[i];
+    }
+    LimiteAttente[i] = soufre(i) ? 780 : 60;
+    if (M1.AttenteRestart[i] <= LimiteAttente[i])
+        return;
+    if (M1.NbRestart[i] < 3) {
+        forms().get<Log>()->List4->addItem(
+            runnertexts::ligneRedemarrage(M1.NbRestart[i] + 1, HeureCourante, MinuteCourante, j + 1));
+        QPointer<Runner> self(this);
+        StartLERoutine(j + 1);
+        if (!self)
+            return;
+        ++M1.NbRestart[i];
+    }
+    M1.AttenteRestart[i] = 0;
+    PhaseRunAtteinte[i] = 0;
+    if (barre)
+        waitbar::cacher();
+    M1.LEEcran = u8(j);
+    tracePanes().ColorRetard();
+}
+
+void Runner::SurveillanceNormale(int j)
+{
+    const auto i = std::size_t(j);
+    const QString mode = w_->ligne(j).mode->text();
+    const bool toutes = mode == QLatin1String("All") && M1.LEDureeActive[i] == 1 && M1.CdeMarcheLE[i] != 0;
+    if (mode != QLatin1String("Normal") && !toutes)
+        return;
+    M1.IndexLE = u8(j);
+    QPointer<Runner> self(this);
+    compterEtRedemarrer(j, M1.DureeDemandee[i] == 1, true);
+    if (!self)
+        return;
+    if (M1.AttenteRestart[i] >= 1 && M1.NbRestart[i] < 3)
+        waitbar::montrer(M1.AttenteRestart[i], soufre(i) ? waitbar::kNormalSoufre : waitbar::kNormal);
+}
+
+void Runner::SurveillanceSymetrique(int j)
+{
+    const auto i = std::size_t(j);
+    if (w_->ligne(j).mode->text() != QLatin1String("Sym") || M1.SurveillanceSym[i] != 1 || M1.SymFige[i] != 1 ||
+        M1.DemiCycleSym[i] != 0)
+        return;
+    M1.IndexLE = u8(j);
+    compterEtRedemarrer(j, true, false);
+}

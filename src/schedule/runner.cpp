@@ -1,0 +1,142 @@
+#include "schedule/runner.h"
+
+#include "platform/colors.h"
+#include "schedule/daystrip.h"
+#include "schedule/selectionstart.h"
+#include "schedule/timedruns.h"
+#include "shell/forms.h"
+#include "shell/log.h"
+#include "shell/mousedown.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/settingsfile.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+constexpr std::uint32_t kRouge = 0x0000FF; // RGB(255, 0, 0)
+const QColor kClignote = vbColor(0x80C0FF);
+const QColor kEnMarche = vbColor(0x80FF80);
+
+bool enAttenteDeProgramme(std::size_t j)
+{
+    return M1.SymFige[j] == 1 || M1.CdeMarcheLE[j] == 1 || M1.AsymActif[j] == 1 || M1.PlanActif[j] == 1;
+}
+} // namespace
+
+Runner::Runner(SelectionStart *w) : QObject(w), w_(w)
+{
+    connect(&w->Timer25, &QTimer::timeout, this, &Runner::Timer25_Timer);
+    Timer18.setInterval(300);
+    connect(&Timer18, &QTimer::timeout, this, &Runner::Timer18_Timer);
+    for (int j = 0; j < kLECount; ++j) {
+        const SelectionStart::Ligne l = w->ligne(j);
+        connect(l.start, &QPushButton::clicked, this, [this, j] { StartLE_Click(j); });
+        connect(l.cancel, &QPushButton::clicked, this, [this, j] { Cancel_Click(j); });
+        connect(l.minuteSym, &QTimer::timeout, this, [this, j] { MinuteSym_Timer(j); });
+        onClick(l.nom, [this, j] { NomLE_Click(j); });
+    }
+}
+
+Runner *runner() { return forms().get<SelectionStart>()->findChild<Runner *>(QString(), Qt::FindDirectChildrenOnly); }
+
+// ---- The tick ----
+
+void Runner::Timer25_Timer()
+{
+    // A tick that falls due while another waits on a start routine is dropped: the steps
+    // of one LE never run twice at once.
+    if (tickEnCours_)
+        return;
+    tickEnCours_ = true;
+    QPointer<Runner> self(this);
+
+    Horloge();
+    if (int(settingsfile::leadingNumber(MinuteCourante)) != DerniereMinute)
+        TravailMinute();
+    if (!settings()->Check4[0]->isChecked())
+        ChangementDeJour();
+    PanneauH1H2();
+    FenetresAsym();
+    if (self)
+        FenetresPlan();
+    for (int j = 0; j < kLECount && self; ++j)
+        SurveillanceNormale(j);
+    for (int j = 0; j < kLECount && self; ++j)
+        SurveillanceSymetrique(j);
+    if (!self)
+        return;
+    CouleursStart();
+    QCoreApplication::processEvents();
+    if (self)
+        tickEnCours_ = false;
+}
+
+void Runner::Horloge()
+{
+    const QString &h = M1.HeureDuJour;
+    HeureCourante = h.mid(0, 2);
+    MinuteCourante = h.mid(3, 2);
+    w_->Label10->setText(MinuteCourante);
+    M1.PositionHorloge = daystrip::PositionHorloge(h);
+    w_->BoiteHeure();
+    w_->Picture10->setBackColor(kRouge);
+    w_->Timer19.start();
+    LecturesLFC3();
+}
+
+void Runner::TravailMinute()
+{
+    w_->Picture1->cls();
+    w_->Timer2.start();
+    DureeToutesLesLE();
+    DureesNormales();
+    BarresDeMarche();
+    DerniereMinute = i16(settingsfile::leadingNumber(MinuteCourante));
+}
+
+// Steps of later issues: each stays empty until its run mode or window is built.
+void Runner::LecturesLFC3() {}
+void Runner::DureeToutesLesLE() { timedruns::DureeToutesLE(); }
+void Runner::DureesNormales() { timedruns::DureesNormales(); }
+void Runner::BarresDeMarche() {}
+void Runner::ChangementDeJour() {}
+void Runner::PanneauH1H2() {}
+void Runner::FenetresAsym() {}
+void Runner::FenetresPlan() {}
+
+void Runner::CouleursStart()
+{
+    auto bouton = [this](std::size_t j) { return w_->ligne(int(j)).start; };
+    // Blink while the schedule waits in phase 0 (a period of two seconds).
+    for (std::size_t j = 0; j < kLECount; ++j)
+        if (M1.PhaseLE[j] == 0 && enAttenteDeProgramme(j)) {
+            ClignoteStart[j] = ClignoteStart[j] == 0 ? 1 : 0;
+            setBackColor(bouton(j), ClignoteStart[j] == 1 ? kClignote : kButtonFace);
+        }
+    for (std::size_t j = 0; j < kLECount; ++j)
+        if (M1.PhaseLE[j] >= 1 && M1.PhaseLE[j] <= 5)
+            setBackColor(bouton(j), kEnMarche);
+    // Back in phase 0 after a run: the button face wins over the blink for that second.
+    for (std::size_t j = 0; j < kLECount; ++j) {
+        if (M1.PhaseLE[j] == 6)
+            EtaitEnMarche[j] = 1;
+        if (EtaitEnMarche[j] == 1 && M1.PhaseLE[j] == 0) {
+            setBackColor(bouton(j), kButtonFace);
+            EtaitEnMarche[j] = 0;
+        }
+    }
+}
+
+// ---- Texts ----
+
+namespace runnertexts {
+QString ligneRedemarrage(int numero, const QString &heure, const QString &minute, int le)
+{
+    return QStringLiteral(" ------> ") + QStringLiteral("restart ") + QStringLiteral(" ") + QString::number(numero) +
+           QStringLiteral("  (") + heure + QStringLiteral("h") + minute + QStringLiteral(")  LE-") +
+           QString::number(le);
+}
+
+QString ligneCycles(long long cycle) { return QStringLiteral("Cycle(s) : ") + daystrip::champ(cycle, 7); }
+} // namespace runnertexts

@@ -1,0 +1,144 @@
+// Start and Cancel buttons of the schedule window, BlocB, Timer18 and the name-label click.
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "runcontrol/runcontrol.h"
+#include "schedule/runner.h"
+#include "schedule/selectionstart.h"
+#include "shell/log.h"
+#include "shell/tracepanes.h"
+
+namespace {
+const QColor kArme = vbColor(vb::Orange);
+const QColor kDemarre = vbColor(0xC0FFC0);
+const QColor kRemis = vbColor(0x80C0FF); // the main window's row: handed to a window runner
+const QColor kFlash = vbColor(0x80FF80);
+constexpr std::uint32_t kBleuFonce = 0x800000;
+
+bool armePour(const SelectionStart::Ligne &l, const char *mode)
+{
+    return l.mode->text() == QLatin1String(mode) && backColor(l.nom) == kArme;
+}
+
+void demarre(const SelectionStart::Ligne &l)
+{
+    setBackColor(l.nom, kDemarre);
+    setBackColor(l.mode, kDemarre);
+}
+
+Log *principale() { return forms().get<Log>(); }
+} // namespace
+
+void Runner::StartLE_Click(int j)
+{
+    const auto i = std::size_t(j);
+    const SelectionStart::Ligne l = w_->ligne(j);
+
+    if (w_->Text1->text().isEmpty())
+        w_->Text1->setText(QStringLiteral("1"));
+    M1.NbCyclesMax[std::min<std::size_t>(M1.IndexLESelect, kLECount - 1)] = w_->Text1->text();
+    w_->Text1->setEnabled(false);
+
+    if (armePour(l, "Normal")) {
+        demarre(l);
+        // Set before the routine's checks, so the next reply carries it whatever they find.
+        M1.CdeMarcheLE[i] = 1;
+        LectParamStampLE(j + 1);
+    }
+
+    if (armePour(l, "Sym")) {
+        if (M1.DureeCycleSym[i] < 1) {
+            Dialogs::instance().message(QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! "),
+                                        Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QString());
+        } else {
+            M1.HeureDebutSym[i] = M1.HeureDuJour;
+            M1.DateDebutSym[i] = M1.DateDuJour;
+            // The date beside "JMA (start)", the time beside "HMS (start)", as a press on
+            // the strip shows them.
+            w_->Label22->setText(M1.DateDebutSym[i]);
+            w_->Label30->setText(M1.HeureDebutSym[i]);
+            l.minuteSym->start();
+            CompteurMinutesSym[i] = 0;
+            M1.DemiCycleSym[i] = 0;
+            CompteurCyclesHisto[i] = 0;
+            M1.PasCurseur[i] = 0;
+            l.bande->box(0, 185, 0, 375, vb::Green, true);
+            M1.CyclesEffectues[i] = 0;
+            w_->Label32->setText(QStringLiteral("0"));
+            M1.SymFige[i] = 1;
+            StartLERoutine(j + 1);
+            demarre(l);
+        }
+    }
+
+    if (armePour(l, "Asym")) {
+        AsymHOn[i] = M1.HeuresBords[0][i];
+        AsymMOn[i] = M1.MinutesBords[0][i];
+        AsymHOff[i] = M1.HeuresBords[1][i];
+        AsymMOff[i] = M1.MinutesBords[1][i];
+        demarre(l);
+        if (j == 0 && tracePanes().singleScreen()) {
+            if (Picture *p = tracePanes().picture())
+                p->box(0, 0, 9340, 4214, kBleuFonce, true);
+            tracePanes().Timer71.start();
+        }
+        M1.AsymActif[i] = 1;
+        setBackColor(principale()->Label26[i], kRemis);
+    }
+
+    if (armePour(l, "Plan")) {
+        for (std::size_t e = 0; e < 4; ++e) {
+            PlanH[e][i] = M1.HeuresBords[e][i];
+            PlanM[e][i] = M1.MinutesBords[e][i];
+        }
+        demarre(l);
+        M1.PlanActif[i] = 1;
+        setBackColor(principale()->Label26[i], kRemis);
+    }
+}
+
+void Runner::Cancel_Click(int j)
+{
+    const auto i = std::size_t(j);
+    const SelectionStart::Ligne l = w_->ligne(j);
+    M1.IndexLE = u8(j);
+    setBackColor(l.start, kButtonFace);
+    ClignoteStart[i] = 1;
+    setBackColor(l.cancel, kFlash);
+    FlashCancel[i] = 1;
+    // A click while it runs does not restart its interval.
+    if (!Timer18.isActive())
+        Timer18.start();
+    setBackColor(l.nom, kButtonFace);
+    setBackColor(l.mode, kButtonFace);
+    l.minuteSym->stop();
+    setBackColor(l.start, kButtonFace);
+    if (j == 0)
+        M1.EtatOnOffLFC3 = 0;
+    BlocB();
+}
+
+void Runner::BlocB()
+{
+    const std::size_t i = std::min<std::size_t>(M1.IndexLE, kLECount - 1);
+    M1.AttenteRestart[i] = 0;
+    M1.SurveillancePlan[i] = 0;
+    M1.SurveillanceAsym[i] = 0;
+    M1.CdeMarcheLE[i] = 0;
+    M1.PlanActif[i] = 0;
+    M1.AsymActif[i] = 0;
+    M1.LEDureeActive[i] = 0;
+    M1.SurveillanceSym[i] = 0;
+    for (std::size_t m = 0; m <= 7; ++m)
+        M1.ModeLE[i][m] = m == 5 ? 1 : 0;
+}
+
+void Runner::Timer18_Timer()
+{
+    for (int j = 0; j < kLECount; ++j)
+        if (FlashCancel[std::size_t(j)] == 1)
+            setBackColor(w_->ligne(j).cancel, kButtonFace);
+    FlashCancel.fill(0);
+    Timer18.stop();
+}
+
+void Runner::NomLE_Click(int j) { M1.AsymFenetreDemarree[std::size_t(j)] = 0; }

@@ -1,0 +1,46 @@
+#include "shell/waitbar.h"
+
+#include "platform/colors.h"
+#include "platform/picture.h"
+#include "shell/forms.h"
+#include "shell/log.h"
+#include "state/module1.h"
+
+#include <cmath>
+
+namespace waitbar {
+namespace {
+constexpr int kLargeurPleine = 1620, kHauteur = 615;
+
+Picture *barre() { return forms().isLoaded<Log>() ? forms().get<Log>()->Picture15 : nullptr; }
+} // namespace
+
+int largeur(int secondes, double twipsParSeconde)
+{
+    return int(std::nearbyint(secondes * twipsParSeconde)); // default rounding: halves to even
+}
+
+void montrer(int secondes, double twipsParSeconde)
+{
+    M1.LargeurAttente = largeur(secondes, twipsParSeconde);
+    Picture *p = barre();
+    if (!p)
+        return;
+    p->show();
+    p->box(0, 0, M1.LargeurAttente, kHauteur, vb::Cyan, true);
+    p->setFontSize(18);
+    p->setCurrentX(100);
+    p->setCurrentY(50);
+    p->print(QStringLiteral("Wait ..."));
+}
+
+void cacher()
+{
+    if (Picture *p = barre()) {
+        p->hide();
+        p->box(0, 0, kLargeurPleine, kHauteur, vb::Grey, true);
+    }
+    M1.LargeurAttente = 0;
+}
+
+} // namespace waitbar

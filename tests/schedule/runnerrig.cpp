@@ -1,0 +1,125 @@
+#include "runnerrig.h"
+
+#include "platform/colors.h"
+#include "platform/drivec.h"
+#include "platform/textfile.h"
+#include "shell/wiring.h"
+
+#include <QFile>
+#include <QTimer>
+
+RunnerRig::RunnerRig(const QDateTime &now) : env(std::make_unique<TestEnv>(now))
+{
+    runHooks() = {};
+    scheduleHooks() = {};
+    M1.CheminDossier = QStringLiteral("C:\\Lamps");
+    drivec::makeFolder(M1.CheminDossier);
+    drivec::makeFolder(QStringLiteral("C:\\Lamps\\Images_Traces"));
+    drivec::makeFolder(QStringLiteral("C:\\Lamps\\Img"));
+    textfile::writeWhole(drivec::toLocal(QStringLiteral("C:\\Lamps\\ConsignePW2.ini")),
+                         {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
+    log = forms().get<Log>();
+    wireProgram(log);
+    rc = runControl();
+    w = forms().get<SelectionStart>();
+    r = runner();
+    log->Timer8_Timer();
+    runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
+    for (std::size_t j = 0; j < 8; ++j) {
+        CallbackPort &p = port[j];
+        p.opened = [this, j] { return ouvert[j]; };
+        p.input = [this, j] { return attente[j].isEmpty() ? QByteArray() : attente[j].takeFirst(); };
+        p.output = [this, j](const QByteArray &b) {
+            ecrits[j] << b;
+            return true;
+        };
+    }
+}
+
+RunnerRig::~RunnerRig()
+{
+    runHooks() = {};
+    scheduleHooks() = {};
+    RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+}
+
+QByteArray RunnerRig::trame(int phase, int champ0)
+{
+    std::array<int, 32> champ{};
+    champ[0] = champ0;
+    champ[1] = phase;
+    champ[30] = 123;
+    QByteArray out;
+    for (int v : champ)
+        out += QByteArray::number(v).rightJustified(5, '0');
+    return out;
+}
+
+void RunnerRig::envoyer(int j, const QByteArray &frame)
+{
+    attente[std::size_t(j)] << frame;
+    ReceptionTrameLE(j, port[std::size_t(j)], LinkPort::kReceive);
+}
+
+int RunnerRig::octetReponse(int j, int octet) const
+{
+    const auto &e = ecrits[std::size_t(j)];
+    if (e.isEmpty() || e.last().size() <= octet)
+        return -1;
+    return int(static_cast<unsigned char>(e.last().at(octet)));
+}
+
+void RunnerRig::relier(int j, int phase)
+{
+    ouvert[std::size_t(j)] = true;
+    envoyerPhase(j, phase);
+}
+
+void RunnerRig::seconde(int secondes)
+{
+    env->clock.advanceSecs(secondes);
+    tick();
+}
+
+void RunnerRig::tick()
+{
+    log->Timer8_Timer();
+    r->Timer25_Timer();
+}
+
+void RunnerRig::repondreAuDemarrage(int j)
+{
+    QTimer::singleShot(0, [this, j] {
+        envoyerPhase(j, 0);
+        envoyer(j, trame(0, 2));
+        rc->Timer44_Timer();
+        rc->Timer45_Timer();
+    });
+}
+
+void RunnerRig::armer(int j, const QString &mode) const
+{
+    const SelectionStart::Ligne l = w->ligne(j);
+    l.mode->setText(mode);
+    setBackColor(l.nom, vbColor(vb::Orange));
+    setBackColor(l.mode, vbColor(vb::Orange));
+}
+
+QStringList RunnerRig::histo() const
+{
+    return textfile::readLines(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt"))).value_or(QStringList());
+}
+
+QByteArray RunnerRig::histoOctets() const
+{
+    QFile f(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList RunnerRig::erreurs() const
+{
+    QStringList out;
+    for (int i = 0; i < log->List4->count(); ++i)
+        out << log->List4->item(i)->text();
+    return out;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The schedule runner with the main window and its run control: eight in-memory ports
+// answered by the real frame handler, a fixed clock moved a second at a time, the clock
+// step and the supervisor tick called by hand.
+#include "link/framehandler.h"
+#include "runcontrol/runcontrol.h"
+#include "schedule/runner.h"
+#include "schedule/selectionstart.h"
+#include "shell/log.h"
+#include "state/module1.h"
+#include "testenv.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class RunnerRig {
+public:
+    explicit RunnerRig(const QDateTime &now = QDateTime(QDate(2026, 7, 3), QTime(14, 5, 9)));
+    ~RunnerRig();
+
+    // A status frame of LE index j in `phase` (valid, so it is answered); field 0 = 2 makes
+    // it a parameter frame.
+    static QByteArray trame(int phase, int champ0 = 0);
+    // The controller of LE index j sends a frame; the frame handler answers it.
+    void envoyer(int j, const QByteArray &frame);
+    void envoyerPhase(int j, int phase) { envoyer(j, trame(phase)); }
+    // Byte `octet` of the last reply to LE index j, -1 when none.
+    int octetReponse(int j, int octet) const;
+    // LE index j linked: port open, a valid frame in `phase` seen.
+    void relier(int j, int phase = 0);
+
+    // The clock moves `secondes` on, then the main window's clock step and the tick run.
+    void seconde(int secondes = 1);
+    // The main window's clock step and the tick at the clock's time.
+    void tick();
+    // The next start routine of LE index j that waits gets its parameters: a status frame
+    // (answered with the read request), the parameter frame, the transfer note closed.
+    void repondreAuDemarrage(int j);
+
+    // The run-mode menu armed LE index j for `mode`: caption, orange labels.
+    void armer(int j, const QString &mode) const;
+
+    QStringList histo() const;
+    QByteArray histoOctets() const;
+    QStringList erreurs() const;
+
+    std::unique_ptr<TestEnv> env;
+    Log *log = nullptr;
+    RunControl *rc = nullptr;
+    SelectionStart *w = nullptr;
+    Runner *r = nullptr;
+    std::array<bool, 8> ouvert{};
+    std::array<QList<QByteArray>, 8> attente{};
+    std::array<QList<QByteArray>, 8> ecrits{};
+    std::array<CallbackPort, 8> port;
+};

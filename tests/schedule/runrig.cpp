@@ -1,2 +1,0 @@
-// The run control's test world serves the timed-run tests too.
-#include "../runcontrol/runrig.cpp"
