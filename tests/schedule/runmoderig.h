@@ -1,0 +1,72 @@
+#pragma once
+// The main window with its run control and the schedule window, wired as the program
+// wires them, in a data folder of its own; ports are open or closed as the test says.
+#include "platform/drivec.h"
+#include "platform/textfile.h"
+#include "runcontrol/runcontrol.h"
+#include "schedule/runmode.h"
+#include "schedule/selectionstart.h"
+#include "shell/datafolder.h"
+#include "shell/log.h"
+#include "shell/wiring.h"
+#include "state/module1.h"
+#include "testenv.h"
+
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+struct RunModeRig {
+    std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
+    Log *log = nullptr;
+    RunControl *rc = nullptr;
+    SelectionStart *s = nullptr;
+    std::array<bool, 8> ouvert{};
+
+    RunModeRig()
+    {
+        runHooks() = {};
+        runModeHooks() = {};
+        scheduleHooks() = {};
+        M1.CheminDossier = QStringLiteral("C:\\Lamps");
+        drivec::makeFolder(M1.CheminDossier);
+        ecrire("ConsignePW2.ini", {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
+        log = forms().get<Log>();
+        wireProgram(log);
+        rc = runControl();
+        runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
+        s = forms().get<SelectionStart>();
+    }
+    ~RunModeRig()
+    {
+        runHooks() = {};
+        runModeHooks() = {};
+        scheduleHooks() = {};
+    }
+
+    static QStringList lire(const char *nom)
+    {
+        return textfile::readLines(datafolder::localFile(QString::fromLatin1(nom))).value_or(QStringList());
+    }
+    static void ecrire(const char *nom, const QStringList &lignes)
+    {
+        textfile::writeWhole(datafolder::localFile(QString::fromLatin1(nom)), lignes);
+    }
+
+    // LE index j linked and ready to start: port open, a valid frame, phase 0.
+    void pret(int j)
+    {
+        ouvert[std::size_t(j)] = true;
+        M1.IdentTrameLE[std::size_t(j)] = 123;
+        M1.PhaseLE[std::size_t(j)] = 0;
+    }
+    // The parameter frame of LE index j came in and its transfer note closed.
+    void lectureFaite(int j)
+    {
+        M1.MessageTransfert = QStringLiteral("Reading the settings on LE%1 went well ! ").arg(j + 1);
+        rc->armTransferNote();
+        rc->Timer45_Timer();
+    }
+    QStringList histo() const { return lire("Histo.txt"); }
+};
