@@ -1,18 +1,17 @@
+#include "platform/programfont.h"
 #include "shell/forms.h"
 #include "shell/log.h"
 #include "shell/wiring.h"
 
 #include <QApplication>
-#include <QFont>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("orbela-lec"));
-    // The windows' twip layout was made for a small dialog font; larger fonts clip captions.
-    QFont font = app.font();
-    font.setPixelSize(11);
-    app.setFont(font);
+    useProgramFonts();
+    // Only Quit ends the program; the main window, a tool window, does not count as its last.
+    app.setQuitOnLastWindowClosed(false);
     Log *main = forms().get<Log>();
     wireProgram(main);
     main->show();

@@ -4,7 +4,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${ORBELA_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(cmake ninja-build ccache g++ clang libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgl-dev
-          xvfb xauth imagemagick poppler-utils)
+          xvfb xauth imagemagick poppler-utils fonts-urw-base35)
 
 install_missing() {
     local missing=()

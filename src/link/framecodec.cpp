@@ -53,8 +53,11 @@ std::optional<Fields> decodeFrame(const QByteArray &text)
 Fields patchReply(const Fields &frame, const Commands &c)
 {
     Fields r = frame;
+    // An echoed 1 or 2 would read as a write or read request to the controller.
     if (c.requestForThisLE)
         r[0] = c.requete;
+    else if (c.selected)
+        r[0] = 0;
     r[2] = c.cdeMarche;
     if (c.phase == 5)
         r[4] = c.consignePWEnvoi;

@@ -31,6 +31,7 @@ std::optional<Fields> decodeFrame(const QByteArray &text);
 // What the PC puts in its reply besides the echo of the frame it answers.
 struct Commands {
     bool requestForThisLE = false; // the pending request is meant for this LE
+    bool selected = false;         // this LE is the selected one: no request means 0, never the echo
     std::uint8_t requete = 0;      // 0 none, 1 write, 2 read
     std::uint8_t phase = 0;        // phase as just decoded
     std::uint8_t cdeMarche = 0;

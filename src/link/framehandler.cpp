@@ -341,6 +341,7 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     const bool requestHere = binding.requete != 0 && binding.target == leNumber;
     codec::Commands c;
     c.requestForThisLE = requestHere;
+    c.selected = M1.NumLESel == leNumber;
     c.requete = binding.requete;
     c.phase = M1.PhaseLE[jj];
     c.cdeMarche = M1.CdeMarcheLE[jj];

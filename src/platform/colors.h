@@ -11,6 +11,8 @@ inline QColor vbColor(std::uint32_t bbggrr) { return QColor::fromRgb(vbRgb(bbggr
 
 // The normal button-face colour of labels and buttons.
 inline const QColor kButtonFace = QColor(0xF0, 0xF0, 0xF0);
+// The system window colour (the ground of text boxes and picture boxes).
+inline const QColor kWindowColour = QColor(0xFF, 0xFF, 0xFF);
 
 // Colours the program names often.
 namespace vb {

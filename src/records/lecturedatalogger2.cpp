@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/drivec.h"
 #include "platform/twips.h"
+#include "platform/wordwrapbutton.h"
 #include "shell/datafolder.h"
 #include "shell/log.h"
 #include "shell/settingsfile.h"
@@ -36,7 +37,7 @@ QLabel *etiquette(QWidget *parent, const char *nom, const QString &texte, int x,
 
 QPushButton *bouton(QWidget *parent, const QString &texte, int x, int y, int w, int h, const QColor &fond = QColor())
 {
-    auto *b = new QPushButton(texte, parent);
+    auto *b = new WordWrapButton(texte, parent);
     placeTwips(b, x, y, w, h);
     if (fond.isValid())
         setBackColor(b, fond);

@@ -143,8 +143,8 @@ void wireRunControl()
 
 RunControl *runControl() { return attachRunControl(forms().get<Log>()); }
 
-void StartLERoutine(int LE) { runControl()->StartLERoutine(LE); }
-void LectParamStampLE(int k) { runControl()->LectParamStampLE(k); }
+IssueDemarrage StartLERoutine(int LE) { return runControl()->StartLERoutine(LE); }
+IssueDemarrage LectParamStampLE(int k) { return runControl()->LectParamStampLE(k); }
 void StopLERoutine(int LE) { runControl()->StopLERoutine(LE); }
 
 QTimer &RunControl::restTimer(int j) { return this->*kDemarrage[j].repos; }
@@ -185,14 +185,14 @@ bool RunControl::attendre(const std::function<bool()> &fini, int ms)
 
 // ---- Start and stop of one light engine ----
 
-void RunControl::StartLERoutine(int LE)
+IssueDemarrage RunControl::StartLERoutine(int LE)
 {
     log_->mnuAlarmHalogen->setText(QStringLiteral("QTH-Lamps"));
     log_->mnuAlarmPlateau->setText(QStringLiteral("SHT (KORVA and PC)"));
     log_->mnuAlarmLFC->setText(QStringLiteral("LFC"));
     log_->mnuStopAlarm->setText(QStringLiteral("Stop Alarm"));
     if (LE == 0)
-        return;
+        return IssueDemarrage::Refuse;
 
     M1.AlarmeSHTPCVue = 0;
     for (int c = 0; c < 4; ++c)
@@ -214,19 +214,29 @@ void RunControl::StartLERoutine(int LE)
         forms().get<ValeurDesParam>()->Timer1.stop();
     forms().unload<ValeurDesParam>();
 
-    LectParamStampLE(LE);
+    return LectParamStampLE(LE);
 }
 
-void RunControl::LectParamStampLE(int k)
+IssueDemarrage RunControl::LectParamStampLE(int k)
 {
     if (k < 1 || k > 8)
-        return;
+        return IssueDemarrage::Refuse;
     const auto j = std::size_t(k - 1);
     const auto verifie = [this, j] {
         return portOuvert(int(j)) && M1.IdentTrameLE[j] == 123 && M1.PhaseLE[j] == 0;
     };
     if (!verifie() || attente_[j])
-        return;
+        return IssueDemarrage::Refuse;
+
+    // A stop left by the LE's last run is no stop given now: it is held aside while the
+    // routine waits, so that any stop given during the wait shows as a 2 when it ends.
+    const bool arretAncien = M1.CdeMarcheLE[j] == 2;
+    if (arretAncien)
+        M1.CdeMarcheLE[j] = 0;
+    const auto rendreArret = [j, arretAncien] {
+        if (arretAncien && M1.CdeMarcheLE[j] == 0)
+            M1.CdeMarcheLE[j] = 2;
+    };
 
     QPointer<RunControl> self(this);
     // One request slot: a start that comes while another start's request has not yet
@@ -239,14 +249,19 @@ void RunControl::LectParamStampLE(int k)
     };
     if (!slotLibre()) {
         const bool libre = attendre(slotLibre, attenteParamMs);
-        if (!self)
-            return;
-        if (!libre) {
-            echecDemarrage(k);
-            return;
+        if (!self || quitInProgress()) {
+            rendreArret();
+            return IssueDemarrage::Echec;
         }
-        if (!verifie() || attente_[j])
-            return;
+        if (!libre) {
+            rendreArret();
+            echecDemarrage(k);
+            return IssueDemarrage::Echec;
+        }
+        if (!verifie() || attente_[j]) {
+            rendreArret();
+            return IssueDemarrage::Refuse;
+        }
     }
 
     M1.SecondesRepos[j] = 0;
@@ -263,16 +278,21 @@ void RunControl::LectParamStampLE(int k)
     M1.ParamRecus = 0;
     postParameterRequest(k, 2);
     const bool recus = attendre([this, j] { return M1.ParamRecus == 1 && lectureConfirmee_[j]; }, attenteParamMs);
-    if (!self)
-        return;
+    if (!self) {
+        rendreArret();
+        return IssueDemarrage::Echec;
+    }
     attente_[j] = false;
     if (!recus) {
         // Nothing may stay behind: a request still pending for this LE is withdrawn.
         if (M1.Requete == 2 && parameterRequestTarget() == k)
             M1.Requete = 0;
+        rendreArret();
         emit attenteChangee();
-        echecDemarrage(k);
-        return;
+        // A wait cut short by the end of the program is no failed start.
+        if (!quitInProgress())
+            echecDemarrage(k);
+        return IssueDemarrage::Echec;
     }
     emit attenteChangee();
 
@@ -291,12 +311,18 @@ void RunControl::LectParamStampLE(int k)
     M1.NivRefVIS[j] = i16(rang(kRangVIS));
     M1.SHTMax[j] = u8(rang(kRangSHT));
 
+    // A stop given during the wait, by anyone, stands: no run command, no start. (A 2
+    // left by the last run was held aside, so a 2 here was given during the wait.)
+    if (M1.CdeMarcheLE[j] == 2)
+        return IssueDemarrage::ArretPendantAttente;
+
     M1.ConsigneLue[j][j] = 0;
     M1.PosTrace[j] = 6;
     M1.CdeMarcheLE[j] = 1;
     setBackColor(log_->Label26[j], kGreen);
     if (!(kDemarrage[j].ligneSelonLFC2 && settings()->Check4[j]->isChecked()))
         ligneHisto(runtexts::texteDemarrage(k));
+    return IssueDemarrage::Demarre;
 }
 
 void RunControl::echecDemarrage(int k)

@@ -15,6 +15,14 @@
 
 class Log;
 
+// How a start routine ended.
+enum class IssueDemarrage {
+    Refuse,              // a check failed at once: nothing was done
+    Demarre,             // parameters read, run command 1 set
+    ArretPendantAttente, // a stop was given while it waited: the run command stays at 2
+    Echec,               // no parameters came in time (or the program is ending)
+};
+
 // Where the run control meets windows of other subsystems. An unset hook does nothing.
 struct RunHooks {
     // Replaces the open state of the main window's ports MSComm1..8 (tests without a line).
@@ -48,8 +56,11 @@ public:
     QTimer Timer63; // end of the freeze, 30000 ms
 
     // Start and stop of one light engine (LE number 1..8).
-    void StartLERoutine(int LE);
-    void LectParamStampLE(int k);
+    // A stop given while the routine waits for the parameters stands: the routine then
+    // leaves the run command at 2 and reports ArretPendantAttente. A caller that sets the
+    // run command itself after the routine must leave such a stop in place.
+    IssueDemarrage StartLERoutine(int LE);
+    IssueDemarrage LectParamStampLE(int k);
     void StopLERoutine(int LE);
 
     // A collective start is under way; a stop during it (the collective stop, a pass of the
@@ -114,6 +125,6 @@ void wireRunControl();
 bool portOuvertLE(int j);
 
 // The routines by their names, for the other subsystems.
-void StartLERoutine(int LE);
-void LectParamStampLE(int k);
+IssueDemarrage StartLERoutine(int LE);
+IssueDemarrage LectParamStampLE(int k);
 void StopLERoutine(int LE);

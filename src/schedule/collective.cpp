@@ -64,11 +64,13 @@ void DemarrageCollectif()
         M1.LEDureeActive[ii] = 1;
         M1.LEEcran = u8(i);
         tracePanes().ColorRetard();
-        rc->StartLERoutine(i + 1);
+        const IssueDemarrage issue = rc->StartLERoutine(i + 1);
         if (!rc)
             return;
-        // Stopped while its start routine waited: it gets the stop it missed.
-        if (rc->demarrageCollectifArrete && M1.CdeMarcheLE[ii] == 1)
+        // Stopped while its start routine waited: it gets the stop it missed (a stop that
+        // the routine kept, from the sequencer, still ends its part in the run).
+        const bool arretGarde = issue == IssueDemarrage::ArretPendantAttente && M1.LEDureeActive[ii] == 1;
+        if (rc->demarrageCollectifArrete && (M1.CdeMarcheLE[ii] == 1 || arretGarde))
             arreterLE(i);
     }
     if (!rc)

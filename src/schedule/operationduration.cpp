@@ -154,12 +154,11 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     startEnCours_ = true;
     STARTLEOpDuration->setEnabled(false);
     const QPointer<OperationDuration> self(this);
-    const int arrets = timedruns::arretsTous();
     M1.CdeMarcheLE[jj] = 1;
-    LectParamStampLE(j + 1);
+    const IssueDemarrage issue = LectParamStampLE(j + 1);
     M1.OpDureeLancee[jj] = 1;
-    if (timedruns::arretVenuPendantAttente(j, arrets)) {
-        // Stopped with all the others during the wait: nothing may start it again.
+    if (issue == IssueDemarrage::ArretPendantAttente) {
+        // Stopped during the wait: its run is over before it began, nothing may start it again.
         M1.DureeToutes[jj] = 0;
         M1.DureeDemandee[jj] = 0;
         M1.LEDureeActive[jj] = 0;
@@ -237,10 +236,8 @@ void OperationDuration::Timer4_Timer()
     boite->setCurrentY(80);
     if (portOuvertLE(n)) {
         const QPointer<OperationDuration> self(this);
-        const int arrets = timedruns::arretsTous();
         M1.CdeMarcheLE[std::size_t(n)] = 1;
         LectParamStampLE(n + 1);
-        timedruns::arretVenuPendantAttente(n, arrets);
         // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
         if (!self || !sequenceEnCours_)
             return;

@@ -6,8 +6,8 @@
 #include "platform/twips.h"
 #include "records/visualiserimageshms.h"
 #include "schedule/daystrip.h"
-#include "schedule/stripediting.h"
 #include "schedule/runner.h"
+#include "schedule/stripediting.h"
 #include "shell/datafolder.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
@@ -248,6 +248,11 @@ void SelectionStart::buildPanel()
     Label22 = value("-", 8160);
     Label28 = caption("HMS (start) ..................................", 8400);
     Label30 = value("-", 8400);
+    // The start date and time read whole: the two reach further left, to the same right edge.
+    for (QLabel *l : {Label22, Label30}) {
+        placeTwips(l, 2580, l == Label22 ? 8160 : 8400, 1155, 255);
+        setBackColor(l, kButtonFace);
+    }
     Label35 = label(client_, QStringLiteral("Nombre de cycle max :"), 840, 8760, 2040, 255);
     Text1 = new QLineEdit(QStringLiteral("1"), client_);
     placeTwips(Text1, 2880, 8760, 855, 285);

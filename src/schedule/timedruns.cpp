@@ -26,8 +26,6 @@ int entier(const QString &t)
     return int(std::clamp<long long>(settingsfile::toWhole(settingsfile::leadingNumber(t)), -1000000, 1000000));
 }
 
-int compteurArrets = 0;
-
 // The stop routine of LE number k once no tick is in progress: its warning box on a closed
 // port must not hold the supervisor. Posted again once (the tick's last event pass sees it
 // first), then looked at every 50 ms while a tick waits on a start routine.
@@ -162,23 +160,8 @@ void DureesNormales()
 
 void signalerArretTous()
 {
-    ++compteurArrets;
     if (forms().isLoaded<OperationDuration>())
         forms().get<OperationDuration>()->finirSequence();
-}
-
-int arretsTous() { return compteurArrets; }
-
-bool arretVenuPendantAttente(int j, int arretsAvant)
-{
-    if (compteurArrets == arretsAvant)
-        return false;
-    const auto jj = std::size_t(j);
-    if (M1.CdeMarcheLE[jj] == 1) {
-        M1.CdeMarcheLE[jj] = 2;
-        StopLERoutine(j + 1);
-    }
-    return true;
 }
 
 } // namespace timedruns

@@ -43,14 +43,7 @@ void DureeToutesLE();
 void DureesNormales();
 
 // Stop All LE (button or pop-up item) and every pass of the stop-all sequencer report here:
-// they end the all-engines start sequence, and a start routine that was waiting when one came
-// gives its LE the stop it would have missed.
+// they end the all-engines start sequence.
 void signalerArretTous();
-// How many such stops have come since the program started.
-int arretsTous();
-// After a start routine of LE index j returns: when such a stop came since `arretsAvant`,
-// the LE gets the stop it would have missed if the routine left its command at start.
-// True when a stop came.
-bool arretVenuPendantAttente(int j, int arretsAvant);
 
 } // namespace timedruns

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/colors.h"
+#include "platform/programfont.h"
 #include "platform/twips.h"
 #include "shell/log.h"
 #include "shell/loghooks.h"
@@ -28,12 +29,13 @@ BoiteDialogue::BoiteDialogue(QWidget *parent) : Form(parent)
     setBackColor(Picture1, vbColor(0xFFC0C0));
     Picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(Picture1->size()));
 
-    QFont f(QStringLiteral("MS Sans Serif"), 12);
-    f.setBold(true);
+    // The stand-in face runs larger than the original at the same size: 11 points keep the
+    // longest line whole within the frame, and each line is as high as its letters need.
+    const QFont f = programFont(11, true);
     int y = 1080;
     for (QLabel **l : {&Label1, &Label2, &Label3}) {
         *l = new QLabel(this);
-        placeTwips(*l, 480, y, 3615, 255);
+        placeTwips(*l, 480, y, 3615, 330);
         (*l)->setFont(f);
         setBackColor(*l, kBoxGrey);
         setForeColor(*l, vbColor(vb::Red));

@@ -50,10 +50,19 @@ bool createSubFolders()
 
 bool isPresent(const QString &windowsPath) { return QFileInfo(drivec::toLocal(windowsPath)).isFile(); }
 
+namespace {
+QString dayStripNamed(const QString &fileDate, int leIndex)
+{
+    return subFolderPath(QStringLiteral("Images_Traces")) + QLatin1Char('\\') + fileDate + QStringLiteral("_0") +
+           QString::number(leIndex + 2) + QStringLiteral(".bmp");
+}
+} // namespace
+
+QString dayStripImage(const QDate &date, int leIndex) { return dayStripNamed(dateForFileName(date), leIndex); }
+
 QString dayStripImage(const QString &dateText, int leIndex)
 {
-    return subFolderPath(QStringLiteral("Images_Traces")) + QLatin1Char('\\') + dateForFileName(dateText) +
-           QStringLiteral("_0") + QString::number(leIndex + 2) + QStringLiteral(".bmp");
+    return dayStripNamed(dateForFileName(dateText), leIndex);
 }
 
 } // namespace datafolder

@@ -3,6 +3,7 @@
 // datalogger files in its sub-folders. Paths are Windows paths on drive C:
 // (drivec::toLocal turns them into local ones).
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +35,9 @@ bool createSubFolders();
 bool isPresent(const QString &windowsPath);
 
 // The saved day strip of one light engine: Images_Traces\DD.MM.YYYY_0n.bmp, n = 2..9 for
-// LE1..LE8; any short date is turned into DD.MM.YYYY first.
+// LE1..LE8.
+QString dayStripImage(const QDate &date, int leIndex);
+// The same for a date text in the system's short form (read in that form, never guessed).
 QString dayStripImage(const QString &dateText, int leIndex);
 
 } // namespace datafolder

@@ -27,7 +27,8 @@ FenQuestion::FenQuestion(QWidget *parent) : Form(parent)
     setFixedSize(twipsSize(3600, 1725));
     Label1 = new QLabel(this);
     Label1->setAlignment(Qt::AlignCenter);
-    placeTwips(Label1, 120, 360, 3255, 255);
+    // As wide as the window allows: the delete question is longer than the design width.
+    placeTwips(Label1, 120, 360, 3360, 255);
     Ret1 = new QPushButton(QStringLiteral("Yes"), this);
     placeTwips(Ret1, 240, 960, 1455, 495);
     Ret2 = new QPushButton(QStringLiteral("No"), this);

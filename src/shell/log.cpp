@@ -111,8 +111,9 @@ RowColours refreshRowColours(std::uint8_t phase, RowColours row)
 
 Log::Log(QWidget *parent) : Form(parent)
 {
-    // The main window has no title bar and no close box.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The main window has no title bar and no close box, and is not shown in the task bar (a
+    // tool window is left out of it). The program ends through Quit, never by a window closing.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setBackColor(this, kFormBack);
     resize(twipsSize(13150, 10920));
 
@@ -284,7 +285,7 @@ void Log::buildAreas()
     for (int i = 0; i < 8; ++i) {
         auto *p = new TextPicture(client_);
         placeTwips(p, 120 + 1180 * i, 7960, 1095, 300);
-        setBackColor(p, vbColor(vb::Grey));
+        setBackColor(p, kWindowColour); // light grey only once a countdown has ended
         Picture4[i] = p;
     }
 
@@ -310,7 +311,7 @@ void Log::buildAreas()
     VScroll1->setPageStep(10);
     VScroll1->setValue(50);
     VScroll1->setEnabled(false);
-    Label3 = label(client_, QStringLiteral("500"), 11760, 8280, 855, 255);
+    Label3 = label(client_, QStringLiteral("---"), 11760, 8280, 855, 255); // until a setpoint is set
     Label3->setAlignment(Qt::AlignCenter);
     PWIndividuel = button(client_, QStringLiteral("Single LE"), 11520, 8640, 1335, 375);
     CopiePWSlider = button(client_, QStringLiteral("Set All LE"), 11520, 9120, 1335, 375);

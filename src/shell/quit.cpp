@@ -71,22 +71,20 @@ void stopMainTimers()
             t->stop();
 }
 
-// The date of the clock step, written DD.MM.YYYY when it holds "/", as the strips' names want it.
-void dateForStrips()
-{
-    if (M1.DateDuJour.contains(QLatin1Char('/')))
-        M1.DateDuJour = dateForFileName(M1.DateDuJour);
-}
-
+// The strips are named from the clock's own date, never from a reading of its text, so the
+// order of day and month cannot be mistaken. The clock step's text, when it holds "/", takes
+// the same DD.MM.YYYY form until the next tick renews it.
 void saveDayStrips()
 {
-    dateForStrips();
+    const QDate today = Clock::instance().now().date();
+    if (M1.DateDuJour.contains(QLatin1Char('/')))
+        M1.DateDuJour = dateForFileName(today);
     const auto &save = quitHooks().saveDayStrip;
     if (!save)
         return;
     // A strip that cannot be saved does not stop the quit.
     for (int le = 0; le < kLECount; ++le)
-        save(le, drivec::toLocal(datafolder::dayStripImage(M1.DateDuJour, le)));
+        save(le, drivec::toLocal(datafolder::dayStripImage(today, le)));
 }
 } // namespace
 

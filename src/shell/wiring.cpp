@@ -4,6 +4,7 @@
 #include "link/framehandler.h"
 #include "link/trace.h"
 #include "maintenance/calibrationwiring.h"
+#include "maintenance/hardwaretestswiring.h"
 #include "maintenance/parametereditorwiring.h"
 #include "records/datalog2.h"
 #include "records/viewers.h"
@@ -61,6 +62,7 @@ void wireProgram(Log *log)
     wireViewers();
     wireCalibration();
     wireParameterEditor();
+    wireHardwareTests();
 
     // The login shows the port boxes, which loads the port window so it sees the new mode.
     loginHooks().showPortBoxes = [] {

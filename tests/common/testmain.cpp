@@ -1,5 +1,7 @@
 #include "testmain.h"
 
+#include "platform/programfont.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -31,6 +33,7 @@ int registerTest(const char *name, std::function<QObject *()> make)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    useProgramFonts(); // as the program: captions are measured and pictured at its font
     QStringList args = app.arguments();
     QString only;
     if (args.size() > 1 && !args[1].startsWith(QLatin1Char('-'))) {

@@ -166,6 +166,44 @@ private slots:
         QCOMPARE(rig->lastReply(2)[0], 0);
     }
 
+    // Byte 0: the request where one is bound to this LE, else 0 for the selected LE (an echoed
+    // 1 or 2 would ask the controller to write or read its settings), else the echo.
+    void replyByteZero_data()
+    {
+        QTest::addColumn<int>("boundTo"); // LE number of a pending read request, 0 for none
+        QTest::addColumn<int>("selected"); // NumLESel when the frame comes
+        QTest::addColumn<int>("le");
+        QTest::addColumn<int>("field0");
+        QTest::addColumn<int>("byte0");
+        QTest::newRow("selected, field 0 = 1") << 0 << 3 << 3 << 1 << 0;
+        QTest::newRow("selected, parameter frame") << 0 << 3 << 3 << 2 << 0;
+        QTest::newRow("selected, field 0 = 9") << 0 << 8 << 8 << 9 << 0;
+        QTest::newRow("other, field 0 = 1") << 0 << 3 << 4 << 1 << 1;
+        QTest::newRow("other, parameter frame") << 0 << 3 << 1 << 2 << 2;
+        QTest::newRow("request to the selected") << 3 << 3 << 3 << 1 << 2;
+        QTest::newRow("request to LE3, selection on LE5: LE3") << 3 << 5 << 3 << 1 << 2;
+        QTest::newRow("request to LE3, selection on LE5: LE5") << 3 << 5 << 5 << 1 << 0;
+        QTest::newRow("request to LE3, selection on LE5: LE4") << 3 << 5 << 4 << 1 << 1;
+    }
+    void replyByteZero()
+    {
+        QFETCH(int, boundTo);
+        QFETCH(int, selected);
+        QFETCH(int, le);
+        QFETCH(int, field0);
+        QFETCH(int, byte0);
+        if (boundTo)
+            postParameterRequest(boundTo, 2);
+        M1.NumLESel = i16(selected);
+        rig->send(le - 1, FrameText().set(0, field0));
+        QCOMPARE(rig->lastReply(le - 1)[0], byte0);
+        const bool carried = boundTo == le;
+        QCOMPARE(M1.Requete, u8(boundTo && !carried ? 2 : 0));
+        // The next frame of the same LE: the request went once.
+        rig->send(le - 1, FrameText().set(0, field0));
+        QCOMPARE(rig->lastReply(le - 1)[0], le == selected ? 0 : field0);
+    }
+
     // The selection moves on before the engine the request was made for sends its frame.
     void requestStaysWithItsEngine_data()
     {
@@ -187,7 +225,7 @@ private slots:
         M1.NumLESel = 5; // a click on LE5's name
         for (int j : {4, 6, 7}) {
             rig->send(j, FrameText().set(0, 9));
-            QCOMPARE(rig->lastReply(j)[0], 9);
+            QCOMPARE(rig->lastReply(j)[0], j == 4 ? 0 : 9);
             QCOMPARE(M1.Requete, u8(2));
         }
         QCOMPARE(parameterRequestTarget(), 3);

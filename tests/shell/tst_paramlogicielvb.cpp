@@ -264,6 +264,7 @@ private slots:
         QFETCH(bool, untickAgain);
         Fixture fx;
         EcritureParamLogStart();
+        fx.env.clock.set(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
         M1.DateDuJour = QStringLiteral("13/12/2026");
         QStringList saved;
         quitHooks().saveDayStrip = [&saved](int, const QString &path) {

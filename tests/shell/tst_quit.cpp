@@ -101,6 +101,7 @@ private slots:
     {
         Running r;
         r.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        r.env.clock.set(QDateTime(QDate(2026, 12, 13), QTime(18, 0)));
         M1.DateDuJour = QStringLiteral("13/12/2026");
         const QString first = drivec::toLocal(QStringLiteral("C:\\Lamps\\Images_Traces\\13.12.2026_02.bmp"));
         QFile old(first);
@@ -150,15 +151,41 @@ private slots:
         QCOMPARE(r.ended, 1);
     }
 
-    void dateWithoutSlashUsedAsItIs()
+    // The strips are named from the clock's date under a month-first and a day-first system;
+    // the clock step's text is rewritten only when it holds "/".
+    void stripsNamedFromTheDate_data()
     {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rewritten");
+        for (const char *locale : {"en_US", "fr_FR", "de_DE"})
+            for (int day : {3, 17})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(locale)).arg(day)))
+                    << QString::fromLatin1(locale) << day << QStringLiteral("%1.07.2026").arg(day, 2, 10, QLatin1Char('0'))
+                    << (QLatin1String(locale) != QLatin1String("de_DE"));
+    }
+    void stripsNamedFromTheDate()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, day);
+        QFETCH(QString, name);
+        QFETCH(bool, rewritten);
+        struct LocaleGuard {
+            QLocale before;
+            ~LocaleGuard() { QLocale::setDefault(before); }
+        } guard;
+        QLocale::setDefault(QLocale(locale));
         Running r;
         r.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
-        M1.DateDuJour = QStringLiteral("13.12.2026");
+        r.env.clock.set(QDateTime(QDate(2026, 7, day), QTime(23, 59, 59)));
+        r.log->Timer8_Timer(); // the clock step writes today's text in the system's form
+        const QString text = M1.DateDuJour;
         r.log->mnuQuit_Click();
-        QCOMPARE(M1.DateDuJour, QStringLiteral("13.12.2026"));
-        QCOMPARE(r.strips.first(), QStringLiteral("13.12.2026_02.bmp"));
-        QCOMPARE(r.strips.last(), QStringLiteral("13.12.2026_09.bmp"));
+        QCOMPARE(M1.DateDuJour, rewritten ? name : text);
+        QCOMPARE(r.strips.first(), name + QStringLiteral("_02.bmp"));
+        QCOMPARE(r.strips.last(), name + QStringLiteral("_09.bmp"));
+        QVERIFY(QFileInfo::exists(drivec::toLocal(QStringLiteral("C:\\Lamps\\Images_Traces\\") + name + QStringLiteral("_05.bmp"))));
     }
 
     void stripThatCannotBeSavedDoesNotStopTheQuit()

@@ -4,6 +4,7 @@
 #include "platform/drivec.h"
 #include "platform/twips.h"
 #include "shell/datafolder.h"
+#include "silentlink.h"
 #include "shell/log.h"
 #include "shell/login.h"
 #include "shell/paramlogicielvb.h"
@@ -216,6 +217,34 @@ private slots:
         QCOMPARE(log->ActiveDesactiveRS232->text(), QStringLiteral("Connect/Disconnect"));
         QCOMPARE(backColor(log->ActiveDesactiveRS232), vbColor(0x4DFF6B));
         QVERIFY(!log->Timer62.isActive());
+    }
+
+    // At load the rest boxes have the window colour and the slider's value label "---"; the
+    // start-up's setpoint step changes the label only when it moves the slider. The main window
+    // stays out of the task bar.
+    void loadLooks_data()
+    {
+        QTest::addColumn<QByteArray>("setpoints"); // ConsignePW2.ini before the start, none when empty
+        QTest::addColumn<QString>("label3");
+        QTest::newRow("first start") << QByteArray() << "---";
+        QTest::newRow("slider at its design value") << QByteArray(" 50 \r\n 70 \r\n") << "---";
+        QTest::newRow("slider moved") << QByteArray(" 73 \r\n 70 \r\n") << "730";
+    }
+    void loadLooks()
+    {
+        QFETCH(QByteArray, setpoints);
+        QFETCH(QString, label3);
+        Installation inst;
+        if (!setpoints.isEmpty()) {
+            inst.start();
+            inst.put("ConsignePW2.ini", setpoints);
+        }
+        Log *log = inst.start();
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(backColor(log->Picture4[i]), kWindowColour);
+        QCOMPARE(log->Label3->text(), label3);
+        QCOMPARE(log->windowType(), Qt::Tool);
+        QVERIFY(log->windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 
     void secondStartRewritesNothing()
@@ -488,12 +517,26 @@ private slots:
         Installation inst;
         inst.start();
         ParamLogicielVB *s = settings();
+        s->Check2->setChecked(true); // its longest caption
         s->Timer1_Timer();
         const QImage img = shot(s, "startup-settings.png");
         QCOMPARE(QColor(img.pixel(twipsPoint(10500, 7900))), vbColor(0xFFC0C0));
         // The text colour preview: white, the default customer name's colour.
         QCOMPARE(QColor(img.pixel(s->Picture1->geometry().center())), QColor(Qt::white));
         s->hide();
+    }
+
+    void alarmBoxNoCommunication()
+    {
+        Installation inst;
+        Log *log = inst.start();
+        log->Timer8_Timer();
+        BoiteDialogue *box = raiseNoCommunication(log, 2);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->Label1->text(), QStringLiteral("No communication with machine"));
+        const QImage img = shot(box, "startup-alarm.png");
+        QCOMPARE(img.size(), box->size());
+        box->hide();
     }
 };
 ORBELA_TEST(ScreenshotTest)

@@ -76,6 +76,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("lfc"), QStringLiteral("LFC reading (0..255)."), QStringLiteral("N")},
         {QStringLiteral("mat"), QStringLiteral("Magnetron temperature (0..255)."), QStringLiteral("N")},
         {QStringLiteral("sht"), QStringLiteral("Sample-holder temperature, 255 = none."), QStringLiteral("N")},
+        {QStringLiteral("test-outputs"), QStringLiteral("In phase 0, report the motor and fan speeds only while the test command runs them.")},
         {QStringLiteral("wear"), QStringLiteral("Wear counters in minutes: S-lamp,H-lamp,magnetron."), QStringLiteral("S,H,M")},
     });
     p.process(app);
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
     s.lfc = std::uint8_t(lfc);
     s.mat = std::uint8_t(mat);
     s.sht = std::uint8_t(sht);
+    sim.controller().setSpeedsFollowOutputs(p.isSet(QStringLiteral("test-outputs")));
 
     if (p.isSet(QStringLiteral("wear"))) {
         const QStringList parts = p.value(QStringLiteral("wear")).split(QLatin1Char(','));

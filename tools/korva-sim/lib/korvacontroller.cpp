@@ -63,6 +63,13 @@ Status Controller::status() const
     s.speedM = sensors_.speedM;
     s.speedV1 = sensors_.speedV1;
     s.speedV2 = sensors_.speedV2;
+    if (speedsFollowOutputs_ && phase_ == 0) {
+        const bool motor = outputs_ == Outputs::AllOn || outputs_ == Outputs::Motor;
+        const bool fans = outputs_ == Outputs::AllOn || outputs_ == Outputs::Fans;
+        s.speedM = motor ? sensors_.speedM : 0;
+        s.speedV1 = fans ? sensors_.speedV1 : 0;
+        s.speedV2 = fans ? sensors_.speedV2 : 0;
+    }
     s.special = std::uint8_t(special_);
     return s;
 }

@@ -80,6 +80,10 @@ public:
     int special() const { return special_; }
     int specialArgument() const { return specialArg_; }
     Outputs outputs() const { return outputs_; }
+    // In phase 0 the reported speeds follow the test outputs: a motor or fan that is off
+    // reports 0. Off by default: the speeds are then the sensors' fixed values.
+    void setSpeedsFollowOutputs(bool on) { speedsFollowOutputs_ = on; }
+    bool speedsFollowOutputs() const { return speedsFollowOutputs_; }
     bool frozen() const { return frozen_; }
     int magdriveResets() const { return magdriveResets_; }
 
@@ -129,6 +133,7 @@ private:
     int special_ = 0;
     int specialArg_ = 0;
     Outputs outputs_ = Outputs::AllOff;
+    bool speedsFollowOutputs_ = false;
     bool frozen_ = false;
     int magdriveResets_ = 0;
 

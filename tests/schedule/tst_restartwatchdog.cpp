@@ -1,0 +1,171 @@
+// The restart watchdog of the Normal and all-engines runs, with the main window's wait bar.
+#include "platform/colors.h"
+#include "runnerrig.h"
+#include "schedule/runmode.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/tracepanes.h"
+#include "testmain.h"
+
+#include <QTest>
+
+namespace {
+constexpr int kJ = 2; // LE3
+
+// The LE runs, rests in phase 6, then idles; its port is closed, so a restart's start
+// routine returns at once.
+void arretParLeControleur(RunnerRig &rig)
+{
+    for (int phase : {5, 6}) {
+        M1.PhaseLE[kJ] = u8(phase);
+        rig.seconde();
+    }
+    M1.PhaseLE[kJ] = 0;
+}
+} // namespace
+
+class RestartWatchdogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void restartAfterTheWait_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("active"); // LEDureeActive
+        QTest::addColumn<int>("command"); // CdeMarcheLE
+        QTest::addColumn<int>("requested"); // DureeDemandee
+        QTest::addColumn<int>("restarts"); // NbRestart before
+        QTest::addColumn<bool>("sulfur");
+        QTest::addColumn<int>("bar30"); // bar width after 30 idle seconds, -1 none
+        QTest::addColumn<QString>("line"); // restart line, empty for none
+        QTest::newRow("Normal") << "Normal" << 0 << 0 << 1 << 0 << false << 810
+                                << " ------> restart  1  (14h06)  LE-3";
+        QTest::newRow("Normal, sulfur lamp") << "Normal" << 0 << 0 << 1 << 0 << true << 62
+                                             << " ------> restart  1  (14h18)  LE-3";
+        QTest::newRow("third restart") << "Normal" << 0 << 0 << 1 << 2 << false << 810
+                                       << " ------> restart  3  (14h06)  LE-3";
+        QTest::newRow("fourth stop") << "Normal" << 0 << 0 << 1 << 3 << false << -1 << "";
+        QTest::newRow("All with a stop command") << "All" << 1 << 2 << 1 << 0 << false << 810
+                                                 << " ------> restart  1  (14h06)  LE-3";
+    }
+    void restartAfterTheWait()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, active);
+        QFETCH(int, command);
+        QFETCH(int, requested);
+        QFETCH(int, restarts);
+        QFETCH(bool, sulfur);
+        QFETCH(int, bar30);
+        QFETCH(QString, line);
+        RunnerRig rig;
+        Picture *bar = rig.log->Picture15;
+        rig.armer(kJ, mode);
+        M1.LEDureeActive[kJ] = u8(active);
+        M1.CdeMarcheLE[kJ] = u8(command);
+        M1.DureeDemandee[kJ] = u8(requested);
+        M1.NbRestart[kJ] = u8(restarts);
+        settings()->Check7[kJ]->setChecked(sulfur);
+        const int limit = sulfur ? 780 : 60;
+        arretParLeControleur(rig);
+        M1.PosTrace[kJ] = 99;
+
+        for (int s = 1; s <= limit; ++s) {
+            rig.seconde();
+            if (s == 30)
+                QCOMPARE(M1.LargeurAttente, bar30 < 0 ? 0 : bar30);
+        }
+        QCOMPARE(M1.AttenteRestart[kJ], limit);
+        QCOMPARE(rig.r->LimiteAttente[kJ], limit);
+        QVERIFY(rig.erreurs().isEmpty());
+        QCOMPARE(!bar->isHidden(), bar30 >= 0);
+        if (bar30 >= 0) {
+            // Full width at the limit, cyan, "Wait ...".
+            QCOMPARE(M1.LargeurAttente, 1620);
+            QCOMPARE(bar->point(1600, 580), int(vb::Cyan));
+        }
+
+        rig.seconde(); // the first second past the limit
+        QCOMPARE(rig.erreurs(), line.isEmpty() ? QStringList{} : QStringList{line});
+        QCOMPARE(int(M1.NbRestart[kJ]), line.isEmpty() ? restarts : restarts + 1);
+        QCOMPARE(M1.AttenteRestart[kJ], 0);
+        QVERIFY(bar->isHidden());
+        QCOMPARE(M1.LargeurAttente, 0);
+        if (bar30 >= 0)
+            QCOMPARE(bar->point(1600, 580), int(vb::Grey));
+        QCOMPARE(M1.LEEcran, u8(kJ));
+        QCOMPARE(M1.PosTrace[kJ], 1); // the LE's trace pane blanked
+        QCOMPARE(M1.IndexLE, u8(kJ));
+
+        // The restart on a closed port left the LE idle: without a new phase 6 no new count.
+        for (int s = 0; s < 100; ++s)
+            rig.seconde();
+        QCOMPARE(M1.AttenteRestart[kJ], 0);
+        QCOMPARE(rig.erreurs().size(), line.isEmpty() ? 0 : 1);
+    }
+
+    void notWatched_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("active");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("requested");
+        QTest::newRow("All, no command yet") << "All" << 1 << 0 << 1;
+        QTest::newRow("All, not in the run") << "All" << 0 << 1 << 1;
+        QTest::newRow("Normal, not requested") << "Normal" << 0 << 0 << 0;
+        QTest::newRow("Stop") << "Stop" << 1 << 1 << 1;
+    }
+    void notWatched()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, active);
+        QFETCH(int, command);
+        QFETCH(int, requested);
+        RunnerRig rig;
+        rig.armer(kJ, mode);
+        M1.LEDureeActive[kJ] = u8(active);
+        M1.CdeMarcheLE[kJ] = u8(command);
+        M1.DureeDemandee[kJ] = u8(requested);
+        arretParLeControleur(rig);
+        for (int s = 0; s < 70; ++s)
+            rig.seconde();
+        QCOMPARE(M1.AttenteRestart[kJ], 0);
+        QVERIFY(rig.erreurs().isEmpty());
+        QVERIFY(rig.log->Picture15->isHidden());
+    }
+
+    // The run-mode menu's Stop and the trace pane's "Stop LE" during the wait: no restart,
+    // no bar afterwards.
+    void stopsEndTheWatch_data()
+    {
+        QTest::addColumn<bool>("pane");
+        QTest::newRow("Stop item") << false;
+        QTest::newRow("pane's Stop LE") << true;
+    }
+    void stopsEndTheWatch()
+    {
+        QFETCH(bool, pane);
+        RunnerRig rig;
+        rig.armer(kJ, QStringLiteral("Normal"));
+        M1.DureeDemandee[kJ] = 1;
+        arretParLeControleur(rig);
+        for (int s = 0; s < 30; ++s)
+            rig.seconde();
+        QVERIFY(!rig.log->Picture15->isHidden());
+        if (pane) {
+            M1.LEEcran = kJ;
+            tracePanes().mnuStopLEx_Click();
+        } else {
+            M1.NumLESel = kJ + 1;
+            MListeMode_Click(5);
+        }
+        QVERIFY(rig.log->Picture15->isHidden() || pane);
+        M1.PhaseLE[kJ] = 0;
+        for (int s = 0; s < 100; ++s)
+            rig.seconde();
+        QVERIFY(rig.erreurs().isEmpty());
+        QCOMPARE(M1.AttenteRestart[kJ], 0);
+        QCOMPARE(M1.LargeurAttente, pane ? 810 : 0); // the pane item leaves the bar as it was
+    }
+};
+ORBELA_TEST(RestartWatchdogTest)
+
+#include "tst_restartwatchdog.moc"

@@ -1,0 +1,290 @@
+// Every caption of every window reads whole at the program's font: each label, button, check
+// box and option button that shows is wide (and high) enough for its text. The windows are
+// listed once below, each opened in the states that show its controls with their longest
+// texts; a new window joins the list.
+#include "alarms/controllfcalarm.h"
+#include "alarms/halogen.h"
+#include "alarms/shtpc.h"
+#include "maintenance/coefficients.h"
+#include "maintenance/korvaparameters.h"
+#include "maintenance/messageserror.h"
+#include "maintenance/saisie.h"
+#include "maintenance/usures.h"
+#include "maintenance/oktransfert.h"
+#include "maintenance/valeurdesparam.h"
+#include "platform/colors.h"
+#include "platform/drivec.h"
+#include "records/datalog2.h"
+#include "records/histo.h"
+#include "records/lecturedatalogger2.h"
+#include "records/visualiserimageshms.h"
+#include "schedule/selectionstart.h"
+#include "shell/boitedialogue.h"
+#include "shell/configurationrs232.h"
+#include "shell/fenquestion.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "state/module1.h"
+#include "silentlink.h"
+#include "testenv.h"
+#include "testmain.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// A program after its first start in C:\Lamps\Bin.
+Log *startedProgram()
+{
+    QDir().mkpath(drivec::toLocal(QStringLiteral("C:\\Lamps\\Bin")));
+    QDir::setCurrent(drivec::toLocal(QStringLiteral("C:\\Lamps\\Bin")));
+    Log *log = forms().get<Log>();
+    log->Timer1_Timer();
+    log->Timer8_Timer();
+    log->Timer3_Timer();
+    return log;
+}
+
+struct WindowCase {
+    const char *name;
+    // Opens the window in the state to check and returns it.
+    std::function<QWidget *()> open;
+};
+
+// Every window of the program, with the states that change its texts.
+const QList<WindowCase> &windows()
+{
+    static const QList<WindowCase> list = {
+        {"Log after a first start", [] { return static_cast<QWidget *>(startedProgram()); }},
+        {"Log with the login panel",
+         [] {
+             Log *log = startedProgram();
+             settings()->Check18->setChecked(true);
+             log->Timer2_Timer();
+             return static_cast<QWidget *>(log);
+         }},
+        {"Log in Service Mode",
+         [] {
+             Log *log = startedProgram();
+             ParamLogicielVB *s = settings();
+             for (int i = 0; i < 8; ++i) {
+                 s->Check1[i]->setChecked(true);
+                 s->Check4[i]->setChecked(true);
+                 s->Check7[i]->setChecked(true);
+             }
+             log->ActivDesacLgGraphique();
+             log->AffichageEcranPrincipal(1);
+             log->Label66->setText(QStringLiteral("Selected LE = 8"));
+             return static_cast<QWidget *>(log);
+         }},
+        {"ParamLogicielVB", [] { return static_cast<QWidget *>(settings()); }},
+        {"ParamLogicielVB with Check2 ticked",
+         [] {
+             ParamLogicielVB *s = settings();
+             s->Check2->setChecked(false);
+             s->Check2->setChecked(true);
+             return static_cast<QWidget *>(s);
+         }},
+        {"ParamLogicielVB with Check2 cleared",
+         [] {
+             ParamLogicielVB *s = settings();
+             s->Check2->setChecked(true);
+             s->Check2->setChecked(false);
+             return static_cast<QWidget *>(s);
+         }},
+        {"BoiteDialogue, no communication",
+         [] {
+             return static_cast<QWidget *>(raiseNoCommunication(startedProgram(), 7));
+         }},
+        {"BoiteDialogue, alarm",
+         [] {
+             auto *box = forms().get<BoiteDialogue>();
+             box->Label2->setText(QStringLiteral("LE8 SHT (KORVA and PC)"));
+             AffAlarm();
+             return static_cast<QWidget *>(box);
+         }},
+        {"FenQuestion, delete",
+         [] {
+             auto *q = forms().get<FenQuestion>();
+             q->Label1->setText(kQuestionEffacer);
+             return static_cast<QWidget *>(q);
+         }},
+        {"FenQuestion, print",
+         [] {
+             auto *q = forms().get<FenQuestion>();
+             q->Label1->setText(kQuestionImprimer);
+             return static_cast<QWidget *>(q);
+         }},
+        {"ConfigurationRS232", [] { return static_cast<QWidget *>(forms().get<ConfigurationRS232>()); }},
+        {"ValeurDesParam", [] { return static_cast<QWidget *>(forms().get<ValeurDesParam>()); }},
+        {"KorvaParameters",
+         [] {
+             auto *k = forms().get<KorvaParameters>();
+             TitreListeParam();
+             TableParamDefaut();
+             return static_cast<QWidget *>(k);
+         }},
+        {"OKTransfert",
+         [] {
+             M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
+             return static_cast<QWidget *>(forms().get<OKTransfert>());
+         }},
+        {"SelectionStart", [] { return static_cast<QWidget *>(forms().get<SelectionStart>()); }},
+        {"Halogen", [] { return static_cast<QWidget *>(forms().get<Halogen>()); }},
+        {"ControlLfcAlarm", [] { return static_cast<QWidget *>(forms().get<ControlLfcAlarm>()); }},
+        {"SHTPC", [] { return static_cast<QWidget *>(forms().get<SHTPC>()); }},
+        {"Saisie", [] { return static_cast<QWidget *>(forms().get<Saisie>()); }},
+        {"MessagesError", [] { return static_cast<QWidget *>(forms().get<MessagesError>()); }},
+        {"Coefficients", [] { return static_cast<QWidget *>(forms().get<Coefficients>()); }},
+        {"Usures", [] { return static_cast<QWidget *>(forms().get<Usures>()); }},
+        {"Datalog2", [] { return static_cast<QWidget *>(forms().get<Datalog2>()); }},
+        {"LectureDatalogger2", [] { return static_cast<QWidget *>(forms().get<LectureDatalogger2>()); }},
+        {"Histo", [] { return static_cast<QWidget *>(forms().get<Histo>()); }},
+        {"VisualiserImagesHMS", [] { return static_cast<QWidget *>(forms().get<VisualiserImagesHMS>()); }},
+    };
+    return list;
+}
+
+// The text as drawn: a button's "&" marks a shortcut; blanks at the end show nothing.
+QString shownText(const QString &text, bool mnemonics)
+{
+    QString t = text;
+    if (mnemonics)
+        t.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    // A caption ending in a row of dots leads the eye to its value; the control cuts the dots.
+    static const QRegularExpression leader(QStringLiteral(" *\\.{3,}$"));
+    t.remove(leader);
+    return t;
+}
+
+int widest(const QFontMetrics &fm, const QStringList &lines)
+{
+    int w = 0;
+    for (const QString &line : lines)
+        w = qMax(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+// Where the text is drawn: the label's contents, or a button's face inside its frame; and the
+// room a button's chrome (frame, or box and spacing) takes from the width.
+struct Room {
+    QRect rect;
+    Qt::Alignment align;
+};
+Room roomOf(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        const int m = l->margin();
+        return {l->contentsRect().adjusted(m, m, -m, -m), l->alignment()};
+    }
+    QStyle *st = w->style();
+    int left = 2, right = 2; // a push button's frame
+    if (qobject_cast<QCheckBox *>(w)) {
+        left = st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+               st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+        right = 0;
+    } else if (qobject_cast<QRadioButton *>(w)) {
+        left = st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+               st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+        right = 0;
+    }
+    return {w->rect().adjusted(left, 0, -right, 0), Qt::AlignVCenter};
+}
+
+// Why the text does not read whole in its control, or nothing when it does. The height is
+// judged by the ink: a line box taller than the control is fine while the letters are inside.
+QString misfit(QWidget *w, const QString &text)
+{
+    const QFontMetrics fm(w->font());
+    const Room room = roomOf(w);
+    const QRect r = room.rect;
+    const auto *label = qobject_cast<QLabel *>(w);
+    if ((label && label->wordWrap()) || w->property("wordWrap").toBool()) {
+        const int h = fm.boundingRect(r, Qt::TextWordWrap | int(room.align), text).height();
+        return h > r.height() ? QStringLiteral("wraps to %1 px high in %2").arg(h).arg(r.height()) : QString();
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int width = widest(fm, lines);
+    if (width > r.width())
+        return QStringLiteral("needs %1 px wide, has %2").arg(width).arg(r.width());
+    if (lines.size() > 1) {
+        const int h = fm.lineSpacing() * int(lines.size());
+        return h > r.height() + fm.leading() ? QStringLiteral("needs %1 px high, has %2").arg(h).arg(r.height()) : QString();
+    }
+    int top = r.top() + (r.height() - fm.height()) / 2;
+    if (room.align & Qt::AlignTop)
+        top = r.top();
+    else if (room.align & Qt::AlignBottom)
+        top = r.bottom() + 1 - fm.height();
+    const QRect ink = fm.tightBoundingRect(text).translated(0, top + fm.ascent());
+    if (ink.top() < r.top() || ink.bottom() > r.bottom())
+        return QStringLiteral("letters from y %1 to %2 px, room from %3 to %4").arg(ink.top()).arg(ink.bottom()).arg(r.top()).arg(r.bottom());
+    return {};
+}
+
+// One line per control whose text does not read whole.
+QStringList clipped(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+                continue;
+            text = shownText(l->text(), l->buddy() != nullptr);
+        } else if (qobject_cast<QPushButton *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            text = shownText(static_cast<QAbstractButton *>(w)->text(), true);
+        }
+        if (text.isEmpty() || !w->isVisibleTo(window))
+            continue;
+        const QString why = misfit(w, text);
+        if (!why.isEmpty()) {
+            const QPoint at = w->mapTo(window, QPoint());
+            out << QStringLiteral("%1 at %2,%3 twips \"%4\": %5")
+                       .arg(QString::fromLatin1(w->metaObject()->className()))
+                       .arg(at.x() * 15)
+                       .arg(at.y() * 15)
+                       .arg(text, why);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class CaptionFitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void captionsReadWhole_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < windows().size(); ++i)
+            QTest::newRow(windows()[i].name) << i;
+    }
+    void captionsReadWhole()
+    {
+        QFETCH(int, index);
+        TestEnv env;
+        const QString oldDir = QDir::currentPath();
+        QWidget *window = windows()[index].open();
+        QVERIFY(window);
+        const QStringList cut = clipped(window);
+        QDir::setCurrent(oldDir);
+        forms().destroyAll();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n  "))));
+    }
+};
+ORBELA_TEST(CaptionFitTest)
+#include "tst_captionfit.moc"
