@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "schedule/daystrip.h"
 #include "schedule/selectionstart.h"
+#include "schedule/timedruns.h"
 #include "shell/forms.h"
 #include "shell/log.h"
 #include "shell/mousedown.h"
@@ -96,8 +97,8 @@ void Runner::TravailMinute()
 
 // Steps of later issues: each stays empty until its run mode or window is built.
 void Runner::LecturesLFC3() {}
-void Runner::DureeToutesLesLE() {}
-void Runner::DureesNormales() {}
+void Runner::DureeToutesLesLE() { timedruns::DureeToutesLE(); }
+void Runner::DureesNormales() { timedruns::DureesNormales(); }
 void Runner::BarresDeMarche() {}
 void Runner::ChangementDeJour() {}
 void Runner::PanneauH1H2() {}
