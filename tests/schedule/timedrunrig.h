@@ -20,9 +20,13 @@ struct TimedRunRig : RunnerRig {
     void armer(int j) const { RunnerRig::armer(j, QStringLiteral("Normal")); }
 
     // The window for LE index j from the strip pop-up, after its set-up.
-    OperationDuration *ouvrirPour(int j) const
+    // By default the menu gate's tick has run first, as it has by the time a person opens the
+    // menu; `apresLaPorte` false opens it before the gate's next tick.
+    OperationDuration *ouvrirPour(int j, bool apresLaPorte = true) const
     {
         M1.LEDuree = std::uint8_t(j);
+        if (apresLaPorte)
+            w->Timer3_Timer();
         w->mnuOperationDuration->trigger();
         return miseEnPlace();
     }

@@ -300,7 +300,7 @@ private slots:
         rig.pendantLAttente(kLE2, [&] {
             QVERIFY(!w->STARTLEOpDuration->isEnabled());
             if (during == QLatin1String("reopen"))
-                rig.ouvrirPour(kLE2);
+                rig.ouvrirPour(kLE2, false);
             else
                 rig.log->StoptAllLE->click();
         });
