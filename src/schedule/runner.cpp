@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "schedule/daystrip.h"
 #include "schedule/selectionstart.h"
+#include "schedule/timedruns.h"
 #include "shell/forms.h"
 #include "shell/log.h"
 #include "shell/mousedown.h"
@@ -99,8 +100,8 @@ void Runner::TravailMinute()
 
 // Steps of later issues: each stays empty until its run mode or window is built.
 void Runner::LecturesLFC3() {}
-void Runner::DureeToutesLesLE() {}
-void Runner::DureesNormales() {}
+void Runner::DureeToutesLesLE() { timedruns::DureeToutesLE(); }
+void Runner::DureesNormales() { timedruns::DureesNormales(); }
 void Runner::PanneauH1H2() {}
 
 void Runner::CouleursStart()

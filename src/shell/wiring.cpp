@@ -9,6 +9,7 @@
 #include "records/datalog2.h"
 #include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
+#include "schedule/operationduration.h"
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
 #include "shell/configurationrs232.h"
@@ -55,6 +56,7 @@ void wireProgram(Log *log)
     wireRunControl();
     wireSchedule();
     wireRunMode(log);
+    wireTimedRuns(log);
     wireAlarms(log);
     wireRecorder();
     wireViewers();
