@@ -27,6 +27,8 @@ bool enAttenteDeProgramme(std::size_t j)
 Runner::Runner(SelectionStart *w) : QObject(w), w_(w)
 {
     connect(&w->Timer25, &QTimer::timeout, this, &Runner::Timer25_Timer);
+    // The day's images may already be saved: only a change of date arms the day's save.
+    M1.TracesMinuitFaites = 1;
     Timer18.setInterval(300);
     connect(&Timer18, &QTimer::timeout, this, &Runner::Timer18_Timer);
     for (int j = 0; j < kLECount; ++j) {
@@ -78,6 +80,7 @@ void Runner::Horloge()
     HeureCourante = h.mid(0, 2);
     MinuteCourante = h.mid(3, 2);
     w_->Label10->setText(MinuteCourante);
+    noterDate();
     M1.PositionHorloge = daystrip::PositionHorloge(h);
     w_->BoiteHeure();
     w_->Picture10->setBackColor(kRouge);
@@ -99,11 +102,7 @@ void Runner::TravailMinute()
 void Runner::LecturesLFC3() {}
 void Runner::DureeToutesLesLE() { timedruns::DureeToutesLE(); }
 void Runner::DureesNormales() { timedruns::DureesNormales(); }
-void Runner::BarresDeMarche() {}
-void Runner::ChangementDeJour() {}
 void Runner::PanneauH1H2() {}
-void Runner::FenetresAsym() {}
-void Runner::FenetresPlan() {}
 
 void Runner::CouleursStart()
 {
