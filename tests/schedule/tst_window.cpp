@@ -151,12 +151,14 @@ private slots:
     void startupLoadsTheDayHidden()
     {
         ScheduleRig rig;
-        forms().destroyAll();
         rig.putImage(QStringLiteral("03.07.2026_02.bmp"), kRed);
         rig.putImage(QStringLiteral("03.07.2026_05.bmp"), kRed);
         QFile bad(ScheduleRig::image(QStringLiteral("03.07.2026_06.bmp")));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.close();
+        // A program just started: no schedule window yet.
+        forms().destroyAll();
+        rig.w = nullptr;
         startupHooks().loadSelectionStart();
         QVERIFY(forms().isLoaded<SelectionStart>());
         SelectionStart *w = forms().get<SelectionStart>();
