@@ -64,11 +64,13 @@ void DemarrageCollectif()
         M1.LEDureeActive[ii] = 1;
         M1.LEEcran = u8(i);
         tracePanes().ColorRetard();
-        rc->StartLERoutine(i + 1);
+        const IssueDemarrage issue = rc->StartLERoutine(i + 1);
         if (!rc)
             return;
-        // Stopped while its start routine waited: it gets the stop it missed.
-        if (rc->demarrageCollectifArrete && M1.CdeMarcheLE[ii] == 1)
+        // Stopped while its start routine waited: it gets the stop it missed, or, where the
+        // stop stood, its part in the collective run ends all the same.
+        if (rc->demarrageCollectifArrete &&
+            (M1.CdeMarcheLE[ii] == 1 || issue == IssueDemarrage::ArretPendantAttente))
             arreterLE(i);
     }
     if (!rc)

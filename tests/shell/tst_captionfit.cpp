@@ -6,9 +6,11 @@
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
 #include "maintenance/coefficients.h"
+#include "maintenance/espionstart.h"
 #include "maintenance/korvaparameters.h"
 #include "maintenance/messageserror.h"
 #include "maintenance/saisie.h"
+#include "maintenance/testsmateriel.h"
 #include "maintenance/usures.h"
 #include "maintenance/oktransfert.h"
 #include "maintenance/valeurdesparam.h"
@@ -147,6 +149,8 @@ const QList<WindowCase> &windows()
         {"MessagesError", [] { return static_cast<QWidget *>(forms().get<MessagesError>()); }},
         {"Coefficients", [] { return static_cast<QWidget *>(forms().get<Coefficients>()); }},
         {"Usures", [] { return static_cast<QWidget *>(forms().get<Usures>()); }},
+        {"TestsMateriel", [] { return static_cast<QWidget *>(forms().get<TestsMateriel>()); }},
+        {"EspionStart", [] { return static_cast<QWidget *>(forms().get<EspionStart>()); }},
         {"Datalog2", [] { return static_cast<QWidget *>(forms().get<Datalog2>()); }},
         {"LectureDatalogger2", [] { return static_cast<QWidget *>(forms().get<LectureDatalogger2>()); }},
         {"Histo", [] { return static_cast<QWidget *>(forms().get<Histo>()); }},
