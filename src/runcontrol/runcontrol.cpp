@@ -439,6 +439,9 @@ void RunControl::Timer16_Timer()
     if (demarrageCollectifEnCours)
         demarrageCollectifArrete = true;
     M1.CdeMarcheLE[i] = 2;
+    // LE1's light control must not start it again after this stop.
+    if (i == 0)
+        M1.ArretAutoLumiere[0] = 0;
     if (M1.OffLogge[i] == 0 && settings()->Check1[i]->isChecked()) {
         for (int m = 0; m < 8; ++m)
             M1.NbRestart[std::size_t(m)] = 4;

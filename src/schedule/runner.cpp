@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 #include "schedule/daystrip.h"
+#include "schedule/refleveltriglfc3.h"
 #include "schedule/selectionstart.h"
 #include "shell/forms.h"
 #include "shell/log.h"
@@ -95,12 +96,10 @@ void Runner::TravailMinute()
 }
 
 // Steps of later issues: each stays empty until its run mode or window is built.
-void Runner::LecturesLFC3() {}
 void Runner::DureeToutesLesLE() {}
 void Runner::DureesNormales() {}
 void Runner::BarresDeMarche() {}
 void Runner::ChangementDeJour() {}
-void Runner::PanneauH1H2() {}
 void Runner::FenetresAsym() {}
 void Runner::FenetresPlan() {}
 
@@ -126,6 +125,17 @@ void Runner::CouleursStart()
         }
     }
 }
+
+// ---- The LFC-3 threshold window (loaded hidden by the first tick at the latest) ----
+
+void Runner::LecturesLFC3()
+{
+    RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();
+    f->Label32->setText(M1.HeureDuJour);
+    f->Label24->setText(QString::number(M1.PhaseLE[std::min<std::size_t>(M1.IndexLE, 7)]));
+}
+
+void Runner::PanneauH1H2() { forms().get<RefLevelTrigLFC3>()->DemiJournee(HeureCourante); }
 
 // ---- Texts ----
 

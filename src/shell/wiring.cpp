@@ -11,6 +11,7 @@
 #include "runcontrol/runcontrol.h"
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
+#include "schedule/wirelight.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
 #include "shell/log.h"
@@ -55,6 +56,7 @@ void wireProgram(Log *log)
     wireRunControl();
     wireSchedule();
     wireRunMode(log);
+    wireLightControl();
     wireAlarms(log);
     wireRecorder();
     wireViewers();
