@@ -2,6 +2,8 @@
 // another, the Start-button colours.
 #include "platform/colors.h"
 #include "runnerrig.h"
+#include "shell/quit.h"
+#include "shell/startup.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -55,6 +57,20 @@ private slots:
         QVERIFY(rig.w->Timer19.isActive());
         // The time box of the clock marker, drawn over what the scale shows.
         QCOMPARE(rig.w->Picture1->point(position + 140, 210), 0xFFA0A0);
+    }
+
+    // The start-up loads the window hidden with its supervisor running; Quit stops it.
+    void runsFromStartUpUntilQuit()
+    {
+        RunnerRig rig;
+        QVERIFY(!rig.w->Timer25.isActive());
+        startupHooks().loadSelectionStart();
+        QVERIFY(rig.w->Timer25.isActive());
+        QVERIFY(rig.w->isHidden());
+        QCOMPARE(rig.w->Timer25.interval(), 1000);
+        QCOMPARE(rig.w->Timer25.timerType(), Qt::PreciseTimer);
+        quitHooks().closers.at(QStringLiteral("SelectionStart"))();
+        QVERIFY(!rig.w->Timer25.isActive());
     }
 
     // A tick that falls due while another waits on a start routine is dropped.
