@@ -78,9 +78,12 @@ Saisie::Saisie(QWidget *parent) : Form(parent)
     placeTwips(AnnulerSaisie, 1680, 2280, 1335, 495);
     connect(ValidationSaisie, &QPushButton::clicked, this, &Saisie::ValidationSaisie_Click);
     connect(AnnulerSaisie, &QPushButton::clicked, this, &Saisie::AnnulerSaisie_Click);
-    // Enter presses the default button wherever the focus is.
+    // Enter presses the default button, or the button that has the focus.
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
-        connect(new QShortcut(key, this), &QShortcut::activated, ValidationSaisie, &QPushButton::click);
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this] {
+            auto *focused = qobject_cast<QPushButton *>(focusWidget());
+            (focused ? focused : ValidationSaisie)->click();
+        });
 
     Timer17.setInterval(100);
     connect(&Timer17, &QTimer::timeout, this, &Saisie::Timer17_Timer);

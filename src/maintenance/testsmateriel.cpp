@@ -168,16 +168,12 @@ TestsMateriel::TestsMateriel(QWidget *parent) : Form(parent)
     placedLabel(this, QStringLiteral("Tension Y:"), 2280, 7140, 960, 255);
     Label15 = placedLabel(this, QString(), 3240, 7140, 1500, 255);
 
+    // Every click acts, on the option already marked too: the marked LE1 or test may be
+    // meant for an LE that another window selected since.
     for (int i = 0; i < 8; ++i)
-        connect(Option2[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                Option2_Click(i);
-        });
+        connect(Option2[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
     for (int c = 0; c < 4; ++c)
-        connect(Option1[std::size_t(c)], &QRadioButton::toggled, this, [this, c](bool on) {
-            if (on)
-                Option1_Click(c);
-        });
+        connect(Option1[std::size_t(c)], &QRadioButton::clicked, this, [this, c] { Option1_Click(c); });
     surChangement(Check1, this, [this] { Check1_Click(); });
     surChangement(Check2, this, [this] { Check2_Click(); });
     surChangement(Check3, this, [this] { Check3_Click(); });

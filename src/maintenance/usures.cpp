@@ -278,6 +278,8 @@ void Usures::checkCode(int k)
 
 void Usures::codeChecked(int k, const QString &text, bool matches)
 {
+    if (text != Text1[std::size_t(k)]->text())
+        return;
     checked_[std::size_t(k)] = Check{text, matches};
     applyCodeColour(k);
 }

@@ -86,13 +86,15 @@ public:
     const resetcodes::Codes &codes() const { return codes_; }
     // Waits until every code check started so far has ended and its result is applied.
     void waitForCodeChecks();
+    // A check of entry box k has ended. Checks end in any order: a result for a text no
+    // longer in the box is dropped, so it cannot undo the result of the text shown.
+    void codeChecked(int k, const QString &text, bool matches);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
     void checkCode(int k);
-    void codeChecked(int k, const QString &text, bool matches);
     void applyCodeColour(int k);
     bool codeTyped(int k) const;
 

@@ -443,8 +443,12 @@ void RunControl::Timer16_Timer()
     if (i == 0)
         M1.ArretAutoLumiere[0] = 0;
     if (M1.OffLogge[i] == 0 && settings()->Check1[i]->isChecked()) {
-        for (int m = 0; m < 8; ++m)
-            M1.NbRestart[std::size_t(m)] = 4;
+        // An alarm's stop stands: no watchdog starts the light engines again.
+        for (std::size_t m = 0; m < 8; ++m) {
+            M1.NbRestart[m] = 4;
+            M1.SurveillanceAsym[m] = 0;
+            M1.SurveillancePlan[m] = 0;
+        }
         M1.TexteHisto = runtexts::texteArret(int(i) + 1);
         setForeColor(log_->List4, vbColor(vb::Orange));
         log_->List4->addItem(M1.TexteHisto);

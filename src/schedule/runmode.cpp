@@ -237,6 +237,8 @@ void StopLEPanneau(int k)
         return;
     runmode::ecrireEtat(runmode::kStopLE, k, true);
     runmode::modeUnique(std::size_t(k), 5);
+    // The watch it ended shows no bar any more.
+    waitbar::cacher();
     // A later half cycle would start the LE again.
     if (forms().isLoaded<SelectionStart>())
         forms().get<SelectionStart>()->ligne(k).minuteSym->stop();

@@ -27,6 +27,8 @@ bool enAttenteDeProgramme(std::size_t j)
 Runner::Runner(SelectionStart *w) : QObject(w), w_(w)
 {
     connect(&w->Timer25, &QTimer::timeout, this, &Runner::Timer25_Timer);
+    // The day's images may already be saved: only a change of date arms the day's save.
+    M1.TracesMinuitFaites = 1;
     Timer18.setInterval(300);
     connect(&Timer18, &QTimer::timeout, this, &Runner::Timer18_Timer);
     for (int j = 0; j < kLECount; ++j) {
@@ -78,6 +80,7 @@ void Runner::Horloge()
     HeureCourante = h.mid(0, 2);
     MinuteCourante = h.mid(3, 2);
     w_->Label10->setText(MinuteCourante);
+    noterDate();
     M1.PositionHorloge = daystrip::PositionHorloge(h);
     w_->BoiteHeure();
     w_->Picture10->setBackColor(kRouge);
@@ -98,10 +101,6 @@ void Runner::TravailMinute()
 // Steps of later issues: each stays empty until its run mode or window is built.
 void Runner::DureeToutesLesLE() {}
 void Runner::DureesNormales() {}
-void Runner::BarresDeMarche() {}
-void Runner::ChangementDeJour() {}
-void Runner::FenetresAsym() {}
-void Runner::FenetresPlan() {}
 
 void Runner::CouleursStart()
 {

@@ -58,6 +58,9 @@ public:
     void PanneauH1H2(); // 4 slot: the LFC-3 threshold window's H1/H2 panel
     void FenetresAsym(); // 5 slot: Asymmetric windows with LE1's light-level control
     void FenetresPlan(); // 6 slot: Planning windows
+    void FenetreAsym(int j); // 5, LE index j
+    void FenetrePlan(int j); // 6, LE index j
+    void BarreDeMarche(int j); // 2.4, LE index j
     void SurveillanceNormale(int j); // 7.1
     void SurveillanceSymetrique(int j); // 7.2
     void CouleursStart(); // 8
@@ -72,7 +75,26 @@ public:
     // ---- Symmetric minute timer of LE index j ----
     void MinuteSym_Timer(int j);
 
+    // ---- Dates of the ticks (the change of day) ----
+    // The date of this tick and of the one before, as DD.MM.YYYY; the first tick has no
+    // date before it.
+    QString DateTick, DateTickPrecedent;
+    // This tick is the first of a new date (not the program's first tick).
+    bool nouveauJour() const { return !DateTickPrecedent.isEmpty() && DateTick != DateTickPrecedent; }
+    void noterDate();
+
 private:
+    // The Asymmetric and Planning windows' shared steps: the start when the window opens,
+    // and the watchdog while it is open. `demarree` is the window's started flag, `attente`
+    // and `nbRestart` its counter and restarts; `orangeAuRedemarrage` clears the strip to
+    // light orange at a restart, `orangeEpuise` does so on every tick after the last one.
+    // Both return false when the runner went away during a start routine.
+    bool demarrerFenetre(int j, u8 &demarree, bool le1Asym);
+    void surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &demarree, bool orangeAuRedemarrage,
+                           bool orangeEpuise, void (SelectionStart::*dessiner)(int));
+    // Saves the eight strips under the date of the day they hold.
+    void sauverTracesDuJour();
+
     // The restart at the end of the wait, shared by the Normal and Symmetric watchdogs;
     // the Normal one also hides its wait bar.
     void compterEtRedemarrer(int j, bool compter, bool barre);
@@ -87,6 +109,8 @@ Runner *runner();
 namespace runnertexts {
 // " ------> restart  n  (HHhMM)  LE-k" of the Normal and Symmetric watchdogs.
 QString ligneRedemarrage(int numero, const QString &heure, const QString &minute, int le);
+// " ------>  restart n  (HHhMM)  LE-k" of the Asymmetric and Planning watchdogs.
+QString ligneRedemarrageFenetre(int numero, const QString &heure, const QString &minute, int le);
 // "Cycle(s) : 0000001".
 QString ligneCycles(long long cycle);
 } // namespace runnertexts

@@ -559,7 +559,11 @@ void SelectionStart::SauvTraces()
     if (M1.DateDuJour.contains(QLatin1Char('/')))
         M1.DateDuJour = dateForFileName(M1.DateDuJour);
     // Before the clock step's first renewal the date text is still empty.
-    const QString date = M1.DateDuJour.isEmpty() ? dateDuJourPourFichier() : M1.DateDuJour;
+    sauverTracesSous(M1.DateDuJour.isEmpty() ? dateDuJourPourFichier() : M1.DateDuJour);
+}
+
+void SelectionStart::sauverTracesSous(const QString &date)
+{
     for (int j = 0; j < kLECount; ++j)
         sauverBande(j, drivec::toLocal(datafolder::dayStripImage(date, j)));
 }

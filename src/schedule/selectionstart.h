@@ -138,6 +138,8 @@ public:
     void mnuRedraw_Click();
     // Saves the eight strips as the day's images.
     void SauvTraces();
+    // Saves them under the given date DD.MM.YYYY.
+    void sauverTracesSous(const QString &date);
     // Saves the strip of LE index j to a local path; a file that cannot be written is
     // reported once in the main window's error list until it is written again.
     bool sauverBande(int j, const QString &localPath);

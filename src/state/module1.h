@@ -191,6 +191,7 @@ struct Module1 {
     PerLE<i32> ProgressionSymX{};
     PerLE<u8> TraceDemarree{};
     PerLE<i32> TraceDebutX{};
+    PerLE<i32> TraceFinX{};
     u8 TracesMinuitFaites = 0;
     i32 PositionHorloge = 0;
     i32 GaucheFenetreStart = 0, HautFenetreStart = 0;

@@ -209,15 +209,29 @@ private slots:
         QCOMPARE(rig.env.dialogs.texts(), QStringList{kRangeError});
     }
 
+    // Enter presses "OK" from the text box, and the button that has the focus.
+    void enterPressesOk_data()
+    {
+        QTest::addColumn<int>("focus"); // 0 the text box, 1 "OK", 2 "Cancel"
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("text box") << 0 << "33";
+        QTest::newRow("OK") << 1 << "33";
+        QTest::newRow("Cancel") << 2 << "20";
+    }
     void enterPressesOk()
     {
+        QFETCH(int, focus);
+        QFETCH(QString, stored);
         ParameterEditorRig rig;
         Saisie *box = rig.press(19);
         QVERIFY(QTest::qWaitForWindowActive(box));
         box->Timer17_Timer();
         QTest::keyClicks(box->Text1, QStringLiteral("33"));
-        QTest::keyClick(box->Text1, Qt::Key_Return);
-        QCOMPARE(rig.row(19), QStringLiteral("33"));
+        QWidget *focused = std::array<QWidget *, 3>{box->Text1, box->ValidationSaisie, box->AnnulerSaisie}[std::size_t(focus)];
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(rig.row(19), stored);
+        QVERIFY(!box->isVisible());
     }
 
     // The box stands by the pointer: 4000 twips right of it and one row-step below the row.

@@ -188,6 +188,52 @@ private slots:
         QCOMPARE(b.log->VScroll1->value(), 61);
     }
 
+    // A click on the option already marked acts on the LE selected at that moment.
+    void clickOnTheMarkedOption_data()
+    {
+        QTest::addColumn<int>("selectedBefore");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QList<int>>("special"); // test command of LE1..LE3
+        QTest::newRow("LE1, marked, after another window chose LE3")
+            << 3 << QStringList{"LE1"} << 1 << QList<int>{0, 0, 0};
+        QTest::newRow("the marked motor test, for the LE chosen next")
+            << 1 << QStringList{"Motor", "LE2", "Motor"} << 2 << QList<int>{2, 2, 0};
+        QTest::newRow("the marked fan test, after another window chose LE3")
+            << 1 << QStringList{"Fan", "set LE3", "Fan"} << 3 << QList<int>{3, 0, 3};
+    }
+    void clickOnTheMarkedOption()
+    {
+        QFETCH(int, selectedBefore);
+        QFETCH(QStringList, clicks);
+        QFETCH(int, selected);
+        QFETCH(QList<int>, special);
+        Banc b;
+        for (int j = 0; j < 3; ++j)
+            b.ouvert[std::size_t(j)] = true;
+        M1.NumLESel = i16(selectedBefore);
+        TestsMateriel *w = b.w();
+        for (const QString &c : clicks) {
+            if (c == QLatin1String("Motor"))
+                w->Option1[2]->click();
+            else if (c == QLatin1String("Fan"))
+                w->Option1[3]->click();
+            else if (c.startsWith(QLatin1String("set LE")))
+                M1.NumLESel = i16(c.right(1).toInt());
+            else
+                w->Option2[std::size_t(c.right(1).toInt() - 1)]->click();
+        }
+        QCOMPARE(M1.NumLESel, i16(selected));
+        for (int j = 0; j < 3; ++j)
+            QCOMPARE(int(M1.CdeSpeciale[std::size_t(j)]), special[j]);
+        if (clicks.first().startsWith(QLatin1String("LE"))) {
+            QCOMPARE(backColor(b.log->Label26[std::size_t(selected - 1)]), kYellowGreen);
+            QCOMPARE(forms().get<KorvaParameters>()->Label64->text(),
+                     QStringLiteral("LP Selected : ") + QString::number(selected));
+            QVERIFY(w->Check1->isEnabled());
+        }
+    }
+
     void idleClearingTakesTheAlarmRelayUnlessTheQTHBoxWasClicked_data()
     {
         QTest::addColumn<bool>("qthClicked");

@@ -204,6 +204,32 @@ private slots:
         QCOMPARE(backColor(w->Activation[1]), kButtonFace);
     }
 
+    // Checks end in any order: one of an earlier text that ends after the check of the text
+    // now in the box changes nothing.
+    void lateResultOfAnEarlierText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<bool>("earlierMatched");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("right code, late miss") << "B2" << "B" << false << kGreen;
+        QTest::newRow("wrong code, late match") << "B22" << "B2" << true << kButtonFace;
+    }
+    void lateResultOfAnEarlierText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, earlier);
+        QFETCH(bool, earlierMatched);
+        QFETCH(QColor, colour);
+        Installation inst;
+        writeCodes(hashedCodes({"A1", "B2", "C3"}));
+        Usures *w = unlocked({QString(), typed});
+        QCOMPARE(backColor(w->Activation[1]), colour);
+        w->codeChecked(1, earlier, earlierMatched);
+        w->Timer5_Timer();
+        QCOMPARE(backColor(w->Activation[1]), colour);
+    }
+
     // A code the file does not hold matches nothing, an empty box included; the window
     // says so once.
     void damagedCodesFile_data()

@@ -157,13 +157,13 @@ private slots:
             M1.NumLESel = kJ + 1;
             MListeMode_Click(5);
         }
-        QVERIFY(rig.log->Picture15->isHidden() || pane);
+        QVERIFY(rig.log->Picture15->isHidden());
         M1.PhaseLE[kJ] = 0;
         for (int s = 0; s < 100; ++s)
             rig.seconde();
         QVERIFY(rig.erreurs().isEmpty());
         QCOMPARE(M1.AttenteRestart[kJ], 0);
-        QCOMPARE(M1.LargeurAttente, pane ? 810 : 0); // the pane item leaves the bar as it was
+        QCOMPARE(M1.LargeurAttente, 0);
     }
 };
 ORBELA_TEST(RestartWatchdogTest)

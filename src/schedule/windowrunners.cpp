@@ -1,0 +1,185 @@
+// The Asymmetric and Planning window runners: one window a day, or two, opened and closed
+// by the clock, with a bounded restart while the window is open.
+#include "platform/colors.h"
+#include "runcontrol/runcontrol.h"
+#include "schedule/le1lightslots.h"
+#include "schedule/runner.h"
+#include "schedule/selectionstart.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/settingsfile.h"
+#include "shell/tracepanes.h"
+#include "shell/waitbar.h"
+
+#include <QPointer>
+
+namespace {
+constexpr std::uint32_t kOrangeClair = 0x80C0FF;
+const QColor kVert = vbColor(vb::Green);
+// Twips a second of the window watchdogs: the full 1620 at 250 s, or at 700 s with the
+// sulfur-lamp option.
+constexpr double kFenetre = 6.48;
+constexpr double kFenetreSoufre = 2.3142857;
+
+bool soufre(std::size_t j) { return settings()->Check7[j]->checkState() != Qt::Unchecked; }
+bool capteurLFC2(std::size_t j) { return settings()->Check4[j]->isChecked(); }
+bool enMarche(u8 phase) { return phase >= 2 && phase <= 5; }
+
+// A window time HHMM read from its hour and minute texts ("07", "05" give 705; empty 0).
+int hhmm(const QString &heure, const QString &minute) { return int(settingsfile::leadingNumber(heure + minute)); }
+bool dans(int ouverture, int fermeture, int maintenant) { return ouverture <= maintenant && maintenant < fermeture; }
+
+// The running period from a window's opening edge to 3 twips past the current time.
+void barreFenetre(Picture *bande, int bord)
+{
+    bande->box(bord + 8, 0, M1.PositionHorloge - 712, 360, vb::Green, true);
+}
+
+Log *principale() { return forms().get<Log>(); }
+} // namespace
+
+void Runner::FenetresAsym()
+{
+    QPointer<Runner> self(this);
+    for (int j = 0; j < kLECount && self; ++j)
+        FenetreAsym(j);
+}
+
+void Runner::FenetresPlan()
+{
+    QPointer<Runner> self(this);
+    for (int j = 0; j < kLECount && self; ++j)
+        FenetrePlan(j);
+}
+
+bool Runner::demarrerFenetre(int j, u8 &demarree, bool le1Asym)
+{
+    QPointer<Runner> self(this);
+    const IssueDemarrage issue = LectParamStampLE(j + 1);
+    if (!self)
+        return false;
+    // The run command is set whatever the checks found, but a stop given during the wait stands.
+    if (issue != IssueDemarrage::ArretPendantAttente) {
+        M1.CdeMarcheLE[std::size_t(j)] = 1;
+        setBackColor(principale()->Label26[std::size_t(j)], kVert);
+        if (le1Asym)
+            le1WindowStart(*this);
+    }
+    demarree = 1;
+    return true;
+}
+
+void Runner::surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &demarree, bool orangeAuRedemarrage,
+                               bool orangeEpuise, void (SelectionStart::*dessiner)(int))
+{
+    const auto i = std::size_t(j);
+    Picture *bande = w_->ligne(j).bande;
+    LimiteAttente[i] = soufre(i) ? 700 : 250;
+    if (attente <= LimiteAttente[i]) {
+        ++attente;
+        if (attente >= 51 && M1.PhaseLE[i] == 0 && nbRestart < 3)
+            waitbar::montrer(attente, soufre(i) ? kFenetreSoufre : kFenetre);
+        return;
+    }
+    if (M1.PhaseLE[i] != 0)
+        return;
+    if (nbRestart >= 3) {
+        if (orangeEpuise) {
+            bande->setBackColor(kOrangeClair);
+            (w_->*dessiner)(j);
+        }
+        return;
+    }
+    demarree = 0;
+    attente = 0;
+    ++nbRestart;
+    QListWidget *liste = principale()->List4;
+    setForeColor(liste, vbColor(vb::Red));
+    liste->addItem(runnertexts::ligneRedemarrageFenetre(nbRestart, HeureCourante, MinuteCourante, j + 1));
+    if (orangeAuRedemarrage)
+        bande->setBackColor(kOrangeClair);
+    (w_->*dessiner)(j);
+    waitbar::cacher();
+    M1.LEEcran = u8(j);
+    tracePanes().ColorRetard();
+}
+
+void Runner::FenetreAsym(int j)
+{
+    const auto i = std::size_t(j);
+    const SelectionStart::Ligne l = w_->ligne(j);
+    if (l.mode->text() != QLatin1String("Asym"))
+        return;
+    M1.IndexLE = u8(j);
+
+    // The running period, whatever the window does.
+    if (M1.PhaseLE[i] >= 1 && M1.PhaseLE[i] <= 5)
+        barreFenetre(l.bande, M1.AsymBords[0][i]);
+    else if (M1.PhaseLE[i] == 6)
+        l.bande->box(M1.PositionHorloge - 720, 0, M1.PositionHorloge - 720, 360, vb::Cyan, true);
+    w_->DessineAsymLE(j);
+
+    const int maintenant = hhmm(HeureCourante, MinuteCourante);
+    const bool ouverte = M1.AsymActif[i] == 1 && dans(hhmm(AsymHOn[i], AsymMOn[i]), hhmm(AsymHOff[i], AsymMOff[i]), maintenant);
+    if (ouverte) {
+        if (M1.AsymFenetreDemarree[i] == 0 && !demarrerFenetre(j, M1.AsymFenetreDemarree[i], j == 0))
+            return;
+        if (j == 0 && capteurLFC2(0))
+            le1LightControl(*this);
+        if (!capteurLFC2(i) && M1.SurveillanceAsym[i] == 1)
+            surveillerFenetre(j, M1.AttenteRestartAsym[i], M1.NbRestartAsym[i], M1.AsymFenetreDemarree[i], j == 0,
+                              true, &SelectionStart::DessineAsymLE);
+        return;
+    }
+    if (M1.AsymFenetreDemarree[i] == 1) {
+        M1.CdeMarcheLE[i] = 2;
+        M1.ConsigneLue[i][i] = 0;
+        if (j == 0)
+            le1WindowEnd(*this);
+        M1.AsymFenetreDemarree[i] = 0;
+        // The next window watches afresh; a Cancel or stop given inside this one stays
+        // given (the schedule is not armed again here).
+        M1.AttenteRestartAsym[i] = 0;
+    }
+}
+
+void Runner::FenetrePlan(int j)
+{
+    const auto i = std::size_t(j);
+    const SelectionStart::Ligne l = w_->ligne(j);
+    if (l.mode->text() != QLatin1String("Plan"))
+        return;
+    M1.IndexLE = u8(j);
+
+    const int maintenant = hhmm(HeureCourante, MinuteCourante);
+    const bool dans1 = dans(hhmm(PlanH[0][i], PlanM[0][i]), hhmm(PlanH[1][i], PlanM[1][i]), maintenant);
+    const bool dans2 = dans(hhmm(PlanH[2][i], PlanM[2][i]), hhmm(PlanH[3][i], PlanM[3][i]), maintenant);
+    if (M1.PlanActif[i] == 1 && (dans1 || dans2)) {
+        // Each window's bar runs from its own opening edge.
+        if (enMarche(M1.PhaseLE[i])) {
+            barreFenetre(l.bande, M1.PlanBords[dans1 ? 0 : 2][i]);
+            w_->DessinePlanLE(j);
+        }
+        if (M1.PlanFenetreDemarree[i] == 0 && !demarrerFenetre(j, M1.PlanFenetreDemarree[i], false))
+            return;
+        if (M1.SurveillancePlan[i] == 1)
+            surveillerFenetre(j, M1.AttenteRestart[i], M1.NbRestartPlan[i], M1.PlanFenetreDemarree[i], true, false,
+                              &SelectionStart::DessinePlanLE);
+        return;
+    }
+    if (M1.PlanFenetreDemarree[i] == 1) {
+        M1.CdeMarcheLE[i] = 2;
+        M1.ConsigneLue[i][i] = 0;
+        setBackColor(principale()->Label26[i], kButtonFace);
+        M1.PlanFenetreDemarree[i] = 0;
+        M1.AttenteRestart[i] = 0; // the next window watches afresh
+    }
+}
+
+namespace runnertexts {
+QString ligneRedemarrageFenetre(int numero, const QString &heure, const QString &minute, int le)
+{
+    return QStringLiteral(" ------>  restart ") + QString::number(numero) + QStringLiteral("  (") + heure +
+           QStringLiteral("h") + minute + QStringLiteral(")  LE-") + QString::number(le);
+}
+} // namespace runnertexts

@@ -1,0 +1,201 @@
+// The Planning window runner: two windows a day opened and closed by the clock, their
+// running bars, the bounded restart, and the stops that stand.
+#include "platform/colors.h"
+#include "runcontrol/runcontrol.h"
+#include "shell/paramlogicielvb.h"
+#include "testmain.h"
+#include "windowrig.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QList<int> kDefauts = {2400, 3840, 7680, 9120}; // 05:00, 08:00, 16:00, 19:00
+const QDateTime kAube(QDate(2026, 7, 3), QTime(4, 59, 0));
+constexpr int kVert = 0x00FF00, kGrisBande = 0xE0E0E0, kOrangeClair = 0x80C0FF;
+} // namespace
+
+class PlanRunnerTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Checkpoints "day HH:MM:SS=command" as in the Asymmetric test: the command is cleared
+    // after each, so a second start or stop would show.
+    void windowsByTheClock()
+    {
+        const int j = 5;
+        WindowRig w(j, QStringLiteral("Plan"), kDefauts, kAube);
+        const QStringList checkpoints = {"0 04:59:59=0", "0 05:00:00=1", "0 05:00:01=0", "0 07:59:59=0",
+                                         "0 08:00:00=2", "0 08:00:01=0", "0 12:00:00=0", "0 16:00:00=1",
+                                         "0 18:59:59=0", "0 19:00:00=2", "0 19:00:01=0", "1 04:59:59=0",
+                                         "1 05:00:00=1", "1 08:00:00=2", "1 16:00:00=1", "1 19:00:00=2"};
+        for (const QString &c : checkpoints) {
+            w.a(c.section('=', 0, 0));
+            const int command = c.section('=', 1).toInt();
+            QVERIFY2(M1.CdeMarcheLE[j] == command, qPrintable(c));
+            if (command != 0)
+                QCOMPARE(backColor(w.rig.log->Label26[j]), command == 1 ? vbColor(vb::Green) : kButtonFace);
+            QCOMPARE(M1.PlanActif[j], u8(1)); // kept over the closes
+            M1.CdeMarcheLE[j] = 0;
+        }
+        QVERIFY(w.rig.erreurs().isEmpty());
+    }
+
+    // The running bar: from the window's own opening edge to 3 twips past the current time,
+    // in phases 2 to 5 only, window 2 as window 1.
+    void runningBars_data()
+    {
+        QTest::addColumn<QTime>("at");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("inside"); // x just right of the opening edge
+        QTest::addColumn<int>("expected");
+        QTest::newRow("window 1, phase 5") << QTime(6, 0, 0) << 5 << 2430 << kVert;
+        QTest::newRow("window 1, phase 2") << QTime(6, 0, 0) << 2 << 2430 << kVert;
+        QTest::newRow("window 1, phase 1") << QTime(6, 0, 0) << 1 << 2430 << kGrisBande;
+        QTest::newRow("window 1, phase 6") << QTime(6, 0, 0) << 6 << 2430 << kGrisBande;
+        QTest::newRow("window 2 early, phase 5") << QTime(16, 10, 0) << 5 << 7710 << kVert;
+        QTest::newRow("between the windows") << QTime(12, 0, 0) << 5 << 3900 << kGrisBande;
+    }
+    void runningBars()
+    {
+        QFETCH(QTime, at);
+        QFETCH(int, phase);
+        QFETCH(int, inside);
+        QFETCH(int, expected);
+        WindowRig w(1, QStringLiteral("Plan"), kDefauts, kAube);
+        M1.PhaseLE[1] = u8(phase);
+        w.a(0, at);
+        QCOMPARE(w.point(inside), expected);
+        QCOMPARE(w.point(M1.PositionHorloge - 715 + 30), kGrisBande); // past the current time
+    }
+
+    // Cancel or a stop item in a started window: one stop, and no window opens again.
+    void cancelInAWindow()
+    {
+        const int j = 2;
+        WindowRig w(j, QStringLiteral("Plan"), kDefauts, kAube);
+        w.a(0, QTime(5, 0, 0));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        w.rig.r->Cancel_Click(j);
+        w.a(0, QTime(5, 0, 1));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+        M1.CdeMarcheLE[j] = 0;
+        for (const char *c : {"0 05:00:02", "0 08:00:00", "0 16:00:00", "1 05:00:00"}) {
+            w.a(QString::fromLatin1(c));
+            QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        }
+    }
+
+    // The LE left in phase 0: bar from the 51st second, restart in the 252nd, start one
+    // second later; after three restarts no bar and no restart, but the close still stops.
+    void restartsThenTheClose()
+    {
+        const int j = 6;
+        WindowRig w(j, QStringLiteral("Plan"), {2400, 3840, 7680, 9120}, kAube);
+        Picture *bar = w.rig.log->Picture15;
+        w.a(0, QTime(5, 0, 0));
+        for (int restart = 1; restart <= 3; ++restart) {
+            for (int s = 2; s <= 251; ++s) {
+                w.rig.seconde();
+                if (s == 50)
+                    QVERIFY(bar->isHidden());
+                if (s == 51)
+                    QCOMPARE(M1.LargeurAttente, 330);
+            }
+            M1.CdeMarcheLE[j] = 0;
+            w.rig.seconde();
+            QCOMPARE(M1.NbRestartPlan[j], u8(restart));
+            QCOMPARE(M1.PlanFenetreDemarree[j], u8(0));
+            QCOMPARE(w.point(1000), kOrangeClair);
+            QCOMPARE(w.point(2400, 100), 0x800000); // the plan drawn again over it
+            QVERIFY(bar->isHidden());
+            w.rig.seconde();
+            QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        }
+        QCOMPARE(w.rig.erreurs().first(), QStringLiteral(" ------>  restart 1  (05h04)  LE-7"));
+        for (int s = 0; s < 300; ++s)
+            w.rig.seconde();
+        QVERIFY(bar->isHidden());
+        QCOMPARE(w.rig.erreurs().size(), 3);
+        M1.CdeMarcheLE[j] = 0;
+        w.a(0, QTime(8, 0, 0));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+    }
+
+    // A window that ran well leaves no count: window 2 opens without a restart.
+    void goodWindowLeavesNoCount()
+    {
+        const int j = 0;
+        WindowRig w(j, QStringLiteral("Plan"), {2400, 2440, 7680, 9120}, kAube); // 05:00-05:05
+        w.a(0, QTime(5, 0, 0));
+        M1.PhaseLE[j] = 5;
+        for (int s = 1; s < 300; ++s)
+            w.rig.seconde();
+        QCOMPARE(M1.AttenteRestart[j], 251);
+        M1.PhaseLE[j] = 0;
+        w.rig.seconde();
+        QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+        w.a(0, QTime(16, 0, 0));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        QCOMPARE(M1.NbRestartPlan[j], u8(0));
+        QVERIFY(w.rig.erreurs().isEmpty());
+    }
+
+    // A stop given while the window's start routine waits stands: no run command 1, no
+    // green row.
+    void stopDuringTheStartsWaitStands_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("Planning") << "Plan";
+        QTest::newRow("Asymmetric") << "Asym";
+    }
+    void stopDuringTheStartsWaitStands()
+    {
+        QFETCH(QString, mode);
+        const int j = 3;
+        WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
+        w.rig.relier(j, 0);
+        QTimer::singleShot(0, [&] {
+            w.rig.envoyerPhase(j, 0);
+            StopLERoutine(j + 1);
+            w.rig.envoyer(j, RunnerRig::trame(0, 2));
+            w.rig.rc->Timer44_Timer();
+            w.rig.rc->Timer45_Timer();
+        });
+        w.a(0, QTime(5, 0, 0));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+        QVERIFY(backColor(w.rig.log->Label26[j]) != vbColor(vb::Green));
+    }
+
+    // An alarm's stop-all pass turns both window watchdogs off: no restart, though the
+    // windows still open and close by the clock.
+    void stopAllEndsTheWatch_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("Planning") << "Plan";
+        QTest::newRow("Asymmetric") << "Asym";
+    }
+    void stopAllEndsTheWatch()
+    {
+        QFETCH(QString, mode);
+        const int j = 4;
+        WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
+        w.a(0, QTime(5, 0, 0));
+        settings()->Check1[0]->setChecked(true);
+        for (int n = 0; n < 8; ++n)
+            w.rig.rc->Timer16_Timer();
+        for (int le = 0; le < 8; ++le) {
+            QCOMPARE(M1.SurveillanceAsym[le], u8(0));
+            QCOMPARE(M1.SurveillancePlan[le], u8(0));
+        }
+        for (int s = 0; s < 400; ++s)
+            w.rig.seconde();
+        QVERIFY(w.rig.erreurs().filter(QStringLiteral("restart")).isEmpty());
+        M1.CdeMarcheLE[j] = 0;
+        w.a(0, QTime(8, 0, 0));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+    }
+};
+
+ORBELA_TEST(PlanRunnerTest)
+
+#include "tst_planrunner.moc"

@@ -1,0 +1,89 @@
+// The run bars of the Normal and all-engines runs: one bar from its opening minute, cyan
+// marks and the day's images at each rest of a Normal run.
+#include "platform/colors.h"
+#include "platform/drivec.h"
+#include "runnerrig.h"
+#include "testmain.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+constexpr int kVert = 0x00FF00, kCyan = 0xFFFF00, kGrisBande = 0xE0E0E0;
+const QString kImage = QStringLiteral("C:\\Lamps\\Images_Traces\\03.07.2026_%1.bmp");
+
+bool imagesDuJour()
+{
+    for (int n = 2; n <= 9; ++n)
+        if (!QFileInfo::exists(drivec::toLocal(kImage.arg(n, 2, 10, QLatin1Char('0')))))
+            return false;
+    return true;
+}
+
+// Clock position of hh:mm.
+int position(int hh, int mm) { return (hh + 1) * 480 + 235 + mm * 8; }
+} // namespace
+
+class RunBarsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The phases the LE shows at the minute changes from 10:00 on, one letter a minute.
+    void bars_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("phases");
+        QTest::addColumn<QList<int>>("green"); // strip x read as green at the end
+        QTest::addColumn<QList<int>>("cyan");
+        QTest::addColumn<QList<int>>("plain");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("barStart"); // TraceDebutX at the end
+        // 10:00 opens, 10:05 in phase 5: green from 4770 to 4810.
+        QTest::newRow("Normal, 10:00 to 10:05") << "Normal" << "555555" << QList<int>{4775, 4805}
+                                                << QList<int>{} << QList<int>{4750, 4830} << false << position(10, 0);
+        // A rest at 10:20: the cyan mark from 4930 to 4940, the images, a new bar at 10:21.
+        QTest::newRow("Normal, rest at 10:20")
+            << "Normal" << QString(20, QLatin1Char('5')) + "60" << QList<int>{4775, 4900} << QList<int>{4935}
+            << QList<int>{4960} << true << position(10, 21);
+        // All: one bar over the rest, no mark, no save.
+        QTest::newRow("All, stopped and started again")
+            << "All" << "5556605" << QList<int>{4775, 4800, 4815} << QList<int>{} << QList<int>{4830} << false
+            << position(10, 0);
+        QTest::newRow("phases 0 and 1 draw nothing") << "Normal" << "0011" << QList<int>{} << QList<int>{}
+                                                     << QList<int>{4775, 4790} << false << position(10, 0);
+        QTest::newRow("Sym gets no run bar") << "Sym" << "5555" << QList<int>{} << QList<int>{}
+                                              << QList<int>{4775} << false << 0;
+    }
+    void bars()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, phases);
+        QFETCH(QList<int>, green);
+        QFETCH(QList<int>, cyan);
+        QFETCH(QList<int>, plain);
+        QFETCH(bool, saved);
+        QFETCH(int, barStart);
+        const int j = 4;
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 59, 58)));
+        rig.tick();
+        rig.w->ligne(j).mode->setText(mode);
+        rig.env->clock.set(QDateTime(QDate(2026, 7, 3), QTime(10, 0, 0)));
+        for (QChar p : phases) {
+            M1.PhaseLE[j] = u8(p.digitValue());
+            rig.tick();
+            rig.env->clock.advanceSecs(60);
+        }
+        Picture *bande = rig.w->ligne(j).bande;
+        for (int x : green)
+            QVERIFY2(bande->point(x, 200) == kVert, qPrintable(QString::number(x)));
+        for (int x : cyan)
+            QVERIFY2(bande->point(x, 200) == kCyan, qPrintable(QString::number(x)));
+        for (int x : plain)
+            QVERIFY2(bande->point(x, 200) == kGrisBande, qPrintable(QString::number(x)));
+        QCOMPARE(imagesDuJour(), saved);
+        QCOMPARE(M1.TraceDebutX[j], barStart);
+    }
+};
+
+ORBELA_TEST(RunBarsTest)
+
+#include "tst_runbars.moc"
