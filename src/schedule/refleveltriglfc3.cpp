@@ -65,21 +65,19 @@ RefLevelTrigLFC3::RefLevelTrigLFC3(QWidget *parent) : Form(parent)
     trait(this, 0, 3240, 720);
     Label7[0] = etiquette(this, QStringLiteral("(START/STOP LE)"), 120, 735);
 
-    Frame1 = new QGroupBox(QStringLiteral("Value H1"), this);
-    placeTwips(Frame1, 120, 1080, 1455, 855);
-    Label30 = etiquette(Frame1, QStringLiteral("(H1 < 130)"), 120, 285);
-    Text1 = saisie(Frame1, QStringLiteral("0"), 960, 240, 375, 285, 3);
-    Label31 = etiquette(Frame1, QStringLiteral("< 12 h"), 120, 560);
-    Label33 = etiquette(Frame1, QString(), 960, 570, 375, 195);
-    Label33->setAlignment(Qt::AlignCenter);
-
-    Frame2 = new QGroupBox(QStringLiteral("Value H2"), this);
-    placeTwips(Frame2, 1680, 1080, 1455, 855);
-    Label6 = etiquette(Frame2, QStringLiteral("(H2 < 130)"), 120, 285);
-    Text2 = saisie(Frame2, QStringLiteral("0"), 960, 240, 375, 285, 3);
-    Label28 = etiquette(Frame2, QStringLiteral("> 12 h"), 120, 560);
-    Label34 = etiquette(Frame2, QString(), 960, 570, 375, 195);
-    Label34->setAlignment(Qt::AlignCenter);
+    // The two threshold frames differ only in their texts and place.
+    auto seuil = [this](const char *titre, const char *plage, const char *demiJournee, int x, QGroupBox *&cadre,
+                        QLabel *&lPlage, QLineEdit *&texte, QLabel *&lDemi, QLabel *&etat) {
+        cadre = new QGroupBox(QLatin1String(titre), this);
+        placeTwips(cadre, x, 1080, 1455, 855);
+        lPlage = etiquette(cadre, QLatin1String(plage), 120, 285);
+        texte = saisie(cadre, QStringLiteral("0"), 960, 240, 375, 285, 3);
+        lDemi = etiquette(cadre, QLatin1String(demiJournee), 120, 560);
+        etat = etiquette(cadre, QString(), 960, 570, 375, 195);
+        etat->setAlignment(Qt::AlignCenter);
+    };
+    seuil("Value H1", "(H1 < 130)", "< 12 h", 120, Frame1, Label30, Text1, Label31, Label33);
+    seuil("Value H2", "(H2 < 130)", "> 12 h", 1680, Frame2, Label6, Text2, Label28, Label34);
 
     trait(this, 0, 3240, 2160);
     Label5[1] = etiquette(this, QStringLiteral("START test :"), 120, 2400);
