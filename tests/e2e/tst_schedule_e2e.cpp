@@ -2,93 +2,46 @@
 // COM port: a Normal start from the Start button and its restart by the watchdog, and a
 // Symmetric run in the minute mode. The test moves the program's clock and calls the
 // supervisor and minute ticks itself; only the simulator keeps its own pace.
-#include "link/framehandler.h"
-#include "platform/drivec.h"
-#include "schedule/runmode.h"
-#include "schedule/runner.h"
-#include "schedule/selectionstart.h"
-#include "shell/log.h"
-#include "simulatedle.h"
-#include "state/module1.h"
+#include "schedulele.h"
 #include "testmain.h"
 
-#include <QSet>
 #include <QTest>
 
-#include <memory>
-
 namespace {
-constexpr int kLE = 3;
-constexpr int kJ = kLE - 1;
+constexpr int kJ = ScheduleLE::kJ;
 } // namespace
 
 class ScheduleEndToEndTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<SimulatedLE> le;
+    std::unique_ptr<ScheduleLE> t;
     Log *log = nullptr;
     SelectionStart *w = nullptr;
     Runner *r = nullptr;
-    QSet<int> phasesSeen;
 
-    korva::Simulator *sim() const { return le->sim.get(); }
+    korva::Simulator *sim() const { return t->sim(); }
+    QList<int> commandes(qsizetype from) const { return t->commandes(from); }
+    void armer(int mode) { t->armer(mode); }
 
     // One second of the program: the clock step and the supervisor tick.
     void seconde()
     {
-        le->env->clock.advanceSecs(1);
+        t->le->env->clock.advanceSecs(1);
         log->Timer8_Timer();
         r->Timer25_Timer();
-    }
-
-    // Run commands carried by the replies since `from`.
-    QList<int> commandes(qsizetype from) const
-    {
-        QList<int> out;
-        const auto &replies = sim()->replies();
-        for (qsizetype i = from; i < replies.size(); ++i)
-            if (replies[i].wellFormed)
-                out << replyByte(replies[i], korva::FRunCommand);
-        return out;
-    }
-
-    // The run-mode menu's item of `mode` for LE3, the window's captions written.
-    void armer(int mode)
-    {
-        M1.NumLESel = kLE;
-        MListeMode_Click(mode);
-        w->Timer1_Timer();
     }
 
 private slots:
     void init()
     {
-        le = std::make_unique<SimulatedLE>(kJ);
-        QVERIFY(le->ready());
-        drivec::makeFolder(M1.CheminDossier + QStringLiteral("\\Img"));
-        korva::Controller &c = sim()->controller();
-        c.setParameter(18, 1); // short start: z1, z2, z3
-        c.setParameter(19, 1);
-        c.setParameter(20, 1);
-        c.setRestSteps(3);
-        log = forms().get<Log>();
-        w = forms().get<SelectionStart>();
-        r = runner();
-        log->Timer8_Timer();
-        linkHooks().phaseDecoded = [this, program = linkHooks().phaseDecoded](int j) {
-            if (program)
-                program(j);
-            if (j == kJ)
-                phasesSeen << M1.PhaseLE[kJ];
-        };
-        le->startDriving();
+        t = std::make_unique<ScheduleLE>();
+        QVERIFY(t->le->ready());
+        log = t->log;
+        w = t->w;
+        r = t->r;
     }
 
-    void cleanup()
-    {
-        le.reset();
-        phasesSeen.clear();
-    }
+    void cleanup() { t.reset(); }
 
     void normalStartAndRestart()
     {
@@ -101,7 +54,7 @@ private slots:
         QCOMPARE(sim()->controller().parameterReads(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
         for (int p = 1; p <= 5; ++p)
-            QVERIFY2(phasesSeen.contains(p), qPrintable(QStringLiteral("phase %1 not seen").arg(p)));
+            QVERIFY2(t->phasesSeen.contains(p), qPrintable(QStringLiteral("phase %1 not seen").arg(p)));
         seconde();
 
         // The controller stops by itself, rests in phase 6 and idles.

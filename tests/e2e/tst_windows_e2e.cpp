@@ -1,71 +1,44 @@
 // The Asymmetric and Planning windows against the controller simulator on a pseudo-terminal
 // as LE3's COM port: the program's clock opens and closes them, day after day. The test
 // sets the clock and calls the supervisor tick itself; only the simulator keeps its pace.
-#include "link/framehandler.h"
-#include "platform/drivec.h"
-#include "schedule/runmode.h"
-#include "schedule/runner.h"
-#include "schedule/selectionstart.h"
-#include "shell/log.h"
-#include "simulatedle.h"
-#include "state/module1.h"
+#include "schedulele.h"
 #include "testmain.h"
 
-#include <QSet>
 #include <QTest>
 
-#include <memory>
-
 namespace {
-constexpr int kLE = 3;
-constexpr int kJ = kLE - 1;
+constexpr int kJ = ScheduleLE::kJ;
 } // namespace
 
 class WindowsEndToEndTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<SimulatedLE> le;
+    std::unique_ptr<ScheduleLE> t;
     Log *log = nullptr;
     SelectionStart *w = nullptr;
     Runner *r = nullptr;
-    QSet<int> phasesSeen;
 
-    korva::Simulator *sim() const { return le->sim.get(); }
+    korva::Simulator *sim() const { return t->sim(); }
+    QList<int> commandes(qsizetype from) const { return t->commandes(from); }
+    void armer(int mode) { t->armer(mode); }
 
     // The clock set to day `jour` at `heure`, then the clock step and the supervisor tick.
     void a(int jour, const QTime &heure)
     {
-        le->env->clock.set(QDateTime(QDate(2026, 7, 3).addDays(jour), heure));
+        t->le->env->clock.set(QDateTime(QDate(2026, 7, 3).addDays(jour), heure));
         log->Timer8_Timer();
         r->Timer25_Timer();
-    }
-
-    QList<int> commandes(qsizetype from) const
-    {
-        QList<int> out;
-        const auto &replies = sim()->replies();
-        for (qsizetype i = from; i < replies.size(); ++i)
-            if (replies[i].wellFormed)
-                out << replyByte(replies[i], korva::FRunCommand);
-        return out;
-    }
-
-    void armer(int mode)
-    {
-        M1.NumLESel = kLE;
-        MListeMode_Click(mode);
-        w->Timer1_Timer();
     }
 
     // The window opens: the read request, the run command, phases 1 to 5.
     void ouverture(int jour, const QTime &heure, int lectures)
     {
-        phasesSeen.clear();
+        t->phasesSeen.clear();
         a(jour, heure);
         QCOMPARE(sim()->controller().parameterReads(), lectures);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
         for (int p = 1; p <= 5; ++p)
-            QVERIFY2(phasesSeen.contains(p), qPrintable(QStringLiteral("phase %1 not seen").arg(p)));
+            QVERIFY2(t->phasesSeen.contains(p), qPrintable(QStringLiteral("phase %1 not seen").arg(p)));
     }
 
     // The window closes: the stop on the line, rest, idle.
@@ -82,33 +55,14 @@ class WindowsEndToEndTest : public QObject {
 private slots:
     void init()
     {
-        le = std::make_unique<SimulatedLE>(kJ);
-        QVERIFY(le->ready());
-        drivec::makeFolder(M1.CheminDossier + QStringLiteral("\\Img"));
-        drivec::makeFolder(M1.CheminDossier + QStringLiteral("\\Images_Traces"));
-        korva::Controller &c = sim()->controller();
-        c.setParameter(18, 1); // short start: z1, z2, z3
-        c.setParameter(19, 1);
-        c.setParameter(20, 1);
-        c.setRestSteps(3);
-        log = forms().get<Log>();
-        w = forms().get<SelectionStart>();
-        r = runner();
-        log->Timer8_Timer();
-        linkHooks().phaseDecoded = [this, program = linkHooks().phaseDecoded](int j) {
-            if (program)
-                program(j);
-            if (j == kJ)
-                phasesSeen << M1.PhaseLE[kJ];
-        };
-        le->startDriving();
+        t = std::make_unique<ScheduleLE>();
+        QVERIFY(t->le->ready());
+        log = t->log;
+        w = t->w;
+        r = t->r;
     }
 
-    void cleanup()
-    {
-        le.reset();
-        phasesSeen.clear();
-    }
+    void cleanup() { t.reset(); }
 
     void asymmetricWindowTwoDays()
     {
