@@ -8,10 +8,15 @@
 #include "shell/boitedialogue.h"
 #include "shell/datafolder.h"
 #include "shell/log.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 namespace alarmwindow {
 
@@ -21,6 +26,23 @@ void addErrorLine(const QString &text)
     if (forms().isLoaded<Log>())
         forms().get<Log>()->List4->addItem(text);
 }
+
+// Centres its window the first time it shows; later showings keep where the user put it.
+class CentreOnFirstShow : public QObject {
+public:
+    explicit CentreOnFirstShow(QWidget *w) : QObject(w), window_(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == window_ && e->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            centreOnScreen(window_);
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+};
 } // namespace
 
 QWidget *frame(Form *w, const QString &caption, int width, int height, QMenuBar *&bar)
@@ -36,6 +58,7 @@ QWidget *frame(Form *w, const QString &caption, int width, int height, QMenuBar 
     // The client area gets the whole size given; the menu bar comes on top of it.
     const QSize area = twipsSize(width, height);
     w->setFixedSize(area.width(), area.height() + bar->fontMetrics().height() + 10);
+    new CentreOnFirstShow(w);
     auto *client = new QWidget(w);
     layout->addWidget(client);
     QFont small = client->font();
@@ -164,7 +187,8 @@ std::optional<int> firstInteger(const QString &name)
     const auto v = in.readNumber();
     if (!v)
         return std::nullopt;
-    return int(settingsfile::toWhole(*v));
+    // Beyond the range of an int the value still lies beyond the slider's end.
+    return int(std::clamp<long long>(settingsfile::toWhole(*v), INT_MIN, INT_MAX));
 }
 
 bool writeDialogue()

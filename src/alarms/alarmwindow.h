@@ -20,8 +20,8 @@ class QAction;
 
 namespace alarmwindow {
 
-// Makes `w` an alarm window of the given outer size in twips; returns its client area,
-// below the menu bar `bar` (created here).
+// Makes `w` an alarm window of the given outer size in twips, centred on the screen the
+// first time it shows; returns its client area, below the menu bar `bar` (created here).
 QWidget *frame(Form *w, const QString &caption, int width, int height, QMenuBar *&bar);
 // The picture that fills the client area behind every control; the windows' lines are
 // drawn on it (the size in twips).

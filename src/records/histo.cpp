@@ -18,7 +18,7 @@
 
 Histo::Histo(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("  Activity Logging          [File:  Histo.txt]"));
     setBackColor(this, QColor(192, 192, 255));
     auto *layout = new QVBoxLayout(this);
@@ -110,7 +110,12 @@ void Histo::poserQuestion(const QString &question, bool modale)
     q->setWindowTitle(QStringLiteral(" Warning"));
     q->Label1->setText(question);
     q->ListeHisto = List1;
-    q->setWindowModality(modale ? Qt::ApplicationModal : Qt::NonModal);
+    const Qt::WindowModality modalite = modale ? Qt::ApplicationModal : Qt::NonModal;
+    // A shown window keeps its modality until it is shown again: the delete question
+    // stays modal even when the print question was left open.
+    if (q->isVisible() && q->windowModality() != modalite)
+        q->hide();
+    q->setWindowModality(modalite);
     q->show();
     q->raise();
 }

@@ -64,7 +64,7 @@ QString dossierStat() { return drivec::toLocal(datafolder::subFolderPath(QString
 LectureDatalogger2::LectureDatalogger2(QWidget *parent)
     : Form(parent), TableauDatalog_(std::make_unique<TableauDatalog>())
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("  Lecture du Datalogger2"));
     setBackColor(this, QColor(192, 192, 255));
     auto *layout = new QVBoxLayout(this);

@@ -23,7 +23,7 @@ constexpr std::uint32_t kFondFenetre = 0xF0F0F0;
 
 VisualiserImagesHMS::VisualiserImagesHMS(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral(" Occupation des LE-x"));
     setFixedSize(twipsSize(12720, 10200));
     Surface = new Picture(this);

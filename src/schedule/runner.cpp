@@ -4,6 +4,7 @@
 #include "schedule/daystrip.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/selectionstart.h"
+#include "schedule/timedruns.h"
 #include "shell/forms.h"
 #include "shell/log.h"
 #include "shell/mousedown.h"
@@ -98,9 +99,9 @@ void Runner::TravailMinute()
     DerniereMinute = i16(settingsfile::leadingNumber(MinuteCourante));
 }
 
-// Steps of later issues: each stays empty until its run mode or window is built.
-void Runner::DureeToutesLesLE() {}
-void Runner::DureesNormales() {}
+// The timed runs.
+void Runner::DureeToutesLesLE() { timedruns::DureeToutesLE(); }
+void Runner::DureesNormales() { timedruns::DureesNormales(); }
 
 void Runner::CouleursStart()
 {

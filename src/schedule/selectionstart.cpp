@@ -175,6 +175,9 @@ SelectionStart::SelectionStart(QWidget *parent) : Form(parent)
     connect(&Timer1, &QTimer::timeout, this, &SelectionStart::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &SelectionStart::Timer2_Timer);
     connect(&Timer19, &QTimer::timeout, this, &SelectionStart::Timer19_Timer);
+    Timer3.setInterval(50);
+    connect(&Timer3, &QTimer::timeout, this, &SelectionStart::Timer3_Timer);
+    Timer3.start();
     new Runner(this);
 }
 
@@ -387,7 +390,7 @@ void SelectionStart::showEvent(QShowEvent *e)
 
 void SelectionStart::stopQuitTimers()
 {
-    for (QTimer *t : {&Timer1, &Timer2, &Timer4, &Timer5, &Timer6, &Timer7, &Timer8, &Timer9, &Timer25})
+    for (QTimer *t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7, &Timer8, &Timer9, &Timer25})
         t->stop();
 }
 

@@ -104,12 +104,14 @@ public:
     QTimer Timer1; // opening step, 100 ms, once per opening
     QTimer Timer2; // scale, clock marker and read-outs, 100 ms, once per enabling
     QTimer Timer19; // lamp back to button face, 500 ms, once per enabling
+    QTimer Timer3; // keeps the pop-up's "Operation duration" enabled only for an armed LE, 50 ms
     QTimer Timer25; // the runner's one-second supervisor (its tick belongs to the runner)
 
     // Opening step, redraw step, lamp reset.
     void Timer1_Timer();
     void Timer2_Timer();
     void Timer19_Timer();
+    void Timer3_Timer();
     // The time box of the clock marker at PositionHorloge, over what the scale shows.
     void BoiteHeure();
     // Symmetric settings panel hidden / shown.

@@ -9,6 +9,7 @@
 #include "records/datalog2.h"
 #include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
+#include "schedule/operationduration.h"
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
 #include "schedule/wirelight.h"
@@ -57,6 +58,7 @@ void wireProgram(Log *log)
     wireSchedule();
     wireRunMode(log);
     wireLightControl();
+    wireTimedRuns(log);
     wireAlarms(log);
     wireRecorder();
     wireViewers();

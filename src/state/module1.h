@@ -207,7 +207,13 @@ struct Module1 {
     PerSlot<i32> OpDureeRestH{};
     PerSlot<u8> OpDureeLancee{};
     PerSlot<u8> OpDureeAffichage{};
+    PerSlot<i32> DureeHeures{};
+    PerSlot<u8> DureeMinutes{};
+    PerSlot<i32> DureeDebut{};
+    PerSlot<i32> DureeFin{};
     u8 DemarrageToutesEnCours = 0;
+    // 1 once START has filled slot 8's start and end minutes since the last Start All LE.
+    u8 DebutToutesRempli = 0;
 
     // Variables of the application shell used by several of its windows
     PerLE<QString> PortCOMTexte{}, PortCOMActif{};

@@ -9,6 +9,7 @@
 #include "state/module1.h"
 #include "testmain.h"
 
+#include <QScreen>
 #include <QTest>
 
 class AlarmSwitchesTest : public QObject {
@@ -183,6 +184,8 @@ private slots:
         QTest::newRow("SHT, written by Quit") << 1 << QByteArray("40\r\n") << 40;
         QTest::newRow("SHT, above the range") << 1 << QByteArray("999\r\n") << 255;
         QTest::newRow("SHT, missing") << 1 << QByteArray() << 130;
+        QTest::newRow("QTH, far above an int") << 0 << QByteArray("4294967396\r\n") << 255;
+        QTest::newRow("SHT, far below an int") << 1 << QByteArray("-4294967196\r\n") << 0;
         QTest::newRow("LFC") << 2 << QByteArray() << -1;
     }
     void openers()
@@ -203,6 +206,35 @@ private slots:
             QCOMPARE(forms().get<Halogen>()->VScroll1->value(), slider);
         if (which == 1)
             QCOMPARE(forms().get<SHTPC>()->VScroll1[0]->value(), slider);
+    }
+
+    // An alarm window comes up centred on the screen the first time it shows; shown again,
+    // it stays where the user moved it.
+    void openersCentreOnFirstShowing_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("QTH Alarm Control") << 0;
+        QTest::newRow("SHT Alarm Control (PC)") << 1;
+        QTest::newRow("LFC Alarm Control ") << 2;
+    }
+    void openersCentreOnFirstShowing()
+    {
+        QFETCH(int, which);
+        AlarmRig rig;
+        const std::array items{rig.log->mnuHalogen, rig.log->mnuSHTFenetre, rig.log->mnuLfcControlAlarm};
+        const std::array<QWidget *, 3> windows{forms().get<Halogen>(), forms().get<SHTPC>(),
+                                               forms().get<ControlLfcAlarm>()};
+        QWidget *w = windows[std::size_t(which)];
+        items[std::size_t(which)]->trigger();
+        QVERIFY(w->isVisible());
+        const QPoint centre = w->screen()->availableGeometry().center();
+        QVERIFY((w->frameGeometry().center() - centre).manhattanLength() <= 8); // frame margins
+
+        w->move(5, 7);
+        items[std::size_t((which + 1) % 3)]->trigger(); // hides it
+        QVERIFY(!w->isVisible());
+        items[std::size_t(which)]->trigger();
+        QCOMPARE(w->pos(), QPoint(5, 7));
     }
 };
 ORBELA_TEST(AlarmSwitchesTest)

@@ -13,6 +13,7 @@
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -245,6 +246,23 @@ private slots:
         QCOMPARE(octets(cheminHisto()), oui ? QByteArray() : bytes);
         QCOMPARE(h->List1->count(), oui ? 0 : 4);
         QCOMPARE(M1.NbLignesHisto, oui ? 0 : 1);
+    }
+
+    // The delete question is modal even when the print question was left open.
+    void deleteQuestionModalAfterAnOpenPrintQuestion()
+    {
+        TestEnv env;
+        Histo *h = forms().get<Histo>();
+        h->mnuPrinter->trigger();
+        FenQuestion *q = forms().get<FenQuestion>();
+        QVERIFY(q->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        h->mnuEffLeFichier->trigger();
+        QVERIFY(q->isVisible());
+        QCOMPARE(q->Label1->text(), kQuestionEffacer);
+        QCOMPARE(QApplication::activeModalWidget(), q);
+        q->Ret2->click();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     void quitUnloadsAndTheMenuLoadsAgain()

@@ -54,6 +54,29 @@ private slots:
         QLocale::setDefault(QLocale::system());
     }
 
+    // Each viewer stays out of the task bar; only the activity log has no close box.
+    void windowFrames_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("LectureDatalogger2") << 0 << true;
+        QTest::newRow("Histo") << 1 << false;
+        QTest::newRow("VisualiserImagesHMS") << 2 << true;
+    }
+    void windowFrames()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, closeBox);
+        TestEnv env;
+        QWidget *w = window == 0 ? static_cast<QWidget *>(forms().get<LectureDatalogger2>())
+                     : window == 1 ? static_cast<QWidget *>(forms().get<Histo>())
+                                   : static_cast<QWidget *>(forms().get<VisualiserImagesHMS>());
+        QCOMPARE(w->windowType(), Qt::Tool);
+        QCOMPARE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint), closeBox);
+        QVERIFY(!w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    }
+
     void datalogViewerWithADay()
     {
         TestEnv env(QDateTime(QDate(2026, 12, 13), QTime(23, 59, 0)));

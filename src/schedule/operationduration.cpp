@@ -1,0 +1,329 @@
+#include "schedule/operationduration.h"
+
+#include "platform/colors.h"
+#include "platform/twips.h"
+#include "runcontrol/runcontrol.h"
+#include "schedule/runmode.h"
+#include "schedule/runner.h"
+#include "schedule/selectionstart.h"
+#include "shell/log.h"
+#include "shell/windowplace.h"
+#include "state/module1.h"
+
+#include <QPointer>
+
+namespace {
+constexpr std::uint32_t kFond = 0xFFC0C0;
+constexpr std::uint32_t kBlanc = 0xFFFFFF; // the list's background when it is prepared
+constexpr std::uint32_t kVertPresent = 0x00FF00; // RGB(0, 255, 0)
+constexpr std::uint32_t kVertAbsent = 0x00FFC8; // RGB(200, 255, 0)
+const QColor kOrange = vbColor(0x80FF);
+const QColor kVertPale = vbColor(0xC0FFC0);
+
+// Title bar and borders of the fixed frame: the given sizes are the outer ones.
+constexpr int kTitreEtBords = 390;
+constexpr int kBordsLargeur = 60;
+
+// The list's rows stand at y 3240 + 360 i.
+constexpr int kYListe = 3240;
+constexpr int kPasListe = 360;
+
+QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignCenter)
+{
+    auto *l = new QLabel(text, parent);
+    placeTwips(l, x, y, w, h);
+    l->setAlignment(a);
+    return l;
+}
+
+SelectionStart *selection() { return forms().get<SelectionStart>(); }
+} // namespace
+
+OperationDuration::OperationDuration(QWidget *parent) : Form(parent)
+{
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("  Operation duration"));
+    setBackColor(this, vbColor(kFond));
+    setFixedWidth(twipsToPx(kLargeur - kBordsLargeur));
+    setHauteur(kHauteurEntree);
+
+    Label2 = label(this, QStringLiteral("LE-"), 240, 120, 3480, 375);
+    QFont gras = Label2->font();
+    gras.setBold(true);
+    gras.setPixelSize(15);
+    Label2->setFont(gras);
+    Label1 = label(this, QStringLiteral("hours"), 360, 660, 1335, 255);
+    Label4 = label(this, QStringLiteral("minutes"), 2280, 660, 1335, 255);
+    Text1 = new QLineEdit(this);
+    placeTwips(Text1, 360, 960, 1335, 375);
+    Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text1->setMaxLength(4);
+    Text2 = new QLineEdit(this);
+    placeTwips(Text2, 2280, 960, 1335, 375);
+    Text2->setAlignment(Qt::AlignCenter);
+    Text2->setMaxLength(2);
+    Label5 = label(this, QString(), 1920, 1080, 135, 135);
+    setBackColor(Label5, vbColor(vb::Black));
+    STARTLEOpDuration = new QPushButton(QStringLiteral("START"), this);
+    placeTwips(STARTLEOpDuration, 360, 1680, 1335, 495);
+    CANCELLEOpDuration = new QPushButton(QStringLiteral("CANCEL"), this);
+    placeTwips(CANCELLEOpDuration, 2280, 1680, 1335, 495);
+
+    const std::array<QLabel **, 8> lignes{&Label3, &Label6, &Label7, &Label8, &Label9, &Label10, &Label11, &Label12};
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        const int y = kYListe + kPasListe * int(i);
+        *lignes[i] = label(this, QStringLiteral("LE-%1").arg(i + 1), 360, y, 735, 325, Qt::AlignLeft | Qt::AlignVCenter);
+        Label13[i] = label(this, QStringLiteral("0"), 1200, y, 255, 325);
+        Picture1[i] = new Picture(this);
+        placeTwips(Picture1[i], 1560, y, 1335, 325);
+        Picture1[i]->setBackColor(kBlanc);
+        Picture1[i]->setForeColor(vb::Black);
+    }
+
+    Timer1.setInterval(20);
+    for (QTimer *t : {&Timer2, &Timer3, &Timer4})
+        t->setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &OperationDuration::Timer1_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &OperationDuration::Timer2_Timer);
+    connect(&Timer3, &QTimer::timeout, this, &OperationDuration::Timer3_Timer);
+    connect(&Timer4, &QTimer::timeout, this, &OperationDuration::Timer4_Timer);
+    connect(STARTLEOpDuration, &QPushButton::clicked, this, &OperationDuration::STARTLEOpDuration_Click);
+    connect(CANCELLEOpDuration, &QPushButton::clicked, this, &OperationDuration::CANCELLEOpDuration_Click);
+}
+
+void OperationDuration::load() { Timer1.start(); }
+
+void OperationDuration::setHauteur(int twips) { setFixedHeight(twipsToPx(twips - kTitreEtBords)); }
+
+int OperationDuration::hauteur() const { return pxToTwips(height()) + kTitreEtBords; }
+
+void OperationDuration::Timer1_Timer()
+{
+    setHauteur(kHauteurEntree);
+    M1.DemarrageToutesEnCours = 0;
+    Text1->clear();
+    Text2->clear();
+    Label2->setText(M1.LEDuree == 8 ? QStringLiteral("LE-All") : QStringLiteral("LE-%1").arg(M1.LEDuree + 1));
+    if (M1.LEDuree == 8) {
+        if (forms().isLoaded<Log>()) {
+            const QRect main = forms().get<Log>()->frameGeometry();
+            move(main.left() + main.width() / 2 - twipsToPx(1605), main.top() + main.height() / 2 - twipsToPx(1132));
+        }
+    } else {
+        SelectionStart *s = selection();
+        const Picture *echelle = s->Picture1;
+        move(s->x() + echelle->width() / 2,
+             s->y() + echelle->y() + twipsToPx(1550 + std::min<int>(M1.LEDuree, 7) * 720));
+    }
+    Text1->setFocus();
+    Timer1.stop();
+}
+
+void OperationDuration::STARTLEOpDuration_Click()
+{
+    // One START at a time: a second one would start the same run again beside the first.
+    if (startEnCours_ || sequenceEnCours_)
+        return;
+    setHauteur(kHauteurEntree);
+    const timedruns::Entree e = timedruns::verifierEntree(Text1->text(), Text2->text());
+    Text1->setText(e.heures);
+    Text2->setText(e.minutes);
+    if (!e.acceptee)
+        return;
+    Runner *r = runner();
+    r->HeureCourante = M1.HeureDuJour.mid(0, 2);
+    r->MinuteCourante = M1.HeureDuJour.mid(3, 2);
+    const int debut = timedruns::minuteDuJour(r->HeureCourante, r->MinuteCourante);
+    if (M1.LEDuree == 8)
+        demarrerTous(e, debut);
+    else if (M1.LEDuree < 8)
+        demarrerUn(M1.LEDuree, e, debut);
+}
+
+void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
+{
+    const auto jj = std::size_t(j);
+    const SelectionStart::Ligne l = selection()->ligne(j);
+    if (l.mode->text() != QLatin1String("Normal") || backColor(l.nom) != kOrange)
+        return;
+    timedruns::remplirSlot(j, e, debut);
+    setBackColor(l.nom, kVertPale);
+    setBackColor(l.mode, kVertPale);
+
+    startEnCours_ = true;
+    STARTLEOpDuration->setEnabled(false);
+    const QPointer<OperationDuration> self(this);
+    M1.CdeMarcheLE[jj] = 1;
+    const IssueDemarrage issue = LectParamStampLE(j + 1);
+    M1.OpDureeLancee[jj] = 1;
+    if (issue == IssueDemarrage::ArretPendantAttente) {
+        // Stopped during the wait: its run is over before it began, nothing may start it again.
+        M1.DureeToutes[jj] = 0;
+        M1.DureeDemandee[jj] = 0;
+        M1.LEDureeActive[jj] = 0;
+    } else {
+        M1.LEDureeActive[jj] = 1;
+        M1.DureeDemandee[jj] = 1;
+    }
+    // Closed, or opened anew, during the wait: that window is left as it is.
+    if (!self)
+        return;
+    startEnCours_ = false;
+    fermer();
+}
+
+void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
+{
+    timedruns::remplirSlot(8, e, debut);
+    M1.DebutToutesRempli = 1;
+    selection()->show();
+    for (std::size_t i = 0; i < 8; ++i) {
+        Picture1[i]->setBackColor(kBlanc);
+        Label13[i]->setText(QStringLiteral("0"));
+        M1.DureeDemandee[i] = 1;
+    }
+    setHauteur(kHauteurListe);
+    for (int j = 0; j < kLECount; ++j) {
+        const auto jj = std::size_t(j);
+        if (!portOuvertLE(j)) {
+            Label13[jj]->setText(QStringLiteral("0"));
+            continue;
+        }
+        Label13[jj]->setText(QStringLiteral("1"));
+        const SelectionStart::Ligne l = selection()->ligne(j);
+        setBackColor(l.nom, kVertPale);
+        setBackColor(l.mode, kVertPale);
+        l.mode->setText(QStringLiteral("All"));
+        M1.OpDureeMinute[jj] = 0;
+        M1.OpDureeLancee[jj] = 1;
+        M1.LEDureeActive[jj] = 1;
+    }
+    IndexDemarrageToutes = 0;
+    sequenceEnCours_ = true;
+    STARTLEOpDuration->setEnabled(false);
+    Timer2.start();
+}
+
+void OperationDuration::boiteProgression(int x2)
+{
+    const std::size_t n = std::min<std::size_t>(IndexDemarrageToutes, 7);
+    const bool present = Label13[n]->text() == QLatin1String("1");
+    Picture1[n]->box(0, 0, x2, 325, present ? kVertPresent : kVertAbsent, true);
+}
+
+void OperationDuration::Timer2_Timer()
+{
+    boiteProgression(445);
+    Timer3.start();
+    Timer2.stop();
+}
+
+void OperationDuration::Timer3_Timer()
+{
+    boiteProgression(895);
+    Timer4.start();
+    Timer3.stop();
+}
+
+void OperationDuration::Timer4_Timer()
+{
+    boiteProgression(1340);
+    Timer4.stop();
+    const int n = std::min<int>(IndexDemarrageToutes, 7);
+    Picture *boite = Picture1[std::size_t(n)];
+    boite->setCurrentX(100);
+    boite->setCurrentY(80);
+    if (portOuvertLE(n)) {
+        const QPointer<OperationDuration> self(this);
+        M1.CdeMarcheLE[std::size_t(n)] = 1;
+        LectParamStampLE(n + 1);
+        // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
+        if (!self || !sequenceEnCours_)
+            return;
+        boite->print(QStringLiteral("Ready"));
+    } else {
+        boite->print(QStringLiteral("not present"));
+    }
+    IndexDemarrageToutes = std::uint8_t(n + 1);
+    if (IndexDemarrageToutes <= 7)
+        Timer2.start();
+    else
+        finirSequence();
+}
+
+void OperationDuration::finirSequence()
+{
+    if (!sequenceEnCours_)
+        return;
+    sequenceEnCours_ = false;
+    for (QTimer *t : {&Timer1, &Timer2, &Timer3, &Timer4})
+        t->stop();
+    fermer();
+}
+
+void OperationDuration::CANCELLEOpDuration_Click()
+{
+    sequenceEnCours_ = false;
+    for (QTimer *t : {&Timer2, &Timer3, &Timer4})
+        t->stop();
+    fermer();
+    if (forms().isLoaded<Log>())
+        forms().get<Log>()->StartAllLE->setEnabled(true);
+}
+
+// Unloaded once the event being handled is over; hidden at once.
+void OperationDuration::fermer()
+{
+    hide();
+    discardLater(this);
+}
+
+// --- Opening and the menu gate ---------------------------------------------------------------
+
+namespace {
+void ouvrir()
+{
+    forms().unload<OperationDuration>();
+    OperationDuration *w = forms().get<OperationDuration>();
+    w->show();
+}
+} // namespace
+
+void mnuOperationDuration_Click()
+{
+    const std::size_t k = std::min<std::size_t>(M1.LEDuree, 8);
+    if (M1.PhaseLE[k] != 0)
+        return;
+    ouvrir();
+    M1.DureeDemandee[k] = 1;
+    M1.OpDureeAffichage[k] = 1;
+}
+
+void ouvrirOperationDurationToutes()
+{
+    // A new all-engines run: its minutes are not known before its START.
+    M1.DebutToutesRempli = 0;
+    ouvrir();
+}
+
+void dechargerOperationDuration() { forms().unload<OperationDuration>(); }
+
+void SelectionStart::Timer3_Timer()
+{
+    bool actif = false;
+    if (M1.LEDuree < 8)
+        actif = backColor(ligne(M1.LEDuree).mode) == kOrange;
+    mnuOperationDuration->setEnabled(actif);
+}
+
+void wireTimedRuns(Log *log)
+{
+    scheduleHooks().mnuOperationDuration = mnuOperationDuration_Click;
+    runModeHooks().showOperationDurationAll = ouvrirOperationDurationToutes;
+    runModeHooks().unloadOperationDuration = dechargerOperationDuration;
+    const auto arret = [] { timedruns::signalerArretTous(); };
+    QObject::connect(&attachRunControl(log)->Timer16, &QTimer::timeout, log, arret);
+    QObject::connect(log->MListeStopAllLE, &QAction::triggered, log, arret);
+    QObject::connect(log->StoptAllLE, &QPushButton::clicked, log, arret);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The Operation duration window: hours and minutes of a timed run of one light engine (the
+// strip pop-up's "Operation duration") or of the all-engines run ("Start All LE"), START
+// and CANCEL, and for all light engines the list of the start sequence, one LE every three
+// seconds.
+
+#include "platform/picture.h"
+#include "schedule/timedruns.h"
+#include "shell/forms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+
+class Log;
+
+class OperationDuration : public Form {
+    Q_OBJECT
+public:
+    explicit OperationDuration(QWidget *parent = nullptr);
+    void load() override;
+
+    // Heights in twips: the entry part alone, and with the all-engines list.
+    static constexpr int kHauteurEntree = 3255;
+    static constexpr int kHauteurListe = 6915;
+    static constexpr int kLargeur = 4020;
+    void setHauteur(int twips);
+    int hauteur() const;
+
+    QLabel *Label2 = nullptr; // "LE-n" or "LE-All"
+    QLabel *Label1 = nullptr; // "hours"
+    QLineEdit *Text1 = nullptr; // hours
+    QLabel *Label4 = nullptr; // "minutes"
+    QLineEdit *Text2 = nullptr; // minutes
+    QLabel *Label5 = nullptr; // black square between the boxes
+    QPushButton *STARTLEOpDuration = nullptr;
+    QPushButton *CANCELLEOpDuration = nullptr;
+    // Rows of the all-engines list: captions "LE-1".."LE-8".
+    QLabel *Label3 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
+    QLabel *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr;
+    std::array<QLabel *, 8> Label13{}; // "1" when the LE's port was open at START
+    std::array<Picture *, 8> Picture1{}; // progress boxes
+
+    QTimer Timer1; // set-up, 20 ms after loading, once
+    QTimer Timer2, Timer3, Timer4; // the three seconds of one LE of the start sequence
+
+    // The LE index (0..8) the start sequence handles next.
+    std::uint8_t IndexDemarrageToutes = 0;
+
+    void Timer1_Timer();
+    void STARTLEOpDuration_Click();
+    void CANCELLEOpDuration_Click();
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void Timer4_Timer();
+
+    // The start sequence is under way (from START for all light engines to its last LE).
+    bool sequenceEnCours() const { return sequenceEnCours_; }
+    // Ends the start sequence: no later LE gets the run command; the window goes.
+    void finirSequence();
+
+private:
+    void demarrerUn(int j, const timedruns::Entree &e, int debut);
+    void demarrerTous(const timedruns::Entree &e, int debut);
+    void boiteProgression(int x2);
+    void fermer();
+
+    bool startEnCours_ = false; // a START waits for its start routine
+    bool sequenceEnCours_ = false;
+};
+
+// The strip pop-up's "Operation duration": opens the window for the LE of LEDuree.
+void mnuOperationDuration_Click();
+// Start All LE: the window for "LE-All", unloaded first when loaded, then loaded and shown.
+void ouvrirOperationDurationToutes();
+// Stop All LE: the window unloaded.
+void dechargerOperationDuration();
+
+// Fills the hooks of the schedule window, the main window and Quit for the timed runs.
+void wireTimedRuns(Log *log);

@@ -1,0 +1,167 @@
+#include "schedule/timedruns.h"
+
+#include "platform/colors.h"
+#include "runcontrol/runcontrol.h"
+#include "schedule/operationduration.h"
+#include "schedule/runner.h"
+#include "schedule/selectionstart.h"
+#include "shell/log.h"
+#include "shell/settingsfile.h"
+#include "state/module1.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace timedruns {
+
+namespace {
+bool refusHeures(const QString &t)
+{
+    return t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("00") || t == QLatin1String("000") ||
+           t == QLatin1String("0000");
+}
+
+int entier(const QString &t)
+{
+    return int(std::clamp<long long>(settingsfile::toWhole(settingsfile::leadingNumber(t)), -1000000, 1000000));
+}
+
+// The stop routine of LE number k once no tick is in progress: its warning box on a closed
+// port must not hold the supervisor. Posted again once (the tick's last event pass sees it
+// first), then looked at every 50 ms while a tick waits on a start routine.
+void arreterApresLeTick(int k, bool reposter = true)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [k, reposter] {
+            if (!runner()->tickEnCours())
+                StopLERoutine(k);
+            else if (reposter)
+                arreterApresLeTick(k, false);
+            else
+                QTimer::singleShot(50, QCoreApplication::instance(), [k] { arreterApresLeTick(k); });
+        },
+        Qt::QueuedConnection);
+}
+
+void labelsAuRepos(int j)
+{
+    const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(j);
+    setBackColor(l.nom, kButtonFace);
+    setBackColor(l.mode, kButtonFace);
+}
+} // namespace
+
+Entree verifierEntree(const QString &heures, const QString &minutes)
+{
+    Entree e{heures, minutes};
+    bool heuresRefusees = refusHeures(e.heures);
+    const bool minutesRefusees = e.minutes == QLatin1String("0");
+    if (e.minutes.isEmpty())
+        e.minutes = QStringLiteral("00");
+    const double m = settingsfile::leadingNumber(e.minutes);
+    if (m > 0 && m < 60) {
+        heuresRefusees = false;
+        if (e.heures.isEmpty())
+            e.heures = QStringLiteral("0");
+    }
+    if (settingsfile::leadingNumber(e.heures) == 0 && m < 5)
+        e.minutes = QStringLiteral("5");
+    e.heuresNb = entier(e.heures);
+    e.minutesNb = entier(e.minutes);
+    // A negative figure or a run below the shortest one is refused like the others.
+    e.acceptee = !heuresRefusees && !minutesRefusees && e.heuresNb >= 0 && e.minutesNb >= 0 &&
+                 e.duree() >= kDureeMinimale;
+    return e;
+}
+
+int minuteDuJour(const QString &heure, const QString &minute) { return entier(heure) * 60 + entier(minute); }
+
+void remplirSlot(int slot, const Entree &e, int debut)
+{
+    const auto s = std::size_t(slot);
+    M1.OpDureeMinute[s] = 0;
+    M1.DureeHeures[s] = e.heuresNb;
+    M1.DureeMinutes[s] = u8(e.minutesNb);
+    M1.DureeDebut[s] = debut;
+    M1.DureeFin[s] = debut + e.duree();
+    M1.DureeEcoulee[s] = 0;
+    M1.DureeTotale[s] = e.duree();
+    M1.DureeToutes[s] = 1;
+}
+
+void compterMinute(int slot)
+{
+    const auto s = std::size_t(slot);
+    // The read-out minute goes with the elapsed minutes, so the line shows the time that
+    // really passed and the time really left.
+    M1.OpDureeMinute[s] = u8((M1.OpDureeMinute[s] + 1) % 60);
+    M1.DureeTotale[s] -= 1;
+    M1.DureeEcoulee[s] += 1;
+}
+
+bool finAtteinte(int slot)
+{
+    const auto s = std::size_t(slot);
+    return M1.DureeEcoulee[s] + M1.DureeDebut[s] >= M1.DureeFin[s];
+}
+
+void DureeToutesLE()
+{
+    // Armed by Start All LE, but not counted before START has given it its minutes.
+    if (M1.LEDuree != 8 || M1.DureeToutes[8] != 1 || M1.DebutToutesRempli != 1)
+        return;
+    if (finAtteinte(8)) {
+        for (int j = 0; j < kLECount; ++j)
+            labelsAuRepos(j);
+        for (int j = 0; j < kLECount; ++j) {
+            if (!portOuvertLE(j))
+                continue;
+            const auto jj = std::size_t(j);
+            M1.LEDureeActive[jj] = 0;
+            M1.CdeMarcheLE[jj] = 2;
+            StopLERoutine(j + 1);
+            M1.DureeDemandee[jj] = 0;
+            M1.OpDureeAffichage[jj] = 0;
+        }
+        M1.DureeToutes[8] = 0;
+        if (forms().isLoaded<Log>()) {
+            QPushButton *b = forms().get<Log>()->StartAllLE;
+            setBackColor(b, kButtonFace);
+            b->setEnabled(true);
+        }
+        M1.OpDureeAffichage[8] = 0;
+    }
+    compterMinute(8);
+}
+
+void DureesNormales()
+{
+    for (int j = 0; j < kLECount; ++j) {
+        const auto jj = std::size_t(j);
+        if (modeLabelCaption(j) != QLatin1String("Normal") || M1.DureeToutes[jj] != 1)
+            continue;
+        if (finAtteinte(j) && M1.CdeMarcheLE[jj] == 1) {
+            M1.OpDureeAffichage[jj] = 0;
+            labelsAuRepos(j);
+            M1.LEDureeActive[jj] = 0;
+            M1.CdeMarcheLE[jj] = 2;
+            if (portOuvertLE(j)) {
+                StopLERoutine(j + 1);
+            } else {
+                arreterApresLeTick(j + 1);
+            }
+            M1.DureeToutes[jj] = 0;
+            M1.DureeDemandee[jj] = 0;
+        }
+        compterMinute(j);
+    }
+}
+
+void signalerArretTous()
+{
+    if (forms().isLoaded<OperationDuration>())
+        forms().get<OperationDuration>()->finirSequence();
+}
+
+} // namespace timedruns

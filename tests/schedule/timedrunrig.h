@@ -1,0 +1,79 @@
+#pragma once
+// The runner's test world with the Operation duration window: light engines armed as the
+// run-mode menu leaves them, the window opened as its two openers open it, and the
+// supervisor's minute work at the times the tests set.
+#include "runnerrig.h"
+
+#include "platform/colors.h"
+#include "schedule/operationduration.h"
+#include "schedule/timedruns.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <functional>
+
+struct TimedRunRig : RunnerRig {
+    SelectionStart::Ligne ligne(int j) const { return w->ligne(j); }
+
+    // LE index j armed by the run-mode menu's "normal" item.
+    void armer(int j) const { RunnerRig::armer(j, QStringLiteral("Normal")); }
+
+    // The window for LE index j from the strip pop-up, after its set-up.
+    OperationDuration *ouvrirPour(int j) const
+    {
+        M1.LEDuree = std::uint8_t(j);
+        w->mnuOperationDuration->trigger();
+        return miseEnPlace();
+    }
+    // The window for "LE-All" opened by Start All LE, after its set-up.
+    OperationDuration *ouvrirPourTous() const
+    {
+        log->StartAllLE->click();
+        return miseEnPlace();
+    }
+    static OperationDuration *miseEnPlace()
+    {
+        OperationDuration *f = forms().get<OperationDuration>();
+        f->Timer1_Timer();
+        return f;
+    }
+    static OperationDuration *fenetre()
+    {
+        return forms().isLoaded<OperationDuration>() ? forms().get<OperationDuration>() : nullptr;
+    }
+
+    // Types the two boxes and clicks START.
+    static void start(OperationDuration *f, const QString &heures, const QString &minutes)
+    {
+        f->Text1->setText(heures);
+        f->Text2->setText(minutes);
+        f->STARTLEOpDuration_Click();
+    }
+
+    // The windows unloaded after the event that closed them.
+    static void finDEvenement() { QCoreApplication::processEvents(); }
+
+    // The clock set to `heure` (HH:MM:SS) of the test's day, then the clock step and a tick.
+    void a(const QString &heure)
+    {
+        env->clock.set(QDateTime(env->clock.now().date(), QTime::fromString(heure, QStringLiteral("HH:mm:ss"))));
+        tick();
+    }
+    // One minute later, then the clock step and a tick.
+    void minuteSuivante() { seconde(60); }
+
+    // While the next start routine waits, `pendant` runs; then the controller of LE index
+    // j answers the read request with its parameters and the transfer note comes and goes.
+    void pendantLAttente(int j, std::function<void()> pendant)
+    {
+        QTimer::singleShot(0, [this, j, pendant] {
+            if (pendant)
+                pendant();
+            envoyerPhase(j, 0);
+            envoyer(j, trame(0, 2));
+            rc->Timer44_Timer();
+            rc->Timer45_Timer();
+        });
+    }
+};
