@@ -439,6 +439,9 @@ void RunControl::Timer16_Timer()
     if (demarrageCollectifEnCours)
         demarrageCollectifArrete = true;
     M1.CdeMarcheLE[i] = 2;
+    // LE1's light control must not start it again after this stop.
+    if (i == 0)
+        M1.ArretAutoLumiere[0] = 0;
     if (M1.OffLogge[i] == 0 && settings()->Check1[i]->isChecked()) {
         // An alarm's stop stands: no watchdog starts the light engines again.
         for (std::size_t m = 0; m < 8; ++m) {

@@ -1,6 +1,7 @@
 #include "schedule/le1lightslots.h"
 
-// LE1's light-level control is not built yet: its steps do nothing.
-void le1WindowStart(Runner &) {}
-void le1WindowEnd(Runner &) {}
-void le1LightControl(Runner &) {}
+#include "schedule/lightcontrol.h"
+
+void le1WindowStart(Runner &) { lumiere::DebutFenetreLE1(); }
+void le1WindowEnd(Runner &) { lumiere::FinFenetreLE1(); }
+void le1LightControl(Runner &) { lumiere::ControleLumiereLE1(); }

@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 #include "schedule/daystrip.h"
+#include "schedule/refleveltriglfc3.h"
 #include "schedule/selectionstart.h"
 #include "schedule/timedruns.h"
 #include "shell/forms.h"
@@ -98,11 +99,9 @@ void Runner::TravailMinute()
     DerniereMinute = i16(settingsfile::leadingNumber(MinuteCourante));
 }
 
-// Steps of later issues: each stays empty until its run mode or window is built.
-void Runner::LecturesLFC3() {}
+// The timed runs.
 void Runner::DureeToutesLesLE() { timedruns::DureeToutesLE(); }
 void Runner::DureesNormales() { timedruns::DureesNormales(); }
-void Runner::PanneauH1H2() {}
 
 void Runner::CouleursStart()
 {
@@ -126,6 +125,17 @@ void Runner::CouleursStart()
         }
     }
 }
+
+// ---- The LFC-3 threshold window (loaded hidden by the first tick at the latest) ----
+
+void Runner::LecturesLFC3()
+{
+    RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();
+    f->Label32->setText(M1.HeureDuJour);
+    f->Label24->setText(QString::number(M1.PhaseLE[std::min<std::size_t>(M1.IndexLE, 7)]));
+}
+
+void Runner::PanneauH1H2() { forms().get<RefLevelTrigLFC3>()->DemiJournee(HeureCourante); }
 
 // ---- Texts ----
 

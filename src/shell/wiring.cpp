@@ -12,6 +12,7 @@
 #include "schedule/operationduration.h"
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
+#include "schedule/wirelight.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
 #include "shell/log.h"
@@ -56,6 +57,7 @@ void wireProgram(Log *log)
     wireRunControl();
     wireSchedule();
     wireRunMode(log);
+    wireLightControl();
     wireTimedRuns(log);
     wireAlarms(log);
     wireRecorder();

@@ -20,6 +20,8 @@
 #include "records/histo.h"
 #include "records/lecturedatalogger2.h"
 #include "records/visualiserimageshms.h"
+#include "schedule/refcapteurlfc2.h"
+#include "schedule/refleveltriglfc3.h"
 #include "schedule/selectionstart.h"
 #include "shell/boitedialogue.h"
 #include "shell/configurationrs232.h"
@@ -155,6 +157,18 @@ const QList<WindowCase> &windows()
         {"LectureDatalogger2", [] { return static_cast<QWidget *>(forms().get<LectureDatalogger2>()); }},
         {"Histo", [] { return static_cast<QWidget *>(forms().get<Histo>()); }},
         {"VisualiserImagesHMS", [] { return static_cast<QWidget *>(forms().get<VisualiserImagesHMS>()); }},
+        {"RefCapteurLFC2", [] { return static_cast<QWidget *>(forms().get<RefCapteurLFC2>()); }},
+        {"RefLevelTrigLFC3 wide",
+         [] {
+             RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();
+             f->setLargeur(RefLevelTrigLFC3::kLarge);
+             f->Label33->setText(QStringLiteral("OFF"));
+             f->Label34->setText(QStringLiteral("ON"));
+             f->Label25->setText(QStringLiteral("1100 We"));
+             f->Label32->setText(QStringLiteral("23:59:59"));
+             f->Label19->setText(QStringLiteral("12900"));
+             return static_cast<QWidget *>(f);
+         }},
     };
     return list;
 }

@@ -1,0 +1,160 @@
+#include "schedule/lightcontrol.h"
+
+#include "platform/colors.h"
+#include "platform/textfile.h"
+#include "runcontrol/runcontrol.h"
+#include "schedule/refleveltriglfc3.h"
+#include "schedule/runner.h"
+#include "shell/activitylog.h"
+#include "shell/forms.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/settingsfile.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace lumiere {
+
+namespace {
+constexpr int kNiveauMax = 130;
+constexpr int kDiffNormeMax = 110;
+constexpr i32 kPWDemarrage = 500; // phases 0 to 4
+constexpr i32 kPWMin = 500, kPWPlancher = 510;
+constexpr i32 kPWMax = 1100, kPWPlafond = 1050;
+constexpr u8 kAllume = 128;
+const QColor kRougeClair = vbColor(0x8080FF);
+const QColor kVertClair = vbColor(0xC0FFC0);
+
+void ligne(const char *message)
+{
+    MessageLog = QStringLiteral("LE1") + QLatin1String(message);
+    M1.CodeHisto = QStringLiteral("0");
+    WriteLog();
+}
+
+void etiquetteEtat(QLabel *l, const char *texte, const QColor &fond)
+{
+    l->setText(QLatin1String(texte));
+    setBackColor(l, fond);
+}
+} // namespace
+
+Calcul calculer(const QString &niveau, u8 cal, u8 phase, i32 pwPrecedent)
+{
+    Calcul c;
+    c.L = int(std::clamp<long long>(settingsfile::toWhole(settingsfile::leadingNumber(niveau)), 0, 255));
+    c.Lc = std::min(c.L, kNiveauMax);
+    c.R = cal == 0 ? 1 : cal;
+    c.Diff = std::max(c.R, c.Lc) - std::min(c.R, c.Lc);
+    c.DiffNormeBrute = int(settingsfile::toWhole(c.Diff * 100.0 / c.R));
+    c.DiffNorme = std::min(c.DiffNormeBrute, kDiffNormeMax);
+    c.C = c.DiffNorme * 11;
+    i32 pw = pwPrecedent;
+    if (phase == 5)
+        pw = c.C;
+    if (phase < 5)
+        pw = kPWDemarrage;
+    if (pw < kPWMin)
+        pw = kPWPlancher;
+    else if (pw > kPWMax)
+        pw = kPWPlafond;
+    c.PWLumiere = pw;
+    c.S = int(settingsfile::toWhole(pw / 10.0));
+    return c;
+}
+
+Seuil seuilEnVigueur(const QString &heureCourante, const QString &h1, const QString &h2)
+{
+    Seuil s;
+    s.apresMidi = settingsfile::leadingNumber(heureCourante) >= 12;
+    s.H = settingsfile::leadingNumber(s.apresMidi ? h2 : h1);
+    return s;
+}
+
+Bascule decider(int Lc, double H, u8 arretAuto, u8 phase)
+{
+    if (!(H > 0))
+        return Bascule::Aucune;
+    if (Lc > H)
+        return arretAuto == 0 && phase == 5 ? Bascule::Arret : Bascule::Aucune;
+    return arretAuto == 1 && phase == 0 ? Bascule::Redemarrage : Bascule::Aucune;
+}
+
+bool WriteLog()
+{
+    if (textfile::appendLine(cheminHisto(), LigneHisto(M1.HeureDuJour, M1.DateDuJour, M1.CodeHisto, MessageLog)))
+        return true;
+    signalerHistoNonEcrit(MessageLog);
+    return false;
+}
+
+void DebutFenetreLE1()
+{
+    M1.EtatOnOffLFC3 = kAllume;
+    ligne("  Starting LE (Porte_ON)");
+}
+
+void FinFenetreLE1()
+{
+    M1.EtatOnOffLFC3 = 0;
+    ligne("  Stop LE (Porte_OFF)");
+}
+
+bool optionLE1() { return settings()->Check4[0]->isChecked(); }
+
+void ControleLumiereLE1()
+{
+    if (!optionLE1())
+        return;
+    QPointer<RefLevelTrigLFC3> f = forms().get<RefLevelTrigLFC3>();
+    QPointer<Log> log = forms().get<Log>();
+    const u8 phase = M1.PhaseLE[0];
+    const Calcul c = calculer(log->Label42[0]->text(), M1.CalLFC2[0], phase, PWLumiere);
+    f->Label16->setText(QString::number(c.L));
+    f->Label17->setText(QString::number(c.R));
+    f->Label18->setText(QString::number(c.Diff));
+    f->Label19->setText(QString::number(c.DiffNormeBrute));
+    f->Label20->setText(QString::number(c.C));
+    PWLumiere = c.PWLumiere;
+
+    const Seuil s = seuilEnVigueur(runner()->HeureCourante, f->Text1->text(), f->Text2->text());
+    switch (decider(c.Lc, s.H, M1.ArretAutoLumiere[0], phase)) {
+    case Bascule::Arret:
+        M1.CdeMarcheLE[0] = 2;
+        M1.ConsigneLue[0][0] = 0;
+        M1.ArretAutoLumiere[0] = 1;
+        etiquetteEtat(s.apresMidi ? f->Label34 : f->Label33, "OFF", kRougeClair);
+        M1.EtatOnOffLFC3 = 0;
+        ligne("  Stop LE (auto)");
+        break;
+    case Bascule::Redemarrage:
+        M1.CdeMarcheLE[0] = 1;
+        // Waits for the parameter read with the event loop running.
+        LectParamStampLE(1);
+        M1.ArretAutoLumiere[0] = 0;
+        if (f)
+            etiquetteEtat(s.apresMidi ? f->Label34 : f->Label33, "ON", kVertClair);
+        M1.EtatOnOffLFC3 = kAllume;
+        ligne("  Starting LE (auto)");
+        break;
+    case Bascule::Aucune:
+        break;
+    }
+    if (!f || !log)
+        return;
+
+    f->Label27->setText(QString::number(PWLumiere));
+    if (M1.IndexLESelect == 0)
+        log->Label3->setText(QString::number(PWLumiere));
+    log->Label15[0]->setText(QString::number(PWLumiere));
+    const int S = int(settingsfile::toWhole(PWLumiere / 10.0));
+    M1.ConsignePWEnvoi[0] = u8(S);
+    f->Label22->setText(QString::number(S));
+    f->Label25->setText(QString::number(S * 10) + QStringLiteral(" We"));
+    if (M1.IndexLESelect == 0)
+        log->VScroll1->setValue(S);
+}
+
+} // namespace lumiere

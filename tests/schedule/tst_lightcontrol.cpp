@@ -1,0 +1,228 @@
+// LE1's light-level control: the computation of one second, the switching by the
+// half-day's threshold, LE1's window lines, and the stop-all pass that ends an automatic
+// stop.
+#include "platform/colors.h"
+#include "runnerrig.h"
+#include "schedule/lightcontrol.h"
+#include "schedule/refleveltriglfc3.h"
+#include "shell/paramlogicielvb.h"
+#include "testmain.h"
+
+#include <QTest>
+
+using namespace lumiere;
+
+class LightControlTest : public QObject {
+    Q_OBJECT
+
+    static void option(bool on) { settings()->Check4[0]->setChecked(on); }
+    static RefLevelTrigLFC3 *seuils() { return forms().get<RefLevelTrigLFC3>(); }
+
+private slots:
+    void init() { PWLumiere = 0; }
+
+    void calcul_data()
+    {
+        QTest::addColumn<QString>("niveau");
+        QTest::addColumn<int>("cal");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("avant");
+        // L, R, Diff, Diff_Norme before its limit, C, PWLumiere, S
+        QTest::addColumn<QList<int>>("attendu");
+        QTest::newRow("no reference counts 1") << "50" << 0 << 5 << 0 << QList<int>{50, 1, 49, 4900, 1210, 1050, 105};
+        QTest::newRow("L 200 R 100") << "200" << 100 << 5 << 0 << QList<int>{200, 100, 30, 30, 330, 510, 51};
+        QTest::newRow("12.5 to the even 12") << "7" << 8 << 5 << 0 << QList<int>{7, 8, 1, 12, 132, 510, 51};
+        QTest::newRow("37.5 to the even 38") << "5" << 8 << 5 << 0 << QList<int>{5, 8, 3, 38, 418, 510, 51};
+        QTest::newRow("R 1 Lc 130") << "130" << 1 << 5 << 0 << QList<int>{130, 1, 129, 12900, 1210, 1050, 105};
+        QTest::newRow("1100 stays") << "200" << 65 << 5 << 0 << QList<int>{200, 65, 65, 100, 1100, 1100, 110};
+        QTest::newRow("1045 gives 104") << "39" << 20 << 5 << 0 << QList<int>{39, 20, 19, 95, 1045, 1045, 104};
+        QTest::newRow("no frame yet") << "---" << 100 << 5 << 0 << QList<int>{0, 100, 100, 100, 1100, 1100, 110};
+        QTest::newRow("phase 0") << "130" << 1 << 0 << 800 << QList<int>{130, 1, 129, 12900, 1210, 500, 50};
+        QTest::newRow("phase 3") << "130" << 1 << 3 << 800 << QList<int>{130, 1, 129, 12900, 1210, 500, 50};
+        QTest::newRow("phase 6 keeps") << "130" << 1 << 6 << 800 << QList<int>{130, 1, 129, 12900, 1210, 800, 80};
+        QTest::newRow("phase 7 keeps, limited") << "40" << 1 << 7 << 0 << QList<int>{40, 1, 39, 3900, 1210, 510, 51};
+    }
+    void calcul()
+    {
+        QFETCH(QString, niveau);
+        QFETCH(int, cal);
+        QFETCH(int, phase);
+        QFETCH(int, avant);
+        QFETCH(QList<int>, attendu);
+        const Calcul c = calculer(niveau, u8(cal), u8(phase), avant);
+        QCOMPARE((QList<int>{c.L, c.R, c.Diff, c.DiffNormeBrute, c.C, int(c.PWLumiere), c.S}), attendu);
+    }
+
+    void bascule_data()
+    {
+        QTest::addColumn<QString>("heure");
+        QTest::addColumn<QString>("h1");
+        QTest::addColumn<QString>("h2");
+        QTest::addColumn<int>("lc");
+        QTest::addColumn<int>("arretAuto");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("bascule");
+        const int rien = int(Bascule::Aucune), arret = int(Bascule::Arret), redem = int(Bascule::Redemarrage);
+        QTest::newRow("above H1 in phase 5") << "11" << "120" << "0" << 130 << 0 << 5 << arret;
+        QTest::newRow("equal is not above") << "11" << "120" << "0" << 120 << 0 << 5 << rien;
+        QTest::newRow("equal restarts") << "11" << "120" << "0" << 120 << 1 << 0 << redem;
+        QTest::newRow("already stopped by it") << "11" << "120" << "0" << 130 << 1 << 5 << rien;
+        QTest::newRow("still starting") << "11" << "120" << "0" << 130 << 0 << 3 << rien;
+        QTest::newRow("restart only in phase 0") << "11" << "120" << "0" << 100 << 1 << 6 << rien;
+        QTest::newRow("restart only after its stop") << "11" << "120" << "0" << 100 << 0 << 0 << rien;
+        QTest::newRow("12 h takes H2") << "12" << "120" << "50" << 100 << 0 << 5 << arret;
+        QTest::newRow("11 h takes H1") << "11" << "50" << "120" << 100 << 0 << 5 << arret;
+        QTest::newRow("H empty") << "09" << "" << "50" << 130 << 0 << 5 << rien;
+        QTest::newRow("H 0") << "14" << "50" << "0" << 130 << 0 << 5 << rien;
+        QTest::newRow("H text") << "14" << "50" << "abc" << 130 << 0 << 5 << rien;
+        QTest::newRow("H from its leading number") << "14" << "50" << " 99x" << 100 << 0 << 5 << arret;
+    }
+    void bascule()
+    {
+        QFETCH(QString, heure);
+        QFETCH(QString, h1);
+        QFETCH(QString, h2);
+        QFETCH(int, lc);
+        QFETCH(int, arretAuto);
+        QFETCH(int, phase);
+        QFETCH(int, bascule);
+        const Seuil s = seuilEnVigueur(heure, h1, h2);
+        QCOMPARE(int(decider(lc, s.H, u8(arretAuto), u8(phase))), bascule);
+    }
+
+    // The stop above the threshold, through the tick's clock: the half-day picks the
+    // threshold and its state label, the typed and unsaved threshold counts at once.
+    void arretAutomatique_data()
+    {
+        QTest::addColumn<QTime>("heure");
+        QTest::addColumn<bool>("apresMidi");
+        QTest::newRow("11:59 H1") << QTime(11, 59, 30) << false;
+        QTest::newRow("12:00 H2") << QTime(12, 0, 0) << true;
+    }
+    void arretAutomatique()
+    {
+        QFETCH(QTime, heure);
+        QFETCH(bool, apresMidi);
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), heure));
+        option(true);
+        rig.relier(0, 5);
+        M1.CalLFC2[0] = 100;
+        M1.ConsigneLue[0][0] = 1;
+        rig.log->Label42[0]->setText(QStringLiteral("125"));
+        QLineEdit *enForce = apresMidi ? seuils()->Text2 : seuils()->Text1;
+        QLineEdit *autre = apresMidi ? seuils()->Text1 : seuils()->Text2;
+        enForce->setText(QStringLiteral("130"));
+        autre->setText(QStringLiteral("10"));
+        rig.tick();
+        ControleLumiereLE1();
+        QCOMPARE(M1.CdeMarcheLE[0], u8(0));
+        QCOMPARE(seuils()->Label16->text(), QStringLiteral("125"));
+        QCOMPARE(seuils()->Label19->text(), QStringLiteral("25"));
+
+        // Typed, not saved: the next second uses it.
+        enForce->setText(QStringLiteral("120"));
+        rig.seconde();
+        ControleLumiereLE1();
+        QCOMPARE(M1.CdeMarcheLE[0], u8(2));
+        QCOMPARE(M1.ConsigneLue[0][0], u8(0));
+        QCOMPARE(M1.ArretAutoLumiere[0], u8(1));
+        QCOMPARE(M1.EtatOnOffLFC3, u8(0));
+        QLabel *etat = apresMidi ? seuils()->Label34 : seuils()->Label33;
+        QLabel *autreEtat = apresMidi ? seuils()->Label33 : seuils()->Label34;
+        QCOMPARE(etat->text(), QStringLiteral("OFF"));
+        QCOMPARE(etat->palette().color(etat->backgroundRole()), vbColor(0x8080FF));
+        QCOMPARE(autreEtat->text(), QString());
+        QVERIFY(rig.histo().last().endsWith(QStringLiteral("    000    LE1  Stop LE (auto)")));
+        // Power of phase 5: Diff 25, C 275, below 500 gives 510.
+        QCOMPARE(seuils()->Label27->text(), QStringLiteral("510"));
+        QCOMPARE(seuils()->Label25->text(), QStringLiteral("510 We"));
+        QCOMPARE(M1.ConsignePWEnvoi[0], u8(51));
+        QCOMPARE(rig.log->Label15[0]->text(), QStringLiteral("510"));
+        QCOMPARE(rig.log->VScroll1->value(), 51);
+
+        // Stopped by it once: no second stop line.
+        const int lignes = rig.histo().size();
+        rig.seconde();
+        ControleLumiereLE1();
+        QCOMPARE(rig.histo().size(), lignes);
+    }
+
+    // The restart after an automatic stop, in phase 0 at or below the threshold: logged
+    // even when the start routine refuses (port closed here).
+    void redemarrageAutomatique()
+    {
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
+        option(true);
+        M1.PhaseLE[0] = 0;
+        M1.ArretAutoLumiere[0] = 1;
+        M1.IndexLESelect = 3;
+        rig.log->Label42[0]->setText(QStringLiteral("120"));
+        seuils()->Text1->setText(QStringLiteral("120"));
+        rig.log->Label3->setText(QStringLiteral("x"));
+        rig.tick();
+        ControleLumiereLE1();
+        QCOMPARE(M1.CdeMarcheLE[0], u8(1));
+        QCOMPARE(M1.ArretAutoLumiere[0], u8(0));
+        QCOMPARE(M1.EtatOnOffLFC3, u8(128));
+        QCOMPARE(seuils()->Label33->text(), QStringLiteral("ON"));
+        QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE1  Starting LE (auto)")));
+        // Phase 0: 500; another LE selected: the main window's setpoint label stays.
+        QCOMPARE(rig.log->Label15[0]->text(), QStringLiteral("500"));
+        QCOMPARE(rig.log->Label3->text(), QStringLiteral("x"));
+    }
+
+    // Without the option the window edges still write their lines and the on/off state,
+    // and the control reads nothing and writes no label.
+    void sansOption()
+    {
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
+        option(false);
+        rig.relier(0, 5);
+        rig.log->Label42[0]->setText(QStringLiteral("200"));
+        seuils()->Text1->setText(QStringLiteral("20"));
+        rig.tick();
+        DebutFenetreLE1();
+        QCOMPARE(M1.EtatOnOffLFC3, u8(128));
+        ControleLumiereLE1();
+        QCOMPARE(seuils()->Label16->text(), QStringLiteral("0"));
+        QCOMPARE(M1.CdeMarcheLE[0], u8(0));
+        FinFenetreLE1();
+        QCOMPARE(M1.EtatOnOffLFC3, u8(0));
+        const QStringList h = rig.histo();
+        QCOMPARE(h.size(), 2);
+        QCOMPARE(h[0], QStringLiteral("  09:00:00    ") + M1.DateDuJour + QStringLiteral("    000    LE1  Starting LE (Porte_ON)"));
+        QVERIFY(h[1].endsWith(QStringLiteral("    000    LE1  Stop LE (Porte_OFF)")));
+    }
+
+    // A line that cannot be written is reported and the second goes on.
+    void journalIllisible()
+    {
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
+        M1.CheminDossier = QStringLiteral("C:\\NoSuchFolder");
+        rig.tick();
+        DebutFenetreLE1();
+        QCOMPARE(M1.EtatOnOffLFC3, u8(128));
+        QVERIFY(rig.erreurs().last().contains(QStringLiteral("LE1  Starting LE (Porte_ON)")));
+    }
+
+    // Mend: the stop-all pass that reaches LE1 ends the automatic stop, so the control
+    // does not start LE1 again after an alarm's collective stop.
+    void arretGeneral()
+    {
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
+        option(true);
+        M1.ArretAutoLumiere[0] = 1;
+        M1.IndexStopAll = 0;
+        rig.rc->Timer16_Timer();
+        QCOMPARE(M1.ArretAutoLumiere[0], u8(0));
+        M1.PhaseLE[0] = 0;
+        rig.log->Label42[0]->setText(QStringLiteral("10"));
+        seuils()->Text1->setText(QStringLiteral("120"));
+        rig.tick();
+        ControleLumiereLE1();
+        QCOMPARE(M1.CdeMarcheLE[0], u8(2));
+    }
+};
+ORBELA_TEST(LightControlTest)
+
+#include "tst_lightcontrol.moc"

@@ -1,0 +1,299 @@
+// The two reference windows of LE1's light-level control: their files byte for byte,
+// the refused entries, Cancel, the load timers on a short file, the panel toggle and the
+// half-day step.
+#include "platform/colors.h"
+#include "platform/drivec.h"
+#include "platform/textfile.h"
+#include "runnerrig.h"
+#include "schedule/refcapteurlfc2.h"
+#include "schedule/refleveltriglfc3.h"
+#include "shell/settingsfile.h"
+#include "testmain.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+namespace {
+QString chemin(const char *nom) { return drivec::toLocal(QStringLiteral("C:\\Lamps\\") + QLatin1String(nom)); }
+QByteArray octets(const char *nom)
+{
+    QFile f(chemin(nom));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+QByteArray crlf(const QStringList &l) { return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(); }
+void ecrire(const char *nom, const QStringList &l) { QVERIFY(textfile::writeWhole(chemin(nom), l)); }
+
+const QStringList kLFC2 = {"10", "---", "30", "40", "50", "60", "70", "80", " 10 ", " 0 ", " 30 ", " 40 ",
+                           " 50 ", " 60 ", " 70 ", " 80 "};
+const QStringList kLFC3 = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
+                           "40", "60", "08", "00", "21", "30", "0"};
+
+RefCapteurLFC2 *ouvrirLFC2(int le)
+{
+    M1.LESelRef = u8(le);
+    showRefCapteurLFC2();
+    RefCapteurLFC2 *f = forms().get<RefCapteurLFC2>();
+    f->Timer1_Timer();
+    return f;
+}
+
+RefLevelTrigLFC3 *ouvrirLFC3()
+{
+    showRefLevelTrigLFC3();
+    RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();
+    f->Timer1_Timer();
+    return f;
+}
+} // namespace
+
+class ReferencesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void valide_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("ligneTexte");
+        QTest::addColumn<QString>("ligneValeur");
+        QTest::newRow("fraction keeps its text") << "12.5" << "12.5" << " 12 ";
+        QTest::newRow("half to even upward") << "37.5" << "37.5" << " 38 ";
+        QTest::newRow("none") << "---" << "---" << " 0 ";
+        QTest::newRow("255") << "255" << "255" << " 255 ";
+    }
+    // LE3's CAL saved: its two lines change, the other fourteen come back as read.
+    void valide()
+    {
+        QFETCH(QString, saisie);
+        QFETCH(QString, ligneTexte);
+        QFETCH(QString, ligneValeur);
+        RunnerRig rig;
+        ecrire("Level.LFC2b.ini", kLFC2);
+        M1.CalLFC2Texte[2] = QStringLiteral("held");
+        RefCapteurLFC2 *f = ouvrirLFC2(2);
+        QCOMPARE(f->Label2->text(), QStringLiteral("3"));
+        QCOMPARE(f->Text1->text(), QStringLiteral("held"));
+        f->Text1->setText(saisie);
+        f->Valide->click();
+        QStringList attendu = kLFC2;
+        attendu[2] = ligneTexte;
+        attendu[10] = ligneValeur;
+        QCOMPARE(octets("Level.LFC2b.ini"), crlf(attendu));
+        QCOMPARE(M1.CalLFC2Texte[1], QStringLiteral("---"));
+        QCOMPARE(M1.CalLFC2[2], u8(settingsfile::toWhole(ligneValeur.toDouble())));
+        QVERIFY(rig.env->dialogs.calls.isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(!forms().isLoaded<RefCapteurLFC2>());
+    }
+
+    // Mend: a text that would not read back as a CAL 0 to 255 is refused; the window
+    // stays open and nothing is stored.
+    void refus_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        for (const char *t : {"", " ", "12,5", "abc", "256", "255.5", "-1", "1e3"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void refus()
+    {
+        QFETCH(QString, saisie);
+        RunnerRig rig;
+        ecrire("Level.LFC2b.ini", kLFC2);
+        RefCapteurLFC2 *f = ouvrirLFC2(0);
+        f->show();
+        f->Text1->setText(saisie);
+        f->Valide->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("0 to 255 or ---")});
+        QVERIFY(forms().isLoaded<RefCapteurLFC2>() && f->isVisible());
+        QCOMPARE(octets("Level.LFC2b.ini"), crlf(kLFC2));
+        QCOMPARE(M1.CalLFC2Texte[0], QStringLiteral("10"));
+        QCOMPARE(M1.CalLFC2[0], u8(10));
+    }
+
+    // Mend: a press on an LFC-3 cell since the window opened does not move the save to
+    // another LE; Cancel stores nothing.
+    void leAfficheEtCancel()
+    {
+        RunnerRig rig;
+        ecrire("Level.LFC2b.ini", kLFC2);
+        RefCapteurLFC2 *f = ouvrirLFC2(2);
+        f->Text1->setText(QStringLiteral("99"));
+        M1.LESelRef = 5;
+        f->Valide->click();
+        QCOMPARE(M1.CalLFC2[2], u8(99));
+        QCOMPARE(M1.CalLFC2[5], u8(60));
+        QCoreApplication::processEvents();
+
+        const QByteArray avant = octets("Level.LFC2b.ini");
+        f = ouvrirLFC2(4);
+        f->Text1->setText(QStringLiteral("1"));
+        f->Command1->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!forms().isLoaded<RefCapteurLFC2>());
+        QCOMPARE(octets("Level.LFC2b.ini"), avant);
+        QCOMPARE(M1.CalLFC2[4], u8(50));
+    }
+
+    // A short file fills what reads and keeps the rest, writing nothing.
+    void lfc2FichierCourt()
+    {
+        RunnerRig rig;
+        ecrire("Level.LFC2b.ini", {"5", "6"});
+        M1.CalLFC2Texte[3] = QStringLiteral("kept");
+        M1.CalLFC2[3] = 7;
+        ouvrirLFC2(0);
+        QCOMPARE(M1.CalLFC2Texte[1], QStringLiteral("6"));
+        QCOMPARE(M1.CalLFC2Texte[3], QStringLiteral("kept"));
+        QCOMPARE(M1.CalLFC2[3], u8(7));
+        QCOMPARE(octets("Level.LFC2b.ini"), crlf({"5", "6"}));
+    }
+
+    void lfc3Valide_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("ligne");
+        QTest::newRow("7") << "7" << "07";
+        QTest::newRow("123") << "123" << "23";
+        QTest::newRow("empty") << "" << "00";
+        QTest::newRow("comma cut off") << ",15" << "15";
+    }
+    // Saved twice: H1 and H2 as typed, the START hour padded, lines 1 to 16 unchanged.
+    void lfc3Valide()
+    {
+        QFETCH(QString, saisie);
+        QFETCH(QString, ligne);
+        RunnerRig rig;
+        ecrire("Level.LFC3b.ini", kLFC3);
+        M1.IndexLESelect = 0;
+        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        QCOMPARE(f->Text3->text(), QStringLiteral("08"));
+        QCOMPARE(M1.MinuteFinTest, QStringLiteral("30"));
+        rig.w->show();
+        f->Text1->setText(QStringLiteral("5x"));
+        f->Text3->setText(saisie);
+        f->Valide->click();
+        f->Valide->click();
+        QStringList attendu = kLFC3;
+        attendu[16] = QStringLiteral("5x");
+        attendu[18] = ligne;
+        QCOMPARE(octets("Level.LFC3b.ini"), crlf(attendu));
+        QCOMPARE(f->Text3->text(), ligne);
+        QCOMPARE(M1.HeureDebutTest, ligne);
+        QVERIFY(!f->isVisible());
+        QVERIFY(!rig.w->isVisible());
+        QVERIFY(rig.w->Timer2.isActive());
+        QCOMPARE(rig.w->Picture2->backColor(), 0xE0E0E0u);
+    }
+
+    // Mend: a comma in H1 or H2 or in the kept part of a time box refuses the save.
+    void lfc3Refus_data()
+    {
+        QTest::addColumn<int>("boite");
+        QTest::addColumn<QString>("saisie");
+        QTest::newRow("H1") << 0 << "1,2";
+        QTest::newRow("H2") << 1 << ",";
+        QTest::newRow("STOP minute") << 5 << "3,";
+    }
+    void lfc3Refus()
+    {
+        QFETCH(int, boite);
+        QFETCH(QString, saisie);
+        RunnerRig rig;
+        ecrire("Level.LFC3b.ini", kLFC3);
+        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        f->show();
+        const std::array<QLineEdit *, 6> b{f->Text1, f->Text2, f->Text3, f->Text4, f->Text5, f->Text6};
+        b[std::size_t(boite)]->setText(saisie);
+        f->Valide->click();
+        QCOMPARE(rig.env->dialogs.calls.size(), 1);
+        QVERIFY(f->isVisible());
+        QCOMPARE(octets("Level.LFC3b.ini"), crlf(kLFC3));
+    }
+
+    // Cancel keeps the typed H1 in its box until the window is shown again.
+    void lfc3Cancel()
+    {
+        RunnerRig rig;
+        ecrire("Level.LFC3b.ini", kLFC3);
+        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        f->Text1->setText(QStringLiteral("50"));
+        f->Command1->click();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(f->Text1->text(), QStringLiteral("50"));
+        QCOMPARE(octets("Level.LFC3b.ini"), crlf(kLFC3));
+        ouvrirLFC3();
+        QCOMPARE(f->Text1->text(), QStringLiteral("40"));
+    }
+
+    // A missing file: the boxes keep their texts, the test times come from them.
+    void lfc3SansFichier()
+    {
+        RunnerRig rig;
+        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        QCOMPARE(f->Text1->text(), QStringLiteral("0"));
+        QCOMPARE(M1.HeureDebutTest, QStringLiteral("07"));
+        QCOMPARE(M1.HeureFinTest, QStringLiteral("23"));
+        QVERIFY(!QFile::exists(chemin("Level.LFC3b.ini")));
+    }
+
+    // One click always widens after the window was made narrow, and again narrows.
+    void panneau()
+    {
+        RunnerRig rig;
+        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        QCOMPARE(f->largeur(), RefLevelTrigLFC3::kEtroite);
+        f->Picture2_Click();
+        QCOMPARE(f->largeur(), RefLevelTrigLFC3::kLarge);
+        QCOMPARE(M1.PanneauLFC3Ouvert, u8(1));
+        ouvrirLFC3();
+        QCOMPARE(f->largeur(), RefLevelTrigLFC3::kEtroite);
+        f->Picture2_Click();
+        QCOMPARE(f->largeur(), RefLevelTrigLFC3::kLarge);
+        f->Picture2_Click();
+        QCOMPARE(f->largeur(), RefLevelTrigLFC3::kEtroite);
+        QCOMPARE(M1.PanneauLFC3Ouvert, u8(0));
+    }
+
+    // The supervisor's tick: time and phase read-outs, the half-day highlight, greyed
+    // captions while the threshold in force is 0.
+    void demiJournee_data()
+    {
+        QTest::addColumn<QTime>("heure");
+        QTest::addColumn<QString>("h1");
+        QTest::addColumn<QString>("h2");
+        QTest::addColumn<bool>("matin");
+        QTest::addColumn<bool>("actif");
+        QTest::newRow("11:59 H1 set") << QTime(11, 59, 59) << "40" << "0" << true << true;
+        QTest::newRow("11:59 H1 empty") << QTime(11, 59, 59) << "" << "40" << true << false;
+        QTest::newRow("12:00 H2 set") << QTime(12, 0, 0) << "0" << "40" << false << true;
+        QTest::newRow("12:00 H2 0") << QTime(12, 0, 0) << "40" << "0" << false << false;
+    }
+    void demiJournee()
+    {
+        QFETCH(QTime, heure);
+        QFETCH(QString, h1);
+        QFETCH(QString, h2);
+        QFETCH(bool, matin);
+        QFETCH(bool, actif);
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), heure));
+        RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();
+        f->Text1->setText(h1);
+        f->Text2->setText(h2);
+        M1.IndexLE = 2;
+        M1.PhaseLE[2] = 6;
+        rig.tick();
+        QCOMPARE(f->Label32->text(), heure.toString(QStringLiteral("HH:mm:ss")));
+        QCOMPARE(f->Label24->text(), QStringLiteral("6"));
+        auto fond = [](QWidget *w) { return w->palette().color(w->backgroundRole()); };
+        QGroupBox *enForce = matin ? f->Frame1 : f->Frame2;
+        QGroupBox *autre = matin ? f->Frame2 : f->Frame1;
+        QCOMPARE(fond(enForce), vbColor(0xC0FFC0));
+        QCOMPARE(fond(autre), vbColor(0xFFC0C0));
+        QCOMPARE(fond(matin ? f->Label34 : f->Label33), vbColor(0xFFC0C0));
+        QCOMPARE((matin ? f->Label30 : f->Label6)->isEnabled(), actif);
+        QCOMPARE((matin ? f->Label31 : f->Label28)->isEnabled(), actif);
+    }
+};
+ORBELA_TEST(ReferencesTest)
+
+#include "tst_references.moc"
