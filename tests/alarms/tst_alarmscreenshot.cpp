@@ -30,18 +30,7 @@ QRect inClient(const QWidget *w) { return QRect(w->mapTo(w->parentWidget(), QPoi
 
 class AlarmScreenshotTest : public QObject {
     Q_OBJECT
-    QFont before_;
-
 private slots:
-    void initTestCase()
-    {
-        before_ = QApplication::font();
-        QFont font = before_;
-        font.setPixelSize(11);
-        QApplication::setFont(font);
-    }
-    void cleanupTestCase() { QApplication::setFont(before_); }
-
     void windowsWithLiveValues()
     {
         AlarmRig rig;

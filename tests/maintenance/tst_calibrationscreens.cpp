@@ -54,19 +54,7 @@ void sendWearFrame(int j, const std::array<int, 9> &bytes)
 
 class CalibrationScreenshotTest : public QObject {
     Q_OBJECT
-    QFont before_;
-
 private slots:
-    // The program's own font (app/main.cpp), so the pictures show what a user sees.
-    void initTestCase()
-    {
-        before_ = QApplication::font();
-        QFont font = before_;
-        font.setPixelSize(11);
-        QApplication::setFont(font);
-    }
-    void cleanupTestCase() { QApplication::setFont(before_); }
-
     void leDataWindow()
     {
         TestEnv env;

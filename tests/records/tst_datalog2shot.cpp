@@ -16,19 +16,7 @@
 
 class Datalog2Screenshot : public QObject {
     Q_OBJECT
-    QFont before_;
-
 private slots:
-    // The program's own font (app/main.cpp), so the picture shows what a user sees.
-    void initTestCase()
-    {
-        before_ = QApplication::font();
-        QFont font = before_;
-        font.setPixelSize(11);
-        QApplication::setFont(font);
-    }
-    void cleanupTestCase() { QApplication::setFont(before_); }
-
     void windowWithARecordingLE()
     {
         QLocale::setDefault(QLocale::c());

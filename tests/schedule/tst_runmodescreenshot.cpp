@@ -23,19 +23,7 @@ void sauver(const QImage &img, const char *nom)
 
 class RunModeScreenshot : public QObject {
     Q_OBJECT
-    QFont before_;
-
 private slots:
-    // The program's own font (app/main.cpp), so the pictures show what a user sees.
-    void initTestCase()
-    {
-        before_ = QApplication::font();
-        QFont font = before_;
-        font.setPixelSize(11);
-        QApplication::setFont(font);
-    }
-    void cleanupTestCase() { QApplication::setFont(before_); }
-
     void popupAfterCollectiveStart()
     {
         RunModeRig rig;
