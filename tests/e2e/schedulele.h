@@ -1,6 +1,7 @@
 #pragma once
-// LE3 on a simulated controller for the schedule runner's end-to-end tests: a short start,
-// a short rest, the program's windows and runner at hand, the phases LE3 went through.
+// One LE (LE3 unless told) on a simulated controller for the schedule runner's end-to-end
+// tests: a short start, a short rest, the program's windows and runner at hand, the phases
+// the LE went through.
 #include "link/framehandler.h"
 #include "platform/drivec.h"
 #include "schedule/runmode.h"
@@ -18,7 +19,7 @@ struct ScheduleLE {
     static constexpr int kLE = 3;
     static constexpr int kJ = kLE - 1;
 
-    ScheduleLE() : le(std::make_unique<SimulatedLE>(kJ))
+    explicit ScheduleLE(int index = kJ) : j(index), le(std::make_unique<SimulatedLE>(index))
     {
         if (!le->ready())
             return;
@@ -33,11 +34,11 @@ struct ScheduleLE {
         w = forms().get<SelectionStart>();
         r = runner();
         log->Timer8_Timer();
-        linkHooks().phaseDecoded = [this, program = linkHooks().phaseDecoded](int j) {
+        linkHooks().phaseDecoded = [this, program = linkHooks().phaseDecoded](int k) {
             if (program)
-                program(j);
-            if (j == kJ)
-                phasesSeen << M1.PhaseLE[kJ];
+                program(k);
+            if (k == j)
+                phasesSeen << M1.PhaseLE[std::size_t(j)];
         };
         le->startDriving();
     }
@@ -55,14 +56,15 @@ struct ScheduleLE {
         return out;
     }
 
-    // The run-mode menu's item of `mode` for LE3, the window's captions written.
+    // The run-mode menu's item of `mode` for the LE, the window's captions written.
     void armer(int mode)
     {
-        M1.NumLESel = kLE;
+        M1.NumLESel = j + 1;
         MListeMode_Click(mode);
         w->Timer1_Timer();
     }
 
+    const int j;
     std::unique_ptr<SimulatedLE> le;
     Log *log = nullptr;
     SelectionStart *w = nullptr;
