@@ -20,6 +20,7 @@
 #include "records/histo.h"
 #include "records/lecturedatalogger2.h"
 #include "records/visualiserimageshms.h"
+#include "schedule/operationduration.h"
 #include "schedule/refcapteurlfc2.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/selectionstart.h"
@@ -157,6 +158,13 @@ const QList<WindowCase> &windows()
         {"LectureDatalogger2", [] { return static_cast<QWidget *>(forms().get<LectureDatalogger2>()); }},
         {"Histo", [] { return static_cast<QWidget *>(forms().get<Histo>()); }},
         {"VisualiserImagesHMS", [] { return static_cast<QWidget *>(forms().get<VisualiserImagesHMS>()); }},
+        {"OperationDuration for one LE",
+         [] {
+             M1.LEDuree = 2;
+             auto *f = forms().get<OperationDuration>();
+             f->Timer1_Timer();
+             return static_cast<QWidget *>(f);
+         }},
         {"RefCapteurLFC2", [] { return static_cast<QWidget *>(forms().get<RefCapteurLFC2>()); }},
         {"RefLevelTrigLFC3 wide",
          [] {
