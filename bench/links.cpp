@@ -8,7 +8,8 @@
 //
 // The time of one frame through the codec and through the handler alone is measured by
 // bench-framehandler.
-#include "korvasimulator.h"
+#include "simulatedlines.h"
+
 #include "link/framehandler.h"
 #include "link/seriallinkport.h"
 #include "platform/drivec.h"
@@ -20,105 +21,14 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
-namespace {
-
-constexpr int kEngines = 8;
-// 160 characters at 19200 baud 8N1 take 83.3 ms; ten times the line rate is a frame
-// every 8.3 ms. The simulators' timers count whole milliseconds: 8 ms.
-constexpr int kPaceMs = 8;
-
-using Clock = std::chrono::steady_clock;
-
-qint64 nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
-
-double cpuSeconds(int who)
-{
-    rusage u{};
-    getrusage(who, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-struct Stats {
-    double median = 0, p99 = 0, max = 0;
-};
-Stats statsOf(std::vector<qint64> ns)
-{
-    Stats s;
-    if (ns.empty())
-        return s;
-    std::sort(ns.begin(), ns.end());
-    auto at = [&](double q) { return double(ns[std::min(ns.size() - 1, std::size_t(q * double(ns.size())))]) / 1000.0; };
-    s.median = at(0.5);
-    s.p99 = at(0.99);
-    s.max = double(ns.back()) / 1000.0;
-    return s;
-}
-
-// The controllers: a thread with its own event loop, like devices that do not wait for us.
-class Controllers : public QThread {
-public:
-    QSemaphore ready;
-    std::array<QString, kEngines> paths;
-    QObject *context = nullptr; // lives in the thread: runs start and stop there
-    std::array<std::unique_ptr<korva::Simulator>, kEngines> sim;
-    // Frame written by the controller to the reply taken off the line, per reply.
-    std::vector<qint64> lineNs;
-    qint64 framesSent = 0, replies = 0, badReplies = 0;
-
-protected:
-    void run() override
-    {
-        QObject here;
-        context = &here;
-        std::array<std::vector<qint64>, kEngines> sentAt;
-        for (int j = 0; j < kEngines; ++j) {
-            auto &s = sim[std::size_t(j)];
-            s = std::make_unique<korva::Simulator>();
-            s->open();
-            s->setPace(kPaceMs);
-            s->setHistoryLimit(16);
-            paths[std::size_t(j)] = s->slavePath();
-            korva::Simulator *raw = s.get();
-            auto &sent = sentAt[std::size_t(j)];
-            QObject::connect(raw, &korva::Simulator::frameSent, raw, [&sent](int serial) {
-                sent.resize(std::size_t(serial) + 1);
-                sent[std::size_t(serial)] = nowNs();
-            });
-            QObject::connect(raw, &korva::Simulator::replyReceived, raw, [this, raw, &sent] {
-                const korva::RecordedReply &r = raw->replies().last();
-                ++replies;
-                if (!r.wellFormed || r.answeredFrame < 0) {
-                    ++badReplies;
-                    return;
-                }
-                lineNs.push_back(nowNs() - sent[std::size_t(r.answeredFrame)]);
-            });
-        }
-        ready.release();
-        exec();
-        for (auto &s : sim) {
-            framesSent += s->framesSent();
-            s.reset();
-        }
-        context = nullptr;
-    }
-};
-
-} // namespace
+using namespace simlines;
 
 int main(int argc, char *argv[])
 {
@@ -205,7 +115,7 @@ int main(int argc, char *argv[])
     for (int j = 0; j < kEngines; ++j)
         running += M1.PhaseLE[std::size_t(j)] == 5 ? 1 : 0;
     const Stats pc = statsOf(pcNs);
-    const Stats line = statsOf(controllers.lineNs);
+    const Stats line = statsOf(controllers.lineNs[0]);
     const double runSeconds = double(seconds);
     std::printf("eight links, a frame every %d ms each (ten times 19200 baud), %d s; %d engines in phase 5 at the end\n",
                 kPaceMs, seconds, running);
