@@ -16,6 +16,7 @@
 #include "shell/quit.h"
 #include "shell/startup.h"
 #include "shell/startupfiles.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>
@@ -143,16 +144,7 @@ SelectionStart::SelectionStart(QWidget *parent) : Form(parent)
     setFixedWidth(twipsToPx(kLargeur - kBordsLargeur));
     setHauteur(11190);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    MenuBar = new QMenuBar(this);
-    layout->setMenuBar(MenuBar);
-    client_ = new QWidget(this);
-    layout->addWidget(client_);
-    QFont small = client_->font();
-    small.setPixelSize(11);
-    client_->setFont(small);
+    client_ = menuBarAndClient(this, MenuBar);
 
     Picture1 = new Picture(client_);
     placeTwips(Picture1, 0, 120, 14895, 6615);

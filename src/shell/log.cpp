@@ -117,17 +117,7 @@ Log::Log(QWidget *parent) : Form(parent)
     setBackColor(this, kFormBack);
     resize(twipsSize(13150, 10920));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    MenuBar = new QMenuBar(this);
-    layout->setMenuBar(MenuBar);
-    client_ = new QWidget(this);
-    layout->addWidget(client_);
-    // The small sans-serif face the twip sizes were laid out for.
-    QFont small = client_->font();
-    small.setPixelSize(11);
-    client_->setFont(small);
+    client_ = menuBarAndClient(this, MenuBar);
 
     buildTable();
     buildAreas();

@@ -2,9 +2,28 @@
 #include "shell/forms.h"
 
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
+
+// A window's menu bar on top and, below it, the client area that holds the controls at their
+// twips, in the small sans-serif face the twip sizes were laid out for.
+inline QWidget *menuBarAndClient(QWidget *w, QMenuBar *&bar)
+{
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar = new QMenuBar(w);
+    layout->setMenuBar(bar);
+    auto *client = new QWidget(w);
+    layout->addWidget(client);
+    QFont small = client->font();
+    small.setPixelSize(11);
+    client->setFont(small);
+    return client;
+}
 
 // Places a window at the centre of its screen (the screen's working area).
 inline void centreOnScreen(QWidget *w)
