@@ -7,6 +7,9 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 SerialLink::SerialLink(QObject *parent) : QObject(parent)
@@ -23,8 +26,8 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent)
     brokenFrame_.setTimerType(Qt::PreciseTimer);
     connect(&brokenFrame_, &QTimer::timeout, this, &SerialLink::dropBrokenFrame);
     connect(&port_, &QSerialPort::bytesWritten, this, [this] {
-        if (sThreshold_ > 0 && port_.bytesToWrite() == 0)
-            emit onComm(comEvSend);
+        if (port_.bytesToWrite() == 0)
+            announceSent();
     });
 }
 
@@ -173,7 +176,38 @@ bool SerialLink::output(const QByteArray &bytes)
 {
     if (!port_.isOpen())
         return false;
-    return port_.write(bytes) == bytes.size();
+    sendPending_ = true;
+    // Handed to the driver at once: Qt would write on its next event-loop turn, behind
+    // whatever else waits there. What the driver does not take goes through Qt's buffer.
+    qsizetype done = 0;
+#ifdef Q_OS_UNIX
+    if (port_.bytesToWrite() == 0 && port_.handle() >= 0) {
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(port_.handle(), bytes.constData() + done, std::size_t(bytes.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break;
+        }
+    }
+#endif
+    if (done == bytes.size()) {
+        announceSent();
+        return true;
+    }
+    const QByteArray rest = bytes.mid(done);
+    return port_.write(rest) == rest.size();
+}
+
+void SerialLink::announceSent()
+{
+    if (!sendPending_)
+        return;
+    sendPending_ = false;
+    if (sThreshold_ > 0)
+        emit onComm(comEvSend);
 }
 
 int SerialLink::inBufferCount() const { return port_.isOpen() ? int(port_.bytesAvailable()) : 0; }

@@ -72,7 +72,8 @@ public:
 
     // Up to inputLen() waiting characters (removed from the buffer).
     QByteArray input();
-    // Sends the bytes unchanged. False when the port is closed or the write failed.
+    // Sends the bytes unchanged, handed to the driver before it returns (a reply never waits
+    // for the event loop). False when the port is closed or the write failed.
     bool output(const QByteArray &bytes);
     int inBufferCount() const;
 
@@ -101,6 +102,7 @@ private:
     void watchBrokenFrame();
     void dropBrokenFrame();
     qint64 waitingInDriver() const;
+    void announceSent();
 
     QSerialPort port_;
     int commPort_ = 1;
@@ -111,6 +113,7 @@ private:
     bool rtsEnable_ = false;
     QString settings_ = QStringLiteral("9600,n,8,1");
     int sThreshold_ = 0;
+    bool sendPending_ = false; // output not yet announced by a send event
     QString lastError_;
     bool dispatching_ = false;
     bool dispatchAgain_ = false;

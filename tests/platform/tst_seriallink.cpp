@@ -182,6 +182,51 @@ private slots:
         QCOMPARE(events.last().at(0).toInt(), SerialLink::comEvSend);
     }
 
+    // A reply is on the line when output() returns, with its send event already raised: it
+    // never waits behind whatever else the event loop holds.
+    void outputGoesOutBeforeTheEventLoopRuns()
+    {
+        PtyPair pty;
+        QVERIFY(pty.isOpen());
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        QSignalSpy events(&link, &SerialLink::onComm);
+        const QByteArray reply = QByteArray(32, 'R') + "\r\n";
+        QVERIFY(link.output(reply));
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().at(0).toInt(), SerialLink::comEvSend);
+        QByteArray got(64, '\0');
+        pollfd p{pty.masterFd(), POLLIN, 0};
+        QCOMPARE(::poll(&p, 1, 1000), 1);
+        const ssize_t n = ::read(pty.masterFd(), got.data(), std::size_t(got.size()));
+        QCOMPARE(got.left(int(n)), reply);
+        // Qt's own notice of the write, if any, raises no second event.
+        QCoreApplication::processEvents();
+        QCOMPARE(events.size(), 1);
+    }
+
+    // More than the driver takes at once: the rest follows through the event loop, in order,
+    // and the send event comes once everything is out.
+    void outputBeyondTheDriverKeepsItsOrder()
+    {
+        PtyPair pty;
+        QVERIFY(pty.isOpen());
+        SerialLink link;
+        QVERIFY2(openLikeTheProgram(link, pty), qPrintable(link.lastError()));
+        link.setHandshaking(SerialLink::comNone); // the bytes below include XON and XOFF
+        QSignalSpy events(&link, &SerialLink::onComm);
+        QByteArray big;
+        for (int i = 0; i < 200000; ++i)
+            big += char(i % 251);
+        const QByteArray reply = QByteArray(32, 'R') + "\r\n";
+        QVERIFY(link.output(big));
+        QVERIFY(link.output(reply));
+        QVERIFY(events.isEmpty());
+        QCOMPARE(pty.read(int(big.size() + reply.size()), 10000), big + reply);
+        QTRY_COMPARE(events.size(), 1);
+        QCOMPARE(events.first().at(0).toInt(), SerialLink::comEvSend);
+    }
+
     void openFailuresSayWhy()
     {
         TestEnv env;
