@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QSaveFile>
 
 namespace textfile {
@@ -36,16 +37,40 @@ QByteArray encode1252(const QString &text)
 
 QString decode1252(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b < 0xA0 && k1252High[b - 0x80] != 0)
-            out.append(QChar(k1252High[b - 0x80]));
-        else
-            out.append(QChar(b));
+    QString out = QString::fromLatin1(bytes);
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && u < 0xA0 && k1252High[u - 0x80] != 0)
+            c = QChar(k1252High[u - 0x80]);
     }
     return out;
+}
+
+bool LineReader::next(QByteArray &line)
+{
+    constexpr qint64 kBlock = 64 * 1024;
+    for (;;) {
+        const qsizetype lf = buffer_.indexOf('\n', pos_);
+        if (lf >= 0) {
+            line = buffer_.mid(pos_, lf - pos_);
+            pos_ = lf + 1;
+            return true;
+        }
+        if (end_) {
+            if (pos_ >= buffer_.size())
+                return false;
+            line = buffer_.mid(pos_);
+            pos_ = buffer_.size();
+            return true;
+        }
+        buffer_.remove(0, pos_);
+        pos_ = 0;
+        const QByteArray more = in_.read(kBlock);
+        if (more.isEmpty())
+            end_ = true;
+        else
+            buffer_.append(more);
+    }
 }
 
 std::optional<QStringList> readLines(const QString &localPath)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+class QIODevice;
+
 // Single-byte text files (Windows-1252) with CR LF line ends.
 namespace textfile {
 
@@ -18,5 +20,19 @@ std::optional<QStringList> readLines(const QString &localPath);
 bool writeWhole(const QString &localPath, const QStringList &lines);
 // Append one line (with CR LF): open, append, close. False when it could not be written.
 bool appendLine(const QString &localPath, const QString &line);
+
+// The lines of a device, read in large blocks (QIODevice::readLine grows its buffer for
+// every line). A line comes without its LF; a CR before it stays. The last line need not end.
+class LineReader {
+public:
+    explicit LineReader(QIODevice &in) : in_(in) {}
+    bool next(QByteArray &line);
+
+private:
+    QIODevice &in_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    bool end_ = false;
+};
 
 } // namespace textfile

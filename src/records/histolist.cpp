@@ -185,10 +185,9 @@ ChargementHisto lireHisto(QIODevice &in, const QString &prefixe)
     ChargementHisto c;
     c.entrees = enteteHisto(prefixe);
     const QString avant = prefixe + QStringLiteral("  ");
-    while (!c.limiteAtteinte && !in.atEnd()) {
-        QByteArray ligne = in.readLine();
-        if (ligne.endsWith('\n'))
-            ligne.chop(1);
+    textfile::LineReader lecteur(in);
+    QByteArray ligne;
+    while (!c.limiteAtteinte && lecteur.next(ligne)) {
         if (ligne.endsWith('\r'))
             ligne.chop(1);
         // A lone CR also ends a line.

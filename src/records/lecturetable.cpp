@@ -40,8 +40,12 @@ void TableauDatalog::poser(int colonne, int ligne, const QString &texte)
 {
     if (!dedans(colonne, ligne))
         return;
-    if (std::size_t(ligne) >= lignes_.size())
+    if (std::size_t(ligne) >= lignes_.size()) {
+        // Rows are big: growing by copies would move a whole day several times over.
+        if (lignes_.capacity() == 0)
+            lignes_.reserve(std::size_t(kDerniereLigne) + 1);
         lignes_.resize(std::size_t(ligne) + 1);
+    }
     Ligne &l = lignes_[std::size_t(ligne)];
     l.textes[std::size_t(colonne)] = texte;
     const double v = settingsfile::leadingNumber(texte);
@@ -55,10 +59,9 @@ LectureDatalog lireDatalog(QIODevice &in)
     LectureDatalog l;
     int numero = 0; // line number in the file
     int ligne = kPremiereLigneEnreg;
-    while (!in.atEnd()) {
-        QByteArray brut = in.readLine();
-        if (brut.endsWith('\n'))
-            brut.chop(1);
+    textfile::LineReader lecteur(in);
+    QByteArray brut;
+    while (lecteur.next(brut)) {
         if (brut.endsWith('\r'))
             brut.chop(1);
         ++numero;

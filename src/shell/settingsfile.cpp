@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace settingsfile {
@@ -67,26 +69,44 @@ std::optional<double> toNumber(const QString &item)
 
 double leadingNumber(const QString &text)
 {
-    QString kept;
-    bool digits = false, point = false;
+    // Read without building a string: a datalogger day holds some forty thousand cells.
+    std::array<char, 64> kept;
+    std::size_t n = 0;
+    bool digits = false, point = false, tooLong = false;
+    QString longKept;
     for (QChar c : text) {
         if (isBlank(c))
             continue;
-        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && kept.isEmpty()) {
-            kept.append(c);
-        } else if (c.isDigit() && c.unicode() < 0x80) {
-            kept.append(c);
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            kept.append(c);
-            point = true;
-        } else {
+        const bool sign = (c == QLatin1Char('+') || c == QLatin1Char('-')) && n == 0 && longKept.isEmpty();
+        const bool digit = c.isDigit() && c.unicode() < 0x80;
+        const bool dot = c == QLatin1Char('.') && !point;
+        if (!sign && !digit && !dot)
             break;
+        digits = digits || digit;
+        point = point || dot;
+        if (!tooLong && n == kept.size()) {
+            tooLong = true;
+            longKept = QString::fromLatin1(kept.data(), qsizetype(n));
         }
+        if (tooLong)
+            longKept.append(c);
+        else
+            kept[n++] = char(c.unicode());
     }
     if (!digits)
         return 0.0;
-    return kept.toDouble();
+    if (!tooLong) {
+        const char *first = kept.data();
+        const char *last = first + n;
+        if (*first == '+')
+            ++first;
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error == std::errc() && end == last)
+            return value;
+        longKept = QString::fromLatin1(kept.data(), qsizetype(n));
+    }
+    return longKept.toDouble();
 }
 
 long long toWhole(double value)

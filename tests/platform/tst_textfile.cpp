@@ -4,6 +4,7 @@
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTest>
 
@@ -69,6 +70,38 @@ private slots:
         QVERIFY(textfile::appendLine(path, QStringLiteral("a")));
         QVERIFY(textfile::appendLine(path, QStringLiteral("b")));
         QCOMPARE(*textfile::readLines(path), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+
+    void undefinedBytesStayAsControls()
+    {
+        QCOMPARE(textfile::decode1252(QByteArray("\x81\x8C\x9F\xE9")), QStringLiteral("\u0081\u0152\u0178\u00E9"));
+    }
+
+    void lineReaderSplitsAtLineFeeds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
+        QTest::newRow("CR LF, CR kept") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a\r", "b\r"};
+        QTest::newRow("last line unended") << QByteArray("a\n\nb") << QList<QByteArray>{"a", "", "b"};
+        // Lines across the reader's blocks come whole.
+        const QByteArray longLine(100000, 'x');
+        QTest::newRow("longer than a block") << longLine + "\n" + longLine
+                                              << QList<QByteArray>{longLine, longLine};
+    }
+    void lineReaderSplitsAtLineFeeds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QByteArray>, lines);
+        QBuffer in(&bytes);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        textfile::LineReader reader(in);
+        QList<QByteArray> got;
+        QByteArray line;
+        while (reader.next(line))
+            got << line;
+        QCOMPARE(got, lines);
+        QVERIFY(!reader.next(line));
     }
 
     void missingFileReadsAsNothing()

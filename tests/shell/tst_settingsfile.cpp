@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 QByteArray fileBytes(const QString &localPath)
 {
@@ -146,6 +148,13 @@ private slots:
         QTest::newRow("comma is no decimal point") << "1,5" << 1.0;
         QTest::newRow("negative") << "-2" << -2.0;
         QTest::newRow("blanks inside skipped") << "1 2" << 12.0;
+        QTest::newRow("plus sign") << "+7" << 7.0;
+        QTest::newRow("sign only") << "-x" << 0.0;
+        QTest::newRow("no digit before the point") << "-.5" << -0.5;
+        QTest::newRow("point last") << "5." << 5.0;
+        QTest::newRow("second point ends it") << "1.2.3" << 1.2;
+        QTest::newRow("longer than any field") << QString(70, QLatin1Char('9')) + "x" << 1e70;
+        QTest::newRow("beyond a double") << QString(400, QLatin1Char('9')) << std::numeric_limits<double>::infinity();
     }
     void leadingNumberRule()
     {
