@@ -95,6 +95,7 @@ void Picture::endPainting() const
         painter_->end();
         painter_.reset();
     }
+    linePen_.reset();
 }
 
 const QImage &Picture::image() const
@@ -106,6 +107,10 @@ const QImage &Picture::image() const
 
 void Picture::applyPen(QPainter &p, std::uint32_t color) const
 {
+    const LinePen want{color, drawWidth_, drawWidth_ == 1 ? drawStyle_ : vbSolid};
+    if (linePen_ == want)
+        return;
+    linePen_ = want;
     QPen pen(QColor::fromRgb(vbRgb(color)));
     pen.setWidth(drawWidth_);
     pen.setCapStyle(Qt::SquareCap);
@@ -149,6 +154,21 @@ void Picture::line(int x1, int y1, int x2, int y2, std::uint32_t color)
     currentY_ = y2;
 }
 
+void Picture::lines(const QList<QLine> &twips, std::uint32_t color)
+{
+    if (twips.isEmpty())
+        return;
+    QVarLengthArray<QLine, 512> pixels;
+    pixels.reserve(twips.size());
+    for (const QLine &l : twips)
+        pixels.append(QLine(px(l.x1()), px(l.y1()), px(l.x2()), px(l.y2())));
+    QPainter &p = painter();
+    applyPen(p, color);
+    p.drawLines(pixels.constData(), int(pixels.size()));
+    currentX_ = twips.last().x2();
+    currentY_ = twips.last().y2();
+}
+
 void Picture::box(int x1, int y1, int x2, int y2, std::uint32_t color, bool filled)
 {
     const QRect r = QRect(QPoint(px(x1), px(y1)), QPoint(px(x2), px(y2))).normalized();
@@ -183,6 +203,7 @@ void Picture::psetRow(int x1, int x2, int step, int y, std::uint32_t color)
     QPainter &p = painter();
     const QColor c = QColor::fromRgb(vbRgb(color));
     p.setPen(Qt::NoPen);
+    linePen_.reset();
     p.setBrush(c);
     p.drawRects(dots.constData(), int(dots.size()));
     currentX_ = x - step;
@@ -219,6 +240,7 @@ void Picture::print(const QString &text, bool newLine)
     QPainter &p = painter();
     p.setFont(font_);
     p.setPen(QColor::fromRgb(vbRgb(foreColor_)));
+    linePen_.reset();
     const QFontMetrics fm(font_);
     p.drawText(QPoint(px(currentX_), px(currentY_) + fm.ascent()), text);
     if (newLine) {

@@ -1,10 +1,13 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QLine>
+#include <QList>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -44,6 +47,9 @@ public:
     // A line in the fore colour or the given one; the current position moves to its end.
     void line(int x1, int y1, int x2, int y2);
     void line(int x1, int y1, int x2, int y2, std::uint32_t color);
+    // Many lines of one colour, in twips, drawn as line() draws each; the current point
+    // ends at the last one's end.
+    void lines(const QList<QLine> &twips, std::uint32_t color);
     // A rectangle outline, or filled with the colour, corners included.
     void box(int x1, int y1, int x2, int y2, std::uint32_t color, bool filled = false);
     void pset(int x, int y, std::uint32_t color);
@@ -93,6 +99,14 @@ private:
 
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;
+    // The line pen the painter holds; a chart draws thousands of segments in one colour.
+    struct LinePen {
+        std::uint32_t color;
+        int width;
+        int style;
+        bool operator==(const LinePen &) const = default;
+    };
+    mutable std::optional<LinePen> linePen_;
     bool repaintPending_ = false;
     std::uint32_t backColor_ = 0xFFFFFF;
     std::uint32_t foreColor_ = 0x000000;

@@ -376,15 +376,25 @@ void LectureDatalogger2::AffichageCourbes()
     const TableauDatalog &t = table();
     // Rows past the table's end hold nothing and are not drawn.
     const int derniere = std::min(NbLignesDatalog, TableauDatalog::kDerniereLigne - LigneDebut);
-    // One curve at a time, so the pen changes 18 times a redraw rather than at every
-    // segment; where two curves cross, the later one in the order lies on top.
+    // One curve at a time, drawn in one call, so the pen changes 18 times a redraw rather
+    // than at every segment; where two curves cross, the later one in the order lies on top.
+    QList<QLine> segments;
+    segments.reserve(derniere + 1);
     for (int k : kOrdreTrace) {
         if (!cochee[std::size_t(k)])
             continue;
         const std::uint32_t couleur = courbes()[std::size_t(k)].couleur;
         double &courant = ValeurCourbe[std::size_t(k)];
         int &precedent = ValeurPrecedente[std::size_t(k)];
+        segments.clear();
         QLine dernier; // the last segment drawn, in pixels: drawing it again changes nothing
+        auto tracer = [&](int x1, int y1, int x2, int y2) {
+            const QLine segment(enPixels(x1), enPixels(y1), enPixels(x2), enPixels(y2));
+            if (segment == dernier)
+                return;
+            segments.append(QLine(x1, y1, x2, y2));
+            dernier = segment;
+        };
         for (int i = 0; i <= derniere; ++i) {
             const int r = LigneDebut + i;
             courant = valeurTracee(k, t.valeur(k + 2, r));
@@ -392,24 +402,22 @@ void LectureDatalogger2::AffichageCourbes()
                 if (courant > 1) {
                     const int y = int(std::lround(PasY * (256 - courant)));
                     if (k == 13)
-                        Picture1->line(0, y, 5035, y, couleur);
+                        tracer(0, y, 5035, y);
                     else
-                        Picture1->line(5037, y, 10080, y, couleur);
+                        tracer(5037, y, 10080, y);
                 }
             } else {
                 const int x = i * PasX;
                 const int xp = (i - 1) * PasX;
                 const int y = int(std::lround(PasY * (256 - courant)));
                 const int yp = PasY * 256 - PasY * precedent;
-                const QLine segment(enPixels(x), enPixels(y), enPixels(xp), enPixels(yp));
                 // Segments wholly right of the chart cannot be seen.
-                if (xp <= largeur && segment != dernier) {
-                    Picture1->line(x, y, xp, yp, couleur);
-                    dernier = segment;
-                }
+                if (xp <= largeur)
+                    tracer(x, y, xp, yp);
             }
             precedent = int(settingsfile::toWhole(courant));
         }
+        Picture1->lines(segments, couleur);
     }
     for (int k = 0; k < kNbCourbes; ++k)
         ValeurPrecedente[std::size_t(k)] = int(settingsfile::toWhole(ValeurCourbe[std::size_t(k)]));

@@ -25,6 +25,40 @@ int countOnRow(const Picture &pic, int y, int x1, int x2, std::uint32_t color)
 class PictureTest : public QObject {
     Q_OBJECT
 private slots:
+    // Many lines in one call draw what one call per line draws, and a pen changed by text,
+    // dots or another style between lines is never reused.
+    void manyLinesDrawAsOneByOne()
+    {
+        Picture one, many;
+        for (Picture *p : {&one, &many}) {
+            placeTrace(*p);
+            p->setBackColor(vb::Black);
+            p->cls();
+        }
+        QList<QLine> zigzag;
+        for (int i = 0; i < 200; ++i)
+            zigzag << QLine(i * 45, 1000 + (i % 7) * 150, (i + 1) * 45, 1000 + ((i + 3) % 7) * 150);
+        for (const QLine &l : zigzag)
+            one.line(l.x1(), l.y1(), l.x2(), l.y2(), vb::Cyan);
+        many.lines(zigzag, vb::Cyan);
+        QCOMPARE(many.image(), one.image());
+        QCOMPARE(many.currentX(), zigzag.last().x2());
+        QCOMPARE(many.currentY(), zigzag.last().y2());
+
+        Picture pic;
+        placeTrace(pic);
+        pic.setBackColor(vb::Black);
+        pic.line(0, 300, 3000, 300, vb::Red);
+        pic.setForeColor(vb::White);
+        pic.print(QStringLiteral("X"));
+        pic.psetRow(0, 3000, 60, 600, vb::Green);
+        pic.line(0, 900, 3000, 900, vb::Red);
+        QCOMPARE(countOnRow(pic, 900, 0, 3000, vb::Red), 201);
+        pic.setDrawStyle(Picture::vbDot);
+        pic.line(0, 1200, 3000, 1200, vb::Red);
+        QVERIFY(countOnRow(pic, 1200, 0, 3000, vb::Red) < 150);
+    }
+
     void drawsInTwipsAndReadsBack()
     {
         Picture pic;
