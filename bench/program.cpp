@@ -4,7 +4,10 @@
 // datalogger records all eight and the three viewers are open with a day loaded. Reports the
 // frames answered, the frames left unanswered, the reply latency and the CPU time, for the
 // starts and the opening of the windows, then for the steady run. Goal: reply latency p99
-// under 1 ms, no frame unanswered.
+// under 1 ms, no frame unanswered (a parameter frame is never answered: the controller sends
+// it in place of a status frame after a parameter read, without the mark). The operator's
+// actions come one at a time, a tenth of a second apart; the longest time the event loop was
+// held is reported with the action before it.
 //
 //   bench-program [seconds]     (the steady run, default 10)
 //
@@ -40,6 +43,9 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <cstdio>
 #include <memory>
 
@@ -87,26 +93,39 @@ void activateDatalogger()
     }
 }
 
-// The three viewers open, the day loaded and drawn, the day's strips shown.
-void openViewers(const QDate &day)
+// What the operator does, one action at a time: the three viewers opened, the day
+// chosen, loaded and each curve ticked, the day's strips shown.
+std::vector<std::pair<const char *, std::function<void()>>> viewerActions(const QDate &day)
 {
-    forms().get<SelectionStart>()->SauvTraces();
-    showLectureDatalogger2();
-    LectureDatalogger2 *l = forms().get<LectureDatalogger2>();
-    l->Combo1->setCurrentIndex(day.month() - 1);
-    l->Combo1_Click();
-    l->Combo2->setCurrentText(QString::number(day.year()));
-    l->Combo2_Click();
-    l->List1->setCurrentRow(0);
-    l->List1_DblClick();
-    for (QCheckBox *b : l->Check1)
-        b->setChecked(true);
-    l->AffichageCourbes();
-    showHisto();
-    showVisualiserImagesHMS();
-    VisualiserImagesHMS *v = forms().get<VisualiserImagesHMS>();
-    v->Timer1_Timer();
-    v->List3_Click(0);
+    auto lecture = [] { return forms().get<LectureDatalogger2>(); };
+    std::vector<std::pair<const char *, std::function<void()>>> a = {
+        {"day strips saved", [] { forms().get<SelectionStart>()->SauvTraces(); }},
+        {"datalogger viewer opened", [] { showLectureDatalogger2(); }},
+        {"month chosen",
+         [=] {
+             lecture()->Combo1->setCurrentIndex(day.month() - 1);
+             lecture()->Combo1_Click();
+         }},
+        {"year chosen",
+         [=] {
+             lecture()->Combo2->setCurrentText(QString::number(day.year()));
+             lecture()->Combo2_Click();
+         }},
+        {"day loaded",
+         [=] {
+             lecture()->List1->setCurrentRow(0);
+             lecture()->List1_DblClick();
+         }},
+    };
+    for (int k = 0; k < kNbCourbes; ++k)
+        a.push_back({"curve ticked", [=] { lecture()->Check1[std::size_t(k)]->click(); }});
+    a.push_back({"activity log opened", [] { showHisto(); }});
+    a.push_back({"strip viewer opened", [] {
+                     showVisualiserImagesHMS();
+                     forms().get<VisualiserImagesHMS>()->Timer1_Timer();
+                 }});
+    a.push_back({"strip date chosen", [] { forms().get<VisualiserImagesHMS>()->List3_Click(0); }});
+    return a;
 }
 
 void printStage(const char *what, double seconds, qint64 sent, const Stats &pc, const Stats &line)
@@ -226,12 +245,51 @@ int main(int argc, char *argv[])
         // The last replies on their way; exit, not quit: the schedule window refuses a close.
         QTimer::singleShot(200, &app, [] { QCoreApplication::exit(0); });
     };
+    // The operator's actions, a tenth of a second apart, each on a timer of its own: a Start
+    // click waits for its LE in an event loop of its own while the next actions come in.
+    std::vector<std::pair<const char *, std::function<void()>>> actions;
+    actions.push_back({"datalogger activated", [&record] {
+                           activateDatalogger();
+                           record.start();
+                       }});
+    actions.push_back({"LEs armed in Normal mode", [schedule] {
+                           for (int j = 0; j < kEngines; ++j) {
+                               M1.NumLESel = j + 1;
+                               MListeMode_Click(1);
+                               schedule->Timer1_Timer();
+                           }
+                       }});
+    for (int j = 0; j < kEngines; ++j)
+        actions.push_back({"Start clicked", [schedule, j] { schedule->ligne(j).start->click(); }});
+    for (auto &a : viewerActions(day))
+        actions.push_back(std::move(a));
+    std::size_t actionsDone = 0;
+    const char *lastAction = "none yet";
+
+    // The longest time the event loop was held: a 2 ms timer that comes late by as much.
+    std::array<qint64, Controllers::kStages> longestTurn{};
+    std::array<const char *, Controllers::kStages> longestAfter{};
+    qint64 lastProbe = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(2);
+    QObject::connect(&probe, &QTimer::timeout, &app, [&] {
+        const qint64 now = nowNs();
+        const std::size_t st = std::size_t(controllers.stage.load());
+        if (lastProbe != 0 && now - lastProbe > longestTurn[st]) {
+            longestTurn[st] = now - lastProbe;
+            longestAfter[st] = lastAction;
+        }
+        lastProbe = now;
+    });
+    probe.start();
+
     int startsRunning = 0;
     QTimer watch;
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
-        // The starts are over once all eight run, or after a minute.
-        if (running() < kEngines && nowNs() - t0 < 60'000'000'000LL)
+        // The starts are over once all eight run and the operator is done, or after a minute.
+        if ((running() < kEngines || actionsDone < actions.size()) && nowNs() - t0 < 60'000'000'000LL)
             return;
         watch.stop();
         startsRunning = running();
@@ -241,25 +299,16 @@ int main(int argc, char *argv[])
         t0 = now;
         cpuPc0 = cpuSeconds(RUSAGE_THREAD);
         controllers.stage = kSteady;
+        lastAction = "none (steady run)";
         QTimer::singleShot(seconds * 1000, &app, endOfRun);
     });
-
-    // Stage 1: every LE armed in Normal mode from the run-mode menu and started by its Start
-    // button (each start lets the others' come in while it waits for its parameters), the
-    // datalogger activated, the viewers opened.
-    QTimer::singleShot(200, &app, [&] {
-        activateDatalogger();
-        record.start();
-        for (int j = 0; j < kEngines; ++j) {
-            M1.NumLESel = j + 1;
-            MListeMode_Click(1);
-            schedule->Timer1_Timer();
-        }
-        for (int j = 0; j < kEngines; ++j)
-            QTimer::singleShot(0, &app, [schedule, j] { schedule->ligne(j).start->click(); });
-        QTimer::singleShot(0, &app, [day] { openViewers(day); });
-        watch.start();
-    });
+    watch.start();
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        QTimer::singleShot(200 + 100 * int(i), &app, [&, i] {
+            lastAction = actions[i].first;
+            actions[i].second();
+            ++actionsDone;
+        });
 
     app.exec();
     record.stop();
@@ -267,7 +316,8 @@ int main(int argc, char *argv[])
     controllers.wait();
     const double cpuProcess = cpuSeconds(RUSAGE_SELF) - cpuProcess0;
 
-    const qint64 unanswered = controllers.framesSent - (controllers.replies - controllers.badReplies);
+    const qint64 unanswered =
+        controllers.framesSent - controllers.parameterFrames - (controllers.replies - controllers.badReplies);
     const Stats steady = statsOf(pcNs[kSteady]);
     std::printf("eight links, a frame every %d ms each (ten times 19200 baud); the schedule, the datalogger "
                 "(a record step each second) and the three viewers running\n",
@@ -275,14 +325,18 @@ int main(int argc, char *argv[])
     printStage("starts of the eight LEs and opening of the windows", wall[kStarts], controllers.framesSentIn[kStarts],
                statsOf(pcNs[kStarts]), statsOf(controllers.lineNs[kStarts]));
     std::printf("  %d of 8 LEs in phase 5 at its end; program thread CPU %.2f s\n", startsRunning, cpuPc[kStarts]);
+    std::printf("  event loop held at most %.1f ms, after \"%s\"\n", double(longestTurn[kStarts]) / 1e6,
+                longestAfter[kStarts]);
     printStage("steady run", wall[kSteady], controllers.framesSentIn[kSteady], steady,
                statsOf(controllers.lineNs[kSteady]));
-    std::printf("  program thread CPU %.2f s (%.1f %% of one core)\n", cpuPc[kSteady],
-                100.0 * cpuPc[kSteady] / wall[kSteady]);
-    std::printf("whole run: %lld frames written, %lld replies (%lld not well formed), %lld frames unanswered; "
+    std::printf("  program thread CPU %.2f s (%.1f %% of one core); event loop held at most %.1f ms\n", cpuPc[kSteady],
+                100.0 * cpuPc[kSteady] / wall[kSteady], double(longestTurn[kSteady]) / 1e6);
+    std::printf("whole run: %lld frames written (%lld parameter frames), %lld replies (%lld not well formed), "
+                "%lld frames unanswered; "
                 "%d of 8 LEs in phase 5 at the end; %d records in LE-1's file of today; %d message boxes; "
                 "process CPU %.2f s with the simulators\n",
-                controllers.framesSent, controllers.replies, controllers.badReplies, unanswered, running(),
+                controllers.framesSent, controllers.parameterFrames, controllers.replies, controllers.badReplies,
+                unanswered, running(),
                 [] {
                     QFile f(drivec::toLocal(datafolder::subFolderPath(QStringLiteral("Stat")) + QLatin1Char('\\') +
                                             datalog::nomFichier(1, QDate::currentDate())));

@@ -67,6 +67,7 @@ public:
     std::array<std::vector<qint64>, kStages> lineNs;
     std::array<qint64, kStages> framesSentIn{}; // frames written in each stage
     qint64 framesSent = 0, replies = 0, badReplies = 0;
+    qint64 parameterFrames = 0; // sent without the mark: never answered
 
 protected:
     void run() override
@@ -102,6 +103,7 @@ protected:
         exec();
         for (auto &s : sim) {
             framesSent += s->framesSent();
+            parameterFrames += s->controller().parameterReads();
             s.reset();
         }
         context = nullptr;

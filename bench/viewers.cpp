@@ -66,6 +66,11 @@ int main(int argc, char *argv[])
     LectureDatalogger2 w;
     w.load();
     QByteArray jour = jourComplet();
+    report("datalogger day file, 1440 records, read into a table", 20, 16, [&] {
+        QBuffer in(&jour);
+        in.open(QIODevice::ReadOnly);
+        (void)lireDatalog(in);
+    });
     QBuffer in(&jour);
     in.open(QIODevice::ReadOnly);
     LectureDatalog l = lireDatalog(in);
