@@ -118,7 +118,7 @@ void fitCaption(QPushButton *b)
 
 KorvaParameters::KorvaParameters(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral(" KORVA Parameters"));
     setBackColor(this, vbColor(0xFF8080));
     setFixedSize(twipsSize(9360, 9315));

@@ -57,7 +57,7 @@ QStringList lignesCodesErreur()
 
 MessagesError::MessagesError(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsSize(6840, 4725));
     setBackColor(this, vbColor(0xFFC0C0));
     List1 = new QListWidget(this);

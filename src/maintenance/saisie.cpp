@@ -52,7 +52,7 @@ VerdictSaisie verifierSaisie(int ligne, const QString &entree, const QString &mi
 
 Saisie::Saisie(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("  Input parameters"));
     setFixedSize(twipsSize(3600, 2955));
     setBackColor(this, vbColor(kFond));

@@ -27,7 +27,7 @@ QString ligneParamRafraichie(int parametre, int valeur)
 
 ValeurDesParam::ValeurDesParam(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral(" Read LE Settings"));
     setFixedSize(twipsSize(kLargeur, 7530));

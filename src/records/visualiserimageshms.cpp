@@ -117,7 +117,7 @@ void VisualiserImagesHMS::List3_Click(int ligne)
     const QString date = dateDeLigne(List3->item(ligne)->text());
     QStringList illisibles;
     for (int k = 0; k < 8; ++k) {
-        const QString chemin = drivec::toLocal(datafolder::dayStripImage(date, k));
+        const QString chemin = drivec::toLocal(datafolder::dayStripImageOfFileDate(date, k));
         Picture *p = PictureLE[std::size_t(k)];
         // A missing or unreadable image leaves its strip grey, not the last date's strip.
         if (!p->loadBmp(chemin)) {

@@ -4,7 +4,6 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/twips.h"
-#include "records/visualiserimageshms.h"
 #include "schedule/daystrip.h"
 #include "schedule/runner.h"
 #include "schedule/stripediting.h"
@@ -346,10 +345,10 @@ void SelectionStart::Timer1_Timer()
 
 void SelectionStart::chargerImagesDuJour(const std::function<bool(int j)> &charger)
 {
-    const QString date = dateDuJourPourFichier();
+    const QDate today = Clock::instance().now().date();
     for (int j = 0; j < kLECount; ++j)
         if (charger(j))
-            ligne(j).bande->loadBmp(drivec::toLocal(datafolder::dayStripImage(date, j)));
+            ligne(j).bande->loadBmp(drivec::toLocal(datafolder::dayStripImage(today, j)));
 }
 
 bool SelectionStart::closingStep()
@@ -625,7 +624,6 @@ void wireSchedule()
         if (loaded())
             forms().get<SelectionStart>()->hide();
     };
-    scheduleHooks().showVisualiserImagesHMS = [] { showVisualiserImagesHMS(); };
     logHooks().setStartButtonCyan = [loaded](int j) {
         if (loaded() && j >= 0 && j < kLECount)
             setBackColor(forms().get<SelectionStart>()->ligne(j).start, vbColor(vb::Cyan));

@@ -19,7 +19,7 @@ const QColor kBoxGrey = vbColor(vb::Grey);
 
 BoiteDialogue::BoiteDialogue(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral(" Warning !"));
     setBackColor(this, kBoxGrey);
     setFixedSize(twipsSize(4560, 3255));

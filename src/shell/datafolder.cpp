@@ -65,4 +65,11 @@ QString dayStripImage(const QString &dateText, int leIndex)
     return dayStripNamed(dateForFileName(dateText), leIndex);
 }
 
+QString dayStripImageOfFileDate(const QString &fileDate, int leIndex)
+{
+    QString safe = fileDate;
+    safe.remove(QLatin1Char('/')).remove(QLatin1Char('\\'));
+    return dayStripNamed(safe, leIndex);
+}
+
 } // namespace datafolder

@@ -39,5 +39,7 @@ bool isPresent(const QString &windowsPath);
 QString dayStripImage(const QDate &date, int leIndex);
 // The same for a date text in the system's short form (read in that form, never guessed).
 QString dayStripImage(const QString &dateText, int leIndex);
+// The same for a date already in the names' form DD.MM.YYYY, taken as it stands.
+QString dayStripImageOfFileDate(const QString &fileDate, int leIndex);
 
 } // namespace datafolder

@@ -22,7 +22,7 @@ void closeLater()
 
 FenQuestion::FenQuestion(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral(" "));
     setFixedSize(twipsSize(3600, 1725));
     Label1 = new QLabel(this);

@@ -30,7 +30,7 @@ SettingsHooks &settingsHooks()
 
 ParamLogicielVB::ParamLogicielVB(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     // The arrow points at the close box: closing is what saves.
     setWindowTitle(QStringLiteral("  Software Settings") + QString(169, QLatin1Char(' ')) + QStringLiteral("Save --->"));

@@ -5,6 +5,7 @@
 
 #include "link/trace.h"
 #include "platform/colors.h"
+#include "records/viewers.h"
 #include "records/visualiserimageshms.h"
 #include "shell/log.h"
 #include "shell/loghooks.h"
@@ -330,6 +331,7 @@ private slots:
     void visualiserShowsTheOccupationViewer()
     {
         ScheduleRig rig;
+        wireViewers();
         rig.w->mnu2Visualiser->trigger();
         QVERIFY(forms().isLoaded<VisualiserImagesHMS>());
         QVERIFY(forms().get<VisualiserImagesHMS>()->isVisible());

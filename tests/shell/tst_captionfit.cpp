@@ -311,6 +311,25 @@ private slots:
         forms().destroyAll();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n  "))));
     }
+
+    // A window of its own in the task bar only where the program had one: the rest are tool
+    // windows, which task bars leave out.
+    void windowsStayOutOfTheTaskBar_data() { captionsReadWhole_data(); }
+    void windowsStayOutOfTheTaskBar()
+    {
+        QFETCH(int, index);
+        TestEnv env;
+        const QString oldDir = QDir::currentPath();
+        QWidget *window = windows()[index].open();
+        QVERIFY(window);
+        static const QStringList inTaskBar = {"EspionStart", "Usures", "OKTransfert", "OperationDuration"};
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        const bool tool = window->windowType() == Qt::Tool;
+        QDir::setCurrent(oldDir);
+        forms().destroyAll();
+        if (!inTaskBar.contains(name))
+            QVERIFY2(tool, qPrintable(name));
+    }
 };
 ORBELA_TEST(CaptionFitTest)
 #include "tst_captionfit.moc"

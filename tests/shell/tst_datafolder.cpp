@@ -131,6 +131,11 @@ private slots:
                  QStringLiteral("C:\\Lamps\\Images_Traces\\03.07.2026_02.bmp"));
         QCOMPARE(datafolder::dayStripImage(QStringLiteral("03.07.2026"), 7),
                  QStringLiteral("C:\\Lamps\\Images_Traces\\03.07.2026_09.bmp"));
+        // A date taken from a name is never read again in the system's form.
+        QCOMPARE(datafolder::dayStripImageOfFileDate(QStringLiteral("02.01.2027"), 1),
+                 QStringLiteral("C:\\Lamps\\Images_Traces\\02.01.2027_03.bmp"));
+        QCOMPARE(datafolder::dayStripImageOfFileDate(QStringLiteral("..\\02/01.2027"), 1),
+                 QStringLiteral("C:\\Lamps\\Images_Traces\\..0201.2027_03.bmp"));
     }
 };
 ORBELA_TEST(DataFolderTest)
