@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -181,6 +182,24 @@ private slots:
         QCOMPARE(h->List1->count(), 0);
         QCOMPARE(env.dialogs.texts(), QStringList{QStringLiteral("The file is empty ... ")});
         QVERIFY(!QFileInfo::exists(cheminHisto()));
+    }
+
+    // A log that is there but cannot be opened (here a folder in its place) is said so, and
+    // the list holds nothing of an earlier loading.
+    void unreadableLogIsSaidSo()
+    {
+        TestEnv env;
+        ecrireLog(textfile::encode1252(ligne("LE1  Stop") + "\r\n"));
+        Histo *h = forms().get<Histo>();
+        h->Timer1_Timer();
+        QCOMPARE(h->List1->count(), 4);
+        QVERIFY(QFile::remove(cheminHisto()));
+        QVERIFY(QDir().mkpath(cheminHisto()));
+        h->Timer1_Timer();
+        QCOMPARE(h->List1->count(), 0);
+        QCOMPARE(env.dialogs.texts().size(), 1);
+        QVERIFY(env.dialogs.texts().first().startsWith(QStringLiteral("The file Histo.txt cannot be read: ")));
+        QVERIFY(!h->Timer1.isActive());
     }
 
     void uploadFileReadsTheLogAgain()
