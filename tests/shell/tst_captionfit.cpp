@@ -44,6 +44,9 @@
 #include <QStyle>
 #include <QTest>
 
+#include <optional>
+#include <utility>
+
 #include <functional>
 
 namespace {
@@ -288,6 +291,21 @@ QStringList clipped(QWidget *window)
     return out;
 }
 
+// Opens window `index` of the list, hands it to `look`, then closes every window again.
+template <typename Look>
+auto lookAt(int index, Look look) -> std::optional<decltype(look(nullptr))>
+{
+    TestEnv env;
+    const QString oldDir = QDir::currentPath();
+    QWidget *window = windows()[index].open();
+    std::optional<decltype(look(nullptr))> seen;
+    if (window)
+        seen = look(window);
+    QDir::setCurrent(oldDir);
+    forms().destroyAll();
+    return seen;
+}
+
 } // namespace
 
 class CaptionFitTest : public QObject {
@@ -302,14 +320,9 @@ private slots:
     void captionsReadWhole()
     {
         QFETCH(int, index);
-        TestEnv env;
-        const QString oldDir = QDir::currentPath();
-        QWidget *window = windows()[index].open();
-        QVERIFY(window);
-        const QStringList cut = clipped(window);
-        QDir::setCurrent(oldDir);
-        forms().destroyAll();
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n  "))));
+        const auto cut = lookAt(index, clipped);
+        QVERIFY(cut);
+        QVERIFY2(cut->isEmpty(), qPrintable(cut->join(QLatin1String("\n  "))));
     }
 
     // A window of its own in the task bar only where the program had one: the rest are tool
@@ -318,17 +331,13 @@ private slots:
     void windowsStayOutOfTheTaskBar()
     {
         QFETCH(int, index);
-        TestEnv env;
-        const QString oldDir = QDir::currentPath();
-        QWidget *window = windows()[index].open();
-        QVERIFY(window);
         static const QStringList inTaskBar = {"EspionStart", "Usures", "OKTransfert", "OperationDuration"};
-        const QString name = QString::fromLatin1(window->metaObject()->className());
-        const bool tool = window->windowType() == Qt::Tool;
-        QDir::setCurrent(oldDir);
-        forms().destroyAll();
-        if (!inTaskBar.contains(name))
-            QVERIFY2(tool, qPrintable(name));
+        const auto kind = lookAt(index, [](QWidget *w) {
+            return std::pair(QString::fromLatin1(w->metaObject()->className()), w->windowType());
+        });
+        QVERIFY(kind);
+        if (!inTaskBar.contains(kind->first))
+            QVERIFY2(kind->second == Qt::Tool, qPrintable(kind->first));
     }
 };
 ORBELA_TEST(CaptionFitTest)
