@@ -44,10 +44,9 @@
 #include <QStyle>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 #include <utility>
-
-#include <functional>
 
 namespace {
 
