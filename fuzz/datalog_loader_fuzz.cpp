@@ -1,20 +1,13 @@
 // Any bytes as a datalogger file go through the viewer's loader: every line lands in its
 // own row, the row count stays within the table, and a line the loader did not take as a
 // record of 29 items is always told to the user.
+#include "fuzzcheck.h"
 #include "records/lecturetable.h"
 
 #include <QBuffer>
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-void check(bool ok)
-{
-    if (!ok)
-        __builtin_trap();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,19 +1,12 @@
 // Any bytes the line can deliver go through the frame decoder and the reply builder;
 // the reply must always be 34 bytes ending in CR LF, and a decoded frame written back as
 // text must decode to the same fields.
+#include "fuzzcheck.h"
 #include "link/framecodec.h"
 #include "shell/settingsfile.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-void check(bool ok)
-{
-    if (!ok)
-        __builtin_trap();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,5 +1,6 @@
 // Any bytes as Histo.txt go through the viewer's loading and tidy; the tidy worked out per
 // entry must give what the literal pass (one walk per removal) gives.
+#include "fuzzcheck.h"
 #include "../tests/records/histoliteral.h"
 #include "records/histolist.h"
 
@@ -7,14 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-void check(bool ok)
-{
-    if (!ok)
-        __builtin_trap();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
