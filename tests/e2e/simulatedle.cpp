@@ -1,4 +1,5 @@
 #include "simulatedle.h"
+#include "linesetup.h"
 
 #include "platform/drivec.h"
 #include "platform/textfile.h"
@@ -15,21 +16,10 @@ int replyByte(const korva::RecordedReply &r, int i) { return quint8(r.bytes.at(i
 
 SimulatedLE::SimulatedLE(int le) : j(le), env(std::make_unique<TestEnv>()), sim(std::make_unique<korva::Simulator>())
 {
-    M1.CheminDossier = QStringLiteral("C:\\Lamps");
-    drivec::makeFolder(M1.CheminDossier);
-    M1.HeureDuJour = QStringLiteral("14:05:09");
-    M1.DateDuJour = QStringLiteral("03/07/2026");
+    prepareDataFolder();
     M1.NumLESel = 1;
-    textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")),
-                         QStringList(8, QStringLiteral(" 50 ")));
-    if (!sim->open())
+    if (!sim->open() || !linkAsComPort(sim->slavePath(), j + 1))
         return;
-    const QString dosdevices = drivec::dataHome() + QStringLiteral("/dosdevices");
-    QDir().mkpath(dosdevices);
-    if (!QFile::link(sim->slavePath(), dosdevices + QStringLiteral("/com%1").arg(j + 1)))
-        return;
-    M1.PortCOMTexte[std::size_t(j)] = QString::number(j + 1);
-    M1.PortCOMActif[std::size_t(j)] = QStringLiteral("1");
     Log *log = forms().get<Log>();
     wireProgram(log);
     for (QCheckBox *c : settings()->Check1)

@@ -1,6 +1,7 @@
 // The alarm supervision against six controller simulators on pseudo-terminals: the real
 // ports, frame handlers and replies, with the alarm windows' ticks and the stop-all
 // sequencer run by hand.
+#include "linesetup.h"
 #include "alarms/alarmswitches.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
@@ -64,23 +65,14 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>();
-        M1.CheminDossier = QStringLiteral("C:\\Lamps");
-        drivec::makeFolder(M1.CheminDossier);
-        M1.HeureDuJour = QStringLiteral("14:05:09");
-        M1.DateDuJour = QStringLiteral("03/07/2026");
-        textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")),
-                             QStringList(8, QStringLiteral(" 50 ")));
-        const QString dosdevices = drivec::dataHome() + QStringLiteral("/dosdevices");
-        QDir().mkpath(dosdevices);
+        prepareDataFolder();
         for (std::size_t j = 0; j < 6; ++j) {
             sims[j] = std::make_unique<korva::Simulator>();
             QString error;
             QVERIFY2(sims[j]->open(&error), qPrintable(error));
             korva::Controller &c = sims[j]->controller();
             c.forcePhase(5, c.phase5Step());
-            QVERIFY(QFile::link(sims[j]->slavePath(), dosdevices + QStringLiteral("/com%1").arg(j + 1)));
-            M1.PortCOMTexte[j] = QString::number(j + 1);
-            M1.PortCOMActif[j] = QStringLiteral("1");
+            QVERIFY(linkAsComPort(sims[j]->slavePath(), int(j) + 1));
         }
         log = forms().get<Log>();
         wireProgram(log);

@@ -1,6 +1,7 @@
 // Collective start and stop from the main window against four controller simulators on
 // pseudo-terminals, one of whose ports is closed: the read request, the parameter frame and
 // the run command of each open LE in turn, then the stop command on every line.
+#include "linesetup.h"
 #include "korvasimulator.h"
 #include "link/framehandler.h"
 #include "maintenance/oktransfert.h"
@@ -60,22 +61,13 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>();
-        M1.CheminDossier = QStringLiteral("C:\\Lamps");
-        drivec::makeFolder(M1.CheminDossier);
-        M1.HeureDuJour = QStringLiteral("14:05:09");
-        M1.DateDuJour = QStringLiteral("03/07/2026");
-        textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")),
-                             QStringList(8, QStringLiteral(" 50 ")));
-        const QString dosdevices = drivec::dataHome() + QStringLiteral("/dosdevices");
-        QDir().mkpath(dosdevices);
+        prepareDataFolder();
         for (int j = 0; j < kSims; ++j) {
             auto &sim = sims[std::size_t(j)];
             sim = std::make_unique<korva::Simulator>();
             QString error;
             QVERIFY2(sim->open(&error), qPrintable(error));
-            QVERIFY(QFile::link(sim->slavePath(), dosdevices + QStringLiteral("/com%1").arg(j + 1)));
-            M1.PortCOMTexte[std::size_t(j)] = QString::number(j + 1);
-            M1.PortCOMActif[std::size_t(j)] = j == kClosed ? QStringLiteral("0") : QStringLiteral("1");
+            QVERIFY(linkAsComPort(sim->slavePath(), j + 1, j != kClosed));
             korva::Simulator *s = sim.get();
             connect(s, &korva::Simulator::frameSent, this, [this, s, j] {
                 if (!s->frames().isEmpty() && s->frames().last().kind == korva::FrameKind::Parameter)

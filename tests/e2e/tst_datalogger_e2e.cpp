@@ -1,6 +1,7 @@
 // The datalogger against a simulated controller on a pseudo-terminal: the controller holds
 // phase 5 with fixed readings, the LE is activated from the datalogger window opened from
 // its trace pane, and the record step writes the line its row in the main window gives.
+#include "linesetup.h"
 #include "korvasimulator.h"
 #include "link/framehandler.h"
 #include "platform/drivec.h"
@@ -73,11 +74,7 @@ private slots:
         s.mat = 35;
         s.sht = 41;
 
-        const QString dosdevices = drivec::dataHome() + QStringLiteral("/dosdevices");
-        QDir().mkpath(dosdevices);
-        QVERIFY(QFile::link(sim->slavePath(), dosdevices + QStringLiteral("/com2")));
-        M1.PortCOMTexte[kJ] = QStringLiteral("2");
-        M1.PortCOMActif[kJ] = QStringLiteral("1");
+        QVERIFY(linkAsComPort(sim->slavePath(), kJ + 1));
         log = forms().get<Log>();
         wireProgram(log);
         log->ActivationCOM();

@@ -1,6 +1,7 @@
 // The parameter editor against simulated controllers on pseudo-terminals: LE3 on COM3 and
 // LE5 on COM5. "Read Settings" brings LE3's block into the table; a row changed in the
 // value-entry box and "Write Settings" reach LE3's block and no other controller.
+#include "linesetup.h"
 #include "korvasimulator.h"
 #include "link/framehandler.h"
 #include "maintenance/korvaparameters.h"
@@ -61,8 +62,6 @@ private slots:
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         drivec::makeFolder(M1.CheminDossier);
         texttables::fillParamRangeTexts();
-        const QString dosdevices = drivec::dataHome() + QStringLiteral("/dosdevices");
-        QDir().mkpath(dosdevices);
         for (int k = 0; k < 2; ++k) {
             const int le = k == 0 ? kLE : kOther;
             sims[std::size_t(k)] = std::make_unique<korva::Simulator>();
@@ -71,9 +70,7 @@ private slots:
             QVERIFY2(s.open(&error), qPrintable(error));
             for (int p = 9; p < 32; ++p)
                 s.controller().setParameter(p, std::uint8_t(le * 10 + p));
-            QVERIFY(QFile::link(s.slavePath(), dosdevices + QStringLiteral("/com%1").arg(le)));
-            M1.PortCOMTexte[std::size_t(le - 1)] = QString::number(le);
-            M1.PortCOMActif[std::size_t(le - 1)] = QStringLiteral("1");
+            QVERIFY(linkAsComPort(s.slavePath(), le));
         }
         Log *log = forms().get<Log>();
         wireProgram(log);

@@ -1,5 +1,6 @@
 // One light engine started and stopped through the run control, against the controller
 // simulator on a pseudo-terminal: serial link, frame handler, reply back to the simulator.
+#include "linesetup.h"
 #include "korvasimulator.h"
 #include "link/framehandler.h"
 #include "maintenance/oktransfert.h"
@@ -57,14 +58,9 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnv>();
-        M1.CheminDossier = QStringLiteral("C:\\Lamps");
-        drivec::makeFolder(M1.CheminDossier);
-        M1.HeureDuJour = QStringLiteral("14:05:09");
-        M1.DateDuJour = QStringLiteral("03/07/2026");
+        prepareDataFolder({" 50 ", " 50 ", " 77 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
         M1.NumLESel = 1;
         M1.TexteCodeErreur[18] = QStringLiteral("Stop activated");
-        textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")),
-                             {" 50 ", " 50 ", " 77 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
 
         sim = std::make_unique<korva::Simulator>();
         QString error;
@@ -80,11 +76,7 @@ private slots:
         c.setRestSteps(3);
 
         // The LE's port, COM3, leads to the simulator; the port activation opens it.
-        const QString dosdevices = drivec::dataHome() + QStringLiteral("/dosdevices");
-        QDir().mkpath(dosdevices);
-        QVERIFY(QFile::link(sim->slavePath(), dosdevices + QStringLiteral("/com3")));
-        M1.PortCOMTexte[kJ] = QStringLiteral("3");
-        M1.PortCOMActif[kJ] = QStringLiteral("1");
+        QVERIFY(linkAsComPort(sim->slavePath(), kJ + 1));
         Log *log = forms().get<Log>();
         wireProgram(log);
         log->ActivationCOM();
