@@ -26,16 +26,7 @@ RunRig::RunRig() : env(std::make_unique<TestEnv>())
     log = forms().get<Log>();
     wireProgram(log);
     rc = runControl();
-    runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
-    for (std::size_t j = 0; j < 8; ++j) {
-        CallbackPort &p = port[j];
-        p.opened = [this, j] { return ouvert[j]; };
-        p.input = [this, j] { return attente[j].isEmpty() ? QByteArray() : attente[j].takeFirst(); };
-        p.output = [this, j](const QByteArray &b) {
-            ecrits[j] << b;
-            return true;
-        };
-    }
+    brancher();
 }
 
 RunRig::~RunRig()
@@ -46,8 +37,7 @@ RunRig::~RunRig()
 
 void RunRig::envoyer(int j, const Trame &t)
 {
-    attente[std::size_t(j)] << t.texte();
-    ReceptionTrameLE(j, port[std::size_t(j)], LinkPort::kReceive);
+    envoyer(j, t.texte());
 }
 
 QList<int> RunRig::derniereReponse(int j) const

@@ -2,6 +2,7 @@
 // A small world for the run control: the main window with its run control, eight
 // in-memory ports answered by the real frame handler, and a data folder.
 #include "link/framehandler.h"
+#include "memorylines.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
 #include "testenv.h"
@@ -31,13 +32,14 @@ struct Trame {
     QByteArray texte() const;
 };
 
-class RunRig {
+class RunRig : public MemoryLines {
 public:
     RunRig();
     ~RunRig();
 
     // The controller of LE index j sends a frame; the frame handler answers it.
     void envoyer(int j, const Trame &t);
+    using MemoryLines::envoyer;
     // Bytes of the last reply to LE index j (empty when none).
     QList<int> derniereReponse(int j) const;
     int reponses(int j) const { return int(ecrits[std::size_t(j)].size()); }
@@ -52,8 +54,4 @@ public:
     std::unique_ptr<TestEnv> env;
     Log *log = nullptr;
     RunControl *rc = nullptr;
-    std::array<bool, 8> ouvert{};
-    std::array<QList<QByteArray>, 8> attente{};
-    std::array<QList<QByteArray>, 8> ecrits{};
-    std::array<CallbackPort, 8> port;
 };

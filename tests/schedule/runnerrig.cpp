@@ -24,16 +24,7 @@ RunnerRig::RunnerRig(const QDateTime &now) : env(std::make_unique<TestEnv>(now))
     w = forms().get<SelectionStart>();
     r = runner();
     log->Timer8_Timer();
-    runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
-    for (std::size_t j = 0; j < 8; ++j) {
-        CallbackPort &p = port[j];
-        p.opened = [this, j] { return ouvert[j]; };
-        p.input = [this, j] { return attente[j].isEmpty() ? QByteArray() : attente[j].takeFirst(); };
-        p.output = [this, j](const QByteArray &b) {
-            ecrits[j] << b;
-            return true;
-        };
-    }
+    brancher();
 }
 
 RunnerRig::~RunnerRig()
@@ -53,12 +44,6 @@ QByteArray RunnerRig::trame(int phase, int champ0)
     for (int v : champ)
         out += QByteArray::number(v).rightJustified(5, '0');
     return out;
-}
-
-void RunnerRig::envoyer(int j, const QByteArray &frame)
-{
-    attente[std::size_t(j)] << frame;
-    ReceptionTrameLE(j, port[std::size_t(j)], LinkPort::kReceive);
 }
 
 int RunnerRig::octetReponse(int j, int octet) const

@@ -3,6 +3,7 @@
 // answered by the real frame handler, a fixed clock moved a second at a time, the clock
 // step and the supervisor tick called by hand.
 #include "link/framehandler.h"
+#include "memorylines.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
@@ -17,7 +18,7 @@
 #include <array>
 #include <memory>
 
-class RunnerRig {
+class RunnerRig : public MemoryLines {
 public:
     explicit RunnerRig(const QDateTime &now = QDateTime(QDate(2026, 7, 3), QTime(14, 5, 9)));
     ~RunnerRig();
@@ -25,8 +26,6 @@ public:
     // A status frame of LE index j in `phase` (valid, so it is answered); field 0 = 2 makes
     // it a parameter frame.
     static QByteArray trame(int phase, int champ0 = 0);
-    // The controller of LE index j sends a frame; the frame handler answers it.
-    void envoyer(int j, const QByteArray &frame);
     void envoyerPhase(int j, int phase) { envoyer(j, trame(phase)); }
     // Byte `octet` of the last reply to LE index j, -1 when none.
     int octetReponse(int j, int octet) const;
@@ -53,8 +52,4 @@ public:
     RunControl *rc = nullptr;
     SelectionStart *w = nullptr;
     Runner *r = nullptr;
-    std::array<bool, 8> ouvert{};
-    std::array<QList<QByteArray>, 8> attente{};
-    std::array<QList<QByteArray>, 8> ecrits{};
-    std::array<CallbackPort, 8> port;
 };

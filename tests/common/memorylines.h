@@ -1,0 +1,45 @@
+#pragma once
+// Eight in-memory lines in place of the serial ports, answered by the real frame handler:
+// what a controller sends waits in `attente`, the replies are kept in `ecrits`, and `ouvert`
+// says which port is open.
+#include "link/framehandler.h"
+#include "link/linkport.h"
+#include "runcontrol/runcontrol.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <array>
+
+struct MemoryLines {
+    std::array<bool, 8> ouvert{};
+    std::array<QList<QByteArray>, 8> attente{};
+    std::array<QList<QByteArray>, 8> ecrits{};
+    std::array<CallbackPort, 8> port;
+
+    MemoryLines() = default;
+    MemoryLines(const MemoryLines &) = delete; // the ports' callbacks hold this address
+    MemoryLines &operator=(const MemoryLines &) = delete;
+
+    // The run control sees these ports as open or not; call once the program is wired.
+    void brancher()
+    {
+        runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
+        for (std::size_t j = 0; j < 8; ++j) {
+            CallbackPort &p = port[j];
+            p.opened = [this, j] { return ouvert[j]; };
+            p.input = [this, j] { return attente[j].isEmpty() ? QByteArray() : attente[j].takeFirst(); };
+            p.output = [this, j](const QByteArray &b) {
+                ecrits[j] << b;
+                return true;
+            };
+        }
+    }
+
+    // The controller of LE index j sends a frame; the frame handler answers it.
+    void envoyer(int j, const QByteArray &frame)
+    {
+        attente[std::size_t(j)] << frame;
+        ReceptionTrameLE(j, port[std::size_t(j)], LinkPort::kReceive);
+    }
+};
