@@ -1,6 +1,7 @@
 // The three alarm windows with live values: controls at their places in twips, and
 // pictures saved as PNG files when ORBELA_SCREENSHOT_DIR names a folder
 // (scripts/screenshot-alarms).
+#include "screenshot.h"
 #include "alarmrig.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
@@ -13,16 +14,7 @@
 #include <QTest>
 
 namespace {
-QImage shot(QWidget *w, const char *name)
-{
-    w->show();
-    QCoreApplication::processEvents();
-    const QImage img = w->grab().toImage();
-    const QString dir = qEnvironmentVariable("ORBELA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        img.save(dir + QLatin1Char('/') + QLatin1String(name));
-    return img;
-}
+using screenshot::shot;
 
 // Position and size of a control inside its window's client area (below the menu bar).
 QRect inClient(const QWidget *w) { return QRect(w->mapTo(w->parentWidget(), QPoint(0, 0)), w->size()); }

@@ -1,6 +1,7 @@
 // Pictures of the LE Data window and of the wear-counter window, checked where their
 // colours and places are fixed, and saved as PNGs when ORBELA_SCREENSHOT_DIR names a
 // folder (scripts/screenshot-ledata).
+#include "screenshot.h"
 #include "calibrationfeed.h"
 #include "maintenance/calibrationwiring.h"
 #include "maintenance/coefficients.h"
@@ -22,16 +23,7 @@
 
 namespace {
 
-QImage shot(QWidget *w, const char *name)
-{
-    w->show();
-    QCoreApplication::processEvents();
-    const QImage img = w->grab().toImage();
-    const QString dir = qEnvironmentVariable("ORBELA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        img.save(dir + QLatin1Char('/') + QLatin1String(name));
-    return img;
-}
+using screenshot::shot;
 
 QColor at(const QImage &img, int xTwips, int yTwips) { return img.pixelColor(twipsPoint(xTwips, yTwips)); }
 

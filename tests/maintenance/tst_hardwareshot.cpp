@@ -50,14 +50,12 @@ struct ControleurLE1 {
 class HardwareScreenshotTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnv> env;
-    std::unique_ptr<screenshot::ProgramFont> font;
     Log *log = nullptr;
 
 private slots:
     void init()
     {
         env = std::make_unique<TestEnv>();
-        font = std::make_unique<screenshot::ProgramFont>();
         runHooks() = {};
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         drivec::makeFolder(M1.CheminDossier);
@@ -70,7 +68,6 @@ private slots:
     }
     void cleanup()
     {
-        font.reset();
         env.reset();
         runHooks() = {};
     }

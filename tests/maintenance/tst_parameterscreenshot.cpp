@@ -21,11 +21,8 @@ QColor at(const QImage &img, int xTwips, int yTwips) { return QColor(img.pixel(t
 
 class ParameterScreenshotTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<screenshot::ProgramFont> font_;
 
 private slots:
-    void initTestCase() { font_ = std::make_unique<screenshot::ProgramFont>(); }
-    void cleanupTestCase() { font_.reset(); }
 
     void editorWithATable()
     {

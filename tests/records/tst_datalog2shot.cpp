@@ -1,5 +1,6 @@
 // The datalogger window as a user sees it, with a recording LE and its lamp lit; saved as
 // datalog2.png in ORBELA_SCREENSHOT_DIR when that names a folder (scripts/screenshot-datalog).
+#include "screenshot.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/twips.h"
@@ -39,9 +40,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QImage img = w->grab().toImage();
-        const QString dir = qEnvironmentVariable("ORBELA_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(img.save(dir + QStringLiteral("/datalog2.png")));
+        QVERIFY(screenshot::save(img, QStringLiteral("datalog2.png")));
         QCOMPARE(img.size(), twipsSize(6345, 8430));
         QCOMPARE(QColor(img.pixel(twipsPoint(6000, 400))), vbColor(0xFFC0C0));
         QCOMPARE(QColor(img.pixel(twipsPoint(1980, 6300))), vbColor(0x8080FF)); // the lamp

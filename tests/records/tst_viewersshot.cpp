@@ -1,6 +1,7 @@
 // The three record viewers as a user sees them: the datalogger viewer with a day loaded and
 // drawn, the activity log, the occupation viewer with a date chosen. Saved as PNG files in
 // ORBELA_SCREENSHOT_DIR when that names a folder (scripts/screenshot-viewers).
+#include "screenshot.h"
 #include "datalogfixture.h"
 #include "platform/twips.h"
 #include "records/datalogline.h"
@@ -21,38 +22,12 @@
 
 using namespace datalogfixture;
 
-namespace {
-QImage montrer(QWidget *w, const QString &nom)
-{
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        return {};
-    const QImage img = w->grab().toImage();
-    const QString dir = qEnvironmentVariable("ORBELA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        img.save(dir + QLatin1Char('/') + nom);
-    return img;
-}
-} // namespace
-
 class ViewersScreenshot : public QObject {
     Q_OBJECT
-    QFont before_;
 
 private slots:
-    void initTestCase()
-    {
-        before_ = QApplication::font();
-        QFont font = before_;
-        font.setPixelSize(11);
-        QApplication::setFont(font);
-        QLocale::setDefault(QLocale::c());
-    }
-    void cleanupTestCase()
-    {
-        QApplication::setFont(before_);
-        QLocale::setDefault(QLocale::system());
-    }
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::system()); }
 
     // Each viewer stays out of the task bar; only the activity log has no close box.
     void windowFrames_data()
@@ -120,7 +95,7 @@ private slots:
             w->Check1[std::size_t(k)]->setChecked(true);
         w->AffichageCourbes();
         w->Timer1_Timer();
-        const QImage img = montrer(w, QStringLiteral("viewer-datalogger.png"));
+        const QImage img = screenshot::shot(w, QStringLiteral("viewer-datalogger.png"));
         QVERIFY(!img.isNull());
         QCOMPARE(w->Picture1->geometry(), twipsRect(240, 1320, 10185, 3650));
         QCOMPARE(w->Check1[17]->geometry(), twipsRect(10800, 600 + 240 * 17, 495, 255));
@@ -140,7 +115,7 @@ private slots:
         QVERIFY(textfile::writeWhole(cheminHisto(), lignes));
         Histo *h = forms().get<Histo>();
         h->Timer1_Timer();
-        const QImage img = montrer(h, QStringLiteral("viewer-histo.png"));
+        const QImage img = screenshot::shot(h, QStringLiteral("viewer-histo.png"));
         QVERIFY(!img.isNull());
         QCOMPARE(h->List1->geometry(), twipsRect(120, 120, 13215, 9420));
         h->hide();
@@ -170,7 +145,7 @@ private slots:
         w->Timer1_Timer();
         w->Picture_MouseDown(2);
         w->Picture_MouseMove(0, 4200, 150);
-        const QImage img = montrer(w, QStringLiteral("viewer-occupation.png"));
+        const QImage img = screenshot::shot(w, QStringLiteral("viewer-occupation.png"));
         QVERIFY(!img.isNull());
         QCOMPARE(img.size(), twipsSize(12720, 10200));
         QCOMPARE(w->List2->count(), 2);

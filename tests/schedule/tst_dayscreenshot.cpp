@@ -26,7 +26,6 @@ class ScheduleDayScreenshot : public QObject {
 private slots:
     void drivenDay()
     {
-        screenshot::ProgramFont font;
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(4, 58, 0)));
         SelectionStart *w = rig.w;
         rig.armer(0, QStringLiteral("Asym"));

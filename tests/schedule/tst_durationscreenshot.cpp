@@ -14,7 +14,6 @@ class DurationScreenshot : public QObject {
 private slots:
     void oneLE()
     {
-        screenshot::ProgramFont font;
         TimedRunRig rig;
         rig.armer(2);
         OperationDuration *w = rig.ouvrirPour(2);
@@ -30,7 +29,6 @@ private slots:
 
     void allEnginesDuringTheSequence()
     {
-        screenshot::ProgramFont font;
         TimedRunRig rig;
         rig.ouvert = {true, true, false, true, false, false, false, false};
         OperationDuration *w = rig.ouvrirPourTous();

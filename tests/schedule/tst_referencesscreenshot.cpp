@@ -18,7 +18,6 @@ class ReferencesScreenshot : public QObject {
 private slots:
     void windows()
     {
-        screenshot::ProgramFont font;
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(10, 30, 0)));
         M1.CalLFC2Texte[2] = QStringLiteral("100");
         M1.LESelRef = 2;

@@ -1,6 +1,7 @@
 // Pictures of the run-mode menu after a collective start (schedule-popup.png) and of a
 // Symmetric strip with its cycle marker and settings panel (schedule-symmetric.png), saved
 // in ORBELA_SCREENSHOT_DIR when set (scripts/screenshot-schedule); the wait bar's place.
+#include "screenshot.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "runmoderig.h"
@@ -13,12 +14,7 @@
 #include <QTest>
 
 namespace {
-void sauver(const QImage &img, const char *nom)
-{
-    const QString dir = qEnvironmentVariable("ORBELA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(img.save(dir + QLatin1Char('/') + QString::fromLatin1(nom)));
-}
+void sauver(const QImage &img, const char *nom) { QVERIFY(screenshot::save(img, QString::fromLatin1(nom))); }
 } // namespace
 
 class RunModeScreenshot : public QObject {

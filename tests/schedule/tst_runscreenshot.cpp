@@ -14,7 +14,6 @@ class ScheduleRunScreenshot : public QObject {
 private slots:
     void runningSchedule()
     {
-        screenshot::ProgramFont font;
         RunnerRig rig;
         SelectionStart *w = rig.w;
         rig.armer(0, QStringLiteral("Normal")); // LE1 armed, not started

@@ -1,6 +1,7 @@
 // The schedule window with a Planning, an Asymmetric and a Symmetric row, the Symmetric
 // panel and the clock marker at a test time: every control at its twips, and a picture
 // (schedule-window.png in ORBELA_SCREENSHOT_DIR when set, scripts/screenshot-schedule).
+#include "screenshot.h"
 #include "schedulerig.h"
 #include "testmain.h"
 
@@ -89,9 +90,7 @@ private slots:
         QVERIFY(inClient(w, w->Label10).top() >= w->client()->height());
 
         const QImage img = w->grab().toImage();
-        const QString dir = qEnvironmentVariable("ORBELA_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(img.save(dir + QStringLiteral("/schedule-window.png")));
+        QVERIFY(screenshot::save(img, QStringLiteral("schedule-window.png")));
         // The marker at 14:05 stands on the scale area between the rows.
         const QPoint marker = w->Picture1->mapTo(w, twipsPoint(7475, 6200));
         QCOMPARE(QColor(img.pixel(marker)), QColor(0, 0, 255));

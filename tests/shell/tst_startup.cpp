@@ -468,13 +468,10 @@ ORBELA_TEST(StartupTest)
 // and saved as a PNG when ORBELA_SCREENSHOT_DIR names a folder (scripts/screenshot-startup).
 class ScreenshotTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<screenshot::ProgramFont> font_;
 
     static QImage shot(QWidget *w, const char *name) { return screenshot::shot(w, QString::fromLatin1(name)); }
 
 private slots:
-    void initTestCase() { font_ = std::make_unique<screenshot::ProgramFont>(); }
-    void cleanupTestCase() { font_.reset(); }
 
     void mainWindowAfterFirstStart()
     {
