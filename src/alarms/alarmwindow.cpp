@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
@@ -50,20 +49,11 @@ QWidget *frame(Form *w, const QString &caption, int width, int height, QMenuBar 
     // Fixed border, kept above the other windows, no close, minimise or maximise box.
     w->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     w->setWindowTitle(caption);
-    auto *layout = new QVBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    bar = new QMenuBar(w);
-    layout->setMenuBar(bar);
+    QWidget *client = menuBarAndClient(w, bar);
     // The client area gets the whole size given; the menu bar comes on top of it.
     const QSize area = twipsSize(width, height);
     w->setFixedSize(area.width(), area.height() + bar->fontMetrics().height() + 10);
     new CentreOnFirstShow(w);
-    auto *client = new QWidget(w);
-    layout->addWidget(client);
-    QFont small = client->font();
-    small.setPixelSize(11);
-    client->setFont(small);
     return client;
 }
 
