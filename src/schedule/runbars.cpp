@@ -34,6 +34,10 @@ void Runner::BarresDeMarche()
 {
     for (int j = 0; j < kLECount; ++j)
         BarreDeMarche(j);
+    // A bar ends with its day, drawn to 24:00 above; the new day opens its own, also when
+    // the change of day is skipped and the strips keep the old day.
+    if (nouveauJour())
+        M1.TraceDemarree.fill(0);
 }
 
 void Runner::BarreDeMarche(int j)

@@ -55,7 +55,8 @@ void Runner::Timer25_Timer()
     QPointer<Runner> self(this);
 
     Horloge();
-    if (int(settingsfile::leadingNumber(MinuteCourante)) != DerniereMinute)
+    // A new date always does the minute work, so that the old day's bars end on it.
+    if (int(settingsfile::leadingNumber(MinuteCourante)) != DerniereMinute || nouveauJour())
         TravailMinute();
     if (!settings()->Check4[0]->isChecked())
         ChangementDeJour();

@@ -132,20 +132,37 @@ private slots:
         }
     }
 
-    // With LE1's LFC-2 option nothing is saved, cleared or reset at midnight.
+    // With LE1's LFC-2 option nothing is saved, cleared or reset at midnight; the old day's
+    // bar still ends at 24:00, so the new day's first bar does not reach back across the
+    // strip. Also when a tick jumps over midnight to the same minute of the hour.
+    void lfc2OptionSkipsIt_data()
+    {
+        QTest::addColumn<int>("lastStep"); // seconds of the tick that crosses midnight
+        QTest::newRow("00:00:00") << 2;
+        QTest::newRow("a tick jumping to 00:59:58") << 3600;
+    }
     void lfc2OptionSkipsIt()
     {
+        QFETCH(int, lastStep);
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(23, 59, 57)));
         settings()->Check4[0]->setChecked(true);
         veille(rig);
         rig.seconde();
         M1.CompteurEnreg = 7;
-        rig.seconde(2);
+        rig.seconde(lastStep);
         QVERIFY(!QFileInfo::exists(image(QStringLiteral("03.07.2026"), 0)));
         QVERIFY(!QFileInfo::exists(image(QStringLiteral("04.07.2026"), 0)));
-        QCOMPARE(rig.w->ligne(kNormal).bande->point(11100, 200), kVert);
-        QCOMPARE(M1.TraceDemarree[kNormal], u8(1));
+        Picture *bande = rig.w->ligne(kNormal).bande;
+        QCOMPARE(bande->point(11100, 200), kVert);
+        QCOMPARE(bande->point(11475, 200), kVert);
         QCOMPARE(M1.CompteurEnreg, 7);
+        QCOMPARE(M1.TraceDemarree[kNormal], u8(0));
+
+        rig.seconde(60); // the next minute opens the new day's bar
+        QCOMPARE(M1.TraceDemarree[kNormal], u8(1));
+        QCOMPARE(bande->point(5000, 200), kGrisBande);
+        QCOMPARE(bande->point(10900, 200), kGrisBande);
+        QCOMPARE(bande->point(11100, 200), kVert);
     }
 };
 
