@@ -81,7 +81,6 @@ const LigneEtat kEtat[] = {
     {parLE<&Module1::PlanFenetreDemarree>, {_, _, _, 0, _, _}},
     {parLE<&Module1::PlanActif>, {_, _, _, 0, 0, 0}},
     {parLE<&Module1::SecondesRepos>, {_, _, _, _, 0, 0}},
-    {unique<&Module1::TracesMinuitFaites>, {0 | kToujours, _, _, _, _, _}},
     {unique<&Module1::LEDuree>, {0 | kToujours, _, _, _, _, _}},
     {unique<&Module1::DemarrageToutesEnCours>, {0 | kToujours, _, _, _, _, _}},
 };
@@ -200,6 +199,10 @@ void MListeMode_Click(int mode)
 
     if (a.suffixe)
         s->setWindowTitle(QStringLiteral(" Selection LE-") + QString::number(n) + QString::fromUtf8(a.suffixe));
+    // The strips are the day's record: Normal saves them before anything is painted over
+    // them; only a change of date clears them.
+    if (c == kNormal)
+        s->SauvTraces();
     s->Timer2.start();
     peindre(s, a, k, phase0);
     ecrireEtat(c, k, phase0);

@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "runnerrig.h"
+#include "schedule/runmode.h"
 #include "shell/paramlogicielvb.h"
 #include "testmain.h"
 
@@ -130,6 +131,33 @@ private slots:
             QCOMPARE(octets(chemin), QByteArray("earlier"));
             QCOMPARE(QFileInfo(chemin).lastModified(), autrefois);
         }
+    }
+
+    // The "normal" item saves the strips and leaves them: no later save that day writes
+    // cleared strips over the day's images.
+    void normalItemKeepsTheDaysStrips()
+    {
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(10, 0, 30)));
+        rig.tick();
+        rig.w->ligne(kNormal).mode->setText(QStringLiteral("Normal"));
+        M1.PhaseLE[kNormal] = 5;
+        M1.TraceDemarree[kNormal] = 1;
+        M1.TraceDebutX[kNormal] = 10 * 480 + 235; // 09:00
+        rig.seconde(60); // 10:01:30 draws the bar
+        Picture *bande = rig.w->ligne(kNormal).bande;
+        QCOMPARE(bande->point(4500, 200), kVert);
+        const QString le3 = image(QStringLiteral("03.07.2026"), kNormal);
+        QVERIFY(!QFileInfo::exists(le3));
+
+        M1.NumLESel = kNormal + 1;
+        MListeMode_Click(1);
+        QCOMPARE(pointImage(le3, 4500), kVert);
+        rig.seconde();
+        rig.seconde(60);
+        QCOMPARE(bande->point(4500, 200), kVert);
+        QCOMPARE(bande->point(100, 200), kGrisBande);
+        rig.w->SauvTraces();
+        QCOMPARE(pointImage(le3, 4500), kVert);
     }
 
     // With LE1's LFC-2 option nothing is saved, cleared or reset at midnight; the old day's

@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<bool>("selection"); // Label41 set
         QTest::addColumn<QString>("changes");
         const QString normal = " Selection LE-3 (Normal)";
-        const QString singles = "TracesMinuitFaites=0 LEDuree=0 DemarrageToutesEnCours=0";
+        const QString singles = "LEDuree=0 DemarrageToutesEnCours=0";
         QTest::newRow("Normal, phase 0")
             << 1 << 0 << normal << true << true << true << true << true << true
             << "CdeMarcheLE=0 DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 DureeToutes=0 TraceDemarree=0 "
