@@ -74,18 +74,16 @@ QString texteCycle(int i)
                                     : QString::number(d) + QStringLiteral(" h");
 }
 
-void imprimer(Picture *p, int x, const QString &texte)
+// The cycle marker at the end of the cycle DureeCycleSym, with its text just right of it.
+void marquerCycle(SelectionStart *s, int i)
 {
-    p->setCurrentX(x);
-    p->setCurrentY(daystrip::kEtiquetteY);
-    p->print(texte);
-}
-
-void dessinerMarqueur(Picture *p, int s)
-{
-    p->line(s, 0, s, 375, vb::Black);
-    p->box(s / 2, 0, s, 170, vb::Black, true);
-    p->line(0, 170, s / 2, 170, vb::Black);
+    const auto ii = std::size_t(i);
+    M1.SymCycleX[ii] = M1.DureeCycleSym[ii] * daystrip::kHeure - 16;
+    s->DessineCycleSym(i);
+    Picture *bande = s->ligne(i).bande;
+    bande->setCurrentX(M1.SymCycleX[ii] + 66);
+    bande->setCurrentY(daystrip::kEtiquetteY);
+    bande->print(texteCycle(i));
 }
 
 void unitesMinutes(SelectionStart *s, int i)
@@ -138,8 +136,7 @@ bool saisirEtGlisser(SelectionStart *s, std::span<int> bords, int button, int x)
 void sectionSym(SelectionStart *s, int i, int x)
 {
     const auto ii = std::size_t(i);
-    Picture *bande = s->ligne(i).bande;
-    bande->cls();
+    s->ligne(i).bande->cls();
     pointeurFleche(s, true);
     const int d = dureeCycle(std::max(x, 345), M1.SymEnMinutes[ii] == 1);
     M1.DureeCycleSym[ii] = i16(d);
@@ -154,9 +151,7 @@ void sectionSym(SelectionStart *s, int i, int x)
         setBackColor(s->Label33, kButtonFace);
         setBackColor(s->Label34, kButtonFace);
     }
-    imprimer(bande, d * daystrip::kHeure + 50, texteCycle(i));
-    M1.SymCycleX[ii] = d * daystrip::kHeure - 16;
-    dessinerMarqueur(bande, M1.SymCycleX[ii]);
+    marquerCycle(s, i);
 }
 
 void redessiner(SelectionStart *s, int i, void (SelectionStart::*dessiner)(int))
@@ -241,10 +236,8 @@ void Bande_MouseDown(int i, int button, int, int x)
             l.bande->cls();
             // The minute mode keeps the move's limits, so the marker shows the cycle that runs.
             M1.DureeCycleSym[ii] = i16(dureeCycle(x, M1.SymEnMinutes[ii] == 1));
-            M1.SymCycleX[ii] = M1.DureeCycleSym[ii] * daystrip::kHeure - 16;
             M1.SymFige[ii] = 1;
-            dessinerMarqueur(l.bande, M1.SymCycleX[ii]);
-            imprimer(l.bande, M1.SymCycleX[ii] + 66, texteCycle(i));
+            marquerCycle(s, i);
         }
     }
     if (button == 2) {
