@@ -192,6 +192,13 @@ void RefLevelTrigLFC3::Timer1_Timer()
     }
 }
 
+std::array<QString, 4> RefLevelTrigLFC3::heuresFenetreTest()
+{
+    if (Timer1.isActive())
+        Timer1_Timer();
+    return {M1.HeureDebutTest, M1.MinuteDebutTest, M1.HeureFinTest, M1.MinuteFinTest};
+}
+
 void RefLevelTrigLFC3::Timer2_Timer()
 {
     setBackColor(Picture1, kRougeClair);

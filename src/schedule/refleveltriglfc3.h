@@ -73,6 +73,9 @@ public:
     void setTextes(const std::array<QString, 6> &t);
     // The four time boxes.
     std::array<QLineEdit *, 4> heures() const { return {Text3, Text4, Text5, Text6}; }
+    // The START and STOP times the editor takes (HeureDebutTest .. MinuteFinTest), as the
+    // load step or Valide last set them; a load step still due runs first.
+    std::array<QString, 4> heuresFenetreTest();
     // Made narrow from elsewhere: the next click on Picture2 widens it.
     void retrecir();
     // The half-day step of the schedule supervisor, at the hour text of its tick.

@@ -10,8 +10,7 @@
 class Log;
 
 // Windows of other issues that the run-mode items, the collective start and stop and the
-// day strips reach. An unset hook does nothing (the LFC-3 test hours then come from
-// Level.LFC3b.ini).
+// day strips reach. An unset hook does nothing.
 struct RunModeHooks {
     // The LFC-3 threshold window.
     std::function<void()> narrowRefLevelTrigLFC3; // width 3315 twips, its narrow form

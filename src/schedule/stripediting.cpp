@@ -1,14 +1,12 @@
 #include "schedule/stripediting.h"
 
 #include "platform/colors.h"
-#include "platform/textfile.h"
 #include "schedule/daystrip.h"
+#include "schedule/refleveltriglfc3.h"
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
-#include "shell/datafolder.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/settingsfile.h"
 
 #include <QCursor>
 
@@ -96,23 +94,6 @@ void unitesMinutes(SelectionStart *s, int i)
     setBackColor(s->Label34, kUniteMinutes);
 }
 
-// The LFC-3 test hours as the threshold window leaves them; until that window has set
-// them, lines 19 to 22 of Level.LFC3b.ini, each "08", "00", "21", "30" when it does not read.
-void heuresTest()
-{
-    const std::array<QString *, 4> cibles{&M1.HeureDebutTest, &M1.MinuteDebutTest, &M1.HeureFinTest,
-                                          &M1.MinuteFinTest};
-    if (!M1.HeureDebutTest.isEmpty())
-        return;
-    static const std::array<const char *, 4> kDefauts{"08", "00", "21", "30"};
-    const QStringList lignes =
-        textfile::readLines(datafolder::localFile(QStringLiteral("Level.LFC3b.ini"))).value_or(QStringList());
-    for (std::size_t k = 0; k < cibles.size(); ++k) {
-        const QString item = settingsfile::splitItems(lignes.value(18 + int(k))).value(0).trimmed();
-        *cibles[k] = item.isEmpty() ? QString::fromLatin1(kDefauts[k]) : item;
-    }
-}
-
 void pointeurFleche(SelectionStart *s, bool fleche) { s->setCursor(fleche ? Qt::SizeHorCursor : Qt::ArrowCursor); }
 
 // Grab test, then the drag of the edge BordSelectionne with the left button alone. True
@@ -192,11 +173,13 @@ std::array<int, 2> defautsAsym(int i)
 {
     const auto ii = std::size_t(i);
     const bool lfc2 = settings()->Check4[ii]->isChecked();
-    if (lfc2 && kDifferences[ii].fenetreLFC3 && runModeHooks().showRefLevelTrigLFC3)
+    if (!lfc2)
+        return daystrip::asymDefauts(false, {}, {}, {}, {});
+    // The test hours as the LFC-3 window holds them at this moment.
+    const std::array<QString, 4> h = forms().get<RefLevelTrigLFC3>()->heuresFenetreTest();
+    if (kDifferences[ii].fenetreLFC3 && runModeHooks().showRefLevelTrigLFC3)
         runModeHooks().showRefLevelTrigLFC3();
-    if (lfc2)
-        heuresTest();
-    return daystrip::asymDefauts(lfc2, M1.HeureDebutTest, M1.MinuteDebutTest, M1.HeureFinTest, M1.MinuteFinTest);
+    return daystrip::asymDefauts(true, h[0], h[1], h[2], h[3]);
 }
 } // namespace
 

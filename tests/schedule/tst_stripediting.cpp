@@ -3,6 +3,7 @@
 // the window edges, the release and the click.
 #include "platform/colors.h"
 #include "runmoderig.h"
+#include "schedule/refleveltriglfc3.h"
 #include "schedule/stripediting.h"
 #include "shell/paramlogicielvb.h"
 #include "testmain.h"
@@ -306,8 +307,9 @@ private slots:
         const QStringList heures = QStringList(18, QStringLiteral("0")) << "09" << "15" << "20" << "45" << "0";
         QTest::newRow("Asym LE3") << 2 << "Asym" << true << false << heures << QList<int>{7680, 9120} << 0;
         QTest::newRow("Asym LE3, LFC-2") << 2 << "Asym" << true << true << heures << QList<int>{4440, 9960} << 0;
+        // Without its file the LFC-3 window keeps its design times, 07:00 to 23:00.
         QTest::newRow("Asym LE3, LFC-2, no file") << 2 << "Asym" << true << true << QStringList{}
-                                                 << QList<int>{3840, 10320} << 0;
+                                                 << QList<int>{3360, 11040} << 0;
         QTest::newRow("Asym LE1, LFC-2") << 0 << "Asym" << true << true << heures << QList<int>{4440, 9960} << 1;
         QTest::newRow("Asym LE3 not armed") << 2 << "Asym" << false << false << heures << QList<int>{1, 2} << 0;
         QTest::newRow("Plan LE8, pasted edges") << 7 << "Plan" << false << false << heures
@@ -351,6 +353,28 @@ private slots:
         l.bande->setBackColor(vb::White);
         Bande_MouseUp(le);
         QCOMPARE(l.bande->backColor(), 0xE0E0E0u);
+    }
+
+    // The LFC-3 window's saved START and STOP times are the next Asymmetric defaults; times
+    // typed and cancelled are not.
+    void lfc3WindowGivesTheTestHours()
+    {
+        RunModeRig rig;
+        settings()->Check4[2]->setChecked(true);
+        RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();
+        f->Timer1_Timer();
+        f->Text3->setText(QStringLiteral("6"));
+        f->Text4->setText(QStringLiteral("30"));
+        f->Text5->setText(QStringLiteral("22"));
+        f->Text6->setText(QStringLiteral("0"));
+        f->Valide_Click();
+        f->Text3->setText(QStringLiteral("9"));
+        f->Command1_Click();
+        enMode(rig, 2, "Asym");
+        M1.AsymInitialise[2] = 0;
+        Bande_MouseMove(2, 0, 0, 50);
+        QCOMPARE(M1.AsymBords[0][2], 6 * 480 + 30 * 8);
+        QCOMPARE(M1.AsymBords[1][2], 22 * 480);
     }
 
     // A click selects the strip's LE for the panels, its timed run and the pop-up menu.
