@@ -166,11 +166,3 @@ void StoptAllLE_Click()
     for (std::size_t slot = 0; slot <= 8; ++slot)
         M1.DureeDemandee[slot] = 0;
 }
-
-void wireCollective(Log *log)
-{
-    QObject::connect(log->MListeStartAllLE, &QAction::triggered, log, MListeStartAllLE_Click);
-    QObject::connect(log->MListeStopAllLE, &QAction::triggered, log, MListeStopAllLE_Click);
-    QObject::connect(log->StartAllLE, &QPushButton::clicked, log, StartAllLE_Click);
-    QObject::connect(log->StoptAllLE, &QPushButton::clicked, log, StoptAllLE_Click);
-}

@@ -5,8 +5,6 @@
 // stops every LE whose run command is start. The Start All LE button only arms the
 // all-engines timed run and opens its window; Stop All LE disarms it and stops.
 
-class Log;
-
 void DemarrageCollectif();
 void ArretCollectif();
 // The sixteen name and mode labels of the schedule window back to the button face.
@@ -16,6 +14,3 @@ void MListeStartAllLE_Click();
 void MListeStopAllLE_Click();
 void StartAllLE_Click();
 void StoptAllLE_Click();
-
-// Connects the two items and the two buttons of `log`.
-void wireCollective(Log *log);

@@ -316,14 +316,3 @@ void SelectionStart::Timer3_Timer()
         actif = backColor(ligne(M1.LEDuree).mode) == kOrange;
     mnuOperationDuration->setEnabled(actif);
 }
-
-void wireTimedRuns(Log *log)
-{
-    scheduleHooks().mnuOperationDuration = mnuOperationDuration_Click;
-    runModeHooks().showOperationDurationAll = ouvrirOperationDurationToutes;
-    runModeHooks().unloadOperationDuration = dechargerOperationDuration;
-    const auto arret = [] { timedruns::signalerArretTous(); };
-    QObject::connect(&attachRunControl(log)->Timer16, &QTimer::timeout, log, arret);
-    QObject::connect(log->MListeStopAllLE, &QAction::triggered, log, arret);
-    QObject::connect(log->StoptAllLE, &QPushButton::clicked, log, arret);
-}

@@ -16,7 +16,6 @@
 #include <array>
 #include <cstdint>
 
-class Log;
 
 class OperationDuration : public Form {
     Q_OBJECT
@@ -79,6 +78,3 @@ void mnuOperationDuration_Click();
 void ouvrirOperationDurationToutes();
 // Stop All LE: the window unloaded.
 void dechargerOperationDuration();
-
-// Fills the hooks of the schedule window, the main window and Quit for the timed runs.
-void wireTimedRuns(Log *log);

@@ -2,10 +2,8 @@
 
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
-#include "schedule/collective.h"
 #include "schedule/selectionstart.h"
 #include "shell/log.h"
-#include "shell/loghooks.h"
 #include "shell/tracepanes.h"
 #include "shell/waitbar.h"
 #include "state/module1.h"
@@ -245,14 +243,4 @@ void StopLEPanneau(int k)
     // A later half cycle would start the LE again.
     if (forms().isLoaded<SelectionStart>())
         forms().get<SelectionStart>()->ligne(k).minuteSym->stop();
-}
-
-void wireRunMode(Log *log)
-{
-    const std::array<QAction *, 5> items{log->MListeNormal, log->MListeSymetrique, log->MListeAsymetrique,
-                                         log->MListePlanning, log->MListeStop};
-    for (std::size_t m = 0; m < items.size(); ++m)
-        QObject::connect(items[m], &QAction::triggered, log, [m] { MListeMode_Click(int(m) + 1); });
-    logHooks().stopLE = StopLEPanneau;
-    wireCollective(log);
 }

@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class Log;
-
 // Windows of other issues that the run-mode items, the collective start and stop and the
 // day strips reach. An unset hook does nothing.
 struct RunModeHooks {
@@ -38,7 +36,3 @@ void MListeMode_Click(int mode);
 // "Stop LE" of the trace pane for LE index k: the stop command, its schedule ended, mode
 // Stop; no label, log line or window.
 void StopLEPanneau(int k);
-
-// Connects the run-mode menu, the collective items, the two buttons and the day strips of
-// the main window `log` and fills the hooks they serve.
-void wireRunMode(Log *log);

@@ -10,10 +10,7 @@
 #include "shell/datafolder.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
-#include "shell/loghooks.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/quit.h"
-#include "shell/startup.h"
 #include "shell/startupfiles.h"
 #include "shell/windowplace.h"
 #include "state/module1.h"
@@ -21,7 +18,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QtDebug>
@@ -595,37 +591,4 @@ QString modeLabelCaption(int j)
     if (!forms().isLoaded<SelectionStart>() || j < 0 || j >= kLECount)
         return {};
     return forms().get<SelectionStart>()->ligne(j).mode->text();
-}
-
-void wireSchedule()
-{
-    auto loaded = [] { return forms().isLoaded<SelectionStart>(); };
-    // Start-up: loaded hidden at its first height, with the strips of the day so far, so
-    // that the next save keeps them.
-    startupHooks().loadSelectionStart = [] {
-        SelectionStart *s = forms().get<SelectionStart>();
-        s->setHauteur(SelectionStart::kHauteurChargement);
-        s->chargerImagesDuJour([](int) { return true; });
-        s->Timer25.start(); // the supervisor runs from start-up, the window hidden
-    };
-    QuitHooks &quit = quitHooks();
-    quit.saveDayStrip = [loaded](int j, const QString &localPath) {
-        return loaded() && forms().get<SelectionStart>()->sauverBande(j, localPath);
-    };
-    quit.closers[QStringLiteral("SelectionStart")] = [loaded] {
-        if (!loaded())
-            return;
-        QPointer<SelectionStart> s = forms().get<SelectionStart>();
-        forms().unload<SelectionStart>();
-        if (s)
-            s->stopQuitTimers();
-    };
-    settingsHooks().hideSelectionStart = [loaded] {
-        if (loaded())
-            forms().get<SelectionStart>()->hide();
-    };
-    logHooks().setStartButtonCyan = [loaded](int j) {
-        if (loaded() && j >= 0 && j < kLECount)
-            setBackColor(forms().get<SelectionStart>()->ligne(j).start, vbColor(vb::Cyan));
-    };
 }

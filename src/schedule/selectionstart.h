@@ -181,6 +181,3 @@ private:
 
 // The caption of the run-mode label of LE index j, empty while the window is not loaded.
 QString modeLabelCaption(int j);
-
-// Fills the hooks the shell and the main window left for the schedule window.
-void wireSchedule();

@@ -9,10 +9,8 @@
 #include "records/datalog2.h"
 #include "records/viewers.h"
 #include "runcontrol/runcontrol.h"
-#include "schedule/operationduration.h"
-#include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
-#include "schedule/wirelight.h"
+#include "schedule/wireschedule.h"
 #include "shell/configurationrs232.h"
 #include "shell/forms.h"
 #include "shell/log.h"
@@ -55,10 +53,7 @@ void wireProgram(Log *log)
     };
     wireReadyTimeouts(log);
     wireRunControl();
-    wireSchedule();
-    wireRunMode(log);
-    wireLightControl();
-    wireTimedRuns(log);
+    wireSchedule(log);
     wireAlarms(log);
     wireRecorder();
     wireViewers();

@@ -4,8 +4,10 @@
 #include "platform/drivec.h"
 #include "platform/picture.h"
 #include "schedule/selectionstart.h"
+#include "schedule/wireschedule.h"
 #include "shell/datafolder.h"
 #include "shell/forms.h"
+#include "shell/log.h"
 #include "state/module1.h"
 #include "testenv.h"
 
@@ -22,7 +24,7 @@ struct ScheduleRig {
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         drivec::makeFolder(QStringLiteral("C:\\Lamps\\Images_Traces"));
         scheduleHooks() = {};
-        wireSchedule();
+        wireSchedule(forms().get<Log>());
         w = forms().get<SelectionStart>();
     }
     ~ScheduleRig() { scheduleHooks() = {}; }

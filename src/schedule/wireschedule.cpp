@@ -1,0 +1,115 @@
+#include "schedule/wireschedule.h"
+
+#include "platform/colors.h"
+#include "records/recordersources.h"
+#include "runcontrol/runcontrol.h"
+#include "schedule/collective.h"
+#include "schedule/operationduration.h"
+#include "schedule/refcapteurlfc2.h"
+#include "schedule/refleveltriglfc3.h"
+#include "schedule/runmode.h"
+#include "schedule/selectionstart.h"
+#include "schedule/timedruns.h"
+#include "shell/forms.h"
+#include "shell/log.h"
+#include "shell/loghooks.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/quit.h"
+#include "shell/startup.h"
+
+#include <QPointer>
+
+namespace {
+bool fenetreChargee() { return forms().isLoaded<SelectionStart>(); }
+SelectionStart *fenetre() { return forms().get<SelectionStart>(); }
+RefLevelTrigLFC3 *seuils() { return forms().get<RefLevelTrigLFC3>(); }
+} // namespace
+
+void wireSchedule(Log *log)
+{
+    // ---- The schedule window ----
+
+    // Start-up: loaded hidden at its first height, with the strips of the day so far, so
+    // that the next save keeps them.
+    StartupHooks &start = startupHooks();
+    start.loadSelectionStart = [] {
+        SelectionStart *s = fenetre();
+        s->setHauteur(SelectionStart::kHauteurChargement);
+        s->chargerImagesDuJour([](int) { return true; });
+        s->Timer25.start(); // the supervisor runs from start-up, the window hidden
+    };
+    QuitHooks &quit = quitHooks();
+    quit.saveDayStrip = [](int j, const QString &localPath) {
+        return fenetreChargee() && fenetre()->sauverBande(j, localPath);
+    };
+    quit.closers[QStringLiteral("SelectionStart")] = [] {
+        if (!fenetreChargee())
+            return;
+        QPointer<SelectionStart> s = fenetre();
+        forms().unload<SelectionStart>();
+        if (s)
+            s->stopQuitTimers();
+    };
+    SettingsHooks &settings = settingsHooks();
+    settings.hideSelectionStart = [] {
+        if (fenetreChargee())
+            fenetre()->hide();
+    };
+    LogHooks &logs = logHooks();
+    logs.setStartButtonCyan = [](int j) {
+        if (fenetreChargee() && j >= 0 && j < kLECount)
+            setBackColor(fenetre()->ligne(j).start, vbColor(vb::Cyan));
+    };
+
+    // ---- Run-mode menu, the trace pane's "Stop LE", the collective items and buttons ----
+
+    const std::array<QAction *, 5> items{log->MListeNormal, log->MListeSymetrique, log->MListeAsymetrique,
+                                         log->MListePlanning, log->MListeStop};
+    for (std::size_t m = 0; m < items.size(); ++m)
+        QObject::connect(items[m], &QAction::triggered, log, [m] { MListeMode_Click(int(m) + 1); });
+    logs.stopLE = StopLEPanneau;
+    QObject::connect(log->MListeStartAllLE, &QAction::triggered, log, MListeStartAllLE_Click);
+    QObject::connect(log->MListeStopAllLE, &QAction::triggered, log, MListeStopAllLE_Click);
+    QObject::connect(log->StartAllLE, &QPushButton::clicked, log, StartAllLE_Click);
+    QObject::connect(log->StoptAllLE, &QPushButton::clicked, log, StoptAllLE_Click);
+
+    // ---- LE1's light-level control: the LFC-2 reference and LFC-3 threshold windows ----
+
+    logs.showRefCapteurLFC2 = showRefCapteurLFC2;
+    logs.showRefLevelTrigLFC3 = showRefLevelTrigLFC3;
+    start.setLevelLFC3 = [](const std::array<QString, 6> &t) { seuils()->setTextes(t); };
+    // The "hidden program " button hides both, loading them hidden.
+    settings.hideRefCapteurLFC2 = [] { forms().get<RefCapteurLFC2>()->hide(); };
+    settings.hideRefLevelTrigLFC3 = [] { seuils()->hide(); };
+    RunModeHooks &runMode = runModeHooks();
+    runMode.narrowRefLevelTrigLFC3 = [] { seuils()->retrecir(); };
+    runMode.showRefLevelTrigLFC3 = showRefLevelTrigLFC3;
+    quit.closers[QStringLiteral("RefCapteurLFC2")] = [] {
+        if (forms().isLoaded<RefCapteurLFC2>())
+            forms().get<RefCapteurLFC2>()->Timer1.stop();
+        forms().unload<RefCapteurLFC2>();
+    };
+    quit.closers[QStringLiteral("RefLevelTrigLFC3")] = [] {
+        if (forms().isLoaded<RefLevelTrigLFC3>())
+            for (QTimer *t : {&seuils()->Timer1, &seuils()->Timer2, &seuils()->Timer3})
+                t->stop();
+        forms().unload<RefLevelTrigLFC3>();
+    };
+    // The datalogger reads the thresholds as typed and two values of the panel.
+    RecorderSources &rec = recorderSources();
+    rec.h1 = [] { return seuils()->Text1->text(); };
+    rec.h2 = [] { return seuils()->Text2->text(); };
+    rec.diff = [] { return seuils()->Label18->text(); };
+    rec.diffNorme = [] { return seuils()->Label19->text(); };
+
+    // ---- Timed runs ----
+
+    scheduleHooks().mnuOperationDuration = mnuOperationDuration_Click;
+    runMode.showOperationDurationAll = ouvrirOperationDurationToutes;
+    runMode.unloadOperationDuration = dechargerOperationDuration;
+    // Every stop of all LEs tells the timed runs, after the collective stop above.
+    const auto arret = [] { timedruns::signalerArretTous(); };
+    QObject::connect(&attachRunControl(log)->Timer16, &QTimer::timeout, log, arret);
+    QObject::connect(log->MListeStopAllLE, &QAction::triggered, log, arret);
+    QObject::connect(log->StoptAllLE, &QPushButton::clicked, log, arret);
+}
