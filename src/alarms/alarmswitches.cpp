@@ -6,6 +6,7 @@
 #include "alarms/shtpc.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
+#include "shell/windowplace.h"
 
 namespace {
 // The "Activated" blink a switch drives in its window (touching it loads the window).
@@ -177,8 +178,7 @@ void AlarmSwitches::mnuHalogen_Click()
         w->VScroll1->setValue(*v);
     forms().get<SHTPC>()->hide();
     forms().get<ControlLfcAlarm>()->hide();
-    w->show();
-    w->raise();
+    showInFront(w);
 }
 
 void AlarmSwitches::mnuSHTFenetre_Click()
@@ -188,8 +188,7 @@ void AlarmSwitches::mnuSHTFenetre_Click()
         w->VScroll1[0]->setValue(*v);
     forms().get<Halogen>()->hide();
     forms().get<ControlLfcAlarm>()->hide();
-    w->show();
-    w->raise();
+    showInFront(w);
 }
 
 void AlarmSwitches::mnuLfcControlAlarm_Click()
@@ -197,6 +196,5 @@ void AlarmSwitches::mnuLfcControlAlarm_Click()
     ControlLfcAlarm *w = forms().get<ControlLfcAlarm>();
     forms().get<SHTPC>()->hide();
     forms().get<Halogen>()->hide();
-    w->show();
-    w->raise();
+    showInFront(w);
 }

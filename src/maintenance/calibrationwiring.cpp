@@ -5,11 +5,12 @@
 #include "maintenance/usures.h"
 #include "shell/loghooks.h"
 #include "shell/quit.h"
+#include "shell/windowplace.h"
 
 void wireCalibration()
 {
-    logHooks().showCoefficients = [] { forms().get<Coefficients>()->show(); };
-    logHooks().showUsures = [] { forms().get<Usures>()->show(); };
+    logHooks().showCoefficients = [] { showInFront(forms().get<Coefficients>()); };
+    logHooks().showUsures = [] { showInFront(forms().get<Usures>()); };
 
     // A wear-counter frame fills its column, loading the window hidden when it is closed.
     // The window has no column for LE7 and LE8: their counters stay with the link.

@@ -354,6 +354,5 @@ void EspionStart::PrintList1_Click()
 void afficherEspionStart()
 {
     EspionStart *w = forms().get<EspionStart>();
-    w->show();
-    w->raise();
+    showInFront(w);
 }

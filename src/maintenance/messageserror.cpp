@@ -104,7 +104,5 @@ void MessagesError::closeEvent(QCloseEvent *e)
 void afficherMessagesError()
 {
     MessagesError *w = forms().get<MessagesError>();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    showInFront(w);
 }

@@ -107,8 +107,7 @@ void Saisie::showRow(KorvaParameters *editor)
     for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Label3, Label4, Text1})
         w->setEnabled(classe.saisissable);
     setWindowModality(Qt::ApplicationModal);
-    show();
-    activateWindow();
+    showInFront(this);
 }
 
 void Saisie::Timer17_Timer()

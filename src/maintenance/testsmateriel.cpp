@@ -467,6 +467,5 @@ void TestsMateriel::Picture1_MouseMove(int y) { Label15->setText(scope::texteTen
 void afficherTestsMateriel()
 {
     TestsMateriel *w = forms().get<TestsMateriel>();
-    w->show();
-    w->raise();
+    showInFront(w);
 }

@@ -120,6 +120,5 @@ void afficherValeurDesParam()
 {
     ValeurDesParam *w = forms().get<ValeurDesParam>();
     w->Timer1.start();
-    w->show();
-    w->raise();
+    showInFront(w);
 }

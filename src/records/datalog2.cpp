@@ -417,8 +417,7 @@ void wireRecorder()
     logHooks().showDatalog2 = [] {
         Datalog2 *w = forms().get<Datalog2>();
         w->Timer4.start();
-        w->show();
-        w->raise();
+        showInFront(w);
     };
     settingsHooks().hideDatalog2 = [] {
         if (forms().isLoaded<Datalog2>())

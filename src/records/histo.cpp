@@ -116,8 +116,7 @@ void Histo::poserQuestion(const QString &question, bool modale)
     if (q->isVisible() && q->windowModality() != modalite)
         q->hide();
     q->setWindowModality(modalite);
-    q->show();
-    q->raise();
+    showInFront(q);
 }
 
 void Histo::mnuEffLeFichier_Click() { poserQuestion(kQuestionEffacer, true); }
@@ -135,6 +134,5 @@ void Histo::mnuQuitterHisto_Click()
 void showHisto()
 {
     Histo *h = forms().get<Histo>();
-    h->show();
-    h->raise();
+    showInFront(h);
 }

@@ -557,6 +557,5 @@ void LectureDatalogger2::CalculConsommationWe_Click()
 void showLectureDatalogger2()
 {
     LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
-    w->show();
-    w->raise();
+    showInFront(w);
 }

@@ -159,6 +159,5 @@ void VisualiserImagesHMS::Picture_MouseMove(int k, int x, int y)
 void showVisualiserImagesHMS()
 {
     VisualiserImagesHMS *w = forms().get<VisualiserImagesHMS>();
-    w->show();
-    w->raise();
+    showInFront(w);
 }

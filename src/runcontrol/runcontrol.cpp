@@ -15,6 +15,7 @@
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QEventLoop>
@@ -378,7 +379,7 @@ void RunControl::Timer44_Timer()
     Timer45.start();
     OKTransfert *note = forms().get<OKTransfert>();
     note->setWindowModality(Qt::ApplicationModal);
-    note->show();
+    showInFront(note);
 }
 
 void RunControl::Timer45_Timer()

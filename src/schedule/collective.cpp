@@ -6,6 +6,7 @@
 #include "schedule/selectionstart.h"
 #include "shell/log.h"
 #include "shell/tracepanes.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 namespace {
@@ -83,7 +84,7 @@ void DemarrageCollectif()
     for (auto &ligne : M1.ModeLE)
         for (std::size_t m = 0; m <= 7; ++m)
             ligne[m] = m == 6 ? 1 : 0;
-    forms().get<SelectionStart>()->show();
+    showInFront(forms().get<SelectionStart>());
 }
 
 void EffacerSel()

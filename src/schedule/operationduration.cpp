@@ -177,7 +177,7 @@ void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
 {
     timedruns::remplirSlot(8, e, debut);
     M1.DebutToutesRempli = 1;
-    selection()->show();
+    showInFront(selection());
     for (std::size_t i = 0; i < 8; ++i) {
         Picture1[i]->setBackColor(kBlanc);
         Label13[i]->setText(QStringLiteral("0"));
@@ -286,7 +286,7 @@ void ouvrir()
 {
     forms().unload<OperationDuration>();
     OperationDuration *w = forms().get<OperationDuration>();
-    w->show();
+    showInFront(w);
 }
 } // namespace
 

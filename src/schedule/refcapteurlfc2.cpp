@@ -122,5 +122,5 @@ void showRefCapteurLFC2()
 {
     RefCapteurLFC2 *f = forms().get<RefCapteurLFC2>();
     f->Timer1.start();
-    f->show();
+    showInFront(f);
 }

@@ -9,6 +9,7 @@
 #include "shell/log.h"
 #include "shell/mousedown.h"
 #include "shell/settingsfile.h"
+#include "shell/windowplace.h"
 
 #include <QFrame>
 
@@ -283,5 +284,5 @@ void showRefLevelTrigLFC3()
     RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();
     f->retrecir();
     f->Timer1.start();
-    f->show();
+    showInFront(f);
 }

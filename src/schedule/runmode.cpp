@@ -6,6 +6,7 @@
 #include "shell/log.h"
 #include "shell/tracepanes.h"
 #include "shell/waitbar.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <type_traits>
@@ -227,7 +228,7 @@ void MListeMode_Click(int mode)
     if (tient(a.timer1, phase0))
         s->Timer1.start();
     if (tient(a.montrer, phase0))
-        s->show();
+        showInFront(s);
     if (c == kStop)
         StopLERoutine(n);
 }

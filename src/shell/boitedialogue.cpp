@@ -123,7 +123,7 @@ void AffAlarm()
     box->Label1->setText(QStringLiteral("Alarm"));
     const Clock &clock = Clock::instance();
     box->Label3->setText(clock.timeText() + QStringLiteral(" / ") + clock.dateText());
-    box->show();
+    showInFront(box);
 }
 
 // Centred on the screen when it first shows (each show of a new BoiteDialogue is a first one).

@@ -7,6 +7,7 @@
 #include "shell/datafolder.h"
 #include "shell/log.h"
 #include "shell/settingsfile.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>
@@ -208,6 +209,5 @@ void ConfigurationRS232::Command1_Click()
 void showConfigurationRS232()
 {
     ConfigurationRS232 *w = forms().get<ConfigurationRS232>();
-    w->show();
-    w->raise();
+    showInFront(w);
 }

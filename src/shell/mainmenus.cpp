@@ -12,6 +12,7 @@
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/settingsfile.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QCursor>
@@ -135,8 +136,7 @@ void Log::buildMenus()
 void Log::mnuParameterVB_Click()
 {
     ParamLogicielVB *s = settings();
-    s->show();
-    s->raise();
+    showInFront(s);
 }
 
 // The parameter table is only edited with the selected LE at rest.
@@ -156,8 +156,7 @@ void Log::mnuParameters_Click()
     if (k->Label64->text().isEmpty())
         for (int i = 32; i < 64; ++i)
             k->Label59[i]->setText(QStringLiteral("0"));
-    k->show();
-    k->raise();
+    showInFront(k);
 }
 
 void Log::mnuVdesParam_Click() { run(logHooks().showValeurDesParam); }

@@ -8,6 +8,7 @@
 #include "shell/loghooks.h"
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 namespace {
@@ -113,7 +114,7 @@ void Log::watchLinks()
             box->Label1->setText(QStringLiteral("No communication with machine"));
             box->Label2->setText(QStringLiteral("         System!"));
             box->Label3->setText(M1.HeureDuJour + QStringLiteral(" / ") + M1.DateDuJour);
-            box->show();
+            showInFront(box);
         } else if (ready == vbColor(vb::Green)) {
             M1.CompteSansComm[i] = 0;
             M1.SansComm[i] = 0;

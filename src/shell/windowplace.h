@@ -41,6 +41,18 @@ inline void centreOnce(QWidget *w, bool &centred)
     }
 }
 
+// Shows a window and brings it to the front with the focus. show() alone leaves a window that
+// is already open where it is, perhaps behind the main window, where nothing reaches it: no
+// window of the program has a task-bar entry.
+inline void showInFront(QWidget *w)
+{
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 // Unloads a window once the event being handled is over: a window closed by its own close
 // box or button must outlive the handler that closed it.
 inline void discardLater(Form *w)
