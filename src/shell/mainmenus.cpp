@@ -108,13 +108,13 @@ void Log::buildMenus()
     mnuRFPCtoStamp = item(mnuFuncPict22, "Read Korva IO - PC to Stamp", true);
 
     mnuMListe = new QMenu(QStringLiteral("MListe"), this); // run mode: run control fills and pops it up
-    MListeNormal = item(mnuMListe, "normal", true);
-    MListeSymetrique = item(mnuMListe, "symmetric", true);
-    MListeAsymetrique = item(mnuMListe, "asymmetric", true);
-    MListePlanning = item(mnuMListe, "planing", true);
-    MListeStop = item(mnuMListe, "Stop", true);
-    MListeStartAllLE = item(mnuMListe, "Start All LE", true);
-    MListeStopAllLE = item(mnuMListe, "Stop All LE", true);
+    MListeNormal = item(mnuMListe, "normal");
+    MListeSymetrique = item(mnuMListe, "symmetric");
+    MListeAsymetrique = item(mnuMListe, "asymmetric");
+    MListePlanning = item(mnuMListe, "planing");
+    MListeStop = item(mnuMListe, "Stop");
+    MListeStartAllLE = item(mnuMListe, "Start All LE");
+    MListeStopAllLE = item(mnuMListe, "Stop All LE");
 
     connect(mnuParameterVB, &QAction::triggered, this, &Log::mnuParameterVB_Click);
     connect(mnuParameters, &QAction::triggered, this, &Log::mnuParameters_Click);
@@ -245,7 +245,9 @@ void Log::Label26_MouseDown(int index, int button)
     const RunModeMenuState etat = runModeMenuState(M1.ModeLE[i]);
     const std::array<QAction *, 7> items{MListeNormal,  MListeSymetrique, MListeAsymetrique, MListePlanning,
                                          MListeStop,    MListeStartAllLE, MListeStopAllLE};
+    // Only the item with the mark is checkable: a checkable item draws a box, empty or not.
     for (std::size_t m = 0; m < items.size(); ++m) {
+        items[m]->setCheckable(etat.checked[m]);
         items[m]->setChecked(etat.checked[m]);
         items[m]->setEnabled(etat.enabled[m]);
     }

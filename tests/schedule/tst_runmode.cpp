@@ -129,14 +129,18 @@ private slots:
         const int i = 2;
         M1.ModeLE[i][std::size_t(mode)] = mode == 0 ? 0 : 1;
         // Marks left by another row are cleared.
-        for (QAction *a : rig.log->mnuMListe->actions())
+        for (QAction *a : rig.log->mnuMListe->actions()) {
+            a->setCheckable(true);
             a->setChecked(true);
+        }
         M1.AlarmeSHTPCVue = 1;
         KorvaParameters *k = forms().get<KorvaParameters>();
         k->Label59[40]->setText(QStringLiteral("17"));
         rig.log->Label26_MouseDown(i, 2);
 
         QCOMPARE(menuBits(rig.log, &QAction::isChecked), checked);
+        // Only the item with the mark shows a box: an unchecked one draws none.
+        QCOMPARE(menuBits(rig.log, &QAction::isCheckable), checked);
         QCOMPARE(menuBits(rig.log, &QAction::isEnabled), enabled);
         QCOMPARE(bits(runModeMenuState(M1.ModeLE[i]).enabled), enabled);
         QCOMPARE(M1.NumLESel, i16(3));
