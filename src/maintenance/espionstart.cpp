@@ -223,6 +223,11 @@ EspionStart::EspionStart(QWidget *parent) : Form(parent)
     placeTwips(PrintList1, 7440, 5925, 1935, 435);
     PrintList1->setEnabled(false);
 
+    // The button follows the list at once: after "Empty list" it must not wait for the tick.
+    const auto suivreListe = [this] { PrintList1->setEnabled(List1->count() >= 2); };
+    connect(List1->model(), &QAbstractItemModel::rowsInserted, this, suivreListe);
+    connect(List1->model(), &QAbstractItemModel::rowsRemoved, this, suivreListe);
+    connect(List1->model(), &QAbstractItemModel::modelReset, this, suivreListe);
     connect(ViderLaListe, &QPushButton::clicked, this, &EspionStart::ViderLaListe_Click);
     connect(PrintList1, &QPushButton::clicked, this, &EspionStart::PrintList1_Click);
     Timer1.setInterval(330);
@@ -336,6 +341,9 @@ void EspionStart::ViderLaListe_Click()
 
 void EspionStart::PrintList1_Click()
 {
+    // A page of the header alone says nothing.
+    if (List1->count() < 2)
+        return;
     // The lines present now are printed, whatever the list does meanwhile.
     const bool fr = francais();
     const QList<QStringList> pages = espion::pagesImpression(lignes(), fr);

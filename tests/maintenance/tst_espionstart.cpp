@@ -236,6 +236,26 @@ private slots:
         QCOMPARE(b.w->lignes().value(0), QStringLiteral(" LE-1   Step= 002     Phase 1 activated"));
     }
 
+    // "Print List" follows the list at once, not at the next tick; a list of fewer than two
+    // lines prints nothing, whatever the button shows.
+    void printListFollowsTheList()
+    {
+        Banc b;
+        b.w->List1->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        QVERIFY(b.w->PrintList1->isEnabled());
+        b.w->ViderLaListe->click();
+        QVERIFY(!b.w->PrintList1->isEnabled());
+        b.w->PrintList1_Click();
+        b.w->List1->addItem(QStringLiteral("a"));
+        QVERIFY(!b.w->PrintList1->isEnabled());
+        b.w->PrintList1_Click();
+        QVERIFY(b.env->printer.documents.isEmpty());
+        b.w->List1->addItem(QStringLiteral("b"));
+        QVERIFY(b.w->PrintList1->isEnabled());
+        delete b.w->List1->takeItem(0);
+        QVERIFY(!b.w->PrintList1->isEnabled());
+    }
+
     void pages_data()
     {
         QTest::addColumn<int>("lines");
