@@ -118,7 +118,8 @@ private slots:
         QCOMPARE(at(img, 5040 + 30, 6600), vbColor(0xC0C0C0));     // the window
         QCOMPARE(at(img, 1560 + 15, 2880 + 900 + 15), vbColor(0x000000)); // LE1's hours cell
         QCOMPARE(at(img, 1560 + 15, 2880 + 15), vbColor(0xC0C0C0));       // LE1's L byte
-        QCOMPARE(at(img, 1560 + 1200 * 3 + 15, 2880 + 15), vbColor(0xC0C0C0)); // LE4's column hidden
+        // LE4's column hidden: its hours cell, black when shown, is the window's grey.
+        QCOMPARE(at(img, 1560 + 1200 * 3 + 15, 2880 + 900 + 15), vbColor(0xC0C0C0));
         QCOMPARE(near(at(img, 3120 + 150, 570 + 170), vbColor(0x00FF00)), activated); // S-lamp code typed
         QVERIFY(!near(at(img, 3120 + 150, 1410 + 170), vbColor(0x00FF00)));         // magnetron: wrong code
         QCOMPARE(near(at(img, 6060 + 660 + 60, 1005 + 150), vbColor(0x80C0FF)), activated); // LE-2 selected
