@@ -367,6 +367,7 @@ void LectureDatalogger2::AffichageCourbes()
         PasX = kPasXNormal;
         LigneDebut = 0;
     }
+    dessinZoome_ = ZoomDemande;
     PasY = kPasY;
     Picture1->cls();
     std::array<bool, kNbCourbes> cochee{};
@@ -494,8 +495,11 @@ void LectureDatalogger2::Picture1_MouseMove(int button, int, int x, int y)
     for (int k = 0; k < kNbCases; ++k)
         cochees[std::size_t(k)] = Check1[std::size_t(k)]->isChecked();
     ModeLecture = modeLecture(cochees);
+    // LargeurZoom outlives its zoom (a box click or a loading redraws at the normal scale and
+    // leaves it), so the readouts ask the chart how it is drawn.
+    const int largeurLue = dessinZoome_ ? LargeurZoom : 0;
     const Lecture l = lireCurseur(table(), x, y,
-                                  {ModeLecture, PasZoom, LargeurZoom, DebutZoom, BandeChaudeAffichee});
+                                  {ModeLecture, PasZoom, largeurLue, DebutZoom, BandeChaudeAffichee});
     Label13->setText(QString::number(l.n));
     if (PasZoom > 0)
         Label24->setText(QString::number(l.m));

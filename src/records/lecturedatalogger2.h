@@ -109,6 +109,8 @@ private:
     void recommencerGris();
     std::unique_ptr<TableauDatalog> TableauDatalog_;
     bool centree_ = false;
+    // The chart as it stands is drawn zoomed: only then do the readouts use the zoom's rows.
+    bool dessinZoome_ = false;
 };
 
 // Shows the viewer modeless (loading it first when needed).

@@ -255,6 +255,52 @@ private slots:
         QVERIFY(!w->GlisserEnCours);
     }
 
+    // The readouts follow the scale the chart is drawn at: after a zoom, a redraw at the
+    // normal scale outside a drag (a box clicked, a file loaded) reads the rows at 7 twips
+    // again; a click that does not drag leaves the mapping of the chart as it stands.
+    void readoutsFollowTheScaleDrawn_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("zoomed");
+        QTest::newRow("box clicked") << "box" << false;
+        QTest::newRow("file loaded") << "file" << false;
+        QTest::newRow("click after Redraw") << "redraw and click" << false;
+        QTest::newRow("click on the zoomed chart") << "click" << true;
+    }
+    void readoutsFollowTheScaleDrawn()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, zoomed);
+        TestEnv env;
+        const QString nom = jourEnregistre(1, QDate(2026, 7, 1), 1200, enMarche());
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        charger(w, 7, QStringLiteral("2026"), nom);
+        cocher(w, {0});
+        w->Picture1_MouseMove(1, 0, 100 * 7, 2000);
+        w->Picture1_MouseMove(1, 0, 200 * 7, 1000);
+        w->Picture1_MouseUp(1, 0, 200 * 7, 1000);
+        QCOMPARE(w->PasZoom, 101);
+        // The pointer comes back without a button, then presses and lets go in place.
+        const auto clic = [w] {
+            w->Picture1_MouseMove(0, 0, 50 * 7, 3000);
+            w->Picture1_MouseMove(1, 0, 50 * 7, 3000);
+            w->Picture1_MouseUp(1, 0, 50 * 7, 3000);
+        };
+        if (after == QLatin1String("box"))
+            w->Check1[1]->click();
+        else if (after == QLatin1String("file"))
+            charger(w, 7, QStringLiteral("2026"), nom);
+        else if (after == QLatin1String("redraw and click")) {
+            w->Redessiner->click();
+            clic();
+        } else
+            clic();
+        // Over row 1000 at the normal scale, the zoom's row 100 + 69 when zoomed.
+        w->Picture1_MouseMove(0, 0, 1000 * 7, 2884);
+        const int ligne = zoomed ? 100 + 1000 * 7 / 101 : 1000;
+        QCOMPARE(w->Picture1->toolTip(), minute(ligne - 2).left(5) + QStringLiteral("  [50]"));
+    }
+
     void levelLinesAndEdges()
     {
         TestEnv env;
