@@ -329,6 +329,8 @@ void LectureDatalogger2::AffichageDuFichier_Click()
     for (QPushButton *b : {CalculConsommationWe, EclairageSolaire, EclairageLEArtificiel, EclairageSolairePlusLE})
         b->hide();
     placerHauteur(List2, 6960, 2595);
+    // Over the consumption list, which was made after it and would cover its left part.
+    List2->raise();
     List2->clear();
     QStringList lignes;
     lignes.reserve(kDerniereLigneListee + 1);

@@ -130,6 +130,23 @@ private slots:
         QVERIFY(w->ListeFichiersPrete);
     }
 
+    // The listing lies over the consumption list, created after it: shown, it comes to the top,
+    // so its row numbers, times and dates can be read.
+    void listingComesToTheTop()
+    {
+        TestEnv env;
+        const QString nom = jourEnregistre(2, QDate(2026, 7, 1), 10, enMarche());
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        charger(w, 7, QStringLiteral("2026"), nom);
+        w->AffichageDuFichier->click();
+        QWidget *client = w->List2->parentWidget();
+        for (const QPoint &p : {w->List2->geometry().topLeft() + QPoint(20, 20), w->List2->geometry().bottomLeft() + QPoint(20, -20)}) {
+            QWidget *dessus = client->childAt(p);
+            QVERIFY2(dessus == w->List2 || w->List2->isAncestorOf(dessus),
+                     qPrintable(dessus ? QString::fromLatin1(dessus->metaObject()->className()) : QStringLiteral("none")));
+        }
+    }
+
     void chooserOrder()
     {
         TestEnv env(QDateTime(QDate(2027, 2, 1), QTime(9, 0, 0)));
