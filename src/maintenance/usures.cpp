@@ -17,7 +17,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -61,6 +63,12 @@ Codes load()
     if (out.open(QIODevice::WriteOnly) && out.write(content) == content.size())
         out.commit();
     return parse(SettingsReader(textfile::decode1252(content).split(QStringLiteral("\r\n"))));
+}
+
+Matcher &matcher()
+{
+    static Matcher m = secretMatches;
+    return m;
 }
 
 } // namespace resetcodes
@@ -203,16 +211,6 @@ Usures::Usures(QWidget *parent) : Form(parent)
     connect(&Timer8, &QTimer::timeout, this, &Usures::Timer8_Timer);
 }
 
-Usures::~Usures()
-{
-    // A check still running finishes first; its result has nowhere to go.
-    for (const QPointer<QThread> &t : running_)
-        if (t) {
-            t->wait();
-            delete t.data();
-        }
-}
-
 std::array<QLabel *, 12> &Usures::column(int j)
 {
     static constexpr std::array<std::array<QLabel *, 12> Usures::*, 6> kColumns = {
@@ -248,10 +246,27 @@ void Usures::Timer1_Timer()
     codesLoaded_ = true;
     for (int k = 0; k < 3; ++k)
         checkCode(k);
-    if (codes_.damaged)
-        Dialogs::instance().warn(QStringLiteral("The file of reset codes SWord.inx is damaged: a counter whose code "
-                                                "is missing there cannot be erased."),
-                                 QStringLiteral(" Warning"));
+    warnDamaged_ = codes_.damaged;
+    if (isVisible())
+        warnDamagedCodes();
+}
+
+void Usures::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    // Once the window stands on the screen; dropped if it is gone by then.
+    if (warnDamaged_)
+        QMetaObject::invokeMethod(this, &Usures::warnDamagedCodes, Qt::QueuedConnection);
+}
+
+void Usures::warnDamagedCodes()
+{
+    if (!warnDamaged_)
+        return;
+    warnDamaged_ = false;
+    Dialogs::instance().warn(QStringLiteral("The file of reset codes SWord.inx is damaged: a counter whose code "
+                                            "is missing there cannot be erased."),
+                             QStringLiteral(" Warning"));
 }
 
 void Usures::checkCode(int k)
@@ -265,15 +280,33 @@ void Usures::checkCode(int k)
         codeChecked(k, text, false);
         return;
     }
-    // The key derivation is slow on purpose: it runs beside the user-interface thread, so
-    // the frames of every light engine are still answered meanwhile.
-    auto result = std::make_shared<bool>(false);
-    QThread *t = QThread::create([result, text, code = *stored] { *result = secretMatches(text, code); });
-    connect(t, &QThread::finished, this, [this, k, text, result] { codeChecked(k, text, *result); });
-    connect(t, &QThread::finished, t, &QObject::deleteLater);
-    running_.removeAll(nullptr);
-    running_ << t;
-    t->start();
+    // One check per box at a time: the one running checks the newest text when it ends.
+    if (checking_[kk])
+        return;
+    checking_[kk] = true;
+    // The key derivation is slow on purpose: it runs beside the user-interface thread, so the
+    // frames of every light engine are still answered meanwhile. Nothing waits for it, the
+    // closing of the window neither: its result then has nowhere to go and is dropped.
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<Usures>(this), app = QCoreApplication::instance(), k, text, code = *stored,
+         matches = resetcodes::matcher()] {
+            const bool ok = matches(text, code);
+            QMetaObject::invokeMethod(
+                app,
+                [self, k, text, ok] {
+                    if (self)
+                        self->checkEnded(k, text, ok);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void Usures::checkEnded(int k, const QString &text, bool matches)
+{
+    checking_[std::size_t(k)] = false;
+    codeChecked(k, text, matches);
+    if (Text1[std::size_t(k)]->text() != text)
+        checkCode(k);
 }
 
 void Usures::codeChecked(int k, const QString &text, bool matches)
@@ -299,10 +332,10 @@ void Usures::applyCodeColour(int k)
 
 void Usures::waitForCodeChecks()
 {
-    for (const QPointer<QThread> &t : running_)
-        if (t)
-            t->wait();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    while (checking_[0] || checking_[1] || checking_[2]) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    }
 }
 
 void Usures::Timer5_Timer()

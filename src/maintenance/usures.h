@@ -8,15 +8,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QList>
-#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 struct WearReading;
@@ -39,13 +37,17 @@ Codes load();
 // The default codes file installed with the program.
 QByteArray defaultFile();
 
+// How a typed code is checked against a stored one: the slow key derivation of the stored
+// secrets. It runs away from the user-interface thread; tests put a check of their own here.
+using Matcher = std::function<bool(const QString &typed, const QString &stored)>;
+Matcher &matcher();
+
 } // namespace resetcodes
 
 class Usures : public Form {
     Q_OBJECT
 public:
     explicit Usures(QWidget *parent = nullptr);
-    ~Usures() override;
     void load() override;
     bool closingStep() override;
 
@@ -84,27 +86,33 @@ public:
 
     // The codes in force (after the loading step).
     const resetcodes::Codes &codes() const { return codes_; }
-    // Waits until every code check started so far has ended and its result is applied.
+    // Waits until every code check has ended and its result is applied (tests).
     void waitForCodeChecks();
-    // A check of entry box k has ended. Checks end in any order: a result for a text no
-    // longer in the box is dropped, so it cannot undo the result of the text shown.
+    // A result for entry box k. A result for a text no longer in the box is dropped, so it
+    // cannot undo the result of the text shown.
     void codeChecked(int k, const QString &text, bool matches);
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
     void checkCode(int k);
+    void checkEnded(int k, const QString &text, bool matches);
     void applyCodeColour(int k);
     bool codeTyped(int k) const;
+    void warnDamagedCodes();
 
     resetcodes::Codes codes_;
     bool codesLoaded_ = false;
+    // The damaged-file warning waits for the window to show: a wear-counter frame loads it hidden.
+    bool warnDamaged_ = false;
     // The last result per entry box: the text checked and whether it matched.
     struct Check {
         QString text;
         bool matches = false;
     };
     std::array<std::optional<Check>, 3> checked_{};
-    QList<QPointer<QThread>> running_;
+    // A check of that box is running; at most one per box.
+    std::array<bool, 3> checking_{};
 };

@@ -17,7 +17,13 @@
 #include "testmain.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -47,6 +53,13 @@ QStringList hashedCodes(const QStringList &codes)
         out << (c.isEmpty() ? QString() : hashSecret(c, 10));
     return out;
 }
+
+// The code check replaced for one test.
+struct OtherMatcher {
+    resetcodes::Matcher old = resetcodes::matcher();
+    explicit OtherMatcher(resetcodes::Matcher m) { resetcodes::matcher() = std::move(m); }
+    ~OtherMatcher() { resetcodes::matcher() = old; }
+};
 
 struct Installation {
     TestEnv env;
@@ -204,6 +217,62 @@ private slots:
         QCOMPARE(backColor(w->Activation[1]), kButtonFace);
     }
 
+    // One check per box at a time: typed quickly, the first text is checked, then the newest
+    // once that check ends; the texts between are never checked.
+    void oneCheckPerBoxAtATime()
+    {
+        Installation inst;
+        writeCodes(hashedCodes({"A1", "B2", "C3"}));
+        QMutex m;
+        QStringList checked;
+        OtherMatcher counting([&](const QString &typed, const QString &stored) {
+            {
+                QMutexLocker lock(&m);
+                checked << typed;
+            }
+            return secretMatches(typed, stored);
+        });
+        Usures *w = unlocked({});
+        for (const char *t : {"b", "b2", "b22", "b2", "x", "B", "B2"})
+            w->Text1[1]->setText(QString::fromLatin1(t));
+        w->waitForCodeChecks();
+        QCOMPARE(checked, (QStringList{"b", "B2"}));
+        QCOMPARE(backColor(w->Activation[1]), kGreen);
+    }
+
+    // Closing the window does not wait for a check still running; its result is dropped.
+    void closingDoesNotWaitForACheck()
+    {
+        Installation inst;
+        writeCodes(hashedCodes({"A1", "B2", "C3"}));
+        QSemaphore gate;
+        std::atomic<bool> ended{false};
+        OtherMatcher held([&](const QString &, const QString &) {
+            gate.acquire();
+            ended = true;
+            return true;
+        });
+        Usures *w = unlocked({});
+        w->Text1[0]->setText(QStringLiteral("A1")); // its check waits at the gate
+        // Should the closing wait, the gate opens by itself a while later: the test then
+        // fails instead of hanging.
+        QSemaphore closed;
+        std::thread watch([&] {
+            if (!closed.tryAcquire(1, 5000))
+                gate.release();
+        });
+        forms().unload<Usures>();
+        const bool endedBeforeClosed = ended;
+        closed.release();
+        gate.release();
+        watch.join();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+        QVERIFY(!endedBeforeClosed);
+        QVERIFY(ended);
+        QVERIFY(!forms().isLoaded<Usures>());
+    }
+
     // Checks end in any order: one of an earlier text that ends after the check of the text
     // now in the box changes nothing.
     void lateResultOfAnEarlierText_data()
@@ -248,6 +317,8 @@ private slots:
         writeCodes(hashedCodes(lines));
         Usures *w = unlocked({});
         QCOMPARE(counterColours(w), QList<QColor>(3, kButtonFace));
+        w->show();
+        QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
         QCOMPARE(inst.env.dialogs.calls.size(), 1);
         QVERIFY(inst.env.dialogs.calls[0].text.contains(QStringLiteral("damaged")));
         const QStringList typed{"A", "B", "C"};
@@ -257,6 +328,28 @@ private slots:
         w->Timer5_Timer();
         for (int k = 0; k < 3; ++k)
             QCOMPARE(backColor(w->Activation[std::size_t(k)]) == kGreen, present[k]);
+        QCOMPARE(inst.env.dialogs.calls.size(), 1);
+    }
+
+    // A wear-counter frame loads the window hidden: the warning waits for its first showing,
+    // and comes once.
+    void damagedCodesFileWarnsWhenShown()
+    {
+        Installation inst;
+        writeCodes(hashedCodes({"a", "b"}));
+        wireCalibration();
+        sendWearFrame(0, 125, 3, 0);
+        Usures *w = forms().get<Usures>();
+        w->Timer1_Timer();
+        QVERIFY(w->isHidden());
+        QVERIFY(inst.env.dialogs.calls.isEmpty());
+        logHooks().showUsures();
+        QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
+        QCOMPARE(inst.env.dialogs.calls.size(), 1);
+        QVERIFY(inst.env.dialogs.calls[0].text.contains(QStringLiteral("SWord.inx is damaged")));
+        w->hide();
+        logHooks().showUsures();
+        QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
         QCOMPARE(inst.env.dialogs.calls.size(), 1);
     }
 
