@@ -60,6 +60,7 @@ RefCapteurLFC2::RefCapteurLFC2(QWidget *parent) : Form(parent)
     cadre(this, QStringLiteral("    Capteur LFC-2  (CAL)"), 2535, 1785);
     Label1 = etiquette(this, QStringLiteral("Select LE-"), 240, 120);
     Label2 = etiquette(this, QStringLiteral(" "), 960, 120, 360);
+    apresLegende(Label2, Label1);
     Label3 = etiquette(this, QStringLiteral("Value CAL :"), 240, 480);
     Text1 = saisie(this, QStringLiteral(" "), 1200, 465, 375, 255);
     setBackColor(Text1, vbColor(kFond));

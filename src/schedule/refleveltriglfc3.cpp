@@ -58,6 +58,7 @@ RefLevelTrigLFC3::RefLevelTrigLFC3(QWidget *parent) : Form(parent)
 
     Label1 = etiquette(this, QStringLiteral("Select ...........  LE-"), 120, 120);
     Label2 = etiquette(this, QStringLiteral(" "), 1440, 120, 240);
+    apresLegende(Label2, Label1);
     Picture1 = new QWidget(this);
     placeTwips(Picture1, 3000, 120, 135, 135);
     setBackColor(Picture1, kWindowColour);

@@ -29,6 +29,13 @@ QLabel *etiquette(QWidget *parent, const QString &texte, int x, int y, int l, in
     return e;
 }
 
+void apresLegende(QLabel *nombre, const QLabel *legende)
+{
+    const int fin = legende->x() + legende->width();
+    if (nombre->x() < fin)
+        nombre->move(fin, nombre->y());
+}
+
 QLineEdit *saisie(QWidget *parent, const QString &texte, int x, int y, int l, int h, int longueurMax)
 {
     auto *s = new QLineEdit(texte, parent);

@@ -20,6 +20,9 @@ constexpr std::uint32_t kFond = 0xFFC0C0;
 void cadre(Form *w, const QString &caption, int largeur, int hauteur);
 QLabel *etiquette(QWidget *parent, const QString &texte, int x, int y, int l = 0, int h = 255);
 QLineEdit *saisie(QWidget *parent, const QString &texte, int x, int y, int l, int h, int longueurMax = 0);
+// A number label that follows a caption on its line: moved right where the caption, in the
+// program's face, runs into it, so the number does not cover the caption's end.
+void apresLegende(QLabel *nombre, const QLabel *legende);
 // A bold 12-point button.
 QPushButton *bouton(QWidget *parent, const QString &texte, int x, int y, int l, int h);
 // A horizontal line at y from x1 to x2.

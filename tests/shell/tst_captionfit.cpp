@@ -37,6 +37,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -167,7 +168,20 @@ const QList<WindowCase> &windows()
              f->Timer1_Timer();
              return static_cast<QWidget *>(f);
          }},
-        {"RefCapteurLFC2", [] { return static_cast<QWidget *>(forms().get<RefCapteurLFC2>()); }},
+        {"RefCapteurLFC2 for LE8",
+         [] {
+             M1.LESelRef = 7;
+             auto *f = forms().get<RefCapteurLFC2>();
+             f->Timer1_Timer();
+             return static_cast<QWidget *>(f);
+         }},
+        {"RefLevelTrigLFC3 for LE8",
+         [] {
+             M1.LESelRef = 7;
+             auto *f = forms().get<RefLevelTrigLFC3>();
+             f->Timer1_Timer();
+             return static_cast<QWidget *>(f);
+         }},
         {"RefLevelTrigLFC3 wide",
          [] {
              RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();
@@ -262,30 +276,142 @@ QString misfit(QWidget *w, const QString &text)
     return {};
 }
 
+// The text a control shows, or nothing for a control that shows none of its own.
+QString captionOf(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            return {};
+        return shownText(l->text(), l->buddy() != nullptr);
+    }
+    if (qobject_cast<QPushButton *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+        return shownText(static_cast<QAbstractButton *>(w)->text(), true);
+    return {};
+}
+
+// Where a control's letters stand, in its own coordinates, within its rectangle.
+QRect inkOf(QWidget *w, const QString &text)
+{
+    const QFontMetrics fm(w->font());
+    const Room room = roomOf(w);
+    Qt::Alignment align = room.align;
+    if (qobject_cast<QPushButton *>(w))
+        align = Qt::AlignCenter;
+    const auto *label = qobject_cast<QLabel *>(w);
+    const bool wraps = (label && label->wordWrap()) || w->property("wordWrap").toBool();
+    const QRect box = fm.boundingRect(room.rect, int(align) | (wraps ? int(Qt::TextWordWrap) : 0), text);
+    if (wraps || text.contains(QLatin1Char('\n')))
+        return box & w->rect();
+    const QRect tight = fm.tightBoundingRect(text);
+    const int top = box.top() + (box.height() - fm.height()) / 2;
+    return tight.translated(box.left(), top + fm.ascent()) & w->rect();
+}
+
+// The part of a control its parents let show, in `window` coordinates.
+QRect shownPart(QWidget *w, QWidget *window)
+{
+    QRect r(w->mapTo(window, QPoint()), w->size());
+    for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        r &= QRect(p->mapTo(window, QPoint()), p->size());
+    return r & window->rect();
+}
+
+// What a control paints over the controls below it, in its own coordinates: a plain control
+// is opaque; a label without a background paints its letters, a line its line, a check box
+// its box and letters; a bare container or a group box lets its background show.
+QRect ownPaint(QWidget *w)
+{
+    if (w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent))
+        return w->rect();
+    const QByteArray kind = w->metaObject()->className();
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        if (l->frameShape() != QFrame::NoFrame || !l->pixmap().isNull())
+            return w->rect();
+        const QString text = captionOf(w);
+        return text.isEmpty() ? QRect() : inkOf(w, text);
+    }
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+        const QString text = captionOf(w);
+        const QRect box(0, 0, roomOf(w).rect.left(), w->height());
+        return text.isEmpty() ? box : box | inkOf(w, text);
+    }
+    if (kind == "QFrame") {
+        auto *f = static_cast<QFrame *>(w);
+        const int lw = qMax(1, f->lineWidth());
+        if (f->frameShape() == QFrame::HLine)
+            return QRect(0, (w->height() - lw) / 2, w->width(), lw);
+        if (f->frameShape() == QFrame::VLine)
+            return QRect((w->width() - lw) / 2, 0, lw, w->height());
+        return f->frameShape() == QFrame::NoFrame ? QRect() : w->rect();
+    }
+    if (kind == "QWidget" || qobject_cast<QGroupBox *>(w))
+        return {};
+    return w->rect();
+}
+
+// Everything a control and its children paint, in `window` coordinates, with who paints it.
+void paintedBy(QWidget *w, QWidget *window, QList<std::pair<QRect, QWidget *>> &out)
+{
+    if (w->isHidden() || w->isWindow())
+        return;
+    const QRect own = ownPaint(w);
+    if (!own.isEmpty()) {
+        const QRect r = QRect(w->mapTo(window, own.topLeft()), own.size()) & shownPart(w, window);
+        if (!r.isEmpty())
+            out << std::pair(r, w);
+    }
+    for (QObject *o : w->children())
+        if (auto *c = qobject_cast<QWidget *>(o))
+            paintedBy(c, window, out);
+}
+
+QString placeOf(QWidget *w, QWidget *window)
+{
+    const QPoint at = w->mapTo(window, QPoint());
+    return QStringLiteral("%1 at %2,%3 twips")
+        .arg(QString::fromLatin1(w->metaObject()->className()))
+        .arg(at.x() * 15)
+        .arg(at.y() * 15);
+}
+
+// One line per caption whose letters a control drawn above it covers: a later sibling of
+// the control or of one of its parents.
+QStringList covered(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const QString text = captionOf(w);
+        if (text.isEmpty() || !w->isVisibleTo(window))
+            continue;
+        const QRect ink = inkOf(w, text);
+        const QRect letters = QRect(w->mapTo(window, ink.topLeft()), ink.size()) & shownPart(w, window);
+        if (letters.isEmpty())
+            continue;
+        QList<std::pair<QRect, QWidget *>> above;
+        for (QWidget *a = w; a != window; a = a->parentWidget()) {
+            const QObjectList siblings = a->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(a) + 1; i < siblings.size(); ++i)
+                if (auto *s = qobject_cast<QWidget *>(siblings[i]))
+                    paintedBy(s, window, above);
+        }
+        for (const auto &[r, by] : above)
+            if (r.intersects(letters))
+                out << QStringLiteral("%1 \"%2\": covered by %3").arg(placeOf(w, window), text, placeOf(by, window));
+    }
+    return out;
+}
+
 // One line per control whose text does not read whole.
 QStringList clipped(QWidget *window)
 {
     QStringList out;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        QString text;
-        if (auto *l = qobject_cast<QLabel *>(w)) {
-            if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
-                continue;
-            text = shownText(l->text(), l->buddy() != nullptr);
-        } else if (qobject_cast<QPushButton *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
-            text = shownText(static_cast<QAbstractButton *>(w)->text(), true);
-        }
+        const QString text = captionOf(w);
         if (text.isEmpty() || !w->isVisibleTo(window))
             continue;
         const QString why = misfit(w, text);
-        if (!why.isEmpty()) {
-            const QPoint at = w->mapTo(window, QPoint());
-            out << QStringLiteral("%1 at %2,%3 twips \"%4\": %5")
-                       .arg(QString::fromLatin1(w->metaObject()->className()))
-                       .arg(at.x() * 15)
-                       .arg(at.y() * 15)
-                       .arg(text, why);
-        }
+        if (!why.isEmpty())
+            out << QStringLiteral("%1 \"%2\": %3").arg(placeOf(w, window), text, why);
     }
     return out;
 }
@@ -322,6 +448,17 @@ private slots:
         const auto cut = lookAt(index, clipped);
         QVERIFY(cut);
         QVERIFY2(cut->isEmpty(), qPrintable(cut->join(QLatin1String("\n  "))));
+    }
+
+    // No caption lies under a control drawn above it: a label placed after another covers
+    // the end of that one's text.
+    void captionsAreNotCovered_data() { captionsReadWhole_data(); }
+    void captionsAreNotCovered()
+    {
+        QFETCH(int, index);
+        const auto hidden = lookAt(index, covered);
+        QVERIFY(hidden);
+        QVERIFY2(hidden->isEmpty(), qPrintable(hidden->join(QLatin1String("\n  "))));
     }
 
     // A window of its own in the task bar only where the program had one: the rest are tool
