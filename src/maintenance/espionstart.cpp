@@ -234,6 +234,9 @@ EspionStart::EspionStart(QWidget *parent) : Form(parent)
     connect(&Timer1, &QTimer::timeout, this, &EspionStart::Timer1_Timer);
 }
 
+// The list empties itself while it is destroyed, after this window's own part is gone.
+EspionStart::~EspionStart() { List1->model()->disconnect(this); }
+
 void EspionStart::load()
 {
     Option1[0]->setChecked(true);

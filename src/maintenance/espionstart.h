@@ -56,6 +56,7 @@ class EspionStart : public Form {
     Q_OBJECT
 public:
     explicit EspionStart(QWidget *parent = nullptr);
+    ~EspionStart() override;
     void load() override;
 
     std::array<QRadioButton *, 2> Option1{}; // "Anglais", "Français"
