@@ -228,9 +228,9 @@ private slots:
         QVERIFY(w->isVisible());
         p.deplacer(mover, kLE5);
         QCOMPARE(M1.NumLESel, i16(kLE5 + 1));
-        QVERIFY(w->Option2[kLE3]->isChecked());
-        QCOMPARE(w->StartTestLE->text(), QStringLiteral("Start LE3"));
-        QCOMPARE(w->StoptTestLE->text(), QStringLiteral("Stop LE3"));
+        // What the window shows at the click, checked once the commands have gone.
+        const bool marked = w->Option2[kLE3]->isChecked();
+        const QStringList captions{w->StartTestLE->text(), w->StoptTestLE->text()};
         const int runLE5 = M1.CdeMarcheLE[kLE5];
         w->Check1->click();
         w->Check2->click();
@@ -247,6 +247,8 @@ private slots:
         QCOMPARE(r5.value(6), 0);
         QCOMPARE(r5.value(8), 0);
         QCOMPARE(r5.value(31), 0);
+        QVERIFY(marked);
+        QCOMPARE(captions, (QStringList{QStringLiteral("Start LE3"), QStringLiteral("Stop LE3")}));
     }
 
     // Choosing another LE in the window ends the relays it switched on, on the LE it switched
@@ -272,7 +274,6 @@ private slots:
         M1.CdeQTH[kLE5] = 1;
         w->Option2[1]->click(); // LE2
         QVERIFY(!w->Check1->isChecked() && !w->Check2->isChecked());
-        QCOMPARE(w->StartTestLE->text(), QStringLiteral("Start LE2"));
         for (int j : {1, kLE3, kLE5})
             p.etat(j);
         QCOMPARE(p.reponse(kLE3).value(6), 0);
@@ -281,6 +282,7 @@ private slots:
         QCOMPARE(p.reponse(kLE5).value(8), 0);
         QCOMPARE(p.reponse(1).value(6), 0);
         QCOMPARE(p.reponse(1).value(8), 0);
+        QCOMPARE(w->StartTestLE->text(), QStringLiteral("Start LE2"));
     }
 
     // The wear-counter window's Read buttons name their LE: the request reaches that one.
