@@ -105,7 +105,6 @@ public:
 
     // The LE this window acts on and shows: its marked option, the Start and Stop captions,
     // the scope. Bound when the window loads or opens, and by the operator's choice.
-    int le() const { return le_; }
     void lier(int le);
 
 protected:
