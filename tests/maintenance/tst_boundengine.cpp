@@ -187,6 +187,7 @@ private slots:
         QTest::newRow("Reset Display") << "reset";
         QTest::newRow("Default Settings") << "defaults";
         QTest::newRow("a parameter frame of LE5") << "read";
+        QTest::newRow("the disk copy read") << "disk";
     }
     void writeSendsTheTableShownAtTheClick()
     {
@@ -203,6 +204,8 @@ private slots:
             p.editeur()->ParamZero->click();
         else if (rewrite == QLatin1String("defaults"))
             p.editeur()->ParamDefault->click();
+        else if (rewrite == QLatin1String("disk"))
+            p.editeur()->ReadParamHdd->click(); // no ParamSt.ini here: zeros, and a warning
         else
             p.bloc(kLE5, 100);
         QVERIFY(p.editeur()->parameterTexts(0, 31) != tableT());
