@@ -1,8 +1,6 @@
 #include "link/framehandler.h"
 
-#include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
-#include "platform/dialogs.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
 #include "shell/activitylog.h"
@@ -13,17 +11,21 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 const std::array<LinkInstance, 8> kLinkInstances = {{
     {true}, {false}, {false}, {false}, {false}, {false}, {false}, {false},
 }};
 
 namespace {
 
-// The request binding: which LE the pending Requete was made for. Writers that set
-// Requete and NumLESel directly are bound at the first frame that sees the request.
+// The request binding: which LE the pending Requete was made for and, for a write, the
+// values taken when it was made. Writers that set Requete and NumLESel directly are bound
+// at the first frame that sees the request; a write set that way has no values to send.
 struct RequestBinding {
     u8 requete = 0;
     int target = 0;
+    std::optional<ParameterValues> values;
 };
 RequestBinding binding;
 std::array<WearReading, 8> wear;
@@ -33,7 +35,7 @@ void syncBinding()
     if (M1.Requete == 0)
         binding = {};
     else if (binding.requete != M1.Requete)
-        binding = {M1.Requete, M1.NumLESel};
+        binding = {M1.Requete, M1.NumLESel, std::nullopt};
 }
 
 void clearRequest()
@@ -132,11 +134,9 @@ void showSensors(int j, const codec::Fields &f, Log &log)
 
 void decodeParameterFrame(int j, const codec::Fields &f)
 {
-    auto *w = forms().get<KorvaParameters>();
-    for (std::size_t p = 0; p < 32; ++p) {
-        w->Label59[32 + p]->setText(QString::number(f[p]));
+    for (std::size_t p = 0; p < 32; ++p)
         M1.ParamStamp[std::size_t(j)][p] = f[p];
-    }
+    call(linkHooks().parametersRead, j, f);
     M1.MessageTransfert = QStringLiteral("Reading the settings on LE") + QString::number(j + 1) + QStringLiteral(" went well ! ");
     call(linkHooks().armTransferNote);
     M1.TypeTrame[std::size_t(j)] = 0;
@@ -223,11 +223,16 @@ LinkHooks &linkHooks()
 
 const WearReading &wearReading(int j) { return wear[std::size_t(j)]; }
 
-void postParameterRequest(int leNumber, u8 requete)
+void postParameterRead(int leNumber)
 {
-    M1.NumLESel = i16(leNumber);
-    M1.Requete = requete;
-    binding = requete ? RequestBinding{requete, leNumber} : RequestBinding{};
+    M1.Requete = 2;
+    binding = {2, leNumber, std::nullopt};
+}
+
+void postParameterWrite(int leNumber, const ParameterValues &values)
+{
+    M1.Requete = 1;
+    binding = {1, leNumber, values};
 }
 
 int parameterRequestTarget()
@@ -339,10 +344,12 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     syncBinding();
     const int leNumber = j + 1;
     const bool requestHere = binding.requete != 0 && binding.target == leNumber;
+    const bool writeHere = requestHere && binding.requete == 1 && binding.values;
     codec::Commands c;
     c.requestForThisLE = requestHere;
     c.selected = M1.NumLESel == leNumber;
-    c.requete = binding.requete;
+    // A write set without values sends no table: byte 0 then says nothing rather than 1.
+    c.requete = binding.requete == 1 && !binding.values ? 0 : binding.requete;
     c.phase = M1.PhaseLE[jj];
     c.cdeMarche = M1.CdeMarcheLE[jj];
     c.consignePWEnvoi = M1.ConsignePWEnvoi[jj];
@@ -353,26 +360,12 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     c.cdeSpeciale = M1.CdeSpeciale[jj];
     codec::Fields bytes = codec::patchReply(f, c);
 
-    QString refusedWrite;
-    if (requestHere && binding.requete == 1) {
-        auto *table = forms().get<KorvaParameters>();
-        const codec::WriteTable w = codec::writeValues(table->parameterTexts(1, 31));
-        if (w.values) {
-            bytes = codec::writeReply(*w.values);
-            for (std::size_t p = 1; p < 32; ++p)
-                M1.ParamStamp[jj][p] = bytes[p];
-            M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
-            call(linkHooks().armTransferNote);
-        } else {
-            // Nothing of the table goes out: this reply carries the usual commands.
-            bytes[0] = 0;
-            refusedWrite = QStringLiteral("Parameter %1 (address %2) holds \"%3\", which is not a value from 0 to 255. "
-                                          "The settings were not sent to LE%4.")
-                               .arg(w.outOfRange.parameter)
-                               .arg(32 + w.outOfRange.parameter)
-                               .arg(w.outOfRange.text)
-                               .arg(leNumber);
-        }
+    if (writeHere) {
+        bytes = codec::writeReply(*binding.values);
+        for (std::size_t p = 1; p < 32; ++p)
+            M1.ParamStamp[jj][p] = bytes[p];
+        M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
+        call(linkHooks().armTransferNote);
     }
 
     const codec::Reply line = codec::lineBytes(bytes);
@@ -393,9 +386,4 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
         call(linkHooks().traceStep, j);
     } catch (...) {
     }
-
-    // Told once the handler is done: a modal box opened in here would hold this link's
-    // next frames until the user closes it.
-    if (!refusedWrite.isEmpty())
-        QTimer::singleShot(0, log, [refusedWrite] { Dialogs::instance().warn(refusedWrite, QStringLiteral(" Warning!")); });
 }

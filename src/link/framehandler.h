@@ -33,6 +33,8 @@ struct LinkHooks {
     std::function<void(int j)> armRestTimer;     // the LE's rest countdown (SecondesRepos is set here)
     std::function<void()> armStopAll;            // Timer16, the stop-all sequencer
     std::function<void()> armTransferNote;       // Timer44, the transfer note
+    // A parameter frame of LE index j: its 32 values, already in ParamStamp(j).
+    std::function<void(int j, const codec::Fields &values)> parametersRead;
     std::function<void(int j)> phaseDecoded;     // right after the phase of a status frame is stored
     std::function<void(int j)> wearCountersRead; // a wear-counter frame filled wearReading(j)
     std::function<void(int j)> traceStep;        // after each reply: the LE's live trace
@@ -53,9 +55,14 @@ struct WearReading {
 };
 const WearReading &wearReading(int j);
 
-// A parameter request (1 write, 2 read) for LE number leNumber. The request stays bound
-// to that LE even when the selection changes before its next frame.
-void postParameterRequest(int leNumber, u8 requete);
+// Parameters 1..31 as a write sends them.
+using ParameterValues = std::array<u8, 31>;
+
+// The one parameter request slot. A request stays bound to the LE it was made for even when
+// the selection changes before that LE's next frame; a write sends the values it was given,
+// whatever the parameter table holds by then.
+void postParameterRead(int leNumber);
+void postParameterWrite(int leNumber, const ParameterValues &values);
 // LE number the pending request is bound to, 0 when none is pending.
 int parameterRequestTarget();
 

@@ -1,5 +1,6 @@
 #include "maintenance/korvaparameters.h"
 
+#include "link/framecodec.h"
 #include "link/framehandler.h"
 #include "maintenance/saisie.h"
 #include "platform/colors.h"
@@ -82,13 +83,6 @@ const std::array<Bouton, 7> kBoutons = {{
      &KorvaParameters::WriteConfHdd_Click},
     {&KorvaParameters::CDMQuitter, "Quit", 7440, 7800, 1455, 0, false, &KorvaParameters::CDMQuitter_Click},
 }};
-
-// The LE number a selection label names ("Selected LE : 3", "LP Selected : 3"), 0 when none.
-int shownLE(const QString &label)
-{
-    const int colon = label.lastIndexOf(QLatin1Char(':'));
-    return colon < 0 ? 0 : label.mid(colon + 1).trimmed().toInt();
-}
 
 QWidget *line(QWidget *parent, int x1, int x2, int y)
 {
@@ -203,41 +197,67 @@ void KorvaParameters::restoreNameColours()
         setBackColor(Label61[i], rowColour(i));
 }
 
-void KorvaParameters::Timer1_Timer()
+void KorvaParameters::selectLE(int le, Pick how)
 {
-    // A start routine moves NumLESel without touching the label: the label follows, so the
-    // buttons never act on an LE other than the one it names.
-    const int shown = shownLE(Label64->text());
-    if (shown != 0 && M1.NumLESel >= 1 && M1.NumLESel <= kLECount && shown != M1.NumLESel)
-        Label64->setText(QStringLiteral("Selected LE : ") + QString::number(M1.NumLESel));
-    const bool selected = !Label64->text().isEmpty();
-    for (QPushButton *b : {ParamZero, ReadConfig, WriteConfig, ParamDefault, ReadParamHdd, WriteConfHdd})
-        b->setEnabled(selected);
+    le_ = le >= 1 && le <= kLECount ? le : 0;
+    if (le_ == 0)
+        Label64->clear();
+    else
+        Label64->setText((how == Pick::HardwareTest ? QStringLiteral("LP Selected : ") : QStringLiteral("Selected LE : ")) +
+                         QString::number(le_));
+    enableActions();
 }
+
+void KorvaParameters::enableActions()
+{
+    for (QPushButton *b : {ParamZero, ReadConfig, WriteConfig, ParamDefault, ReadParamHdd, WriteConfHdd})
+        b->setEnabled(le_ != 0);
+}
+
+void KorvaParameters::Timer1_Timer() { enableActions(); }
 
 void KorvaParameters::ParamZero_Click() { fillTable(QStringLiteral("0")); }
 
-void KorvaParameters::request(int requete)
+int KorvaParameters::openTarget() const
 {
-    const int le = M1.NumLESel;
-    if (le < 1 || le > kLECount)
-        return;
-    if (!portOuvertLE(le - 1)) {
-        Dialogs::instance().warn(QStringLiteral("The Port Com") + QString::number(le) +
+    if (le_ == 0)
+        return 0;
+    if (!portOuvertLE(le_ - 1)) {
+        Dialogs::instance().warn(QStringLiteral("The Port Com") + QString::number(le_) +
                                      QStringLiteral(" is not activated ! "),
                                  QStringLiteral(" Warning ! "));
-        return;
+        return 0;
     }
-    postParameterRequest(le, u8(requete));
+    return le_;
 }
 
 void KorvaParameters::ReadConfig_Click()
 {
     fillTable(QStringLiteral("0"));
-    request(2);
+    if (const int le = openTarget())
+        postParameterRead(le);
 }
 
-void KorvaParameters::WriteConfig_Click() { request(1); }
+// The values go as the table shows them now: a later press on a name, a read or a fill
+// of the table changes nothing of this write.
+void KorvaParameters::WriteConfig_Click()
+{
+    const int le = openTarget();
+    if (le == 0)
+        return;
+    const codec::WriteTable w = codec::writeValues(parameterTexts(1, 31));
+    if (!w.values) {
+        Dialogs::instance().warn(QStringLiteral("Parameter %1 (address %2) holds \"%3\", which is not a value from 0 to 255. "
+                                                "The settings were not sent to LE%4.")
+                                     .arg(w.outOfRange.parameter)
+                                     .arg(32 + w.outOfRange.parameter)
+                                     .arg(w.outOfRange.text)
+                                     .arg(le),
+                                 QStringLiteral(" Warning!"));
+        return;
+    }
+    postParameterWrite(le, *w.values);
+}
 
 void KorvaParameters::ParamDefault_Click() { TableParamDefaut(); }
 

@@ -23,7 +23,7 @@ public:
     std::array<QLabel *, 32> Label58{}; // addresses 32..63
     std::array<QLabel *, 64> Label59{}; // items 32..63 only: the parameter table
     std::array<QLabel *, 32> Label61{}; // names; a press opens the value-entry box
-    QLabel *Label64 = nullptr;          // selected LE
+    QLabel *Label64 = nullptr;          // the LE the buttons act on: selectLE writes it
 
     QPushButton *ParamZero = nullptr;    // "Reset Display"
     QPushButton *ReadConfig = nullptr;   // "Read Settings": the selected LE's block
@@ -36,7 +36,14 @@ public:
     QWidget *Line1 = nullptr;            // under the two controller buttons
     QWidget *Line2 = nullptr;            // between the two disk buttons
     QLabel *Image1 = nullptr;
-    QTimer Timer1; // the action buttons follow the selection label, 300 ms
+    QTimer Timer1; // the action buttons follow the selected LE, 300 ms
+
+    // The LE the label names and the buttons act on, 0 for none (the label empty). The
+    // label, this LE and the buttons' enabling change together, here only; how the LE was
+    // picked decides the label's wording.
+    enum class Pick { Selected, HardwareTest };
+    void selectLE(int le, Pick how = Pick::Selected);
+    int selectedLE() const { return le_; }
 
     // The row last pressed; the value-entry box stores into the row it took from here.
     int LigneParam = 0;
@@ -65,8 +72,10 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    // A read (2) or write (1) request for the selected LE, when its port is open.
-    void request(int requete);
+    // The selected LE when its port is open, else 0 (told when there is one).
+    int openTarget() const;
+    void enableActions();
+    int le_ = 0;
     bool centred_ = false;
 };
 

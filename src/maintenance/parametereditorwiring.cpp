@@ -1,26 +1,61 @@
 #include "maintenance/parametereditorwiring.h"
 
+#include "link/framehandler.h"
 #include "maintenance/korvaparameters.h"
 #include "maintenance/messageserror.h"
+#include "maintenance/oktransfert.h"
 #include "maintenance/saisie.h"
+#include "maintenance/valeurdesparam.h"
+#include "runcontrol/runcontrol.h"
 #include "shell/forms.h"
 #include "shell/loghooks.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
+#include "shell/windowplace.h"
 
 void wireParameterEditor()
 {
     // The start-up fills the table and the names, which loads the editor hidden.
     StartupHooks &start = startupHooks();
     start.TitreListeParam = [] { TitreListeParam(); };
-    start.clearParamLabel64 = [] { forms().get<KorvaParameters>()->Label64->clear(); };
+    start.clearParamLabel64 = [] { forms().get<KorvaParameters>()->selectLE(0); };
     start.setParamLabels = [](const std::array<QString, 32> &labels) {
         KorvaParameters *k = forms().get<KorvaParameters>();
         for (std::size_t i = 0; i < labels.size(); ++i)
             k->Label59[32 + i]->setText(labels[i]);
     };
 
+    // A parameter frame fills the table, whichever LE sent it.
+    linkHooks().parametersRead = [](int, const codec::Fields &values) {
+        KorvaParameters *k = forms().get<KorvaParameters>();
+        for (std::size_t p = 0; p < values.size(); ++p)
+            k->Label59[32 + p]->setText(QString::number(values[p]));
+    };
+
+    // The start routines' read-settings list and the transfer note of every exchange.
+    RunHooks &run = runHooks();
+    run.discardReadBack = [] {
+        if (forms().isLoaded<ValeurDesParam>())
+            forms().get<ValeurDesParam>()->Timer1.stop();
+        forms().unload<ValeurDesParam>();
+    };
+    run.listParameters = [](int j, const QStringList &lines) {
+        QListWidget *list = forms().get<ValeurDesParam>()->List[std::size_t(j)];
+        list->clear();
+        list->addItems(lines);
+    };
+    run.showTransferNote = [] {
+        if (forms().isLoaded<OKTransfert>())
+            return false;
+        OKTransfert *note = forms().get<OKTransfert>();
+        note->setWindowModality(Qt::ApplicationModal);
+        showInFront(note);
+        return true;
+    };
+    run.discardTransferNote = [] { forms().unload<OKTransfert>(); };
+
     LogHooks &log = logHooks();
+    log.showValeurDesParam = afficherValeurDesParam;
     log.showMessagesError = afficherMessagesError;
     // The alarm box: the value-entry box goes without storing, the editor steps aside.
     log.closeSaisie = [] {
@@ -46,4 +81,6 @@ void wireParameterEditor()
         forms().unload<Saisie>();
     };
     closers[QStringLiteral("MessagesError")] = [] { forms().unload<MessagesError>(); };
+    closers[QStringLiteral("OKTransfert")] = [] { forms().unload<OKTransfert>(); };
+    closers[QStringLiteral("ValeurDesParam")] = [] { forms().unload<ValeurDesParam>(); };
 }

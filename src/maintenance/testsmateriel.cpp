@@ -93,8 +93,6 @@ void surChangement(QCheckBox *c, QObject *ctx, F f)
     QObject::connect(c, &QCheckBox::stateChanged, ctx, [f](int) { f(); });
 }
 
-bool indexValide(int j) { return j >= 0 && j < kLECount; }
-
 // The QTH lamps of the main window hold the relay of LE1..LE6 they command.
 bool lampesQTH(int j) { return M1.QTHActif == 1 && j < 6 && settings()->Check1[std::size_t(j)]->isChecked(); }
 } // namespace
@@ -168,8 +166,8 @@ TestsMateriel::TestsMateriel(QWidget *parent) : Form(parent)
     placedLabel(this, QStringLiteral("Tension Y:"), 2280, 7140, 960, 255);
     Label15 = placedLabel(this, QString(), 3240, 7140, 1500, 255);
 
-    // Every click acts, on the option already marked too: the marked LE1 or test may be
-    // meant for an LE that another window selected since.
+    // Every click acts, on the option already marked too: choosing the marked LE again
+    // makes it the selected one and the editor's pick once more.
     for (int i = 0; i < 8; ++i)
         connect(Option2[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
     for (int c = 0; c < 4; ++c)
@@ -201,8 +199,7 @@ TestsMateriel::TestsMateriel(QWidget *parent) : Form(parent)
 void TestsMateriel::load()
 {
     raise();
-    const int k = M1.NumLESel;
-    activerCommandes(k >= 1 && k <= kLECount && portOuvertLE(k - 1));
+    lier(M1.NumLESel);
     for (QLabel *l : {Label4, Label5, Label6}) {
         l->clear();
         setBackColor(l, kVitesses);
@@ -236,6 +233,21 @@ bool TestsMateriel::closingStep()
         l->clear();
     // Every test this window started ends, on every LE it touched, the selected one
     // included; what another part of the program set since is left as it is.
+    relacherRelais();
+    for (int j = 0; j < kLECount; ++j) {
+        const auto jj = std::size_t(j);
+        if (testPose_[jj] != 0 && M1.CdeSpeciale[jj] == testPose_[jj])
+            M1.CdeSpeciale[jj] = 0;
+    }
+    testPose_ = {};
+    M1.TestRelaisQTH = 0;
+    for (QTimer *t : {&Timer1, &Timer2, &Timer3, &Timer4})
+        t->stop();
+    return true;
+}
+
+void TestsMateriel::relacherRelais()
+{
     QSignalBlocker b1(Check1), b2(Check2);
     Check1->setChecked(false);
     Check2->setChecked(false);
@@ -245,15 +257,19 @@ bool TestsMateriel::closingStep()
             M1.CdeQTH[jj] = 0;
         if (alarmRelay().requested(RelaySource::HardwareTest, j))
             alarmRelay().request(RelaySource::HardwareTest, j, false);
-        if (testPose_[jj] != 0 && M1.CdeSpeciale[jj] == testPose_[jj])
-            M1.CdeSpeciale[jj] = 0;
     }
     qthPose_ = {};
-    testPose_ = {};
-    M1.TestRelaisQTH = 0;
-    for (QTimer *t : {&Timer1, &Timer2, &Timer3, &Timer4})
-        t->stop();
-    return true;
+}
+
+void TestsMateriel::lier(int le)
+{
+    if (le < 1 || le > kLECount)
+        return;
+    le_ = le;
+    Option2[std::size_t(le - 1)]->setChecked(true);
+    activerCommandes(portOuvertLE(le - 1));
+    StartTestLE->setText(QStringLiteral("Start LE") + QString::number(le));
+    StoptTestLE->setText(QStringLiteral("Stop LE") + QString::number(le));
 }
 
 void TestsMateriel::activerCommandes(bool actives)
@@ -274,17 +290,16 @@ void TestsMateriel::peindreOptions()
 
 void TestsMateriel::Option2_Click(int i)
 {
-    // Unticking runs the boxes' own steps for the LE still selected.
-    Check1->setChecked(false);
-    Check2->setChecked(false);
+    // The relays go off on the LE they were switched on for, whatever LE is selected now.
+    relacherRelais();
     Log *log = forms().get<Log>();
     for (QLabel *name : log->Label26)
         setBackColor(name, kButtonFace);
     peindreOptions();
-    activerCommandes(portOuvertLE(i));
     setBackColor(log->Label26[std::size_t(i)], vbColor(vb::YellowGreen));
     M1.NumLESel = i16(i + 1);
-    forms().get<KorvaParameters>()->Label64->setText(QStringLiteral("LP Selected : ") + QString::number(M1.NumLESel));
+    forms().get<KorvaParameters>()->selectLE(i + 1, KorvaParameters::Pick::HardwareTest);
+    lier(i + 1);
     const auto consignes = codec::powerSetpoints(textfile::readLines(datafolder::localFile(QStringLiteral("ConsignePW2.ini"))));
     log->VScroll1->setValue(consignes[std::size_t(i)]);
 }
@@ -292,35 +307,25 @@ void TestsMateriel::Option2_Click(int i)
 void TestsMateriel::Check1_Click()
 {
     M1.TestRelaisQTH = 1;
-    const int j = M1.NumLESel - 1;
-    if (!indexValide(j))
-        return;
+    const auto j = std::size_t(le_ - 1);
     const bool on = Check1->isChecked();
-    M1.CdeQTH[std::size_t(j)] = on ? 1 : 0;
-    qthPose_[std::size_t(j)] = on;
+    M1.CdeQTH[j] = on ? 1 : 0;
+    qthPose_[j] = on;
 }
 
-void TestsMateriel::Check2_Click()
-{
-    const int j = M1.NumLESel - 1;
-    if (indexValide(j))
-        alarmRelay().request(RelaySource::HardwareTest, j, Check2->isChecked());
-}
+void TestsMateriel::Check2_Click() { alarmRelay().request(RelaySource::HardwareTest, le_ - 1, Check2->isChecked()); }
 
 void TestsMateriel::Option1_Click(int c)
 {
-    const int j = M1.NumLESel - 1;
-    if (!indexValide(j))
-        return;
-    M1.CdeSpeciale[std::size_t(j)] = u8(c);
-    testPose_[std::size_t(j)] = u8(c);
+    M1.CdeSpeciale[std::size_t(le_ - 1)] = u8(c);
+    testPose_[std::size_t(le_ - 1)] = u8(c);
 }
 
 void TestsMateriel::StartTestLE_Click()
 {
-    const int k = M1.NumLESel;
+    const int k = le_;
     QPointer<TestsMateriel> self(this);
-    if (k >= 1 && k <= kLECount && M1.PhaseLE[std::size_t(k - 1)] == 0) {
+    if (M1.PhaseLE[std::size_t(k - 1)] == 0) {
         M1.CdeMarcheLE[std::size_t(k - 1)] = 1;
         LectParamStampLE(k);
     }
@@ -329,12 +334,7 @@ void TestsMateriel::StartTestLE_Click()
         Timer3.start();
 }
 
-void TestsMateriel::StoptTestLE_Click()
-{
-    const int k = M1.NumLESel;
-    if (k >= 1 && k <= kLECount)
-        M1.CdeMarcheLE[std::size_t(k - 1)] = 2;
-}
+void TestsMateriel::StoptTestLE_Click() { M1.CdeMarcheLE[std::size_t(le_ - 1)] = 2; }
 
 void TestsMateriel::Timer1_Timer() { peindreOptions(); }
 
@@ -342,10 +342,7 @@ void TestsMateriel::Timer1_Timer() { peindreOptions(); }
 
 void TestsMateriel::lireVoies()
 {
-    const int k = M1.NumLESel;
-    if (k < 1 || k > kLECount)
-        return;
-    const auto j = std::size_t(k - 1);
+    const auto j = std::size_t(le_ - 1);
     ValeurVoie = {M1.ValLPC[j], M1.ValLFC[j], 2 * M1.TempMAT[j], 2 * M1.TempSHT[j]};
 }
 
@@ -398,9 +395,6 @@ void TestsMateriel::Timer2_Timer()
 
 void TestsMateriel::Timer4_Timer()
 {
-    const QString le = QString::number(M1.NumLESel);
-    StartTestLE->setText(QStringLiteral("Start LE") + le);
-    StoptTestLE->setText(QStringLiteral("Stop LE") + le);
     const int somme = MasqueVoies[0] + MasqueVoies[1] + MasqueVoies[2];
     if (Check4->isChecked()) {
         lireVoies();
@@ -467,5 +461,8 @@ void TestsMateriel::Picture1_MouseMove(int y) { Label15->setText(scope::texteTen
 void afficherTestsMateriel()
 {
     TestsMateriel *w = forms().get<TestsMateriel>();
+    // Hidden, it holds no test of its own: it opens on the LE the menu checked.
+    if (!w->isVisible())
+        w->lier(M1.NumLESel);
     showInFront(w);
 }

@@ -103,6 +103,10 @@ public:
     void Timer3_Timer();
     void Timer4_Timer();
 
+    // The LE this window acts on and shows: its marked option, the Start and Stop captions,
+    // the scope. Bound when the window loads or opens, and by the operator's choice.
+    void lier(int le);
+
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -112,12 +116,17 @@ private:
     void peindreOptions();
     void activerCommandes(bool actives);
     void relancerGrille();
+    // Both relay boxes unticked: the relays this window switched on, on whichever LE,
+    // go off again as the records below say.
+    void relacherRelais();
 
+    int le_ = 1;
     // What this window set, per LE index, so that its closing ends exactly that.
     std::array<u8, 8> testPose_{};  // test command 1..3 set here (0: none)
     std::array<bool, 8> qthPose_{}; // QTH relay switched on here
     bool centree_ = false;
 };
 
-// Shows the hardware-test window (the menu item, once its phase check passed).
+// Shows the hardware-test window (the menu item, once its phase check passed), bound to
+// the selected LE when it opens.
 void afficherTestsMateriel();

@@ -111,9 +111,9 @@ void ValeurDesParam::LireLP_Click(int k)
     Log *log = forms().get<Log>();
     for (QLabel *name : log->Label26)
         setBackColor(name, kButtonFace);
-    forms().get<KorvaParameters>()->Label64->setText(QStringLiteral("Selected LE : ") + QString::number(k));
+    forms().get<KorvaParameters>()->selectLE(k);
     setBackColor(log->Label26[std::size_t(k - 1)], vbColor(vb::YellowGreen));
-    postParameterRequest(k, 2);
+    postParameterRead(k);
 }
 
 void afficherValeurDesParam()

@@ -2,8 +2,6 @@
 
 #include "link/framecodec.h"
 #include "link/framehandler.h"
-#include "maintenance/oktransfert.h"
-#include "maintenance/valeurdesparam.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/drivec.h"
@@ -11,11 +9,9 @@
 #include "runcontrol/runtexts.h"
 #include "shell/activitylog.h"
 #include "shell/log.h"
-#include "shell/loghooks.h"
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
-#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QEventLoop>
@@ -133,13 +129,6 @@ void wireRunControl()
         if (RunControl *r = runControlSiCharge())
             r->armTransferNote();
     };
-    logHooks().showValeurDesParam = afficherValeurDesParam;
-
-    // Quit closes the note and the read-settings window; it stops the run-control timers
-    // with the main window's.
-    auto &closers = quitHooks().closers;
-    closers[QStringLiteral("OKTransfert")] = [] { forms().unload<OKTransfert>(); };
-    closers[QStringLiteral("ValeurDesParam")] = [] { forms().unload<ValeurDesParam>(); };
 }
 
 RunControl *runControl() { return attachRunControl(forms().get<Log>()); }
@@ -211,9 +200,8 @@ IssueDemarrage RunControl::StartLERoutine(int LE)
 
     if (runHooks().loadAlarmWindows)
         runHooks().loadAlarmWindows();
-    if (forms().isLoaded<ValeurDesParam>())
-        forms().get<ValeurDesParam>()->Timer1.stop();
-    forms().unload<ValeurDesParam>();
+    if (runHooks().discardReadBack)
+        runHooks().discardReadBack();
 
     return LectParamStampLE(LE);
 }
@@ -277,7 +265,8 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     lectureArrivee_[j] = false;
     lectureConfirmee_[j] = false;
     M1.ParamRecus = 0;
-    postParameterRequest(k, 2);
+    M1.NumLESel = i16(k);
+    postParameterRead(k);
     const bool recus = attendre([this, j] { return M1.ParamRecus == 1 && lectureConfirmee_[j]; }, attenteParamMs);
     if (!self) {
         rendreArret();
@@ -297,13 +286,15 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     }
     emit attenteChangee();
 
-    QListWidget *liste = forms().get<ValeurDesParam>()->List[j];
-    liste->clear();
+    QStringList lignes;
+    for (int n = 31; n >= 0; --n)
+        lignes << runtexts::ligneParamDemarrage(n, M1.ParamStamp[j][std::size_t(n)]);
     if (kDemarrage[j].listeErreursRouge)
         setForeColor(log_->List4, vbColor(vb::Red));
-    for (int n = 31; n >= 0; --n)
-        liste->addItem(runtexts::ligneParamDemarrage(n, M1.ParamStamp[j][std::size_t(n)]));
-    const auto rang = [liste](int r) { return runtexts::valeurLigneParam(liste->item(r)->text()); };
+    if (runHooks().listParameters)
+        runHooks().listParameters(int(j), lignes);
+    // The kept parameters are read back from the lines the list shows.
+    const auto rang = [&lignes](int r) { return runtexts::valeurLigneParam(lignes[r]); };
     M1.Z1LE[j] = u8(rang(kRangZ1));
     M1.Z2LE[j] = u8(rang(kRangZ2));
     M1.Z3LE[j] = u8(rang(kRangZ3));
@@ -374,17 +365,16 @@ void RunControl::armTransferNote()
 void RunControl::Timer44_Timer()
 {
     // While the note is up, a new transfer brings no note of its own.
-    if (forms().isLoaded<OKTransfert>())
+    const auto &show = runHooks().showTransferNote;
+    if (show && !show())
         return;
     Timer45.start();
-    OKTransfert *note = forms().get<OKTransfert>();
-    note->setWindowModality(Qt::ApplicationModal);
-    showInFront(note);
 }
 
 void RunControl::Timer45_Timer()
 {
-    forms().unload<OKTransfert>();
+    if (runHooks().discardTransferNote)
+        runHooks().discardTransferNote();
     Timer44.stop();
     M1.ParamRecus = 1;
     Timer45.stop();

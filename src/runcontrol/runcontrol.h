@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -29,6 +30,13 @@ struct RunHooks {
     std::function<bool(int j)> portOpen;
     std::function<void()> loadAlarmWindows; // Halogen, ControlLfcAlarm, SHTPC, loaded hidden
     std::function<void()> clearAlarmRelays; // the idle clearing: every alarm relay request off
+    // The read-settings window: discarded with its refresh before a start; the list of LE
+    // index j written with a start's lines, the window loaded hidden when it is not.
+    std::function<void()> discardReadBack;
+    std::function<void(int j, const QStringList &lines)> listParameters;
+    // The transfer note: shown modal, false when one is up already; discarded.
+    std::function<bool()> showTransferNote;
+    std::function<void()> discardTransferNote;
 };
 RunHooks &runHooks();
 

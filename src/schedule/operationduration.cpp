@@ -104,8 +104,7 @@ void OperationDuration::Timer1_Timer()
     M1.DemarrageToutesEnCours = 0;
     Text1->clear();
     Text2->clear();
-    Label2->setText(M1.LEDuree == 8 ? QStringLiteral("LE-All") : QStringLiteral("LE-%1").arg(M1.LEDuree + 1));
-    if (M1.LEDuree == 8) {
+    if (slot_ == 8) {
         if (forms().isLoaded<Log>()) {
             const QRect main = forms().get<Log>()->frameGeometry();
             move(main.left() + main.width() / 2 - twipsToPx(1605), main.top() + main.height() / 2 - twipsToPx(1132));
@@ -114,7 +113,7 @@ void OperationDuration::Timer1_Timer()
         SelectionStart *s = selection();
         const Picture *echelle = s->Picture1;
         move(s->x() + echelle->width() / 2,
-             s->y() + echelle->y() + twipsToPx(1550 + std::min<int>(M1.LEDuree, 7) * 720));
+             s->y() + echelle->y() + twipsToPx(1550 + std::min<int>(slot_, 7) * 720));
     }
     Text1->setFocus();
     Timer1.stop();
@@ -135,10 +134,16 @@ void OperationDuration::STARTLEOpDuration_Click()
     r->HeureCourante = M1.HeureDuJour.mid(0, 2);
     r->MinuteCourante = M1.HeureDuJour.mid(3, 2);
     const int debut = timedruns::minuteDuJour(r->HeureCourante, r->MinuteCourante);
-    if (M1.LEDuree == 8)
+    if (slot_ == 8)
         demarrerTous(e, debut);
-    else if (M1.LEDuree < 8)
-        demarrerUn(M1.LEDuree, e, debut);
+    else
+        demarrerUn(slot_, e, debut);
+}
+
+void OperationDuration::lier(std::uint8_t slot)
+{
+    slot_ = std::min<std::uint8_t>(slot, 8);
+    Label2->setText(slot_ == 8 ? QStringLiteral("LE-All") : QStringLiteral("LE-%1").arg(slot_ + 1));
 }
 
 void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
@@ -282,10 +287,11 @@ void OperationDuration::fermer()
 // --- Opening and the menu gate ---------------------------------------------------------------
 
 namespace {
-void ouvrir()
+void ouvrir(std::uint8_t slot)
 {
     forms().unload<OperationDuration>();
     OperationDuration *w = forms().get<OperationDuration>();
+    w->lier(slot);
     showInFront(w);
 }
 } // namespace
@@ -295,7 +301,7 @@ void mnuOperationDuration_Click()
     const std::size_t k = std::min<std::size_t>(M1.LEDuree, 8);
     if (M1.PhaseLE[k] != 0)
         return;
-    ouvrir();
+    ouvrir(std::uint8_t(k));
     M1.DureeDemandee[k] = 1;
     M1.OpDureeAffichage[k] = 1;
 }
@@ -304,7 +310,7 @@ void ouvrirOperationDurationToutes()
 {
     // A new all-engines run: its minutes are not known before its START.
     M1.DebutToutesRempli = 0;
-    ouvrir();
+    ouvrir(8);
 }
 
 void dechargerOperationDuration() { forms().unload<OperationDuration>(); }

@@ -50,6 +50,11 @@ public:
     // The LE index (0..8) the start sequence handles next.
     std::uint8_t IndexDemarrageToutes = 0;
 
+    // The slot this window serves (LE index 0..7, 8 for all), bound when it opens: the
+    // caption shows it and START acts on it, wherever the strips' selection moves since.
+    std::uint8_t slot() const { return slot_; }
+    void lier(std::uint8_t slot);
+
     void Timer1_Timer();
     void STARTLEOpDuration_Click();
     void CANCELLEOpDuration_Click();
@@ -68,6 +73,7 @@ private:
     void boiteProgression(int x2);
     void fermer();
 
+    std::uint8_t slot_ = 0;
     bool startEnCours_ = false; // a START waits for its start routine
     bool sequenceEnCours_ = false;
 };

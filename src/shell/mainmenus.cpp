@@ -151,11 +151,10 @@ void Log::mnuParameters_Click()
     for (int j = 0; j < 6; ++j)
         if (backColor(Label26[j]) == vbColor(vb::YellowGreen)) {
             M1.NumLESel = u8(j + 1);
-            k->Label64->setText(QStringLiteral("Selected LE : ") + QString::number(j + 1));
+            k->selectLE(j + 1);
         }
-    if (k->Label64->text().isEmpty())
-        for (int i = 32; i < 64; ++i)
-            k->Label59[i]->setText(QStringLiteral("0"));
+    if (k->selectedLE() == 0)
+        k->fillTable(QStringLiteral("0"));
     showInFront(k);
 }
 
@@ -216,7 +215,7 @@ void Log::Label26_MouseDown(int index, int button)
     M1.NumLESel = i16(index + 1);
     M1.IndexLESelect = u8(index);
     const QString numero = QString::number(index + 1);
-    forms().get<KorvaParameters>()->Label64->setText(QStringLiteral("Selected LE : ") + numero);
+    forms().get<KorvaParameters>()->selectLE(index + 1);
     Label66->setText(QStringLiteral("Selected LE = ") + numero);
 
     // Setpoints below 50 are raised to 50 in the file; a line that does not read counts 50.
@@ -235,9 +234,7 @@ void Log::Label26_MouseDown(int index, int button)
     }
     for (std::size_t j = 0; j < 8; ++j)
         M1.GarderCouleurLigne[j] = 1;
-    KorvaParameters *k = forms().get<KorvaParameters>();
-    for (int p = 32; p < 64; ++p)
-        k->Label59[std::size_t(p)]->setText(QStringLiteral("0"));
+    forms().get<KorvaParameters>()->fillTable(QStringLiteral("0"));
     // The slider takes 30 to 130: a larger stored value shows as 130, the file keeps it.
     VScroll1->setValue(codec::powerSetpoints(textfile::readLines(fichier))[i]);
 

@@ -1,24 +1,14 @@
 #pragma once
 // What the end-to-end tests set up before the program opens its lines: the data folder as
 // a first start leaves it, and a simulated controller behind a COM port.
+#include "datafoldersetup.h"
 #include "platform/drivec.h"
-#include "platform/textfile.h"
 #include "state/module1.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
-
-// C:\Lamps with the day's time and date and the power setpoints of the eight LEs.
-inline void prepareDataFolder(const QStringList &setpoints = QStringList(8, QStringLiteral(" 50 ")))
-{
-    M1.CheminDossier = QStringLiteral("C:\\Lamps");
-    drivec::makeFolder(M1.CheminDossier);
-    M1.HeureDuJour = QStringLiteral("14:05:09");
-    M1.DateDuJour = QStringLiteral("03/07/2026");
-    textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")), setpoints);
-}
 
 // COMn leads to the controller's line; the port table names it and marks it active or not.
 inline bool linkAsComPort(const QString &slavePath, int comNumber, bool active = true)

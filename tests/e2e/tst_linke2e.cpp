@@ -4,7 +4,6 @@
 #include "korvasimulator.h"
 #include "link/framehandler.h"
 #include "link/seriallinkport.h"
-#include "maintenance/korvaparameters.h"
 #include "platform/drivec.h"
 #include "platform/seriallink.h"
 #include "platform/textfile.h"
@@ -276,20 +275,26 @@ private slots:
         rig.sim[3]->controller().setParameters(block);
         int notes = 0;
         linkHooks().armTransferNote = [&] { ++notes; };
+        QList<int> readBy;
+        codec::Fields read{};
+        linkHooks().parametersRead = [&](int j, const codec::Fields &values) {
+            readBy << j;
+            read = values;
+        };
 
         rig.start(20);
         QVERIFY(runUntil([&] { return rig.sim[3]->replyCount() >= 3; }, 2000));
-        postParameterRequest(4, 2);
+        postParameterRead(4);
         QVERIFY(runUntil([&] { return notes == 1; }, 2000));
         const int after = rig.sim[3]->framesSent();
         QVERIFY(runUntil([&] { return rig.sim[3]->replyCount() >= after; }, 2000));
         rig.stop();
 
         QCOMPARE(M1.Requete, u8(0));
+        QCOMPARE(readBy, QList<int>{3});
         for (int p = 0; p < 32; ++p) {
             QCOMPARE(int(M1.ParamStamp[3][std::size_t(p)]), int(p == 0 ? 2 : block[std::size_t(p)]));
-            QCOMPARE(forms().get<KorvaParameters>()->Label59[std::size_t(32 + p)]->text(),
-                     QString::number(p == 0 ? 2 : block[std::size_t(p)]));
+            QCOMPARE(int(read[std::size_t(p)]), int(p == 0 ? 2 : block[std::size_t(p)]));
         }
         for (int j = 0; j < kEngines; ++j) {
             const korva::Simulator &s = *rig.sim[std::size_t(j)];
@@ -308,19 +313,19 @@ private slots:
         }
     }
 
-    // A write request carries the parameter table to LE6 alone.
+    // A write request carries its values to LE6 alone.
     void parameterWriteReachesOnlyItsEngine()
     {
         Rig rig;
         QString why;
         QVERIFY2(rig.open(&why), qPrintable(why));
-        auto *table = forms().get<KorvaParameters>();
+        ParameterValues values{};
         for (int p = 1; p < 32; ++p)
-            table->Label59[std::size_t(32 + p)]->setText(QString::number(p + 100));
+            values[std::size_t(p - 1)] = u8(p + 100);
 
         rig.start(20);
         QVERIFY(runUntil([&] { return rig.sim[5]->replyCount() >= 3; }, 2000));
-        postParameterRequest(6, 1);
+        postParameterWrite(6, values);
         QVERIFY(runUntil([&] { return rig.sim[5]->controller().parameterWrites() == 1; }, 2000));
         const int after = rig.sim[5]->framesSent();
         QVERIFY(runUntil([&] { return rig.sim[5]->replyCount() >= after + 1; }, 2000));

@@ -83,8 +83,7 @@ private slots:
         TableParamDefaut();
         editor = forms().get<KorvaParameters>();
         M1.NumLESel = kLE;
-        editor->Label64->setText(QStringLiteral("Selected LE : 3"));
-        editor->Timer1_Timer();
+        editor->selectLE(kLE);
         driver.setInterval(25); // above the port's pause time
         connect(&driver, &QTimer::timeout, this, &ParameterEditorEndToEndTest::drive);
     }

@@ -31,6 +31,10 @@ LinkRig::LinkRig() : env(std::make_unique<TestEnv>())
     h.armTransferNote = [this] { ++transferNotes; };
     h.traceStep = [this](int j) { traced << j; };
     h.wearCountersRead = [this](int j) { wearRead << j; };
+    h.parametersRead = [this](int j, const codec::Fields &values) {
+        parametersRead << j;
+        lastParameters = values;
+    };
     for (int j = 0; j < 8; ++j)
         handler[std::size_t(j)] = std::make_unique<FrameHandler>(j, port[std::size_t(j)]);
 }

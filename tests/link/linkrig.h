@@ -87,4 +87,6 @@ public:
     int transferNotes = 0;
     QList<int> traced;
     QList<int> wearRead;
+    QList<int> parametersRead;
+    codec::Fields lastParameters{};
 };

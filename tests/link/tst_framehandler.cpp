@@ -1,5 +1,4 @@
 #include "linkrig.h"
-#include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "shell/boitedialogue.h"
@@ -229,17 +228,17 @@ private slots:
         QFETCH(int, replies);
         rig->send(5, FrameText().set(1, 3));
         if (readPending)
-            postParameterRequest(6, 2);
+            postParameterRead(6);
         const int before = rig->replies(5);
         FrameText p;
         for (int i = 0; i < 32; ++i)
             p.set(i, 100 + i);
         p.set(0, 2).set(30, mark);
         rig->send(5, p);
-        auto *w = forms().get<KorvaParameters>();
-        QCOMPARE(w->Label59[32]->text(), QStringLiteral("2"));
-        QCOMPARE(w->Label59[33]->text(), QStringLiteral("101"));
-        QCOMPARE(w->Label59[63]->text(), QStringLiteral("131"));
+        QCOMPARE(rig->parametersRead, QList<int>{5});
+        QCOMPARE(rig->lastParameters[0], u8(2));
+        QCOMPARE(rig->lastParameters[1], u8(101));
+        QCOMPARE(rig->lastParameters[31], u8(131));
         QCOMPARE(M1.ParamStamp[5][31], u8(131));
         QCOMPARE(M1.ParamStamp[5][0], u8(2));
         QCOMPARE(M1.MessageTransfert, QStringLiteral("Reading the settings on LE6 went well ! "));

@@ -145,9 +145,10 @@ private slots:
     void requestReachesOnlyItsEngine()
     {
         M1.NumLESel = 3;
-        M1.Requete = 1;
+        ParameterValues values{};
         for (int p = 1; p < 32; ++p)
-            forms().get<KorvaParameters>()->Label59[std::size_t(32 + p)]->setText(QString::number(p + 100));
+            values[std::size_t(p - 1)] = u8(p + 100);
+        postParameterWrite(3, values);
         M1.CdeMarcheLE[4] = 1;
         rig->send(4, FrameText().set(0, 7));
         QCOMPARE(rig->lastReply(4)[0], 7);
@@ -193,7 +194,7 @@ private slots:
         QFETCH(int, field0);
         QFETCH(int, byte0);
         if (boundTo)
-            postParameterRequest(boundTo, 2);
+            postParameterRead(boundTo);
         M1.NumLESel = i16(selected);
         rig->send(le - 1, FrameText().set(0, field0));
         QCOMPARE(rig->lastReply(le - 1)[0], byte0);
@@ -207,7 +208,7 @@ private slots:
     // The selection moves on before the engine the request was made for sends its frame.
     void requestStaysWithItsEngine_data()
     {
-        QTest::addColumn<bool>("posted"); // through postParameterRequest, or set directly
+        QTest::addColumn<bool>("posted"); // through postParameterRead, or set directly
         QTest::newRow("posted") << true;
         QTest::newRow("set directly") << false;
     }
@@ -215,7 +216,7 @@ private slots:
     {
         QFETCH(bool, posted);
         if (posted) {
-            postParameterRequest(3, 2);
+            postParameterRead(3);
         } else {
             M1.NumLESel = 3;
             M1.Requete = 2;
@@ -236,36 +237,27 @@ private slots:
         QCOMPARE(M1.NumLESel, i16(5));
     }
 
-    void writeOutOfRangeIsNotSent()
+    // A write request set without its values carries nothing of any table: the reply has its
+    // usual commands with byte 0 at 0, and the request is gone.
+    void writeWithoutValuesSendsNoTable()
     {
-        auto *table = forms().get<KorvaParameters>();
         TableParamDefaut();
-        table->Label59[32 + 23]->setText(QStringLiteral("300"));
-        postParameterRequest(6, 1);
+        M1.NumLESel = 6;
+        M1.Requete = 1;
         M1.CdeMarcheLE[5] = 1;
         M1.CdeSpeciale[5] = 3;
         FrameText f;
-        f.set(0, 0).set(1, 3).set(5, 2);
+        f.set(0, 1).set(1, 3).set(5, 2);
         rig->send(5, f);
         FrameText usual = f;
-        usual.set(2, 1).set(31, 3);
+        usual.set(0, 0).set(2, 1).set(31, 3);
         QList<int> expected(usual.field.begin(), usual.field.end());
         expected << 13 << 10;
         QCOMPARE(rig->lastReply(5), expected);
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(rig->transferNotes, 0);
-        QCOMPARE(M1.ParamStamp[5][23], u8(0));
-        QVERIFY(rig->env->dialogs.calls.isEmpty()); // not inside the handler: the link goes on
-        QCoreApplication::processEvents();
-        QCOMPARE(rig->env->dialogs.calls.size(), 1);
-        const auto &call = rig->env->dialogs.calls.first();
-        QVERIFY(call.text.contains(QStringLiteral("Parameter 23")));
-        QVERIFY(call.text.contains(QStringLiteral("300")));
-        QVERIFY(call.text.contains(QStringLiteral("LE6")));
-        QCOMPARE(call.title, QStringLiteral(" Warning!"));
-        rig->send(5, f); // nothing more to tell
-        QCoreApplication::processEvents();
-        QCOMPARE(rig->env->dialogs.calls.size(), 1);
+        QCOMPARE(M1.ParamStamp[5][18], u8(0));
+        QVERIFY(rig->env->dialogs.calls.isEmpty());
     }
 
     void answeredOnceWhateverFailsAfterTheReply()

@@ -12,7 +12,7 @@ void activateAllEngines()
         c->setChecked(true);
 }
 
-void feedFrame(int j, const std::map<int, int> &fields)
+QByteArray frameText(const std::map<int, int> &fields)
 {
     std::array<int, 32> field{};
     field[30] = 123;
@@ -21,6 +21,12 @@ void feedFrame(int j, const std::map<int, int> &fields)
     QByteArray text;
     for (int v : field)
         text += QByteArray::number(v).rightJustified(5, '0');
+    return text;
+}
+
+void feedFrame(int j, const std::map<int, int> &fields)
+{
+    QByteArray text = frameText(fields);
     CallbackPort port;
     port.opened = [] { return true; };
     port.input = [&text] { return std::exchange(text, QByteArray()); };

@@ -30,7 +30,7 @@ struct ParameterEditorRig {
         TitreListeParam();
         TableParamDefaut();
         editor = forms().get<KorvaParameters>();
-        editor->Label64->setText(QStringLiteral("Selected LE : 1"));
+        editor->selectLE(1);
         M1.NumLESel = 1;
     }
     ~ParameterEditorRig() { runHooks() = {}; }

@@ -52,34 +52,42 @@ void setTable(ParameterEditorRig &rig, const QStringList &t)
 class ParameterEditorTest : public QObject {
     Q_OBJECT
 private slots:
-    void buttonsFollowTheSelectionLabel_data()
+    // The label and the buttons change together, in the same event; the tick keeps them so.
+    void buttonsFollowTheSelectedLE_data()
     {
-        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("hardwareTest");
         QTest::addColumn<int>("login");
-        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("label");
         for (int login : {0, 1}) {
-            QTest::addRow("empty, mode %d", login) << QString() << login << false;
-            QTest::addRow("LE2, mode %d", login) << QStringLiteral("Selected LE : 2") << login << true;
-            QTest::addRow("hardware test, mode %d", login) << QStringLiteral("LP Selected : 2") << login << true;
+            QTest::addRow("none, mode %d", login) << 0 << false << login << QString();
+            QTest::addRow("LE2, mode %d", login) << 2 << false << login << QStringLiteral("Selected LE : 2");
+            QTest::addRow("hardware test, mode %d", login) << 2 << true << login << QStringLiteral("LP Selected : 2");
         }
     }
-    void buttonsFollowTheSelectionLabel()
+    void buttonsFollowTheSelectedLE()
     {
-        QFETCH(QString, label);
+        QFETCH(int, le);
+        QFETCH(bool, hardwareTest);
         QFETCH(int, login);
-        QFETCH(bool, enabled);
+        QFETCH(QString, label);
         ParameterEditorRig rig;
         M1.ModeLogin = u8(login);
         M1.NumLESel = 2;
         KorvaParameters *k = rig.editor;
         QVERIFY(k->Timer1.isActive());
         QCOMPARE(k->Timer1.interval(), 300);
-        k->Label64->setText(label);
+        k->selectLE(le, hardwareTest ? KorvaParameters::Pick::HardwareTest : KorvaParameters::Pick::Selected);
+        const auto check = [&] {
+            for (QPushButton *b : {k->ParamZero, k->ReadConfig, k->WriteConfig, k->ParamDefault, k->ReadParamHdd, k->WriteConfHdd})
+                QCOMPARE(b->isEnabled(), le != 0);
+            QVERIFY(k->CDMQuitter->isEnabled());
+            QCOMPARE(k->Label64->text(), label);
+            QCOMPARE(k->selectedLE(), le);
+        };
+        check();
         k->Timer1_Timer();
-        for (QPushButton *b : {k->ParamZero, k->ReadConfig, k->WriteConfig, k->ParamDefault, k->ReadParamHdd, k->WriteConfHdd})
-            QCOMPARE(b->isEnabled(), enabled);
-        QVERIFY(k->CDMQuitter->isEnabled());
-        QCOMPARE(k->Label64->text(), label);
+        check();
     }
 
     // "Read Settings" and "Write Settings" for each LE, its port open or closed.
@@ -100,7 +108,7 @@ private slots:
             ParameterEditorRig rig;
             rig.portOpen[std::size_t(le - 1)] = open;
             M1.NumLESel = i16(le);
-            rig.editor->Label64->setText(QStringLiteral("Selected LE : %1").arg(le));
+            rig.editor->selectLE(le);
             setTable(rig, someTable());
             (requete == 2 ? rig.editor->ReadConfig : rig.editor->WriteConfig)->click();
             // A read clears the table first, whatever the port; a write leaves it.
@@ -122,34 +130,59 @@ private slots:
         }
     }
 
-    // A start routine moves NumLESel without writing the label: the label follows within a
-    // tick, so "Write Settings" goes to the LE the label names.
-    void selectionLabelFollowsTheSelectedLE_data()
+    // A start routine moves NumLESel without writing the label: the editor stays with the LE
+    // its label names, at the click and after any tick.
+    void buttonsActOnTheLabelsLE_data()
     {
-        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("hardwareTest");
         QTest::addColumn<int>("selected");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("moved") << "Selected LE : 2" << 5 << "Selected LE : 5";
-        QTest::newRow("moved from a hardware-test pick") << "LP Selected : 2" << 7 << "Selected LE : 7";
-        QTest::newRow("same LE") << "LP Selected : 4" << 4 << "LP Selected : 4";
-        QTest::newRow("nothing selected yet") << "" << 3 << "";
+        QTest::addColumn<QString>("label");
+        QTest::newRow("moved") << 2 << false << 5 << "Selected LE : 2";
+        QTest::newRow("moved from a hardware-test pick") << 2 << true << 7 << "LP Selected : 2";
+        QTest::newRow("nothing selected") << 0 << false << 3 << "";
     }
-    void selectionLabelFollowsTheSelectedLE()
+    void buttonsActOnTheLabelsLE()
     {
-        QFETCH(QString, label);
+        QFETCH(int, le);
+        QFETCH(bool, hardwareTest);
         QFETCH(int, selected);
-        QFETCH(QString, after);
+        QFETCH(QString, label);
         ParameterEditorRig rig;
         rig.portOpen.fill(true);
-        rig.editor->Label64->setText(label);
+        rig.editor->selectLE(le, hardwareTest ? KorvaParameters::Pick::HardwareTest : KorvaParameters::Pick::Selected);
         M1.NumLESel = i16(selected);
         rig.editor->Timer1_Timer();
-        QCOMPARE(rig.editor->Label64->text(), after);
-        if (after.isEmpty())
-            return;
+        QCOMPARE(rig.editor->Label64->text(), label);
+        for (QPushButton *b : {rig.editor->ReadConfig, rig.editor->WriteConfig}) {
+            b->click();
+            QCOMPARE(parameterRequestTarget(), le);
+            QCOMPARE(M1.NumLESel, i16(selected));
+        }
+    }
+
+    // The values are checked at the click: one that does not fit a byte is told at once,
+    // and nothing is sent.
+    void writeOutOfRangeIsRefusedAtTheClick()
+    {
+        ParameterEditorRig rig;
+        rig.portOpen[5] = true;
+        rig.editor->selectLE(6);
+        rig.editor->Label59[32 + 23]->setText(QStringLiteral("300"));
         rig.editor->WriteConfig->click();
-        QCOMPARE(parameterRequestTarget(), selected);
-        QVERIFY(rig.editor->Label64->text().endsWith(QString::number(selected)));
+        QCOMPARE(M1.Requete, u8(0));
+        QCOMPARE(parameterRequestTarget(), 0);
+        QCOMPARE(rig.env.dialogs.calls.size(), 1);
+        QCOMPARE(rig.env.dialogs.calls[0].text,
+                 QStringLiteral("Parameter 23 (address 55) holds \"300\", which is not a value from 0 to 255. "
+                                "The settings were not sent to LE6."));
+        QCOMPARE(rig.env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
+        // Mended, the table goes.
+        rig.editor->Label59[32 + 23]->setText(QStringLiteral("50"));
+        rig.editor->WriteConfig->click();
+        QCOMPARE(M1.Requete, u8(1));
+        QCOMPARE(parameterRequestTarget(), 6);
+        QCOMPARE(rig.env.dialogs.calls.size(), 1);
     }
 
     void resetAndDefaults()

@@ -29,8 +29,7 @@ private slots:
         ParameterEditorRig rig;
         KorvaParameters *k = rig.editor;
         M1.NumLESel = 3;
-        k->Label64->setText(QStringLiteral("Selected LE : 3"));
-        k->Timer1_Timer();
+        k->selectLE(3);
         QVERIFY(k->WriteConfig->isEnabled());
         const QImage img = shot(k, QStringLiteral("parameters-editor.png"));
         QCOMPARE(img.size(), twipsSize(9360, 9315));

@@ -188,19 +188,22 @@ private slots:
         QCOMPARE(b.log->VScroll1->value(), 61);
     }
 
-    // A click on the option already marked acts on the LE selected at that moment.
+    // A test option acts on the window's own LE, whatever another window selected since; a
+    // click on an LE option chooses that LE, the one already marked too.
     void clickOnTheMarkedOption_data()
     {
         QTest::addColumn<int>("selectedBefore");
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<int>("selected");
         QTest::addColumn<QList<int>>("special"); // test command of LE1..LE3
-        QTest::newRow("LE1, marked, after another window chose LE3")
+        QTest::newRow("LE1 chosen, the window opened on LE3")
             << 3 << QStringList{"LE1"} << 1 << QList<int>{0, 0, 0};
+        QTest::newRow("LE1 chosen again, after another window chose LE3")
+            << 1 << QStringList{"set LE3", "LE1"} << 1 << QList<int>{0, 0, 0};
         QTest::newRow("the marked motor test, for the LE chosen next")
             << 1 << QStringList{"Motor", "LE2", "Motor"} << 2 << QList<int>{2, 2, 0};
-        QTest::newRow("the marked fan test, after another window chose LE3")
-            << 1 << QStringList{"Fan", "set LE3", "Fan"} << 3 << QList<int>{3, 0, 3};
+        QTest::newRow("the marked fan test, after another window chose LE3: still LE1")
+            << 1 << QStringList{"Fan", "set LE3", "Fan"} << 3 << QList<int>{3, 0, 0};
     }
     void clickOnTheMarkedOption()
     {

@@ -1,6 +1,8 @@
 // The Operation duration window: its openers and set-up, START's checks of the typed
 // duration, START for one light engine and for all with the three-second start sequence,
 // CANCEL, and what ends the sequence.
+#include "schedule/runmode.h"
+#include "schedule/stripediting.h"
 #include "timedrunrig.h"
 #include "testmain.h"
 
@@ -319,6 +321,46 @@ private slots:
             QVERIFY(fresh && fresh->isVisible());
             QVERIFY(fresh->STARTLEOpDuration->isEnabled());
         }
+    }
+
+    // START runs the LE the caption names, wherever the strips' selection went since the
+    // window opened: the run command reaches that LE's controller and no other.
+    void startRunsTheLEItNames_data()
+    {
+        QTest::addColumn<QString>("moved");
+        QTest::newRow("a press on LE5's strip") << "strip";
+        QTest::newRow("LE5's Normal item from the main window") << "row";
+    }
+    void startRunsTheLEItNames()
+    {
+        QFETCH(QString, moved);
+        TimedRunRig rig;
+        constexpr int kLE5 = 4;
+        RunControl::attenteParamMs = 500; // the wrong LE would wait for nothing
+        for (int j : {kLE2, kLE5}) {
+            rig.relier(j, 0);
+            rig.armer(j);
+        }
+        OperationDuration *w = rig.ouvrirPour(kLE2);
+        QCOMPARE(w->Label2->text(), QStringLiteral("LE-2"));
+        if (moved == QLatin1String("strip")) {
+            Bande_Click(kLE5);
+        } else {
+            rig.log->Label26_MouseDown(kLE5, 2);
+            MListeMode_Click(1);
+        }
+        QVERIFY(M1.LEDuree != kLE2);
+        QCOMPARE(w->Label2->text(), QStringLiteral("LE-2"));
+        rig.pendantLAttente(kLE2, {});
+        TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
+        TimedRunRig::finDEvenement();
+        QVERIFY(!TimedRunRig::fenetre());
+        QCOMPARE(M1.DureeToutes[kLE2], u8(1));
+        QCOMPARE(M1.DureeToutes[kLE5], u8(0));
+        rig.envoyerPhase(kLE2, 0);
+        rig.envoyerPhase(kLE5, 0);
+        QCOMPARE(rig.octetReponse(kLE2, 2), 1);
+        QCOMPARE(rig.octetReponse(kLE5, 2), 0);
     }
 };
 

@@ -1,0 +1,321 @@
+// The maintenance windows command the light engine they show, with the values they show at
+// the click, whatever moves the selection in between: checked on the real frame handler's
+// replies over eight in-memory lines.
+#include "calibrationfeed.h"
+#include "datafoldersetup.h"
+#include "memorylines.h"
+
+#include "maintenance/korvaparameters.h"
+#include "maintenance/testsmateriel.h"
+#include "maintenance/usures.h"
+#include "shell/log.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/texttables.h"
+#include "shell/wiring.h"
+#include "state/module1.h"
+#include "testenv.h"
+#include "testmain.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kLE3 = 2; // the LE the window shows
+constexpr int kLE5 = 4; // the LE another window selects meanwhile
+
+// The main window, wired as the program wires it, over eight in-memory lines.
+struct Poste : MemoryLines {
+    std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
+    Log *log = nullptr;
+
+    Poste()
+    {
+        runHooks() = {};
+        RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+        prepareDataFolder();
+        texttables::fillParamRangeTexts();
+        log = forms().get<Log>();
+        wireProgram(log);
+        brancher();
+        TitreListeParam();
+        TableParamDefaut();
+    }
+    ~Poste()
+    {
+        env.reset();
+        runHooks() = {};
+    }
+
+    // LE index j sends a status frame in phase 0; the handler answers it.
+    void etat(int j, const std::map<int, int> &champs = {}) { envoyer(j, frameText(champs)); }
+    QList<int> reponse(int j) const
+    {
+        QList<int> out;
+        if (!ecrits[std::size_t(j)].isEmpty())
+            for (char c : ecrits[std::size_t(j)].last())
+                out << int(static_cast<unsigned char>(c));
+        return out;
+    }
+    void relier(int j)
+    {
+        ouvert[std::size_t(j)] = true;
+        etat(j);
+    }
+    // LE index j answers a read with its block (parameter i = base + i), then the note closes.
+    void bloc(int j, int base)
+    {
+        std::map<int, int> champs{{0, 2}};
+        for (int i = 1; i < 32; ++i)
+            champs[i] = i == 30 ? 123 : base + i;
+        envoyer(j, frameText(champs));
+        runControl()->Timer44_Timer();
+        runControl()->Timer45_Timer();
+    }
+
+    // The selection moves to LE index j as a press on its name or its start routine moves it.
+    void deplacer(const QString &comment, int j)
+    {
+        if (comment == QLatin1String("row press")) {
+            log->Label26_MouseDown(j, 2);
+            return;
+        }
+        QTimer::singleShot(0, [this, j] {
+            etat(j);
+            bloc(j, 10);
+        });
+        QCOMPARE(runControl()->LectParamStampLE(j + 1), IssueDemarrage::Demarre);
+    }
+
+    KorvaParameters *editeur() const { return forms().get<KorvaParameters>(); }
+    void remplir(const QStringList &table) const
+    {
+        for (int i = 0; i < 32; ++i)
+            editeur()->Label59[std::size_t(32 + i)]->setText(table[i]);
+    }
+};
+
+// A table that differs from the defaults, from zeros and from any block sent here.
+QStringList tableT()
+{
+    QStringList t;
+    for (int i = 0; i < 32; ++i)
+        t << QString::number(60 + i);
+    return t;
+}
+
+// The last reply to LE index j was the write of tableT(), which also went into its ParamStamp.
+void tableTWritten(const Poste &p, int j)
+{
+    const QList<int> r = p.reponse(j);
+    QCOMPARE(r.value(0), 1);
+    for (int i = 1; i < 32; ++i) {
+        QCOMPARE(r.value(i), 60 + i);
+        QCOMPARE(int(M1.ParamStamp[std::size_t(j)][std::size_t(i)]), 60 + i);
+    }
+}
+
+void movers()
+{
+    QTest::addColumn<QString>("mover");
+    QTest::newRow("row press") << "row press";
+    QTest::newRow("start routine") << "start routine";
+}
+
+} // namespace
+
+class BoundEngineTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The editor's buttons act on the LE its label names: a press on another LE's name moves
+    // the label with it in the same event, a start routine moves neither.
+    void editorCommandsTheLEItShows_data()
+    {
+        QTest::addColumn<QString>("mover");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("target");
+        for (const char *button : {"write", "read"}) {
+            QTest::addRow("row press, %s", button) << "row press" << button << kLE5;
+            QTest::addRow("start routine, %s", button) << "start routine" << button << kLE3;
+        }
+    }
+    void editorCommandsTheLEItShows()
+    {
+        QFETCH(QString, mover);
+        QFETCH(QString, button);
+        QFETCH(int, target);
+        Poste p;
+        p.relier(kLE3);
+        p.relier(kLE5);
+        p.log->Label26_MouseDown(kLE3, 2);
+        p.log->mnuParameters->trigger();
+        QVERIFY(p.editeur()->isVisible());
+        p.deplacer(mover, kLE5);
+        QCOMPARE(p.editeur()->Label64->text(), QStringLiteral("Selected LE : %1").arg(target + 1));
+        p.remplir(tableT());
+        const int other = target == kLE3 ? kLE5 : kLE3;
+        if (button == QLatin1String("write")) {
+            p.editeur()->WriteConfig->click();
+            p.etat(other);
+            QVERIFY(p.reponse(other).value(0) != 1);
+            p.etat(target);
+            tableTWritten(p, target);
+            QCOMPARE(M1.MessageTransfert, QStringLiteral("Backup completed successfully ! "));
+        } else {
+            p.editeur()->ReadConfig->click();
+            p.etat(other);
+            QCOMPARE(p.reponse(other).value(0), 0);
+            p.etat(target);
+            QCOMPARE(p.reponse(target).value(0), 2);
+            p.bloc(target, 100);
+            QCOMPARE(p.editeur()->Label59[33]->text(), QStringLiteral("101"));
+            QCOMPARE(M1.MessageTransfert,
+                     QStringLiteral("Reading the settings on LE%1 went well ! ").arg(target + 1));
+        }
+        QCOMPARE(M1.Requete, u8(0));
+    }
+
+    // "Write Settings" sends the table as it stood at the click: whatever rewrites the table
+    // before the LE's next frame changes nothing sent.
+    void writeSendsTheTableShownAtTheClick_data()
+    {
+        QTest::addColumn<QString>("rewrite");
+        QTest::newRow("press on LE5's name") << "row press";
+        QTest::newRow("Reset Display") << "reset";
+        QTest::newRow("Default Settings") << "defaults";
+        QTest::newRow("a parameter frame of LE5") << "read";
+        QTest::newRow("the disk copy read") << "disk";
+    }
+    void writeSendsTheTableShownAtTheClick()
+    {
+        QFETCH(QString, rewrite);
+        Poste p;
+        p.relier(kLE3);
+        p.relier(kLE5);
+        p.log->Label26_MouseDown(kLE3, 2);
+        p.remplir(tableT());
+        p.editeur()->WriteConfig->click();
+        if (rewrite == QLatin1String("row press"))
+            p.log->Label26_MouseDown(kLE5, 2);
+        else if (rewrite == QLatin1String("reset"))
+            p.editeur()->ParamZero->click();
+        else if (rewrite == QLatin1String("defaults"))
+            p.editeur()->ParamDefault->click();
+        else if (rewrite == QLatin1String("disk"))
+            p.editeur()->ReadParamHdd->click(); // no ParamSt.ini here: zeros, and a warning
+        else
+            p.bloc(kLE5, 100);
+        QVERIFY(p.editeur()->parameterTexts(0, 31) != tableT());
+        p.etat(kLE5);
+        QVERIFY(p.reponse(kLE5).value(0) != 1);
+        p.etat(kLE3);
+        tableTWritten(p, kLE3);
+        QCOMPARE(M1.Requete, u8(0));
+    }
+
+    // The hardware tests act on the LE chosen in the window, named by its marked option and
+    // its Start and Stop captions.
+    void hardwareTestsCommandTheirOwnLE_data() { movers(); }
+    void hardwareTestsCommandTheirOwnLE()
+    {
+        QFETCH(QString, mover);
+        Poste p;
+        p.relier(kLE3);
+        p.relier(kLE5);
+        p.log->Label26_MouseDown(kLE3, 2);
+        p.log->mnuTestMateriel->trigger();
+        TestsMateriel *w = forms().get<TestsMateriel>();
+        QVERIFY(w->isVisible());
+        p.deplacer(mover, kLE5);
+        QCOMPARE(M1.NumLESel, i16(kLE5 + 1));
+        // What the window shows at the click, checked once the commands have gone.
+        const bool marked = w->Option2[kLE3]->isChecked();
+        const QStringList captions{w->StartTestLE->text(), w->StoptTestLE->text()};
+        const int runLE5 = M1.CdeMarcheLE[kLE5];
+        w->Check1->click();
+        w->Check2->click();
+        w->Option1[2]->click();
+        w->StoptTestLE->click();
+        p.etat(kLE3);
+        p.etat(kLE5);
+        const QList<int> r3 = p.reponse(kLE3), r5 = p.reponse(kLE5);
+        QCOMPARE(r3.value(2), 2);
+        QCOMPARE(r3.value(6), 1);
+        QCOMPARE(r3.value(8), 1);
+        QCOMPARE(r3.value(31), 2);
+        QCOMPARE(r5.value(2), runLE5);
+        QCOMPARE(r5.value(6), 0);
+        QCOMPARE(r5.value(8), 0);
+        QCOMPARE(r5.value(31), 0);
+        QVERIFY(marked);
+        QCOMPARE(captions, (QStringList{QStringLiteral("Start LE3"), QStringLiteral("Stop LE3")}));
+    }
+
+    // Choosing another LE in the window ends the relays it switched on, on the LE it switched
+    // them on for; a QTH lamp of the LE selected elsewhere meanwhile stays on.
+    void choosingAnotherLEEndsTheRelaysWhereTheyWereSet_data() { movers(); }
+    void choosingAnotherLEEndsTheRelaysWhereTheyWereSet()
+    {
+        QFETCH(QString, mover);
+        Poste p;
+        p.relier(1);
+        p.relier(kLE3);
+        p.relier(kLE5);
+        p.log->Label26_MouseDown(kLE3, 2);
+        p.log->mnuTestMateriel->trigger();
+        TestsMateriel *w = forms().get<TestsMateriel>();
+        w->Check1->click();
+        w->Check2->click();
+        p.deplacer(mover, kLE5);
+        // LE5's QTH lamp, switched on from the main window; LE3 has none.
+        settings()->Check1[kLE3]->setChecked(false);
+        settings()->Check1[kLE5]->setChecked(true);
+        M1.QTHActif = 1;
+        M1.CdeQTH[kLE5] = 1;
+        w->Option2[1]->click(); // LE2
+        QVERIFY(!w->Check1->isChecked() && !w->Check2->isChecked());
+        for (int j : {1, kLE3, kLE5})
+            p.etat(j);
+        QCOMPARE(p.reponse(kLE3).value(6), 0);
+        QCOMPARE(p.reponse(kLE3).value(8), 0);
+        QCOMPARE(p.reponse(kLE5).value(6), 1);
+        QCOMPARE(p.reponse(kLE5).value(8), 0);
+        QCOMPARE(p.reponse(1).value(6), 0);
+        QCOMPARE(p.reponse(1).value(8), 0);
+        QCOMPARE(w->StartTestLE->text(), QStringLiteral("Start LE2"));
+    }
+
+    // The wear-counter window's Read buttons name their LE: the request reaches that one.
+    void wearCounterReadReachesItsLE_data() { movers(); }
+    void wearCounterReadReachesItsLE()
+    {
+        QFETCH(QString, mover);
+        Poste p;
+        p.relier(kLE3);
+        p.relier(kLE5);
+        for (int j : {kLE3, kLE5})
+            settings()->Check1[std::size_t(j)]->setChecked(true);
+        p.log->Label26_MouseDown(kLE3, 2);
+        p.log->mnuArdwUptime->trigger();
+        Usures *w = forms().get<Usures>();
+        w->Timer1.stop();
+        p.deplacer(mover, kLE5);
+        w->Timer5_Timer();
+        QVERIFY(w->ReadCDM[kLE3]->isEnabled());
+        w->ReadCDM[kLE3]->click();
+        p.etat(kLE5);
+        p.etat(kLE3);
+        QCOMPARE(p.reponse(kLE3).value(31), 4);
+        QCOMPARE(p.reponse(kLE3).value(12), 5);
+        QCOMPARE(p.reponse(kLE5).value(31), 0);
+        p.etat(kLE3, {{13, 125}, {14, 3}, {31, 5}});
+        QCOMPARE(w->column(kLE3)[3]->text(), QStringLiteral("14"));
+        QCOMPARE(w->column(kLE5)[3]->text(), QStringLiteral("00000000"));
+    }
+};
+ORBELA_TEST(BoundEngineTest)
+
+#include "tst_boundengine.moc"
