@@ -8,7 +8,6 @@
 #include "runnerrig.h"
 #include "schedule/refcapteurlfc2.h"
 #include "schedule/refleveltriglfc3.h"
-#include "shell/settingsfile.h"
 #include "testmain.h"
 
 #include <QCoreApplication>
@@ -58,10 +57,11 @@ private slots:
         QTest::addColumn<QString>("saisie");
         QTest::addColumn<QString>("ligneTexte");
         QTest::addColumn<QString>("ligneValeur");
-        QTest::newRow("fraction keeps its text") << "12.5" << "12.5" << " 12 ";
-        QTest::newRow("half to even upward") << "37.5" << "37.5" << " 38 ";
-        QTest::newRow("none") << "---" << "---" << " 0 ";
-        QTest::newRow("255") << "255" << "255" << " 255 ";
+        QTest::addColumn<int>("cal");
+        QTest::newRow("fraction keeps its text") << "12.5" << "12.5" << " 12 " << 12;
+        QTest::newRow("half to even upward") << "37.5" << "37.5" << " 38 " << 38;
+        QTest::newRow("none") << "---" << "---" << " 0 " << 0;
+        QTest::newRow("255") << "255" << "255" << " 255 " << 255;
     }
     // LE3's CAL saved: its two lines change, the other fourteen come back as read.
     void valide()
@@ -69,6 +69,7 @@ private slots:
         QFETCH(QString, saisie);
         QFETCH(QString, ligneTexte);
         QFETCH(QString, ligneValeur);
+        QFETCH(int, cal);
         RunnerRig rig;
         ecrire("Level.LFC2b.ini", kLFC2);
         M1.CalLFC2Texte[2] = QStringLiteral("held");
@@ -82,7 +83,7 @@ private slots:
         attendu[10] = ligneValeur;
         QCOMPARE(octets("Level.LFC2b.ini"), crlf(attendu));
         QCOMPARE(M1.CalLFC2Texte[1], QStringLiteral("---"));
-        QCOMPARE(M1.CalLFC2[2], u8(settingsfile::toWhole(ligneValeur.toDouble())));
+        QCOMPARE(M1.CalLFC2[2], u8(cal));
         QVERIFY(rig.env->dialogs.calls.isEmpty());
         QCoreApplication::processEvents();
         QVERIFY(!forms().isLoaded<RefCapteurLFC2>());
