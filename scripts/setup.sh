@@ -20,10 +20,11 @@ install_missing() {
     fi
 }
 
-# configure_and_build <build dir> [cmake options...]
+# configure_and_build <build dir> [cmake options...]: options given are applied to a build
+# directory that exists too.
 configure_and_build() {
     local dir="$1"; shift
-    if [ ! -f "$dir/build.ninja" ]; then
+    if [ ! -f "$dir/build.ninja" ] || (($#)); then
         cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     fi
     cmake --build "$dir" --parallel "$(nproc)"

@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <memory>
@@ -59,9 +58,7 @@ Codes load()
     // the file cannot be written (it is tried again at the next loading).
     const QByteArray content = defaultFile();
     drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32"));
-    QSaveFile out(local);
-    if (out.open(QIODevice::WriteOnly) && out.write(content) == content.size())
-        out.commit();
+    textfile::writeBytes(local, content);
     return parse(SettingsReader(textfile::decode1252(content).split(QStringLiteral("\r\n"))));
 }
 

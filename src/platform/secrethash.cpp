@@ -11,6 +11,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define ORBELA_SHA_X86 1
 #endif
@@ -104,9 +105,14 @@ __attribute__((target("sha,sse4.1"))) void compressSha(State &s, const Block &m)
     _mm_storeu_si128(reinterpret_cast<__m128i *>(&s[4]), state1);
 }
 
+// Asked of the processor itself: clang's __builtin_cpu_supports knows no "sha".
 bool hasShaInstructions()
 {
-    static const bool has = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    static const bool has = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        const bool sse41 = __get_cpuid(1, &a, &b, &c, &d) && (c & bit_SSE4_1);
+        return sse41 && __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA);
+    }();
     return has;
 }
 #endif

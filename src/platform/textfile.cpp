@@ -101,13 +101,20 @@ std::optional<QStringList> readLines(const QString &localPath)
 
 bool writeWhole(const QString &localPath, const QStringList &lines)
 {
-    QSaveFile f(localPath);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString &l : lines)
         bytes += encode1252(l) + "\r\n";
-    if (f.write(bytes) != bytes.size()) {
+    return writeBytes(localPath, bytes);
+}
+
+bool writeBytes(const QString &localPath, const QByteArray &bytes)
+{
+    QSaveFile f(localPath);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    // A small write only reaches the disk when flushed, and commit() does not see a
+    // flush that failed: it would put the cut temporary file in the old one's place.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
         f.cancelWriting();
         return false;
     }

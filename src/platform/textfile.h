@@ -18,6 +18,8 @@ std::optional<QStringList> readLines(const QString &localPath);
 // Write a file whole: to a temporary file renamed over the old one, so a crash never
 // leaves half a file. Each line ends in CR LF. False when it could not be written.
 bool writeWhole(const QString &localPath, const QStringList &lines);
+// The same for bytes as they are.
+bool writeBytes(const QString &localPath, const QByteArray &bytes);
 // Append one line (with CR LF): open, append, close. False when it could not be written.
 bool appendLine(const QString &localPath, const QString &line);
 

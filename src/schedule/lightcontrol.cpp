@@ -149,7 +149,7 @@ void ControleLumiereLE1()
     if (M1.IndexLESelect == 0)
         log->Label3->setText(QString::number(PWLumiere));
     log->Label15[0]->setText(QString::number(PWLumiere));
-    const int S = int(settingsfile::toWhole(PWLumiere / 10.0));
+    const int S = c.S;
     M1.ConsignePWEnvoi[0] = u8(S);
     f->Label22->setText(QString::number(S));
     f->Label25->setText(QString::number(S * 10) + QStringLiteral(" We"));

@@ -15,7 +15,6 @@
 #include "state/module1.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -50,9 +49,7 @@ startupfiles::FileStep ensurePasswordFile()
     }
     const QByteArray content = defaultFile();
     drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32"));
-    QSaveFile out(drivec::toLocal(passwordFile()));
-    step.created = !content.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(content) == content.size() &&
-                   out.commit();
+    step.created = !content.isEmpty() && textfile::writeBytes(drivec::toLocal(passwordFile()), content);
     step.writeFailed = !step.created;
     return step;
 }

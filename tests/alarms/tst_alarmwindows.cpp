@@ -324,7 +324,8 @@ private slots:
 
     // After a report no other until "Reset Alarm", which closes the alarm box; then the
     // lasting alarm reports again at the next tick. At or below the reference in phase 5
-    // the relays go off whatever LE1's relay holds.
+    // the SHT rule withdraws its own relay requests only: LE1's relay, which the LFC
+    // window holds too, stays on.
     void resetReportsAgain()
     {
         AlarmRig rig;
@@ -340,10 +341,11 @@ private slots:
         QCOMPARE(relays(), kAllOff);
         w->Timer1_Timer();
         QCOMPARE(rig.errors().size(), 2);
-        alarmRelay().request(RelaySource::Lfc, 0, false);
+        QCOMPARE(relays(), kAllOn);
+        alarmRelay().request(RelaySource::Lfc, 0, true);
         M1.TempSHT[2] = 40;
         w->Timer1_Timer();
-        QCOMPARE(relays(), kAllOff);
+        QCOMPARE(relays(), (std::array<int, 6>{1, 0, 0, 0, 0, 0}));
         QVERIFY(!w->Picture5->isVisibleTo(w));
     }
 

@@ -1,5 +1,6 @@
 // The parameter editor's buttons: their enabling, the read and write requests by port,
 // the table fills, ParamSt.ini stored and loaded, the close box, Quit.
+#include "diskfull.h"
 #include "link/framehandler.h"
 #include "maintenance/messageserror.h"
 #include "parametereditorrig.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 QStringList tableOf(const ParameterEditorRig &rig) { return rig.editor->parameterTexts(0, 31); }
@@ -257,16 +259,37 @@ private slots:
         }
     }
 
+    // A store that fails is told, and the ParamSt.ini that was there, if any, stays whole.
+    void failedStoreIsTold_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("old"); // empty: no file
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("no data folder") << "C:\\Missing" << QByteArray() << false;
+        QTest::newRow("disk full") << "C:\\Lamps" << QByteArray("1\r\n2\r\n3\r\n").repeated(11) << true;
+    }
     void failedStoreIsTold()
     {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, old);
+        QFETCH(bool, diskFull);
         ParameterEditorRig rig;
-        M1.CheminDossier = QStringLiteral("C:\\Missing");
-        rig.editor->WriteConfHdd->click();
+        M1.CheminDossier = folder;
+        if (!old.isEmpty())
+            put(old);
+        setTable(rig, someTable());
+        {
+            std::optional<DiskFull> full;
+            if (diskFull)
+                full.emplace(16);
+            rig.editor->WriteConfHdd->click();
+        }
         QCOMPARE(rig.env.dialogs.calls.size(), 1);
-        QCOMPARE(rig.env.dialogs.calls[0].text,
-                 QStringLiteral("Settings file cannot be written: C:\\Missing\\ParamSt.ini. The settings were not stored."));
+        QCOMPARE(rig.env.dialogs.calls[0].text, QStringLiteral("Settings file cannot be written: ") + folder +
+                                                    QStringLiteral("\\ParamSt.ini. The settings were not stored."));
         QCOMPARE(rig.env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
-        QVERIFY(!QFile::exists(paramStFile()));
+        QCOMPARE(QFile::exists(paramStFile()), !old.isEmpty());
+        QCOMPARE(bytesOf(paramStFile()), old);
     }
 
     // The close box hides the editor as "Quit" does: the one table stays.

@@ -1,3 +1,4 @@
+#include "diskfull.h"
 #include "platform/clock.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
@@ -5,7 +6,9 @@
 #include "testmain.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 class TextFileTest : public QObject {
@@ -61,6 +64,23 @@ private slots:
         const auto lines = textfile::readLines(path);
         QVERIFY(lines.has_value());
         QCOMPARE(*lines, (QStringList{QStringLiteral("25\u00B0C"), QStringLiteral("\u20AC"), QString()}));
+    }
+
+    // Mend: a disk that fills while the file is written is a failed write, and the old file
+    // stays whole in its place (the cut copy once replaced it, reported as written).
+    void fullDiskKeepsTheOldFile()
+    {
+        TestEnv env;
+        const QString path = drivec::toLocal(QStringLiteral("C:\\t.ini"));
+        QVERIFY(textfile::writeWhole(path, {QStringLiteral("old"), QStringLiteral("file")}));
+        bool written = true;
+        {
+            DiskFull full(8);
+            written = textfile::writeWhole(path, {QString(40, QLatin1Char('n'))});
+        }
+        QVERIFY(!written);
+        QCOMPARE(*textfile::readLines(path), (QStringList{QStringLiteral("old"), QStringLiteral("file")}));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{QStringLiteral("t.ini")});
     }
 
     void appendAddsOneLine()

@@ -1,13 +1,11 @@
 // The datalogger's record line, file name, choice file and append, without a window.
+#include "diskfull.h"
 #include "records/datalogline.h"
 #include "testmain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace datalog;
 
@@ -197,19 +195,14 @@ private slots:
         const QByteArray before = lire(old);
         QCOMPARE(before, QByteArray("10:00:00,13.12.2026\r\n \r\n"));
 
-        // The disk is full a few bytes on.
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit tight = saved;
-        tight.rlim_cur = rlim_t(before.size() + 10);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
-        const bool appended = ajouterLignes(old, {QString(60, QLatin1Char('7'))});
-        tight.rlim_cur = 10;
-        setrlimit(RLIMIT_FSIZE, &tight);
-        const bool begun = ajouterLignes(fresh, {QString(30, QLatin1Char('7')), QStringLiteral(" ")});
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        bool appended = true, begun = true;
+        {
+            // The disk is full a few bytes on.
+            DiskFull full(rlim_t(before.size() + 10));
+            appended = ajouterLignes(old, {QString(60, QLatin1Char('7'))});
+            full.room(10);
+            begun = ajouterLignes(fresh, {QString(30, QLatin1Char('7')), QStringLiteral(" ")});
+        }
 
         QVERIFY(!appended);
         QCOMPARE(lire(old), before);

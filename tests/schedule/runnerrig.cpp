@@ -24,6 +24,11 @@ RunnerRig::RunnerRig(const QDateTime &now) : env(std::make_unique<TestEnv>(now))
     w = forms().get<SelectionStart>();
     r = runner();
     log->Timer8_Timer();
+    // The main window's row refresh runs once, as at its start, and then only when a test
+    // calls it: as a real timer it fell due inside some tick's event pass or other, and
+    // turned a row just made green back to grey.
+    log->Timer3_Timer();
+    log->Timer3.stop();
     brancher();
 }
 

@@ -51,6 +51,20 @@ private slots:
         QFETCH(QList<int>, attendu);
         const Calcul c = calculer(niveau, u8(cal), u8(phase), avant);
         QCOMPARE((QList<int>{c.L, c.R, c.Diff, c.DiffNormeBrute, c.C, int(c.PWLumiere), c.S}), attendu);
+        if (phase != 5)
+            return;
+
+        // Only phase 5 replies carry the setpoint: the control's second, then LE1's next
+        // frame is answered with S in byte 4.
+        RunnerRig rig;
+        option(true);
+        rig.relier(0, 5);
+        M1.CalLFC2[0] = u8(cal);
+        PWLumiere = avant;
+        rig.log->Label42[0]->setText(niveau);
+        ControleLumiereLE1();
+        rig.envoyerPhase(0, 5);
+        QCOMPARE(rig.octetReponse(0, 4), attendu.last());
     }
 
     void bascule_data()

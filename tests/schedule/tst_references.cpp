@@ -1,18 +1,20 @@
 // The two reference windows of LE1's light-level control: their files byte for byte,
 // the refused entries, Cancel, the load timers on a short file, the panel toggle and the
 // half-day step.
+#include "diskfull.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
 #include "runnerrig.h"
 #include "schedule/refcapteurlfc2.h"
 #include "schedule/refleveltriglfc3.h"
-#include "shell/settingsfile.h"
 #include "testmain.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 QString chemin(const char *nom) { return drivec::toLocal(QStringLiteral("C:\\Lamps\\") + QLatin1String(nom)); }
@@ -55,10 +57,11 @@ private slots:
         QTest::addColumn<QString>("saisie");
         QTest::addColumn<QString>("ligneTexte");
         QTest::addColumn<QString>("ligneValeur");
-        QTest::newRow("fraction keeps its text") << "12.5" << "12.5" << " 12 ";
-        QTest::newRow("half to even upward") << "37.5" << "37.5" << " 38 ";
-        QTest::newRow("none") << "---" << "---" << " 0 ";
-        QTest::newRow("255") << "255" << "255" << " 255 ";
+        QTest::addColumn<int>("cal");
+        QTest::newRow("fraction keeps its text") << "12.5" << "12.5" << " 12 " << 12;
+        QTest::newRow("half to even upward") << "37.5" << "37.5" << " 38 " << 38;
+        QTest::newRow("none") << "---" << "---" << " 0 " << 0;
+        QTest::newRow("255") << "255" << "255" << " 255 " << 255;
     }
     // LE3's CAL saved: its two lines change, the other fourteen come back as read.
     void valide()
@@ -66,6 +69,7 @@ private slots:
         QFETCH(QString, saisie);
         QFETCH(QString, ligneTexte);
         QFETCH(QString, ligneValeur);
+        QFETCH(int, cal);
         RunnerRig rig;
         ecrire("Level.LFC2b.ini", kLFC2);
         M1.CalLFC2Texte[2] = QStringLiteral("held");
@@ -79,31 +83,41 @@ private slots:
         attendu[10] = ligneValeur;
         QCOMPARE(octets("Level.LFC2b.ini"), crlf(attendu));
         QCOMPARE(M1.CalLFC2Texte[1], QStringLiteral("---"));
-        QCOMPARE(M1.CalLFC2[2], u8(settingsfile::toWhole(ligneValeur.toDouble())));
+        QCOMPARE(M1.CalLFC2[2], u8(cal));
         QVERIFY(rig.env->dialogs.calls.isEmpty());
         QCoreApplication::processEvents();
         QVERIFY(!forms().isLoaded<RefCapteurLFC2>());
     }
 
-    // Mend: a text that would not read back as a CAL 0 to 255 is refused; the window
-    // stays open and nothing is stored.
+    // Mend: a text that would not read back as a CAL 0 to 255 is refused, and a file that
+    // cannot be written is told; the window stays open and nothing is stored.
     void refus_data()
     {
         QTest::addColumn<QString>("saisie");
+        QTest::addColumn<bool>("disquePlein");
+        QTest::addColumn<QString>("avis");
         for (const char *t : {"", " ", "12,5", "abc", "256", "255.5", "-1", "1e3"})
-            QTest::newRow(t) << QString::fromLatin1(t);
+            QTest::newRow(t) << QString::fromLatin1(t) << false << "0 to 255 or ---";
+        QTest::newRow("disk full") << "20" << true << "Level.LFC2b.ini could not be written; nothing was saved.";
     }
     void refus()
     {
         QFETCH(QString, saisie);
+        QFETCH(bool, disquePlein);
+        QFETCH(QString, avis);
         RunnerRig rig;
         ecrire("Level.LFC2b.ini", kLFC2);
         RefCapteurLFC2 *f = ouvrirLFC2(0);
         f->show();
         f->Text1->setText(saisie);
-        f->Valide->click();
+        {
+            std::optional<DiskFull> plein;
+            if (disquePlein)
+                plein.emplace(16);
+            f->Valide->click();
+        }
         QCoreApplication::processEvents();
-        QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("0 to 255 or ---")});
+        QCOMPARE(rig.env->dialogs.texts(), QStringList{avis});
         QVERIFY(forms().isLoaded<RefCapteurLFC2>() && f->isVisible());
         QCOMPARE(octets("Level.LFC2b.ini"), crlf(kLFC2));
         QCOMPARE(M1.CalLFC2Texte[0], QStringLiteral("10"));
@@ -185,29 +199,42 @@ private slots:
         QCOMPARE(rig.w->Picture2->backColor(), 0xE0E0E0u);
     }
 
-    // Mend: a comma in H1 or H2 or in the kept part of a time box refuses the save.
+    // Mend: a comma in H1 or H2 or in the kept part of a time box refuses the save, and a
+    // file that cannot be written is told; the times stay as they were.
     void lfc3Refus_data()
     {
         QTest::addColumn<int>("boite");
         QTest::addColumn<QString>("saisie");
-        QTest::newRow("H1") << 0 << "1,2";
-        QTest::newRow("H2") << 1 << ",";
-        QTest::newRow("STOP minute") << 5 << "3,";
+        QTest::addColumn<bool>("disquePlein");
+        QTest::newRow("H1") << 0 << "1,2" << false;
+        QTest::newRow("H2") << 1 << "," << false;
+        QTest::newRow("STOP minute") << 5 << "3," << false;
+        QTest::newRow("disk full") << 2 << "7" << true;
     }
     void lfc3Refus()
     {
         QFETCH(int, boite);
         QFETCH(QString, saisie);
+        QFETCH(bool, disquePlein);
         RunnerRig rig;
         ecrire("Level.LFC3b.ini", kLFC3);
         RefLevelTrigLFC3 *f = ouvrirLFC3();
         f->show();
         const std::array<QLineEdit *, 6> b{f->Text1, f->Text2, f->Text3, f->Text4, f->Text5, f->Text6};
         b[std::size_t(boite)]->setText(saisie);
-        f->Valide->click();
+        {
+            std::optional<DiskFull> plein;
+            if (disquePlein)
+                plein.emplace(16);
+            f->Valide->click();
+        }
         QCOMPARE(rig.env->dialogs.calls.size(), 1);
+        if (disquePlein)
+            QCOMPARE(rig.env->dialogs.calls[0].text,
+                     QStringLiteral("Level.LFC3b.ini could not be written; nothing was saved."));
         QVERIFY(f->isVisible());
         QCOMPARE(octets("Level.LFC3b.ini"), crlf(kLFC3));
+        QCOMPARE(M1.HeureDebutTest, QStringLiteral("08"));
     }
 
     // Cancel keeps the typed H1 in its box until the window is shown again.
