@@ -22,7 +22,8 @@ bool writeWhole(const QString &localPath, const QStringList &lines);
 bool appendLine(const QString &localPath, const QString &line);
 
 // The lines of a device, read in large blocks (QIODevice::readLine grows its buffer for
-// every line). A line comes without its LF; a CR before it stays. The last line need not end.
+// every line). A line ends at CR LF, LF or CR and comes without its end; the last line
+// need not end.
 class LineReader {
 public:
     explicit LineReader(QIODevice &in) : in_(in) {}
