@@ -80,7 +80,10 @@ const std::array<Reader, 15> kReaders = {{
          const QString again = local + QStringLiteral(".again");
          check(sf::writeParamSt(again, *f.labels));
          const auto g = sf::readParamSt(again);
-         check(g.labels && *g.labels == *f.labels);
+         check(g.labels.has_value());
+         for (std::size_t i = 0; i < f.labels->size(); ++i)
+             if (textentry::storable((*f.labels)[i]))
+                 check((*g.labels)[i] == (*f.labels)[i]);
      }},
     {"SHTConsigne.ini",
      [](const QString &) {

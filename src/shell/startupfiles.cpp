@@ -509,7 +509,7 @@ bool writeParamSt(const QString &localPath, const std::array<QString, 32> &table
 {
     SettingsWriter w;
     for (const QString &v : table)
-        w.text(v);
+        w.item(v);
     return w.save(localPath);
 }
 
