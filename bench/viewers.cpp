@@ -1,7 +1,8 @@
 // Cost of the record viewers: one redraw of the datalogger chart with its 18 curves over a
 // day of 1443 rows (goal under 16 ms: it runs on every move of a zoom drag), and one
-// loading of a 32 001-item activity log with one item in ten removed by the tidy (goal
-// under 300 ms: no frame is answered meanwhile).
+// loading of a 32 001-item activity log with one item in ten removed by the tidy, also with
+// one line of 80 000 blanks for the tidy to drop (goal under 300 ms: no frame is answered
+// meanwhile).
 #include "records/histolist.h"
 #include "records/lecturedatalogger2.h"
 #include "records/lecturetable.h"
@@ -43,11 +44,15 @@ QByteArray jourComplet()
     return b;
 }
 
-QByteArray logLong()
+// With `blancs` > 0 the first line's message carries that many blanks where the tidy drops
+// one a pass.
+QByteArray logLong(int blancs = 0)
 {
     QByteArray b;
     for (int i = 0; i < 32001; ++i) {
-        if (i % 10 == 9)
+        if (i == 0 && blancs > 0)
+            b += "  14:05:09    03.07.2026    000    LE1  " + QByteArray(blancs, ' ') + "Stop\r\n";
+        else if (i % 10 == 9)
             b += "short line\r\n";
         else
             b += "  14:05:09    03.07.2026    000    LE" + QByteArray::number(i % 8 + 1) + "  Starting LE number " +
@@ -88,6 +93,13 @@ int main(int argc, char *argv[])
     int gardees = 0;
     report("activity log, 32 001 items, one in ten removed", 10, 300, [&] {
         QBuffer b(&log);
+        b.open(QIODevice::ReadOnly);
+        gardees = int(lireHisto(b, QStringLiteral("  ")).entrees.size());
+    });
+    std::printf("entries kept: %d\n", gardees);
+    QByteArray pire = logLong(80000);
+    report("activity log, 32 001 items, one of 80 000 blanks", 10, 300, [&] {
+        QBuffer b(&pire);
         b.open(QIODevice::ReadOnly);
         gardees = int(lireHisto(b, QStringLiteral("  ")).entrees.size());
     });

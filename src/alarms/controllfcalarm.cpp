@@ -111,11 +111,17 @@ void ControlLfcAlarm::Timer1_Timer()
 void ControlLfcAlarm::Timer2_Timer()
 {
     Timer2.stop();
-    // A missing file leaves the controls; a damaged one gives what can be read, as at start-up.
+    // A missing file leaves the controls; a line that cannot be read leaves its control.
     if (!datafolder::isPresent(datafolder::filePath(kFile)))
         return;
+    startupfiles::ConsSliderLCFFile held;
+    for (std::size_t i = 0; i < 2; ++i)
+        held.VScroll1[i] = VScroll1[i]->value();
+    for (std::size_t n = 0; n < 6; ++n)
+        held.Check1[n] = Check1[n]->isChecked();
+    held.Check2 = Check2->isChecked();
     startupfiles::Scratch scratch;
-    const startupfiles::ConsSliderLCFFile f = startupfiles::loadConsSliderLCF(scratch);
+    const startupfiles::ConsSliderLCFFile f = startupfiles::loadConsSliderLCF(scratch, held);
     VScroll1[0]->setValue(f.VScroll1[0]);
     VScroll1[1]->setValue(f.VScroll1[1]);
     for (std::size_t n = 0; n < 6; ++n)

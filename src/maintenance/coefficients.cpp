@@ -3,6 +3,7 @@
 #include "maintenance/placedlabel.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/textentry.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/datafolder.h"
@@ -15,43 +16,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QRegularExpressionValidator>
 
-namespace calibration {
-
-QString localPath() { return datafolder::localFile(QStringLiteral("Coefficients2.ini")); }
-
-Loaded readFile(const QString &path)
-{
-    Loaded out;
-    auto in = SettingsReader::fromFile(path);
-    for (int le = 0; le < kLECount; ++le)
-        for (int row = 0; row < kRows; ++row) {
-            auto &entry = out.table[std::size_t(le)][std::size_t(row)];
-            if (auto item = in.readText()) {
-                entry = *item;
-            } else {
-                entry = texttables::defaultCoefficient(row);
-                ++out.defaulted;
-            }
-        }
-    return out;
-}
-
-QStringList fileLines(const Table &table)
-{
-    SettingsWriter w;
-    for (const Column &column : table)
-        for (const QString &text : column) {
-            if (text.contains(QLatin1Char(',')) || text.startsWith(QLatin1Char('"')))
-                w.quoted(QString(text).remove(QLatin1Char('"')));
-            else
-                w.text(text);
-        }
-    return w.lines();
-}
-
-} // namespace calibration
 
 namespace {
 
@@ -119,15 +84,13 @@ Coefficients::Coefficients(QWidget *parent) : Form(parent)
         Label2[r] = placedLabel(this, caption, 1020, y, 3135, 255);
         Label3[r] = placedLabel(this, QString::fromLatin1(t.unit), 4200, y, 855, 255);
     }
-    // Only a double quote is refused: it would end or open an item of the file.
-    auto *noQuote = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\"]*")), this);
     for (int j = 0; j < kLECount; ++j) {
         const int x = kColumnX[std::size_t(j)];
         for (int row = 0; row < calibration::kRows; ++row) {
             auto *t = new QLineEdit(this);
             placeTwips(t, x, rowY(row), 615, 285);
             t->setAlignment(Qt::AlignCenter);
-            t->setValidator(noQuote);
+            textentry::guard(t);
             column(j)[std::size_t(row)] = t;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The LE Data window: the calibration factors CoefLE of LE1 to LE8 as a grid of text
 // boxes, one column per light engine, kept in Coefficients2.ini of the data folder.
+#include "maintenance/calibrationfile.h"
 #include "shell/forms.h"
 
 #include <QLabel>
@@ -11,28 +12,6 @@
 
 #include <array>
 
-namespace calibration {
-
-constexpr int kRows = 15;
-using Column = std::array<QString, kRows>;
-using Table = std::array<Column, 8>; // [LE index][row]
-
-// Coefficients2.ini in the data folder, as a local path.
-QString localPath();
-
-// The 120 entries LE-major (rows 0..14 of LE1, then LE2, ...). Entries the file does not
-// hold (missing, unreadable or short file) take their default and are counted.
-struct Loaded {
-    Table table{};
-    int defaulted = 0;
-};
-Loaded readFile(const QString &localPath);
-
-// One entry a line. A text holding a comma is written as a quoted item (without any double
-// quote of its own), so it reads back as one item and no later entry shifts.
-QStringList fileLines(const Table &table);
-
-} // namespace calibration
 
 class Coefficients : public Form {
     Q_OBJECT

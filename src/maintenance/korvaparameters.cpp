@@ -19,42 +19,6 @@
 
 #include <cmath>
 
-// Spare rows (9..17) have no name at all (nullptr); rows 22, 27 and 29 have a blank one.
-const std::array<ParamBloc, 32> kBlocParam = {{
-    {"Index - Selection bank (0,1,2)", "0", "", ""},
-    {"Reg. Seconds (DS1307)", "0", "BCD 0-9  [0-59]", "BCD 0-5"},
-    {"Reg. Minutes (DS1307)", "0", "BCD 0-9  [0-59]", "BCD 0-5"},
-    {"Reg. Hours (DS1307)", "0", "BCD 0-9  [0-59]", "BCD 0-5"},
-    {"Reg. D/wk (DS1307)", "0", "BCD 1-7   [1-7]", ""},
-    {"Reg. J / month (DS1307)", "0", "BCD 0-9  [0-31]", "BCD 0-3"},
-    {"Reg. Months (DS1307)", "0", "BCD 0-9  [1-12]", "BCD 0-3"},
-    {"Reg. Years (DS1307)", "0", "BCD 0-9  [1-99]", "BCD 0-3"},
-    {"Reg. Status (DS1307)", "16", "Status = 16", ""},
-    {nullptr, "0", "0", "255"},
-    {nullptr, "0", "0", "255"},
-    {nullptr, "0", "0", "255"},
-    {nullptr, "0", "0", "255"},
-    {nullptr, "0", "0", "255"},
-    {nullptr, "0", "0", "255"},
-    {nullptr, "0", "0", "255"},
-    {nullptr, "0", "0", "255"},
-    {nullptr, "0", "0", "255"},
-    {"z1 Generator Start Delay", "50", "50", "180"},
-    {"z2 Ramp-up Time", "20", "20", "40"},
-    {"z3 Lamp Start Time", "15", "15", "30"},
-    {"Max Start Number", "3", "3", "30"},
-    {"", "0", "1", "255"},
-    {"Magnetron Power Start", "50", "50", "130"},
-    {"Deactivated Magn. Temp", "35", "35", "55"},
-    {"Start Level LP (Ph = 5)", "70", "70", "90"},
-    {"Max. Temp. Magnetron", "115", "50", "125"},
-    {"", "25", "1", "255"},
-    {"Max. Temp. SHT (Holder)", "60", "20", "90"},
-    {"", "0", "1", "255"},
-    {"LPC Level   (50) in ph=3-4", "50", "25", "50"},
-    {"LFC Level   (15) in ph=5", "15", "0", "255"},
-}};
-
 namespace {
 const QString kParamSt = QStringLiteral("ParamSt.ini");
 

@@ -2,6 +2,7 @@
 // The controller parameter window: the parameter table (value labels Label59(32..63),
 // parameter i in Label59(32 + i)), the names (Label61(0..31)), the selected LE, and the
 // buttons that fill the table, store it, and ask the selected LE to read or write it.
+#include "maintenance/parambloc.h"
 #include "shell/forms.h"
 
 #include <QLabel>
@@ -79,14 +80,6 @@ private:
     bool centred_ = false;
 };
 
-// One parameter of the controller's block.
-struct ParamBloc {
-    const char *name;     // without padding; empty for the spare rows
-    const char *defaut;
-    const char *minTexte;
-    const char *maxTexte;
-};
-extern const std::array<ParamBloc, 32> kBlocParam;
 
 // The 32 name captions, each padded to 40 characters (parameter 24 to 39).
 void TitreListeParam();

@@ -3,10 +3,11 @@
 #include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/textentry.h"
 #include "platform/twips.h"
 #include "shell/log.h"
-#include "shell/windowplace.h"
 #include "shell/settingsfile.h"
+#include "shell/windowplace.h"
 #include "state/module1.h"
 
 #include <QShortcut>
@@ -70,6 +71,7 @@ Saisie::Saisie(QWidget *parent) : Form(parent)
     }
     Text1 = new QLineEdit(this);
     Text1->setAlignment(Qt::AlignCenter);
+    textentry::guard(Text1);
     placeTwips(Text1, 1200, kTops[4], 615, 285);
     ValidationSaisie = new QPushButton(QStringLiteral("OK"), this);
     placeTwips(ValidationSaisie, 120, 2280, 1335, 495);

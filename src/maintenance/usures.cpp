@@ -22,53 +22,6 @@
 
 #include <memory>
 
-namespace resetcodes {
-
-namespace {
-Codes parse(SettingsReader in)
-{
-    Codes out;
-    out.damaged = !in.opened();
-    for (auto &code : out.code) {
-        const auto item = in.readText();
-        // A line that holds nothing is no code: it must not be matched by an empty box.
-        if (item && !item->isEmpty())
-            code = *item;
-        else
-            out.damaged = true;
-    }
-    return out;
-}
-} // namespace
-
-QString codesFile() { return QStringLiteral("C:\\WINDOWS\\system32\\SWord.inx"); }
-
-QByteArray defaultFile()
-{
-    QFile f(QStringLiteral(":/data/SWord.inx"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-Codes load()
-{
-    const QString local = drivec::toLocal(codesFile());
-    if (datafolder::isPresent(codesFile()))
-        return parse(SettingsReader::fromFile(local));
-    // Missing: the installed codes are written there and are the ones in force, even when
-    // the file cannot be written (it is tried again at the next loading).
-    const QByteArray content = defaultFile();
-    drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32"));
-    textfile::writeBytes(local, content);
-    return parse(SettingsReader(textfile::decode1252(content).split(QStringLiteral("\r\n"))));
-}
-
-Matcher &matcher()
-{
-    static Matcher m = secretMatches;
-    return m;
-}
-
-} // namespace resetcodes
 
 namespace {
 

@@ -2,6 +2,7 @@
 // The wear-counter window: reads the operating-time counters of LE1..LE6 and erases one
 // counter on the selected light engines once its reset code is typed. Requests go out in
 // CdeSpeciale / ArgCdeSpeciale with the next reply; the frame handler fills the columns.
+#include "maintenance/resetcodes.h"
 #include "shell/forms.h"
 
 #include <QCheckBox>
@@ -19,30 +20,6 @@
 
 struct WearReading;
 
-namespace resetcodes {
-
-// The codes file, outside the data folder.
-QString codesFile();
-
-// The three codes in force (S-lamp, H-lamp, magnetron): each a stored secret (hash) or, from
-// an older installation, the code itself. Nothing where the file holds no entry.
-struct Codes {
-    std::array<std::optional<QString>, 3> code{};
-    bool damaged = false; // an entry missing, or the file unreadable
-};
-
-// The loading of the codes: reads the file; when it is missing, copies the installed
-// default file there and uses that one (also when the copy cannot be written).
-Codes load();
-// The default codes file installed with the program.
-QByteArray defaultFile();
-
-// How a typed code is checked against a stored one: the slow key derivation of the stored
-// secrets. It runs away from the user-interface thread; tests put a check of their own here.
-using Matcher = std::function<bool(const QString &typed, const QString &stored)>;
-Matcher &matcher();
-
-} // namespace resetcodes
 
 class Usures : public Form {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(ORBELA_SHA_PORTABLE_ONLY)
 #include <cpuid.h>
 #include <immintrin.h>
 #define ORBELA_SHA_X86 1
@@ -190,7 +190,7 @@ bool isHex(const QString &s)
     if (s.isEmpty() || s.size() % 2 != 0)
         return false;
     for (QChar c : s)
-        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
             return false;
     return true;
 }
@@ -274,21 +274,50 @@ QString hashSecret(const QString &secret, int iterations)
     return secrethash::itemFor(secret, salt, iterations);
 }
 
+namespace {
+enum class StoredForm { Pbkdf2, Legacy, Clear, Damaged };
+
+StoredForm storedForm(const QStringList &parts)
+{
+    // A code in the clear never begins with "pbkdf2-" or "sha256$" (the program wrote digits).
+    const bool pbkdf2 = parts[0].startsWith(QStringLiteral("pbkdf2-"));
+    if (!pbkdf2 && (parts.size() < 2 || parts[0] != kLegacy))
+        return StoredForm::Clear;
+    if (pbkdf2) {
+        if (parts[0] != kPbkdf2)
+            return StoredForm::Damaged;
+        bool ok = false;
+        const int iterations = parts.size() == 4 ? parts[1].toInt(&ok) : 0;
+        return ok && iterations >= 1 && iterations <= kSecretMaxIterations && isHex(parts[2]) && isHex(parts[3]) &&
+                       parts[3].size() == 64
+                   ? StoredForm::Pbkdf2
+                   : StoredForm::Damaged;
+    }
+    return parts.size() == 3 && isHex(parts[1]) && isHex(parts[2]) && parts[2].size() == 64 ? StoredForm::Legacy
+                                                                                            : StoredForm::Damaged;
+}
+} // namespace
+
+bool storedSecretDamaged(const QString &stored)
+{
+    return storedForm(stored.split(QLatin1Char('$'))) == StoredForm::Damaged;
+}
+
 bool secretMatches(const QString &typed, const QString &stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
-    if (parts.size() == 4 && parts[0] == kPbkdf2) {
-        bool ok = false;
-        const int iterations = parts[1].toInt(&ok);
-        // A damaged item matches nothing rather than being read as a password in the clear.
-        if (!ok || iterations < 1 || iterations > kSecretMaxIterations || !isHex(parts[2]) || !isHex(parts[3]) ||
-            parts[3].size() != 64)
-            return false;
-        return sameBytes(secrethash::pbkdf2Sha256(secretBytes(typed), fromHex(parts[2]), iterations),
+    switch (storedForm(parts)) {
+    case StoredForm::Pbkdf2:
+        return sameBytes(secrethash::pbkdf2Sha256(secretBytes(typed), fromHex(parts[2]), parts[1].toInt()),
                          fromHex(parts[3]));
-    }
-    if (parts.size() == 3 && parts[0] == kLegacy && isHex(parts[1]) && isHex(parts[2]) && parts[2].size() == 64)
+    case StoredForm::Legacy:
         return sameBytes(legacyDigest(fromHex(parts[1]), typed), fromHex(parts[2]));
+    case StoredForm::Damaged:
+        // A damaged item matches nothing rather than being read as a password in the clear.
+        return false;
+    case StoredForm::Clear:
+        break;
+    }
     // A secret in the clear, written by an older installation; compared through digests so that
     // neither a length nor a first difference shows in the time taken.
     return sameBytes(sha256(secretBytes(typed)), sha256(secretBytes(stored)));

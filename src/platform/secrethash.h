@@ -14,6 +14,9 @@ QString hashSecret(const QString &secret, int iterations = kSecretIterations);
 // case-blind, constant-time; accepts the pbkdf2 form, the older "sha256$salt$hash" form and
 // a plain stored secret
 bool secretMatches(const QString &typed, const QString &stored);
+// An item that begins like a stored hash ("pbkdf2-", "sha256$") but is not a well
+// formed one: it can match nothing, so its file is damaged.
+bool storedSecretDamaged(const QString &stored);
 
 namespace secrethash {
 // The stored item for a given salt (hashSecret draws a fresh one).

@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace textfile {
 
 namespace {
@@ -50,10 +52,18 @@ bool LineReader::next(QByteArray &line)
 {
     constexpr qint64 kBlock = 64 * 1024;
     for (;;) {
-        const qsizetype lf = buffer_.indexOf('\n', pos_);
-        if (lf >= 0) {
-            line = buffer_.mid(pos_, lf - pos_);
-            pos_ = lf + 1;
+        // The first CR or LF from pos_: memchr-speed scans for both.
+        const char *begin = buffer_.constData() + pos_;
+        const char *end = buffer_.constData() + buffer_.size();
+        const char *lf = static_cast<const char *>(std::memchr(begin, '\n', std::size_t(end - begin)));
+        const char *cr = static_cast<const char *>(std::memchr(begin, '\r', std::size_t((lf ? lf : end) - begin)));
+        const char *stop = cr ? cr : lf;
+        // A CR last in the buffer may be the first half of a CR LF still to come.
+        if (stop && !(stop == cr && cr + 1 == end && !end_)) {
+            line = buffer_.mid(pos_, stop - begin);
+            pos_ += (stop - begin) + 1;
+            if (stop == cr && cr + 1 < end && cr[1] == '\n')
+                ++pos_;
             return true;
         }
         if (end_) {

@@ -24,7 +24,8 @@ bool writeBytes(const QString &localPath, const QByteArray &bytes);
 bool appendLine(const QString &localPath, const QString &line);
 
 // The lines of a device, read in large blocks (QIODevice::readLine grows its buffer for
-// every line). A line comes without its LF; a CR before it stays. The last line need not end.
+// every line). A line ends at CR LF, LF or CR and comes without its end; the last line
+// need not end.
 class LineReader {
 public:
     explicit LineReader(QIODevice &in) : in_(in) {}

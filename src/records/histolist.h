@@ -24,6 +24,6 @@ ChargementHisto lireHisto(QIODevice &in, const QString &prefixe);
 // The tidying pass over the entries from index 3 on. An entry whose text from character 37
 // is empty, or has its first "0" as its 8th character, is removed and the pass starts over
 // at index 3; otherwise a blank as that text's 7th character is dropped and the pass goes
-// on. Each start over drops such a blank again from every entry it passes, so the result
-// is worked out per entry instead of walking the list once per removal.
+// on. Each start over drops such a blank again from every entry it passes; the result is
+// worked out in one walk from the last entry back instead of one walk per removal.
 void rangerHisto(QStringList &entrees);

@@ -62,8 +62,6 @@ LectureDatalog lireDatalog(QIODevice &in)
     textfile::LineReader lecteur(in);
     QByteArray brut;
     while (lecteur.next(brut)) {
-        if (brut.endsWith('\r'))
-            brut.chop(1);
         ++numero;
         const QStringList items = settingsfile::splitItems(textfile::decode1252(brut));
         if (numero == 1) {
@@ -71,10 +69,16 @@ LectureDatalog lireDatalog(QIODevice &in)
             l.date = items.value(1);
             l.table.poser(0, 1, l.debut);
             l.table.poser(1, 1, l.date);
-            continue;
+            // The header holds the time and the date; a file that lost it begins with a record.
+            if (items.size() <= 2)
+                continue;
+            l.entetesAbsentes.push_back(numero);
+        } else if (numero == 2) {
+            // The header's blank line; anything else there is a record.
+            if (brut.trimmed().isEmpty())
+                continue;
+            l.entetesAbsentes.push_back(numero);
         }
-        if (numero == 2) // the header's blank line
-            continue;
         if (ligne > TableauDatalog::kDerniereLigne) {
             l.tronque = true;
             break;
@@ -98,6 +102,15 @@ QString messageLectureDatalog(const QString &fichier, const LectureDatalog &lect
     QStringList parts;
     if (lecture.vide)
         parts << QStringLiteral("The file %1 is empty.").arg(fichier);
+    if (!lecture.entetesAbsentes.empty()) {
+        const bool deux = lecture.entetesAbsentes.size() > 1;
+        parts << QStringLiteral("In %1 the header is a line with the start time and date, then a blank line; "
+                                "%2 not, and %3 loaded as a record.")
+                     .arg(fichier,
+                          deux ? QStringLiteral("lines 1 and 2 are")
+                               : QStringLiteral("line %1 is").arg(lecture.entetesAbsentes.front()),
+                          deux ? QStringLiteral("each was") : QStringLiteral("was"));
+    }
     if (!lecture.lignesAbimees.empty()) {
         QStringList lignes;
         const std::size_t montrees = std::min<std::size_t>(lecture.lignesAbimees.size(), 10);

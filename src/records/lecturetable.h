@@ -50,6 +50,9 @@ struct LectureDatalog {
     QString date; // second item
     bool vide = false; // the file holds nothing
     bool tronque = false; // more records than the table's rows
+    // Lines 1 and 2 that are not the header (time and date, then a blank line): each was
+    // loaded as a record.
+    std::vector<int> entetesAbsentes;
     // Record lines of another number of items: line number (1-based) and item count.
     std::vector<std::pair<int, int>> lignesAbimees;
 };

@@ -36,7 +36,7 @@ QStringList lignes(const PerLE<QString> &textes, const PerLE<u8> &valeurs)
 {
     SettingsWriter w;
     for (std::size_t k = 0; k < kLECount; ++k)
-        w.text(textes[k]);
+        w.item(textes[k]);
     for (std::size_t k = 0; k < kLECount; ++k)
         w.number(valeurs[k]);
     return w.lines();

@@ -32,10 +32,10 @@ QStringList lignes(const PerLE<QString> &h1LE, const PerLE<QString> &h2LE, const
 {
     SettingsWriter w;
     for (std::size_t k = 0; k < kLECount; ++k)
-        w.text(h1LE[k]).text(h2LE[k]);
-    w.text(h1).text(h2);
+        w.item(h1LE[k]).item(h2LE[k]);
+    w.item(h1).item(h2);
     for (const QString &h : heures)
-        w.text(deuxChiffres(h));
+        w.item(deuxChiffres(h));
     w.text(QStringLiteral("0"));
     return w.lines();
 }

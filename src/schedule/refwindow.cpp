@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 #include "platform/programfont.h"
+#include "platform/textentry.h"
 #include "platform/twips.h"
 #include "shell/log.h"
 
@@ -41,6 +42,7 @@ QLineEdit *saisie(QWidget *parent, const QString &texte, int x, int y, int l, in
     auto *s = new QLineEdit(texte, parent);
     placeTwips(s, x, y, l, h);
     s->setAlignment(Qt::AlignCenter);
+    textentry::guard(s);
     if (longueurMax > 0)
         s->setMaxLength(longueurMax);
     return s;

@@ -357,7 +357,7 @@ bool SelectionStart::closingStep()
     }
     Label9->setText(QStringLiteral("Quitte"));
     const QString nom = QStringLiteral("AdressesFenetresStart.ini");
-    signalerEcriture(datafolder::localFile(nom), startupfiles::writeAdressesFenetresStart(),
+    nonEcrits_.note(datafolder::localFile(nom), startupfiles::writeAdressesFenetresStart(),
                      QStringLiteral("Settings file cannot be written: ") + datafolder::filePath(nom));
     hide();
     return false;
@@ -562,26 +562,9 @@ bool SelectionStart::sauverBande(int j, const QString &localPath)
 {
     const bool ok = ligne(j).bande->saveBmp(localPath);
     const QString windows = drivec::toWindows(localPath);
-    signalerEcriture(localPath, ok,
+    nonEcrits_.note(localPath, ok,
                      QStringLiteral("Day strip image not saved: ") + (windows.isEmpty() ? localPath : windows));
     return ok;
-}
-
-void SelectionStart::signalerEcriture(const QString &chemin, bool ecrit, const QString &message)
-{
-    if (ecrit) {
-        nonEcrits_.erase(chemin);
-        return;
-    }
-    if (!nonEcrits_.insert(chemin).second)
-        return;
-    if (!forms().isLoaded<Log>()) {
-        qWarning().noquote() << message;
-        return;
-    }
-    QListWidget *list = forms().get<Log>()->List4;
-    setForeColor(list, vbColor(vb::Red));
-    list->addItem(message);
 }
 
 // --- Wiring -----------------------------------------------------------------------------------

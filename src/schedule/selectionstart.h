@@ -6,6 +6,7 @@
 
 #include "platform/picture.h"
 #include "shell/forms.h"
+#include "shell/log.h"
 
 #include <QAction>
 #include <QFrame>
@@ -170,13 +171,11 @@ private:
     void placerALaPositionStockee();
     // The seventeen controls of the Symmetric settings panel, in the order they are hidden.
     std::array<QWidget *, 17> panneau() const;
-    // One report per file until it is written again.
-    void signalerEcriture(const QString &chemin, bool ecrit, const QString &message);
 
     QWidget *client_ = nullptr;
     std::array<QFrame *, 8> cadres_{};
     bool dejaMontree_ = false; // shown at least once in this run
-    std::set<QString> nonEcrits_; // files reported as not written
+    WriteFailures nonEcrits_; // files reported as not written
 };
 
 // The caption of the run-mode label of LE index j, empty while the window is not loaded.

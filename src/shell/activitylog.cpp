@@ -24,14 +24,7 @@ QString cheminHisto() { return drivec::toLocal(M1.CheminDossier + QStringLiteral
 
 void signalerHistoNonEcrit(const QString &message)
 {
-    const QString text = QStringLiteral(" Activity log not written: ") + message;
-    if (!forms().isLoaded<Log>()) {
-        qWarning().noquote() << text;
-        return;
-    }
-    QListWidget *list = forms().get<Log>()->List4;
-    setForeColor(list, vbColor(vb::Red));
-    list->addItem(text);
+    reportInRed(QStringLiteral(" Activity log not written: ") + message);
 }
 
 bool WriteHisto()

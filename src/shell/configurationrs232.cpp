@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/textentry.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/datafolder.h"
@@ -89,6 +90,7 @@ ConfigurationRS232::ConfigurationRS232(QWidget *parent) : Form(parent)
         auto *t = new QLineEdit(this);
         placeTwips(t, 480, y, 615, 285);
         t->setAlignment(Qt::AlignCenter);
+        textentry::guard(t);
         Text1[std::size_t(k)] = t;
         auto *l = new QLabel(QStringLiteral("LE-%1").arg(k + 1), this);
         placeTwips(l, 1320, y, 495, 255);

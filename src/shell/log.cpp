@@ -10,6 +10,7 @@
 #include "shell/windowplace.h"
 #include "state/module1.h"
 
+#include <QDebug>
 #include <QFont>
 #include <QVBoxLayout>
 
@@ -21,6 +22,27 @@ void setBackColor(QWidget *w, const QColor &c)
     pal.setColor(w->backgroundRole(), c);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
+}
+
+void WriteFailures::note(const QString &localPath, bool written, const QString &message)
+{
+    if (written) {
+        failed_.erase(localPath);
+        return;
+    }
+    if (failed_.insert(localPath).second)
+        reportInRed(message);
+}
+
+void reportInRed(const QString &text)
+{
+    if (!forms().isLoaded<Log>()) {
+        qWarning().noquote() << text;
+        return;
+    }
+    QListWidget *list = forms().get<Log>()->List4;
+    setForeColor(list, vbColor(vb::Red));
+    list->addItem(text);
 }
 
 void setForeColor(QWidget *w, const QColor &c)

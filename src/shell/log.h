@@ -19,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <cstdint>
 
 template <typename T>
@@ -27,6 +28,20 @@ using Row8 = std::array<T *, 8>;
 // The main window: light-engine table, trace picture, status line, temperature gauge,
 // power panel, lists, I/O view and menus. Control positions are in twips inside the
 // client area below the menu bar.
+// A red line in the main window's error list; a warning on the console while that window
+// is not loaded.
+void reportInRed(const QString &text);
+
+// Files that could not be written: each is reported once in the main window's error list
+// (in red) until it is written again.
+class WriteFailures {
+public:
+    void note(const QString &localPath, bool written, const QString &message);
+
+private:
+    std::set<QString> failed_;
+};
+
 class Log : public Form {
     Q_OBJECT
 public:
@@ -285,6 +300,7 @@ private:
     void reportPortProblem(const QString &text);
     std::array<bool, 8> openFailureShown_{}; // since the last confirmation of the port table
     std::array<bool, 8> portNumberSet_{}; // a port number was applied once
+    WriteFailures nonEcrits_;
 };
 
 // Back colour of a label (the colour is state that other windows read).

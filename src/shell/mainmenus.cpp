@@ -227,11 +227,9 @@ void Log::Label26_MouseDown(int index, int button)
         w.number(M1.ConsignePW[j]);
         Label15[j]->setText(QString::number(M1.ConsignePW[j] * 10));
     }
-    if (!w.save(fichier)) {
-        setForeColor(List4, vbColor(vb::Red));
-        List4->addItem(QStringLiteral("Settings file cannot be written: ") +
-                       datafolder::filePath(QStringLiteral("ConsignePW2.ini")));
-    }
+    nonEcrits_.note(fichier, w.save(fichier),
+                    QStringLiteral("Settings file cannot be written: ") +
+                        datafolder::filePath(QStringLiteral("ConsignePW2.ini")));
     for (std::size_t j = 0; j < 8; ++j)
         M1.GarderCouleurLigne[j] = 1;
     forms().get<KorvaParameters>()->fillTable(QStringLiteral("0"));

@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/textentry.h"
 #include "platform/twips.h"
 #include "shell/datafolder.h"
 #include "shell/log.h"
@@ -99,6 +100,7 @@ ParamLogicielVB::ParamLogicielVB(QWidget *parent) : Form(parent)
     placeTwips(nameLabel, 8280, 240, 2175, 255);
     Text2 = new QLineEdit(this);
     placeTwips(Text2, 8280, 600, 2175, 480);
+    textentry::guard(Text2);
     Text2->setAlignment(Qt::AlignCenter);
     QFont nameFont(QStringLiteral("MS Sans Serif"));
     nameFont.setPointSizeF(13.5);

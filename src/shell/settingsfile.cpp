@@ -1,5 +1,6 @@
 #include "shell/settingsfile.h"
 
+#include "platform/textentry.h"
 #include "platform/textfile.h"
 
 #include <QRegularExpression>
@@ -240,6 +241,15 @@ SettingsWriter &SettingsWriter::quoted(const QString &value)
 {
     lines_ << QLatin1Char('"') + value + QLatin1Char('"');
     return *this;
+}
+
+SettingsWriter &SettingsWriter::item(const QString &value)
+{
+    QString clean = textentry::withoutControls(value);
+    const QStringList bare = settingsfile::splitItems(clean);
+    if (bare.size() == 1 && bare[0] == clean && !clean.startsWith(QLatin1Char('"')))
+        return text(clean);
+    return quoted(clean.remove(QLatin1Char('"')));
 }
 
 SettingsWriter &SettingsWriter::number(long long value)

@@ -64,6 +64,10 @@ public:
     SettingsWriter &text(const QString &value, int times);
     // A double quote, the text, a double quote.
     SettingsWriter &quoted(const QString &value);
+    // Text that must read back as this one item: bare when it does, else between double
+    // quotes (a comma, a blank at either end, a leading double quote). A double quote of its
+    // own is dropped there, and a control character never reaches the file.
+    SettingsWriter &item(const QString &value);
     // The print form: a blank (or a minus sign), the digits, a blank: 50 gives " 50 ".
     SettingsWriter &number(long long value);
 

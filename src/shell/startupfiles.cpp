@@ -1,6 +1,6 @@
 #include "shell/startupfiles.h"
 
-#include "maintenance/korvaparameters.h"
+#include "maintenance/parambloc.h"
 #include "platform/drivec.h"
 #include "shell/datafolder.h"
 #include "shell/settingsfile.h"
@@ -139,15 +139,7 @@ bool writeParam4LogStart(const QString &localPath, const Param4LogStart &v)
     for (u8 c : {v.Check18, v.Check5, v.Check6, v.Check8, v.Check9, v.Check10, v.Check11, v.Check12, v.Check13,
                  v.Check14, v.Check16})
         put(c);
-    // A name that a bare line would not give back (a comma, outer blanks) is quoted, which
-    // every reader of the file takes as one item.
-    const bool needsQuotes = (v.Text2.contains(QLatin1Char(',')) || v.Text2.startsWith(QLatin1Char(' ')) ||
-                              v.Text2.endsWith(QLatin1Char(' '))) &&
-                             !v.Text2.contains(QLatin1Char('"'));
-    if (needsQuotes)
-        w.quoted(v.Text2);
-    else
-        w.text(v.Text2);
+    w.item(v.Text2);
     for (u8 c : v.VScroll)
         put(c);
     for (u8 c : v.Check4)
@@ -286,17 +278,22 @@ LevelLFC3bFile loadLevelLFC3b()
     LevelLFC3bFile f;
     f.present = true;
     LineValues in(datafolder::localFile(name));
-    auto numberOr = [&in](const QString &fallback) {
-        const auto v = in.number();
-        return v ? numberText(*v) : fallback;
+    // The window stores these lines as typed: a number comes as its decimal text, anything
+    // else as the text itself.
+    auto textOr = [&in](const QString &fallback) {
+        const auto t = in.text();
+        if (!t)
+            return fallback;
+        const auto v = settingsfile::toNumber(*t);
+        return v ? numberText(*v) : *t;
     };
     for (int le = 0; le < kLECount; ++le) {
-        M1.SeuilH1LE[le] = numberOr(QStringLiteral("0"));
-        M1.SeuilH2LE[le] = numberOr(QStringLiteral("0"));
+        M1.SeuilH1LE[le] = textOr(QStringLiteral("0"));
+        M1.SeuilH2LE[le] = textOr(QStringLiteral("0"));
     }
     for (QString &t : f.text)
-        t = numberOr(t);
-    in.number(); // line 23, not used
+        t = textOr(t);
+    in.text(); // line 23, not used
     f.damaged = in.damaged();
     return f;
 }
@@ -363,7 +360,7 @@ ConsigneFile loadConsigne(Scratch &scratch)
 
 // F9 ---------------------------------------------------------------------------------
 
-ConsSliderLCFFile loadConsSliderLCF(Scratch &scratch)
+ConsSliderLCFFile loadConsSliderLCF(Scratch &scratch, const ConsSliderLCFFile &held)
 {
     const QString name = QStringLiteral("ConsSliderLCF.ini");
     if (!present(name)) {
@@ -371,7 +368,7 @@ ConsSliderLCFFile loadConsSliderLCF(Scratch &scratch)
         w.number(130).number(30).text(QStringLiteral("0"), 7);
         return created<ConsSliderLCFFile>(writeDefault(name, w));
     }
-    ConsSliderLCFFile f;
+    ConsSliderLCFFile f = held;
     f.present = true;
     LineValues in(datafolder::localFile(name));
     for (int &slider : f.VScroll1)
@@ -379,15 +376,15 @@ ConsSliderLCFFile loadConsSliderLCF(Scratch &scratch)
             slider = *v;
             scratch.lastValue = QString::number(*v);
         }
-    auto box = [&]() {
-        const auto v = in.number();
-        if (v)
+    auto box = [&](bool &ticked) {
+        if (const auto v = in.number()) {
             scratch.lastValue = numberText(*v);
-        return v && *v == 1.0;
+            ticked = *v == 1.0;
+        }
     };
     for (bool &b : f.Check1)
-        b = box();
-    f.Check2 = box();
+        box(b);
+    box(f.Check2);
     f.damaged = in.damaged();
     return f;
 }
@@ -512,7 +509,7 @@ bool writeParamSt(const QString &localPath, const std::array<QString, 32> &table
 {
     SettingsWriter w;
     for (const QString &v : table)
-        w.text(v);
+        w.item(v);
     return w.save(localPath);
 }
 

@@ -105,13 +105,13 @@ struct ConsigneFile : FileStep {
 ConsigneFile loadConsigne(Scratch &scratch);
 
 // F9 ConsSliderLCF.ini: the LFC alarm window's sliders VScroll1(0..1), boxes Check1(0..5)
-// and Check2 (1 = ticked).
+// and Check2 (1 = ticked). A line that cannot be read leaves the value `held` gives.
 struct ConsSliderLCFFile : FileStep {
     std::array<int, 2> VScroll1{130, 30};
     std::array<bool, 6> Check1{};
     bool Check2 = false;
 };
-ConsSliderLCFFile loadConsSliderLCF(Scratch &scratch);
+ConsSliderLCFFile loadConsSliderLCF(Scratch &scratch, const ConsSliderLCFFile &held = {});
 
 // F10 NS.ini and F11 TypeFile.ini: only created here.
 FileStep ensureNS();

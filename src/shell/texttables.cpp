@@ -1,6 +1,6 @@
 #include "shell/texttables.h"
 
-#include "maintenance/korvaparameters.h"
+#include "maintenance/parambloc.h"
 #include "state/module1.h"
 
 namespace texttables {

@@ -233,6 +233,29 @@ private slots:
         QCOMPARE(M1.CdeRelaisAlarme[0], u8(alarm));
     }
 
+    // The window's own reading of its file, 50 ms after loading: what reads sets the
+    // controls, a line that cannot be read leaves what its control holds.
+    void readingKeepsWhatItCannotRead()
+    {
+        AlarmRig rig;
+        auto *w = forms().get<ControlLfcAlarm>();
+        w->Timer2.stop();
+        w->VScroll1[0]->setValue(20);
+        w->VScroll1[1]->setValue(88);
+        w->Check1[1]->setChecked(true);
+        w->Check2->setChecked(true);
+        rig.write(QStringLiteral("ConsSliderLCF.ini"), "25\r\nx88\r\n1\r\n?\r\n0\r\n0\r\n0\r\n1\r\n");
+        w->Timer2_Timer();
+        QVERIFY(!w->Timer2.isActive());
+        QCOMPARE(w->VScroll1[0]->value(), 25);
+        QCOMPARE(w->VScroll1[1]->value(), 88);
+        QVERIFY(w->Check1[0]->isChecked());
+        QVERIFY(w->Check1[1]->isChecked()); // "?"
+        QVERIFY(!w->Check1[2]->isChecked());
+        QVERIFY(w->Check1[5]->isChecked());
+        QVERIFY(w->Check2->isChecked()); // line 9 missing
+    }
+
     // The default limits (lower 130 above upper 30) turn both value labels red; with no
     // light engine ticked nothing alarms.
     void defaultLimitsAreRed()

@@ -13,6 +13,7 @@
 #include "shell/quit.h"
 #include "shell/startupfiles.h"
 #include "state/module1.h"
+#include "storedtexts.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -140,6 +141,62 @@ private slots:
         w->Text2[1]->clear();
         QTest::keyClicks(w->Text2[1], QStringLiteral("\"2.5\""));
         QCOMPARE(w->Text2[1]->text(), QStringLiteral("2.5"));
+    }
+
+    // A spreadsheet cell copied with its line end: the box keeps the factor alone, so the
+    // file keeps its 120 lines and no later factor shifts.
+    void pastedLineEndNeverShiftsTheFactors_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("LF") << "1.5\n";
+        QTest::newRow("CR LF") << "1.5\r\n";
+        QTest::newRow("CR") << "1.5\r";
+        QTest::newRow("tab inside") << "1.\t5";
+    }
+    void pastedLineEndNeverShiftsTheFactors()
+    {
+        QFETCH(QString, pasted);
+        Installation inst;
+        Coefficients *w = openWindow();
+        storedtexts::paste(w->Text3[1], pasted);
+        QCOMPARE(w->Text3[1]->text(), QStringLiteral("1.5"));
+        QVERIFY(w->closingStep());
+        QCOMPARE(fileBytes().count("\r\n"), 120);
+        const calibration::Loaded back = calibration::readFile(calibration::localPath());
+        QCOMPARE(back.defaulted, 0);
+        QCOMPARE(back.table[2][1], QStringLiteral("1.5"));
+        for (std::size_t le = 3; le < 8; ++le)
+            QCOMPARE(back.table[le][0], QStringLiteral("1"));
+    }
+
+    // Random texts into three boxes (a hidden row among them): each comes back identical
+    // through the reader of the file, the other 119 factors unchanged.
+    void anyTextComesBackAsTheBoxHeldIt_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<int>("row");
+        QTest::newRow("LE1 LPC") << 0 << 0;
+        QTest::newRow("LE3 LFC") << 2 << 1;
+        QTest::newRow("LE8 hidden row 14") << 7 << 14;
+    }
+    void anyTextComesBackAsTheBoxHeldIt()
+    {
+        QFETCH(int, le);
+        QFETCH(int, row);
+        Installation inst;
+        Coefficients *w = openWindow();
+        storedtexts::Box b;
+        b.box = [w, le, row] { return w->column(le)[std::size_t(row)]; };
+        b.store = [w] { QVERIFY(w->closingStep()); };
+        b.read = [] {
+            QStringList entries;
+            for (const calibration::Column &c : calibration::readFile(calibration::localPath()).table)
+                for (const QString &t : c)
+                    entries << t;
+            return entries;
+        };
+        b.entry = 15 * le + row;
+        storedtexts::check(inst.env, b, quint32(100 + le));
     }
 
     void columnsOfActiveEnginesCloseUp_data()

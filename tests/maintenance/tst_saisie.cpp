@@ -6,7 +6,10 @@
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "shell/boitedialogue.h"
+#include "shell/datafolder.h"
 #include "shell/log.h"
+#include "shell/startupfiles.h"
+#include "storedtexts.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -106,6 +109,33 @@ private slots:
             // An empty entry took the shown value; any other entry is left as typed.
             QCOMPARE(box->Text1->text(), entry.isEmpty() ? before : entry);
         }
+    }
+
+    // Random texts typed or pasted for row 18: the box keeps digits and the rest of the
+    // printable characters only; "OK" refuses what is no value of the row with its message,
+    // and a stored value comes back from ParamSt.ini as the box held it.
+    void anyTextIsRefusedOrComesBackFromTheFile()
+    {
+        ParameterEditorRig rig;
+        rig.editor->ParamDefault->click();
+        rig.editor->WriteConfHdd_Click();
+        const QString local = datafolder::localFile(QStringLiteral("ParamSt.ini"));
+        storedtexts::Box b;
+        b.box = [&rig] { return rig.press(28)->Text1; };
+        b.store = [&rig] {
+            forms().get<Saisie>()->ValidationSaisie->click();
+            if (rig.env.dialogs.calls.isEmpty())
+                rig.editor->WriteConfHdd_Click();
+            QCoreApplication::processEvents();
+        };
+        b.read = [local] {
+            const auto f = startupfiles::readParamSt(local);
+            return f.labels ? QStringList(f.labels->begin(), f.labels->end()) : QStringList();
+        };
+        b.entry = 28;
+        b.messages = {kDigitError, kRangeError};
+        b.stored = [&rig](const QString &held) { return held.isEmpty() ? rig.row(28) : held; };
+        storedtexts::check(rig.env, b, 28, 200);
     }
 
     void rowClasses_data()

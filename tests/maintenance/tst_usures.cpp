@@ -305,16 +305,24 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QList<bool>>("present");
-        QTest::newRow("two lines") << QStringList{"a", "b"} << QList<bool>{true, true, false};
-        QTest::newRow("empty second line") << QStringList{"a", "", "c"} << QList<bool>{true, false, true};
-        QTest::newRow("empty file") << QStringList{} << QList<bool>{false, false, false};
+        QTest::addColumn<int>("cut"); // the stored item of line 2 cut to this many characters
+        QTest::newRow("two lines") << QStringList{"a", "b"} << QList<bool>{true, true, false} << 0;
+        QTest::newRow("empty second line") << QStringList{"a", "", "c"} << QList<bool>{true, false, true} << 0;
+        QTest::newRow("empty file") << QStringList{} << QList<bool>{false, false, false} << 0;
+        QTest::newRow("hash cut short") << QStringList{"a", "b", "c"} << QList<bool>{true, false, true} << 60;
+        QTest::newRow("hash cut in its salt") << QStringList{"a", "b", "c"} << QList<bool>{true, false, true} << 20;
+        QTest::newRow("hash cut in its name") << QStringList{"a", "b", "c"} << QList<bool>{true, false, true} << 9;
     }
     void damagedCodesFile()
     {
         QFETCH(QStringList, lines);
         QFETCH(QList<bool>, present);
+        QFETCH(int, cut);
         Installation inst;
-        writeCodes(hashedCodes(lines));
+        QStringList stored = hashedCodes(lines);
+        if (cut > 0)
+            stored[1].truncate(cut);
+        writeCodes(stored);
         Usures *w = unlocked({});
         QCOMPARE(counterColours(w), QList<QColor>(3, kButtonFace));
         w->show();

@@ -97,19 +97,25 @@ private slots:
         QCOMPARE(textfile::decode1252(QByteArray("\x81\x8C\x9F\xE9")), QStringLiteral("\u0081\u0152\u0178\u00E9"));
     }
 
-    void lineReaderSplitsAtLineFeeds_data()
+    void lineReaderSplitsAtLineEnds_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QList<QByteArray>>("lines");
         QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
-        QTest::newRow("CR LF, CR kept") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a\r", "b\r"};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("CR only") << QByteArray("a\rb\r\rc") << QList<QByteArray>{"a", "b", "", "c"};
+        QTest::newRow("mixed ends") << QByteArray("a\nb\r\n\rc\r") << QList<QByteArray>{"a", "b", "", "c"};
         QTest::newRow("last line unended") << QByteArray("a\n\nb") << QList<QByteArray>{"a", "", "b"};
         // Lines across the reader's blocks come whole.
         const QByteArray longLine(100000, 'x');
         QTest::newRow("longer than a block") << longLine + "\n" + longLine
                                               << QList<QByteArray>{longLine, longLine};
+        // A CR LF cut by a block's end is one line end.
+        const QByteArray block(64 * 1024 - 1, 'y');
+        QTest::newRow("CR LF across blocks") << block + "\r\nz" << QList<QByteArray>{block, "z"};
+        QTest::newRow("CR last in a block") << block + "\rz" << QList<QByteArray>{block, "z"};
     }
-    void lineReaderSplitsAtLineFeeds()
+    void lineReaderSplitsAtLineEnds()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QList<QByteArray>, lines);

@@ -112,7 +112,7 @@ private slots:
         QFETCH(quint32, graine);
         QRandomGenerator r(graine);
         const QStringList morceaux{QStringLiteral(" "), QStringLiteral("0"), QStringLiteral("a"), QStringLiteral("LE1"),
-                                   QStringLiteral("  "), QStringLiteral("x0")};
+                                   QStringLiteral("  "), QStringLiteral("x0"), QString(30, QLatin1Char(' '))};
         QStringList liste = kEntete;
         for (int i = 0; i < 300; ++i) {
             QString message;

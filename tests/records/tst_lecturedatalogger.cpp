@@ -124,6 +124,44 @@ private slots:
         QVERIFY(m.contains(QStringLiteral("LE-3_14.08.2021.cvs")));
     }
 
+    // Every line end loads the same records; a file that lost its header lines keeps all its
+    // records and names the lines that should have been the header.
+    void lineEndsAndLostHeader_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<int>("premier"); // minute of the record in row 3
+        QTest::addColumn<QList<int>>("entetes");
+        const QStringList j = jour(QStringLiteral("14.08.2021"), 3);
+        QByteArray cr = octets(j), lf = octets(j);
+        cr.replace("\r\n", "\r");
+        lf.replace("\r\n", "\n");
+        QTest::newRow("CR LF") << octets(j) << 1 << QList<int>{};
+        QTest::newRow("CR") << cr << 1 << QList<int>{};
+        QTest::newRow("LF") << lf << 1 << QList<int>{};
+        QTest::newRow("no header") << octets(j.mid(2)) << 1 << QList<int>{1, 2};
+        QTest::newRow("no blank line") << octets(QStringList{j[0]} + j.mid(2)) << 1 << QList<int>{2};
+    }
+    void lineEndsAndLostHeader()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QList<int>, entetes);
+        const LectureDatalog l = lire(contenu);
+        QCOMPARE(l.NbLignesDatalog, 6);
+        QCOMPARE(l.lignesAbimees.size(), std::size_t(0));
+        for (int r = 3; r < 6; ++r) {
+            QCOMPARE(l.table.texte(0, r), minute(r - 2));
+            QCOMPARE(l.table.texte(1, r), QStringLiteral("14.08.2021"));
+            QCOMPARE(l.table.texte(28, r), QStringLiteral("000"));
+        }
+        QCOMPARE(QList<int>(l.entetesAbsentes.begin(), l.entetesAbsentes.end()), entetes);
+        const QString m = messageLectureDatalog(QStringLiteral("LE-3_14.08.2021.cvs"), l);
+        QCOMPARE(m.isEmpty(), entetes.isEmpty());
+        if (entetes.size() == 2)
+            QVERIFY(m.contains(QStringLiteral("lines 1 and 2 are not")));
+        else if (entetes.size() == 1)
+            QVERIFY(m.contains(QStringLiteral("line 2 is not")));
+    }
+
     void aFieldThatIsNoNumberCountsZero()
     {
         const TableauDatalog t = tableDe(jour(QStringLiteral("14.08.2021"), 1, {{11, QStringLiteral("0---")}}));

@@ -8,6 +8,8 @@
 #include "runnerrig.h"
 #include "schedule/refcapteurlfc2.h"
 #include "schedule/refleveltriglfc3.h"
+#include "shell/settingsfile.h"
+#include "storedtexts.h"
 #include "testmain.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,16 @@ RefCapteurLFC2 *ouvrirLFC2(int le)
     RefCapteurLFC2 *f = forms().get<RefCapteurLFC2>();
     f->Timer1_Timer();
     return f;
+}
+
+// The items of a file of the data folder, as the windows read them.
+QStringList items(const char *nom)
+{
+    SettingsReader in = SettingsReader::fromFile(chemin(nom));
+    QStringList l;
+    while (!in.atEnd())
+        l << *in.readText();
+    return l;
 }
 
 RefLevelTrigLFC3 *ouvrirLFC3()
@@ -261,6 +273,62 @@ private slots:
         QCOMPARE(M1.HeureDebutTest, QStringLiteral("07"));
         QCOMPARE(M1.HeureFinTest, QStringLiteral("23"));
         QVERIFY(!QFile::exists(chemin("Level.LFC3b.ini")));
+    }
+
+    // Random texts pasted into the CAL box of LE4: refused with the window's message, or
+    // read back as the box held them (its value line follows), the other lines unchanged.
+    void lfc2AnyTextRefusedOrReadBack()
+    {
+        RunnerRig rig;
+        ecrire("Level.LFC2b.ini", kLFC2);
+        lfc2::lire(M1.CalLFC2Texte, M1.CalLFC2);
+        storedtexts::Box b;
+        b.box = [] { return ouvrirLFC2(3)->Text1; };
+        b.store = [] {
+            forms().get<RefCapteurLFC2>()->Valide->click();
+            QCoreApplication::processEvents();
+        };
+        b.read = [] { return items("Level.LFC2b.ini"); };
+        b.entry = 3;
+        b.derived = {8 + 3};
+        b.messages = {QStringLiteral("0 to 255 or ---")};
+        storedtexts::check(*rig.env, b, 2);
+    }
+
+    // The same for H1 and the START hour of the LFC-3 window (stored as its last two
+    // characters, as the window shows it after a save).
+    void lfc3AnyTextRefusedOrReadBack_data()
+    {
+        QTest::addColumn<int>("boite");
+        QTest::addColumn<int>("ligne");
+        QTest::newRow("H1") << 0 << 16;
+        QTest::newRow("START hour") << 2 << 18;
+    }
+    void lfc3AnyTextRefusedOrReadBack()
+    {
+        QFETCH(int, boite);
+        QFETCH(int, ligne);
+        RunnerRig rig;
+        ecrire("Level.LFC3b.ini", kLFC3);
+        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        const std::array<QLineEdit *, 6> boites{f->Text1, f->Text2, f->Text3, f->Text4, f->Text5, f->Text6};
+        storedtexts::Box b;
+        b.box = [&boites, boite] { return boites[std::size_t(boite)]; };
+        b.store = [f] { f->Valide->click(); };
+        b.read = [] { return items("Level.LFC3b.ini"); };
+        b.entry = ligne;
+        b.messages = {QStringLiteral("No comma in H1, H2 or the START and STOP times.")};
+        if (boite == 2)
+            b.stored = [](const QString &held) { return lfc3::deuxChiffres(held); };
+        storedtexts::check(*rig.env, b, quint32(30 + boite));
+        // The window's own load step reads a stored text as it was, a leading blank too.
+        storedtexts::paste(boites[std::size_t(boite)], QStringLiteral(" 7"));
+        rig.env->dialogs.calls.clear();
+        f->Valide->click();
+        QVERIFY(rig.env->dialogs.calls.isEmpty());
+        boites[std::size_t(boite)]->setText(QStringLiteral("9"));
+        f->Timer1_Timer();
+        QCOMPARE(boites[std::size_t(boite)]->text(), QStringLiteral(" 7"));
     }
 
     // One click always widens after the window was made narrow, and again narrows.

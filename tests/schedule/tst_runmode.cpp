@@ -7,6 +7,7 @@
 #include "shell/tracepanes.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
@@ -176,6 +177,32 @@ private slots:
         QCOMPARE(shown.count(), menu ? 1 : 0);
         QCOMPARE(M1.NumLESel, i16(7));
         rig.log->mnuMListe->close();
+    }
+
+    // A setpoint file that cannot be written is told once, not at every row click, until it
+    // has been written again.
+    void unwritableSetpointFileIsToldOnce()
+    {
+        RunModeRig rig;
+        const QString fichier = datafolder::localFile(QStringLiteral("ConsignePW2.ini"));
+        QFile::remove(fichier);
+        QVERIFY(QDir().mkpath(fichier)); // a folder where the file should be
+        auto erreurs = [&rig] {
+            int n = 0;
+            for (int r = 0; r < rig.log->List4->count(); ++r)
+                n += rig.log->List4->item(r)->text().contains(QStringLiteral("ConsignePW2.ini")) ? 1 : 0;
+            return n;
+        };
+        rig.log->Label26_MouseDown(0, 2);
+        rig.log->Label26_MouseDown(1, 2);
+        QCOMPARE(erreurs(), 1);
+        QVERIFY(QDir(fichier).removeRecursively());
+        rig.log->Label26_MouseDown(2, 2);
+        QCOMPARE(erreurs(), 1);
+        QVERIFY(QFile::remove(fichier)); // written by that click
+        QVERIFY(QDir().mkpath(fichier));
+        rig.log->Label26_MouseDown(3, 2);
+        QCOMPARE(erreurs(), 2);
     }
 
     // Setpoints below 50 are raised in the file; a line that does not read counts 50; the

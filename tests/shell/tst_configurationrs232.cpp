@@ -5,6 +5,7 @@
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
 #include "state/module1.h"
+#include "storedtexts.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -121,6 +122,27 @@ private slots:
         // The next tick finds nothing to say.
         w->Timer2_Timer();
         QCOMPARE(env.dialogs.calls.size(), refused ? 1 : 0);
+    }
+
+    // Random texts pasted into LE5's port box: the number check refuses with its message, or
+    // OK stores the text and the table reads it back as the box held it.
+    void anyTextRefusedOrReadBack()
+    {
+        TestEnv env;
+        saveTable(kTable);
+        M1.ModeLogin = 1;
+        storedtexts::Box b;
+        b.box = [] { return forms().get<ConfigurationRS232>()->Text1[4]; };
+        b.store = [&env] {
+            auto *w = forms().get<ConfigurationRS232>();
+            w->Timer2_Timer();
+            if (env.dialogs.calls.isEmpty())
+                w->Command1_Click();
+        };
+        b.read = [] { return porttable::readItems(porttable::localPath()).value_or(QStringList()); };
+        b.entry = 8;
+        b.messages = {QStringLiteral("Port numbers 1 to 14 (max) ")};
+        storedtexts::check(env, b, 5);
     }
 
     void warningShownOncePerWrongEntry()

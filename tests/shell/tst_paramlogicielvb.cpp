@@ -3,11 +3,14 @@
 // step that ends the program after the start password was ticked.
 #include "platform/colors.h"
 #include "platform/drivec.h"
+#include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
+#include "shell/startupfiles.h"
 #include "state/module1.h"
+#include "storedtexts.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -85,6 +88,26 @@ struct Fixture {
 class ParamLogicielVBTest : public QObject {
     Q_OBJECT
 private slots:
+    // Random texts pasted as the customer name: the closing step stores them so that the
+    // start-up's reader gives them back as the box held them, every other line unchanged.
+    void customerNameReadBackAsHeld()
+    {
+        Fixture fx;
+        fx.put("Param4LogStart.ini", SettingsFile().bytes());
+        auto *s = forms().get<ParamLogicielVB>();
+        storedtexts::Box b;
+        b.box = [s] { return s->Text2; };
+        b.store = [s] { QVERIFY(s->closingStep()); };
+        b.read = [&fx] {
+            QStringList l = textfile::readLines(fx.local("Param4LogStart.ini")).value_or(QStringList());
+            if (l.size() > 33)
+                l[33] = startupfiles::readParam4LogStart(fx.local("Param4LogStart.ini")).values.Text2;
+            return l;
+        };
+        b.entry = 33;
+        storedtexts::check(fx.env, b, 34);
+    }
+
     void windowAsBuilt()
     {
         Fixture fx;

@@ -275,7 +275,8 @@ private slots:
         QTest::newRow("setpoints short") << "ConsignePW2.ini" << QByteArray(" 60 \r\n 70 \r\n");
         QTest::newRow("settings short") << "Param4LogStart.ini" << times("1\r\n", 10);
         QTest::newRow("settings empty") << "Param4LogStart.ini" << QByteArray();
-        QTest::newRow("LFC-3 no number") << "Level.LFC3b.ini" << times("x\r\n", 23);
+        // Its lines are kept as typed, so only a file cut short is damaged.
+        QTest::newRow("LFC-3 cut short") << "Level.LFC3b.ini" << times("5x\r\n", 20);
         QTest::newRow("window edges short") << "AdressesFenetresStart.ini" << QByteArray(" 15 \r\n");
         QTest::newRow("LFC alarm") << "ConsSliderLCF.ini" << QByteArray("high\r\n");
     }

@@ -262,6 +262,23 @@ private slots:
         QCOMPARE(M1.SeuilH1LE[0], QStringLiteral("12"));
     }
 
+    // The threshold window stores H1, H2, the per-LE pairs and the times as typed: a text that
+    // is no number comes back as that text, and the file is not damaged for it.
+    void levelLFC3TextsAsTyped()
+    {
+        Installation inst;
+        QByteArray lfc3 = "ab\r\n" + times("0\r\n", 15) + "5x\r\n\r\n07h\r\n00\r\n21\r\n30\r\n0\r\n";
+        put(QStringLiteral("Level.LFC3b.ini"), lfc3);
+        const auto f = loadLevelLFC3b();
+        QVERIFY(!f.damaged);
+        QCOMPARE(M1.SeuilH1LE[0], QStringLiteral("ab"));
+        QCOMPARE(M1.SeuilH2LE[0], QStringLiteral("0"));
+        QCOMPARE(f.text, (std::array<QString, 6>{"5x", "0", "07h", "0", "21", "30"}));
+        // A file cut short is still damaged.
+        put(QStringLiteral("Level.LFC3b.ini"), times("0\r\n", 17));
+        QVERIFY(loadLevelLFC3b().damaged);
+    }
+
     void paramStPasses_data()
     {
         QTest::addColumn<int>("lineCount");
@@ -304,13 +321,15 @@ private slots:
     void damagedFileUpToTypeFileDoesNotStopTheStart_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("three lines") << QByteArray("1\r\n0\r\n1\r\n");
-        QTest::newRow("text where a number stands") << times("1\r\n", 4) + "x\r\n" + times("1\r\n", 47);
+        QTest::addColumn<bool>("lfc3Damaged"); // its lines are texts: only a short file is damaged
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("three lines") << QByteArray("1\r\n0\r\n1\r\n") << true;
+        QTest::newRow("text where a number stands") << times("1\r\n", 4) + "x\r\n" + times("1\r\n", 47) << false;
     }
     void damagedFileUpToTypeFileDoesNotStopTheStart()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, lfc3Damaged);
         Installation inst;
         for (const QString &name : QStringList{"Param4LogStart.ini", "ConsignePW2.ini", "AdressesFenetresStart.ini",
                                                "Level.LFC2b.ini", "Level.LFC3b.ini", "StatusHalogen.ini",
@@ -318,9 +337,9 @@ private slots:
             put(name, content);
         Scratch scratch;
         const QStringList damaged = runFileSteps(scratch);
-        for (const QString &name :
-             QStringList{"Param4LogStart.ini", "ConsignePW2.ini", "Level.LFC3b.ini", "StatusHalogen.ini"})
+        for (const QString &name : QStringList{"Param4LogStart.ini", "ConsignePW2.ini", "StatusHalogen.ini"})
             QVERIFY2(damaged.contains(name), qPrintable(name));
+        QCOMPARE(damaged.contains(QStringLiteral("Level.LFC3b.ini")), lfc3Damaged);
         for (const QString &name : QStringList{"Param4LogStart.ini", "ConsignePW2.ini", "StatusHalogen.ini"})
             QCOMPARE(bytes(name), content); // never rewritten behind the user's back
         // The later steps still ran.
