@@ -127,6 +127,7 @@ struct SoakRun::World {
         korva::FrameKind kind = korva::FrameKind::Status;
         int repliesNow = 0;
         qint64 silentUntil = 0;
+        qint64 deafUntil = 0; // the controller does not stop: it reports phase 5 whatever it is told
         int drop = 0;
         qint64 sent = 0, toAnswer = 0, answered = 0, unanswered = 0;
         int starts = 0; // the controller went from phase 0 into a start
@@ -204,6 +205,8 @@ struct SoakRun::World {
         if (!silent && l.drop > 0) {
             --l.drop; // lost on the line
         } else if (!silent) {
+            if (now() < l.deafUntil && l.ctl.phase() != 5)
+                l.ctl.forcePhase(5, l.ctl.phase5Step());
             l.waiting = l.ctl.nextFrame(&l.kind);
             l.repliesNow = 0;
             ++l.sent;
@@ -380,7 +383,7 @@ bool SoakRun::run()
     auto jitter = [&w](int minutes) { return qint64(w.rng.bounded(minutes + 1)) * kMinute; };
     for (int d = 1; d <= o_.days; ++d) {
         const qint64 day = d * kDay;
-        const bool sht = d % 3 == 1, stopAlarm = d % 3 == 2;
+        const bool sht = d % 3 != 2, stopAlarm = d % 3 != 0;
         std::array<int, kEngines> modes{kAsymmetric, kPlanning, kNormal, kSymmetric};
         for (int j = 4; j < kEngines; ++j)
             modes[std::size_t(j)] = w.anyMode();
@@ -427,9 +430,12 @@ bool SoakRun::run()
         if (stopAlarm) {
             const qint64 at = day + 17 * kHour + jitter(20);
             plan.push_back({at, "stop alarm armed", [&w] { w.stopAlarmSwitch(); }});
-            plan.push_back({at + 2 * kMinute, "LE5 stops by itself", [&w] {
+            // Stopped by the operator, LE5's controller goes on in phase 5 for half a minute:
+            // the stop alarm's watch stops them all.
+            plan.push_back({at + 2 * kMinute, "LE5 does not stop", [&w] {
+                                w.lines[4].deafUntil = w.now() + 30 * kSecond;
+                                w.arm(4, kStop);
                                 w.rule.alarmRaised(w.now());
-                                w.lines[4].ctl.stopLocally(korva::StopCodeOverflow);
                             }});
             plan.push_back({at + 20 * kMinute, "stop alarm disarmed", [&w] { w.stopAlarmSwitch(); }});
             plan.push_back({at + 30 * kMinute, "restart after the alarm", startAllModes});
@@ -443,6 +449,9 @@ bool SoakRun::run()
                             w.runFor(5 * kSecond);
                             w.armAndStart({4, 5, 6, 7}, evening);
                         }});
+        plan.push_back({day + 20 * kHour + 30 * kMinute + jitter(20), "Stop All LE in the evening",
+                        [&w] { w.stopAll(); }});
+        plan.push_back({day + 21 * kHour + jitter(20), "evening restarts", startAllModes});
         plan.push_back({day + 22 * kHour + jitter(30), "evening stops", [&w] {
                             for (int j = 0; j < kEngines; ++j)
                                 w.arm(j, kStop);
