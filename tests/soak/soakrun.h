@@ -1,8 +1,13 @@
 #pragma once
 // The whole program through simulated days: wired as main() wires it, eight controller
 // models answered by the real frame handlers over in-memory ports, every timer driven by
-// the simulated clock (virtualtime.h), and a seeded scenario of an operator's days. At the
-// end the files and the replies are checked against what the scenario asked.
+// the simulated clock (virtualtime.h), and a seeded scenario of an operator's days: LE1
+// Asymmetric with its light control (LFC-2 option on from 05:00 to 21:30, the LFC-3 level
+// following the sun with clouds), LE2 Planning, LE3 Normal with a timed run, LE4 Symmetric,
+// LE5 to LE8 in changing modes; Stop All LE and Start All LE with a timed run each day; the
+// datalogger on for all eight; an SHT alarm and a stop alarm on most days; controllers that
+// stop by themselves, lose frames, go silent for ten minutes; the three viewers opened and
+// closed. At the end the files and the replies are checked against what the scenario asked.
 #include "stoprule.h"
 
 #include <QDate>

@@ -5,13 +5,18 @@
 // passed on a simulated millisecond clock; when nothing is due, the clock jumps to the next
 // timer. The fixed clock the program reads follows the simulated clock.
 //
-// Why this and not the real program under an accelerated clock: it is deterministic (a seed
-// gives the same run), it needs no real line (the controllers are models answered through
-// the real frame handlers over in-memory ports), and it costs only what the program does:
-// a simulated day of eight controllers at one frame a second each takes seconds. An
-// accelerated clock would keep eight real lines at their frame rate: at 100 times real time
-// that is 8 x 5 x 100 = 4000 frames a real second, more than the program's measured cost per
-// frame allows on two cores, and a timer or line that comes late changes the run.
+// Why this and not the real program under an accelerated clock (libfaketime's rate): it is
+// deterministic (a seed gives the same run; no timer or line comes late under load), it needs
+// no real line (the controllers are models answered through the real frame handlers over
+// in-memory ports), and it costs only what the program does. Measured: the first prototype ran
+// a simulated day of eight controllers, a frame a second each, in 85 s; with the zone fixed
+// (glibc looked at /etc/localtime on every local-time reading) and unchanged colours left
+// alone, 46 s; the full scenario (alarm windows redrawing ten times a second once loaded,
+// the light control, the viewers) about 90 s of CPU. Under an accelerated clock the lines
+// would carry their real pace: the whole program costs 80 to 100 us of CPU per frame
+// answered (bench-program), so eight controllers at 5 frames a second for a day are 3.5
+// million frames, 280 to 350 s of CPU for the frames alone, before the simulators' side and
+// with every timer of the program firing hundreds of times faster than designed.
 #include <QAbstractEventDispatcher>
 #include <QDateTime>
 
