@@ -593,18 +593,24 @@ void SoakRun::checkStrips()
                 fault(kStrips, name + QStringLiteral(": no strip image"));
                 continue;
             }
-            // Every LE ran that day (the all-engines run at least): its bars are pure green.
+            // The editor redraws a Symmetric, Asymmetric or Planning strip when its schedule is
+            // chosen, so only LE1, LE2 and LE3, each last run in the Normal mode, must show run
+            // bars (pure green); every strip holds some drawing.
+            QSet<QRgb> colours;
             int green = 0;
             for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
+                for (int x = 0; x < image.width(); ++x) {
+                    colours.insert(image.pixel(x, y));
                     green += image.pixel(x, y) == qRgb(0, 255, 0) ? 1 : 0;
-            if (green == 0)
+                }
+            if (colours.size() < 2)
+                fault(kStrips, name + QStringLiteral(": blank"));
+            else if (j <= 2 && green == 0)
                 fault(kStrips, name + QStringLiteral(": no run bar"));
         }
     }
 }
 
-// The activity log in time order, no line written twice, no stop of an LE logged twice.
 void SoakRun::checkHisto()
 {
     const auto lines = textfile::readLines(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt")));

@@ -46,14 +46,8 @@ private slots:
     // A stop by the operator or an alarm stands; every timed run ends at its minute.
     void stopsStand() { verifyNone(SoakRun::kStopsStand); }
     void dayFilesWhole() { verifyNone(SoakRun::kDayFiles); }
-    void stripsOfTheDaySaved()
-    {
-        // Known fault, mended with the single stop routine: arming an LE for Normal arms the
-        // change-of-day step, so the next tick saves and clears all eight strips mid-day and
-        // the images saved at midnight lack the bars drawn before that arming.
-        QEXPECT_FAIL("", "arming for Normal clears the day's strips", Continue);
-        verifyNone(SoakRun::kStrips);
-    }
+    // Eight images per change of day, named for the day they hold, each with its run bars.
+    void stripsOfTheDaySaved() { verifyNone(SoakRun::kStrips); }
     void activityLogOnceInOrder() { verifyNone(SoakRun::kHisto); }
     void filesClosed() { verifyNone(SoakRun::kResources); }
     void noMessageBox() { verifyNone(SoakRun::kMessages); }
