@@ -14,6 +14,7 @@
 // The datalogger's own step runs once a minute; here it runs once a second, so that a ten
 // second run carries its load.
 #include "simulatedlines.h"
+#include "recordall.h"
 
 #include "link/framehandler.h"
 #include "platform/dialogs.h"
@@ -79,18 +80,6 @@ QDate writeDay()
                                            datalog::nomFichier(1, day)),
                            lines);
     return day;
-}
-
-// Every LE recorded with every field, through the recorder window's own buttons.
-void activateDatalogger()
-{
-    Datalog2 *d = forms().get<Datalog2>();
-    for (int j = 0; j < kEngines; ++j) {
-        M1.LEEcran = j;
-        d->Timer4_Timer();
-        d->TotalSelection->click();
-        d->DatalogActivation->click();
-    }
 }
 
 // What the operator does, one action at a time: the three viewers opened, the day
@@ -249,7 +238,7 @@ int main(int argc, char *argv[])
     // click waits for its LE in an event loop of its own while the next actions come in.
     std::vector<std::pair<const char *, std::function<void()>>> actions;
     actions.push_back({"datalogger activated", [&record] {
-                           activateDatalogger();
+                           recordAllEngines();
                            record.start();
                        }});
     actions.push_back({"LEs armed in Normal mode", [schedule] {

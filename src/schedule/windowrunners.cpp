@@ -134,7 +134,8 @@ void Runner::FenetreAsym(int j)
     if (M1.AsymFenetreDemarree[i] == 1) {
         M1.CdeMarcheLE[i] = 2;
         M1.ConsigneLue[i][i] = 0;
-        if (j == 0)
+        // A window ended by a stop was logged by that stop; only the clock's close is logged here.
+        if (j == 0 && M1.AsymActif[i] == 1)
             le1WindowEnd(*this);
         M1.AsymFenetreDemarree[i] = 0;
         // The next window watches afresh; a Cancel or stop given inside this one stays
