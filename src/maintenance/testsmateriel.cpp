@@ -321,6 +321,7 @@ void TestsMateriel::StartTestLE_Click()
     const int k = M1.NumLESel;
     QPointer<TestsMateriel> self(this);
     if (k >= 1 && k <= kLECount && M1.PhaseLE[std::size_t(k - 1)] == 0) {
+        ouvrirPorte(k - 1);
         M1.CdeMarcheLE[std::size_t(k - 1)] = 1;
         LectParamStampLE(k);
     }

@@ -196,6 +196,11 @@ void MListeMode_Click(int mode)
     const bool phase0 = M1.PhaseLE[kk] == 0;
     SelectionStart *s = forms().get<SelectionStart>();
 
+    // The mode items arm the LE: its automatic starts may run again. Stop ends them all.
+    if (c == kStop)
+        finirMarcheAuto(k);
+    else
+        ouvrirPorte(k);
     if (a.suffixe)
         s->setWindowTitle(QStringLiteral(" Selection LE-") + QString::number(n) + QString::fromUtf8(a.suffixe));
     // The strips are the day's record: Normal saves them before anything is painted over
@@ -237,11 +242,7 @@ void StopLEPanneau(int k)
 {
     if (k < 0 || k >= kLECount)
         return;
+    finirMarcheAuto(k);
     runmode::ecrireEtat(runmode::kStopLE, k, true);
     runmode::modeUnique(std::size_t(k), 5);
-    // The watch it ended shows no bar any more.
-    waitbar::cacher();
-    // A later half cycle would start the LE again.
-    if (forms().isLoaded<SelectionStart>())
-        forms().get<SelectionStart>()->ligne(k).minuteSym->stop();
 }

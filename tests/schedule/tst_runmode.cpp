@@ -255,7 +255,7 @@ private slots:
                                            << false << false << false << "";
         const QString stop = "CdeMarcheLE=0 DureeDemandee=0 OpDureeAffichage=0 OpDureeLancee=0 DureeToutes=0 "
                              "AttenteRestart=0 LEDureeActive=0 SurveillanceSym=0 SurveillanceAsym=0 AsymActif=0 "
-                             "SurveillancePlan=0 PlanActif=0 SecondesRepos=0";
+                             "SurveillancePlan=0 PlanActif=0 SecondesRepos=0 ArretAutoLumiere=0";
         QTest::newRow("Stop, phase 0") << 5 << 0 << "unchanged" << false << false << true << false << true << true
                                        << stop;
         QTest::newRow("Stop, phase 5") << 5 << 5 << "unchanged" << false << false << true << false << true << true
@@ -370,7 +370,7 @@ private slots:
         rig.log->mnuStopLEx->trigger();
         QCOMPARE(etat(k), attendu(avant, "CdeMarcheLE=2 DureeDemandee=0 AttenteRestart=0 LEDureeActive=0 "
                                          "SurveillanceSym=0 SurveillanceAsym=0 AsymActif=0 SurveillancePlan=0 "
-                                         "PlanActif=0 SecondesRepos=0"));
+                                         "PlanActif=0 SecondesRepos=0 DureeToutes=0 ArretAutoLumiere=0"));
         for (std::size_t m = 0; m < 9; ++m)
             QCOMPARE(int(M1.ModeLE[k][m]), int(m == 5));
         QVERIFY(!l.minuteSym->isActive());
