@@ -493,9 +493,12 @@ void RunControl::Timer16_Timer()
     // An alarm's stop stands, whatever was logged before: nothing automatic starts it again.
     finirMarcheAuto(int(i));
     const bool active = settings()->Check1[i]->isChecked();
-    if (active)
+    if (active) {
+        // No Normal or Symmetric watchdog restarts any LE now: a bar it showed goes.
         for (std::size_t m = 0; m < 8; ++m)
             M1.NbRestart[m] = 4;
+        waitbar::cacher();
+    }
     if (M1.OffLogge[i] == 0 && active) {
         M1.TexteHisto = runtexts::texteArret(int(i) + 1);
         setForeColor(log_->List4, vbColor(vb::Orange));
