@@ -21,6 +21,8 @@
 //   timedRun(j, minutes)      a timed run of j (j = 8: the all-engines run) of that many
 //                             minutes was just started with START
 //   endAllRun()               "Stop All LE" (button) ended the all-engines run
+//   mayLogStop(j)             the program stops j by itself (a collective start ended while
+//                             j's start routine waited): that stop may be logged once
 //   lineOff(j)                an activity-log line "LEk  Off LE " for j was written
 //   endStep()                 a step (one action, one second) is over: stops logged in it
 //                             are settled
@@ -94,6 +96,8 @@ public:
     void endAllRun() { allEnd_ = -1; }
     // Which ports are open (the all-engines end reaches only those).
     void setOpen(int j, bool open) { open_[idx(j)] = open; }
+
+    void mayLogStop(int j) { ++allowedOff_[idx(j)]; }
 
     void lineOff(int j)
     {

@@ -432,6 +432,10 @@ private:
     // One tick of the stop-all sequencer: the LE it reaches is stopped.
     void passe()
     {
+        // A pass ends a collective start under way: the LE it waits for gets the stop it missed.
+        if (rig.rc->demarrageCollectifEnCours)
+            for (int k = 0; k < kLECount; ++k)
+                modele.mayLogStop(k);
         modele.stop(std::min<int>(M1.IndexStopAll, 7));
         rig.rc->Timer16_Timer();
     }
