@@ -61,17 +61,19 @@ public:
             if (cde != 2)
                 fail(QStringLiteral("LE%1's timed run did not end at its minute (run command %2)").arg(j + 1).arg(cde));
         }
-        // A Normal timed run holds only while its LE is commanded to run: any other command
-        // means it was stopped (or never started) before its end.
-        if (timedEnd_[i] >= 0 && cde != 1)
+        // A timed run stopped before its end (by its controller, say) is not asserted.
+        if (cde == 2)
             timedEnd_[i] = -1;
+        lastCde_[i] = cde;
     }
 
     void minuteChange()
     {
         ++minutes_;
+        // A Normal timed run ends at the first minute change from its end on at which its
+        // LE is commanded to run.
         for (std::size_t i = 0; i < 8; ++i)
-            if (timedEnd_[i] >= 0 && minutes_ == timedEnd_[i]) {
+            if (timedEnd_[i] >= 0 && minutes_ >= timedEnd_[i] && lastCde_[i] == 1) {
                 timedEnd_[i] = -1;
                 endDue_[i] = true;
                 ++allowedOff_[i];
@@ -140,6 +142,7 @@ private:
     std::array<bool, 8> open_{};
     std::array<bool, 8> endDue_{};
     std::array<int, 8> allowedOff_{};
+    std::array<int, 8> lastCde_{};
     std::array<long, 8> timedEnd_{-1, -1, -1, -1, -1, -1, -1, -1};
     long allEnd_ = -1;
     long minutes_ = 0;
