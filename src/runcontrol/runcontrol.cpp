@@ -12,6 +12,7 @@
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
+#include "shell/waitbar.h"
 #include "state/module1.h"
 
 #include <QEventLoop>
@@ -136,6 +137,9 @@ RunControl *runControl() { return attachRunControl(forms().get<Log>()); }
 IssueDemarrage StartLERoutine(int LE) { return runControl()->StartLERoutine(LE); }
 IssueDemarrage LectParamStampLE(int k) { return runControl()->LectParamStampLE(k); }
 void StopLERoutine(int LE) { runControl()->StopLERoutine(LE); }
+void ouvrirPorte(int j) { runControl()->ouvrirPorte(j); }
+bool commanderMarche(int j) { return runControl()->commanderMarche(j); }
+void finirMarcheAuto(int j) { runControl()->finirMarcheAuto(j); }
 
 QTimer &RunControl::restTimer(int j) { return this->*kDemarrage[j].repos; }
 
@@ -183,6 +187,9 @@ IssueDemarrage RunControl::StartLERoutine(int LE)
     log_->mnuStopAlarm->setText(QStringLiteral("Stop Alarm"));
     if (LE == 0)
         return IssueDemarrage::Refuse;
+    // A start the gate refuses is no start: the alarm bookkeeping stays as it is.
+    if (LE >= 1 && LE <= 8 && !porteOuverte(LE - 1))
+        return IssueDemarrage::Refuse;
 
     M1.AlarmeSHTPCVue = 0;
     for (int c = 0; c < 4; ++c)
@@ -214,7 +221,7 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     const auto verifie = [this, j] {
         return portOuvert(int(j)) && M1.IdentTrameLE[j] == 123 && M1.PhaseLE[j] == 0;
     };
-    if (!verifie() || attente_[j])
+    if (!verifie() || attente_[j] || !porte_[j])
         return IssueDemarrage::Refuse;
 
     // A stop left by the LE's last run is no stop given now: it is held aside while the
@@ -304,17 +311,60 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     M1.SHTMax[j] = u8(rang(kRangSHT));
 
     // A stop given during the wait, by anyone, stands: no run command, no start. (A 2
-    // left by the last run was held aside, so a 2 here was given during the wait.)
-    if (M1.CdeMarcheLE[j] == 2)
+    // left by the last run was held aside, so a 2 here was given during the wait.) So does
+    // the end of the LE's automatic run (a Cancel gives no stop but closes the gate).
+    if (M1.CdeMarcheLE[j] == 2 || !porte_[j])
         return IssueDemarrage::ArretPendantAttente;
 
     M1.ConsigneLue[j][j] = 0;
     M1.PosTrace[j] = 6;
-    M1.CdeMarcheLE[j] = 1;
+    commanderMarche(int(j));
     setBackColor(log_->Label26[j], kGreen);
     if (!(kDemarrage[j].ligneSelonLFC2 && settings()->Check4[j]->isChecked()))
         ligneHisto(runtexts::texteDemarrage(k));
     return IssueDemarrage::Demarre;
+}
+
+// ---- The gate of the automatic starts and the end of an automatic run ----
+
+void RunControl::ouvrirPorte(int j)
+{
+    if (j >= 0 && j < 8)
+        porte_[std::size_t(j)] = true;
+}
+
+bool RunControl::commanderMarche(int j)
+{
+    if (j < 0 || j >= 8 || !porte_[std::size_t(j)])
+        return false;
+    M1.CdeMarcheLE[std::size_t(j)] = 1;
+    return true;
+}
+
+void RunControl::finirMarcheAuto(int j)
+{
+    if (j < 0 || j >= 8)
+        return;
+    const auto i = std::size_t(j);
+    porte_[i] = false;
+    // Normal and all-engines restart watchdog, and the LE's timed run.
+    M1.DureeDemandee[i] = 0;
+    M1.LEDureeActive[i] = 0;
+    M1.DureeToutes[i] = 0;
+    M1.AttenteRestart[i] = 0;
+    // Symmetric watchdog (its minute timer is the schedule's).
+    M1.SurveillanceSym[i] = 0;
+    // Window schedules: an open window's close step still sends its stop at the next tick.
+    M1.SurveillanceAsym[i] = 0;
+    M1.AsymActif[i] = 0;
+    M1.SurveillancePlan[i] = 0;
+    M1.PlanActif[i] = 0;
+    // LE1's light control restarts only what it stopped itself.
+    M1.ArretAutoLumiere[i] = 0;
+    // The collective start passes over it (its gate is closed); the schedule's timers.
+    if (runHooks().endScheduleRun)
+        runHooks().endScheduleRun(j);
+    waitbar::cacherPour(j);
 }
 
 void RunControl::echecDemarrage(int k)
@@ -430,16 +480,16 @@ void RunControl::Timer16_Timer()
     if (demarrageCollectifEnCours)
         demarrageCollectifArrete = true;
     M1.CdeMarcheLE[i] = 2;
-    // LE1's light control must not start it again after this stop.
-    if (i == 0)
-        M1.ArretAutoLumiere[0] = 0;
-    if (M1.OffLogge[i] == 0 && settings()->Check1[i]->isChecked()) {
-        // An alarm's stop stands: no watchdog starts the light engines again.
-        for (std::size_t m = 0; m < 8; ++m) {
+    // An alarm's stop stands, whatever was logged before: nothing automatic starts it again.
+    finirMarcheAuto(int(i));
+    const bool active = settings()->Check1[i]->isChecked();
+    if (active) {
+        // No Normal or Symmetric watchdog restarts any LE now: a bar it showed goes.
+        for (std::size_t m = 0; m < 8; ++m)
             M1.NbRestart[m] = 4;
-            M1.SurveillanceAsym[m] = 0;
-            M1.SurveillancePlan[m] = 0;
-        }
+        waitbar::cacher();
+    }
+    if (M1.OffLogge[i] == 0 && active) {
         M1.TexteHisto = runtexts::texteArret(int(i) + 1);
         setForeColor(log_->List4, vbColor(vb::Orange));
         log_->List4->addItem(M1.TexteHisto);

@@ -37,6 +37,8 @@ struct RunHooks {
     // The transfer note: shown modal, false when one is up already; discarded.
     std::function<bool()> showTransferNote;
     std::function<void()> discardTransferNote;
+    // Ends what the schedule alone owns of the automatic run of LE index j (its timers).
+    std::function<void(int j)> endScheduleRun;
 };
 RunHooks &runHooks();
 
@@ -65,11 +67,26 @@ public:
 
     // Start and stop of one light engine (LE number 1..8).
     // A stop given while the routine waits for the parameters stands: the routine then
-    // leaves the run command at 2 and reports ArretPendantAttente. A caller that sets the
+    // leaves the run command as the stop left it and reports ArretPendantAttente; so does a
+    // closed gate (below), which the routine also refuses at once. A caller that sets the
     // run command itself after the routine must leave such a stop in place.
     IssueDemarrage StartLERoutine(int LE);
     IssueDemarrage LectParamStampLE(int k);
     void StopLERoutine(int LE);
+
+    // The gate of the automatic starts of each LE. An automatic source (watchdogs, windows,
+    // cycles, timed runs, LE1's light control) gives the run command only through
+    // `commanderMarche`; `finirMarcheAuto` closes the gate, and only an operator's start or
+    // arming action opens it again. Open at start: nothing has been stopped yet.
+    void ouvrirPorte(int j);
+    bool porteOuverte(int j) const { return porte_[std::size_t(j)]; }
+    // Run command 1 for LE index j when its gate is open; false (nothing set) when closed.
+    bool commanderMarche(int j);
+    // Ends every automatic run of LE index j: closes its gate; ends its restart watches, its
+    // Symmetric cycle, its window schedules, its timed run, LE1's light-control restart and
+    // its turn in a collective start; hides the wait bar of a watch it ends. Every stop path
+    // calls it; it gives no run command and writes no line.
+    void finirMarcheAuto(int j);
 
     // A collective start is under way; a stop during it (the collective stop, a pass of the
     // stop-all sequencer) ends it.
@@ -119,6 +136,7 @@ private:
     std::array<bool, 8> lectureArrivee_{}; // a parameter frame of the LE came in
     std::array<bool, 8> lectureConfirmee_{}; // ... and its transfer note has closed
     std::array<bool, 8> gele_{}; // frozen by the freeze in progress
+    std::array<bool, 8> porte_{true, true, true, true, true, true, true, true};
 };
 
 // The run control of the main window (created with it).
@@ -136,3 +154,7 @@ bool portOuvertLE(int j);
 IssueDemarrage StartLERoutine(int LE);
 IssueDemarrage LectParamStampLE(int k);
 void StopLERoutine(int LE);
+// The gate and the end of the automatic runs of LE index j, for the other subsystems.
+void ouvrirPorte(int j);
+bool commanderMarche(int j);
+void finirMarcheAuto(int j);

@@ -12,17 +12,15 @@
 namespace {
 const QColor kVertPale = vbColor(0xC0FFC0);
 
-// The collective stop of one LE.
+// The collective stop of one LE: its automatic run ends and it gets the stop.
 void arreterLE(int i)
 {
     const auto ii = std::size_t(i);
     const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
     setBackColor(l.nom, kButtonFace);
     setBackColor(l.mode, kButtonFace);
-    M1.LEDureeActive[ii] = 0;
+    finirMarcheAuto(i);
     M1.CdeMarcheLE[ii] = 2;
-    // Ended here, so the restart watchdog cannot start it again.
-    M1.DureeDemandee[ii] = 0;
     StopLERoutine(i + 1);
 }
 
@@ -41,6 +39,8 @@ void DemarrageCollectif()
         return;
     rc->demarrageCollectifEnCours = true;
     rc->demarrageCollectifArrete = false;
+    for (int i = 0; i < kLECount; ++i)
+        rc->ouvrirPorte(i);
 
     SelectionStart *s = forms().get<SelectionStart>();
     s->setWindowTitle(QStringLiteral(" Selection des LE-1 à LE-8"));
@@ -52,7 +52,8 @@ void DemarrageCollectif()
             M1.CdeMarcheLE[std::size_t(i)] = 0;
     }
     for (int i = 0; i < kLECount && !rc->demarrageCollectifArrete; ++i) {
-        if (!portOuvertLE(i))
+        // An LE stopped since the collective start began is passed over.
+        if (!portOuvertLE(i) || !rc->porteOuverte(i))
             continue;
         const auto ii = std::size_t(i);
         const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
@@ -68,10 +69,10 @@ void DemarrageCollectif()
         const IssueDemarrage issue = rc->StartLERoutine(i + 1);
         if (!rc)
             return;
-        // Stopped while its start routine waited: it gets the stop it missed, or, where the
-        // stop stood, its part in the collective run ends all the same.
+        // Stopped while its start routine waited: it gets the stop it missed. A stop that
+        // reached it (a stop-all pass) was given and logged once already.
         if (rc->demarrageCollectifArrete &&
-            (M1.CdeMarcheLE[ii] == 1 || issue == IssueDemarrage::ArretPendantAttente))
+            (M1.CdeMarcheLE[ii] == 1 || (issue == IssueDemarrage::ArretPendantAttente && M1.CdeMarcheLE[ii] != 2)))
             arreterLE(i);
     }
     if (!rc)
@@ -101,9 +102,13 @@ void ArretCollectif()
     if (demarrageEnCours())
         runControl()->demarrageCollectifArrete = true;
     EffacerSel();
-    for (int i = 0; i < kLECount; ++i)
+    // Every LE's automatic run ends; the LEs commanded to run also get the stop.
+    for (int i = 0; i < kLECount; ++i) {
         if (M1.CdeMarcheLE[std::size_t(i)] == 1)
             arreterLE(i);
+        else
+            finirMarcheAuto(i);
+    }
     for (auto &ligne : M1.ModeLE)
         for (std::size_t m = 0; m <= 7; ++m)
             ligne[m] = m == 7 ? 1 : 0;
@@ -121,6 +126,8 @@ void MListeStopAllLE_Click() { ArretCollectif(); }
 
 void StartAllLE_Click()
 {
+    // A running all-engines run keeps its end: a new click only opens the window again.
+    const bool enCours = M1.DureeToutes[8] == 1 && M1.DebutToutesRempli == 1;
     M1.DemarrageToutesEnCours = 1;
     SelectionStart *s = forms().get<SelectionStart>();
     s->Label41->hide();
@@ -131,11 +138,15 @@ void StartAllLE_Click()
     for (int j = 0; j < kLECount; ++j)
         s->ligne(j).bande->cls();
     M1.LEDuree = 8;
-    M1.OpDureeMinute[8] = 0;
-    M1.OpDureeHeures[8] = 0;
-    M1.DureeEcoulee[8] = 0;
-    M1.OpDureeRestM[8] = 0;
-    M1.OpDureeRestH[8] = 0;
+    if (!enCours) {
+        M1.OpDureeMinute[8] = 0;
+        M1.OpDureeHeures[8] = 0;
+        M1.DureeEcoulee[8] = 0;
+        M1.OpDureeRestM[8] = 0;
+        M1.OpDureeRestH[8] = 0;
+        // A new all-engines run: its minutes are not known before its START.
+        M1.DebutToutesRempli = 0;
+    }
     Log *log = forms().get<Log>();
     setBackColor(log->StartAllLE, kVertPale);
     M1.DureeToutes[8] = 1;

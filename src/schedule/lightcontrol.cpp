@@ -130,9 +130,12 @@ void ControleLumiereLE1()
         ligne("  Stop LE (auto)");
         break;
     case Bascule::Redemarrage:
-        M1.CdeMarcheLE[0] = 1;
-        // Waits for the parameter read with the event loop running.
-        LectParamStampLE(1);
+        if (!commanderMarche(0))
+            break;
+        // Waits for the parameter read with the event loop running. A stop given meanwhile
+        // stands: no restart happened, so none is shown or logged.
+        if (LectParamStampLE(1) == IssueDemarrage::ArretPendantAttente)
+            break;
         M1.ArretAutoLumiere[0] = 0;
         if (f)
             etiquetteEtat(s.apresMidi ? f->Label34 : f->Label33, "ON", kVertClair);

@@ -159,6 +159,7 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     startEnCours_ = true;
     STARTLEOpDuration->setEnabled(false);
     const QPointer<OperationDuration> self(this);
+    ouvrirPorte(j);
     M1.CdeMarcheLE[jj] = 1;
     const IssueDemarrage issue = LectParamStampLE(j + 1);
     M1.OpDureeLancee[jj] = 1;
@@ -183,6 +184,8 @@ void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
     timedruns::remplirSlot(8, e, debut);
     M1.DebutToutesRempli = 1;
     showInFront(selection());
+    for (int j = 0; j < kLECount; ++j)
+        ouvrirPorte(j);
     for (std::size_t i = 0; i < 8; ++i) {
         Picture1[i]->setBackColor(kBlanc);
         Label13[i]->setText(QStringLiteral("0"));
@@ -241,12 +244,14 @@ void OperationDuration::Timer4_Timer()
     boite->setCurrentY(80);
     if (portOuvertLE(n)) {
         const QPointer<OperationDuration> self(this);
-        M1.CdeMarcheLE[std::size_t(n)] = 1;
-        LectParamStampLE(n + 1);
-        // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
-        if (!self || !sequenceEnCours_)
-            return;
-        boite->print(QStringLiteral("Ready"));
+        // An LE stopped since START is not started again by the sequence.
+        if (commanderMarche(n)) {
+            LectParamStampLE(n + 1);
+            // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
+            if (!self || !sequenceEnCours_)
+                return;
+            boite->print(QStringLiteral("Ready"));
+        }
     } else {
         boite->print(QStringLiteral("not present"));
     }
@@ -308,8 +313,6 @@ void mnuOperationDuration_Click()
 
 void ouvrirOperationDurationToutes()
 {
-    // A new all-engines run: its minutes are not known before its START.
-    M1.DebutToutesRempli = 0;
     ouvrir(8);
 }
 

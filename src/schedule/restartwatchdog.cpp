@@ -25,7 +25,8 @@ void Runner::compterEtRedemarrer(int j, bool compter, bool barre)
     LimiteAttente[i] = soufre(i) ? 780 : 60;
     if (M1.AttenteRestart[i] <= LimiteAttente[i])
         return;
-    if (M1.NbRestart[i] < 3) {
+    // A stop stands: a closed gate makes no restart and no restart line.
+    if (M1.NbRestart[i] < 3 && runControl()->porteOuverte(j)) {
         forms().get<Log>()->List4->addItem(
             runnertexts::ligneRedemarrage(M1.NbRestart[i] + 1, HeureCourante, MinuteCourante, j + 1));
         QPointer<Runner> self(this);
@@ -55,7 +56,7 @@ void Runner::SurveillanceNormale(int j)
     if (!self)
         return;
     if (M1.AttenteRestart[i] >= 1 && M1.NbRestart[i] < 3)
-        waitbar::montrer(M1.AttenteRestart[i], soufre(i) ? waitbar::kNormalSoufre : waitbar::kNormal);
+        waitbar::montrer(j, M1.AttenteRestart[i], soufre(i) ? waitbar::kNormalSoufre : waitbar::kNormal);
 }
 
 void Runner::SurveillanceSymetrique(int j)

@@ -22,10 +22,18 @@ namespace {
 
 // ---- Table B: schedule state ----
 
-// A cell: unchanged, or the value written; the mode columns write only in phase 0 unless
-// the cell says "in every phase".
+// When a cell of either table acts: never, only for an LE in phase 0, or in every phase.
+enum Quand { kJamais, kEnPhase0, kPartout };
+
+// A cell: unchanged (_), or the value written; the mode columns write it only in phase 0
+// unless the cell is partout(v).
 constexpr int _ = -1;
-constexpr int kToujours = 0x10;
+struct Cellule {
+    int valeur = _;
+    Quand quand = kEnPhase0;
+    constexpr Cellule(int v = _, Quand q = kEnPhase0) : valeur(v), quand(q) {}
+};
+constexpr Cellule partout(int v) { return {v, kPartout}; }
 
 template <auto Membre>
 void parLE(std::size_t k, int v)
@@ -45,7 +53,7 @@ void drapeauConsigne(std::size_t k, int v) { M1.ConsigneLue[k][k] = u8(v); }
 
 struct LigneEtat {
     void (*ecrire)(std::size_t k, int v);
-    std::array<int, 6> cellules; // normal, symmetric, asymmetric, planing, Stop, "Stop LE"
+    std::array<Cellule, 6> cellules; // normal, symmetric, asymmetric, planing, Stop, "Stop LE"
 };
 
 // "Stop LE" also clears DureeDemandee, so the restart watchdog cannot start the LE again.
@@ -67,7 +75,7 @@ const LigneEtat kEtat[] = {
     {parLE<&Module1::DemiCycleSym>, {_, 0, _, _, _, _}},
     {parLE<&Module1::CyclesEffectues>, {_, 0, _, _, _, _}},
     {parLE<&Module1::SurveillanceAsym>, {_, _, 1, _, 0, 0}},
-    {parLE<&Module1::ArretAutoLumiere>, {_, _, 0 | kToujours, _, _, _}},
+    {parLE<&Module1::ArretAutoLumiere>, {_, _, partout(0), _, _, _}},
     {parLE<&Module1::AttenteRestartAsym>, {_, _, 0, _, _, _}},
     {parLE<&Module1::NbRestartAsym>, {_, _, 0, _, _, _}},
     {parLE<&Module1::AsymInitialise>, {_, _, 0, _, _, _}},
@@ -80,47 +88,46 @@ const LigneEtat kEtat[] = {
     {parLE<&Module1::PlanFenetreDemarree>, {_, _, _, 0, _, _}},
     {parLE<&Module1::PlanActif>, {_, _, _, 0, 0, 0}},
     {parLE<&Module1::SecondesRepos>, {_, _, _, _, 0, 0}},
-    {unique<&Module1::LEDuree>, {0 | kToujours, _, _, _, _, _}},
-    {unique<&Module1::DemarrageToutesEnCours>, {0 | kToujours, _, _, _, _, _}},
+    {unique<&Module1::LEDuree>, {partout(0), _, _, _, _, _}},
+    {unique<&Module1::DemarrageToutesEnCours>, {partout(0), _, _, _, _, _}},
 };
 
 // ---- Table A: what the items paint and open ----
 
-enum Quand { kJamais, kEnPhase0, kToujoursQuand };
 enum Panneau { kPanneauInchange, kPanneauCache, kPanneauSym, kPanneauFace };
-
-struct ColonneAffichage {
-    const char *suffixe; // of the window caption; nullptr leaves it
-    Quand couleurNoms; // name and mode label painted
-    std::uint32_t couleur; // ... in this colour
-    Quand bandeGrise; // day strip back colour &HE0E0E0
-    Quand minuteArretee; // Symmetric minute timer disabled
-    bool minute60000; // ... and back to 60000 ms
-    bool startFace; // Start button back to the button face
-    Panneau panneau; // Symmetric settings panel
-    Quand timer1; // opening step armed
-    Quand grille; // trace grid redrawn
-    Quand montrer; // window shown
-};
 
 constexpr std::uint32_t kOrange = vb::Orange;
 constexpr std::uint32_t kFace = 0xF0F0F0;
 constexpr std::uint32_t kGrisBande = 0xE0E0E0;
 
-const ColonneAffichage kAffichage[5] = {
-    {" (Normal)", kToujoursQuand, kOrange, kEnPhase0, kEnPhase0, false, false, kPanneauCache, kToujoursQuand,
-     kToujoursQuand, kToujoursQuand},
-    {" (Symétrique)", kEnPhase0, kOrange, kJamais, kEnPhase0, true, false, kPanneauSym, kToujoursQuand,
-     kToujoursQuand, kToujoursQuand},
-    {" (Asymétrique)", kEnPhase0, kOrange, kEnPhase0, kJamais, false, false, kPanneauCache, kToujoursQuand,
-     kEnPhase0, kToujoursQuand},
-    {" (Planing)", kEnPhase0, kOrange, kEnPhase0, kJamais, false, false, kPanneauCache, kEnPhase0, kEnPhase0,
-     kEnPhase0},
-    {nullptr, kToujoursQuand, kFace, kJamais, kToujoursQuand, false, true, kPanneauFace, kJamais,
-     kToujoursQuand, kToujoursQuand},
+struct ColonneAffichage {
+    const char *suffixe = nullptr; // of the window caption; nullptr leaves it
+    Quand couleurNoms = kJamais; // name and mode label painted
+    std::uint32_t couleur = kOrange; // ... in this colour
+    Quand bandeGrise = kJamais; // day strip back colour &HE0E0E0
+    Quand minuteArretee = kJamais; // Symmetric minute timer disabled
+    bool minute60000 = false; // ... and back to 60000 ms
+    Quand startFace = kJamais; // Start button back to the button face
+    Panneau panneau = kPanneauInchange; // Symmetric settings panel (hidden only in phase 0)
+    Quand timer1 = kJamais; // opening step armed
+    Quand grille = kJamais; // trace grid redrawn
+    Quand montrer = kJamais; // window shown
 };
 
-bool tient(Quand q, bool phase0) { return q == kToujoursQuand || (q == kEnPhase0 && phase0); }
+const ColonneAffichage kAffichage[5] = {
+    {.suffixe = " (Normal)", .couleurNoms = kPartout, .bandeGrise = kEnPhase0, .minuteArretee = kEnPhase0,
+     .panneau = kPanneauCache, .timer1 = kPartout, .grille = kPartout, .montrer = kPartout},
+    {.suffixe = " (Symétrique)", .couleurNoms = kEnPhase0, .minuteArretee = kEnPhase0, .minute60000 = true,
+     .panneau = kPanneauSym, .timer1 = kPartout, .grille = kPartout, .montrer = kPartout},
+    {.suffixe = " (Asymétrique)", .couleurNoms = kEnPhase0, .bandeGrise = kEnPhase0, .panneau = kPanneauCache,
+     .timer1 = kPartout, .grille = kEnPhase0, .montrer = kPartout},
+    {.suffixe = " (Planing)", .couleurNoms = kEnPhase0, .bandeGrise = kEnPhase0, .panneau = kPanneauCache,
+     .timer1 = kEnPhase0, .grille = kEnPhase0, .montrer = kEnPhase0},
+    {.couleurNoms = kPartout, .couleur = kFace, .minuteArretee = kPartout, .startFace = kPartout,
+     .panneau = kPanneauFace, .grille = kPartout, .montrer = kPartout},
+};
+
+bool tient(Quand q, bool phase0) { return q == kPartout || (q == kEnPhase0 && phase0); }
 
 void modeUnique(std::size_t k, std::size_t mode)
 {
@@ -143,7 +150,7 @@ void peindre(SelectionStart *s, const ColonneAffichage &a, int k, bool phase0)
         if (a.minute60000)
             l.minuteSym->setInterval(60000);
     }
-    if (a.startFace)
+    if (tient(a.startFace, phase0))
         setBackColor(l.start, kButtonFace);
     switch (a.panneau) {
     case kPanneauCache:
@@ -171,13 +178,13 @@ void peindre(SelectionStart *s, const ColonneAffichage &a, int k, bool phase0)
 
 void ecrireEtat(Colonne c, int k, bool phase0)
 {
-    const bool partout = c >= kStop;
+    const bool arrets = c >= kStop; // the two stop columns write in every phase
     for (const LigneEtat &ligne : kEtat) {
-        const int cellule = ligne.cellules[std::size_t(c)];
-        if (cellule == _)
+        const Cellule cellule = ligne.cellules[std::size_t(c)];
+        if (cellule.valeur == _)
             continue;
-        if (partout || phase0 || (cellule & kToujours))
-            ligne.ecrire(std::size_t(k), cellule & 0xF);
+        if (arrets || phase0 || cellule.quand == kPartout)
+            ligne.ecrire(std::size_t(k), cellule.valeur);
     }
 }
 
@@ -196,6 +203,11 @@ void MListeMode_Click(int mode)
     const bool phase0 = M1.PhaseLE[kk] == 0;
     SelectionStart *s = forms().get<SelectionStart>();
 
+    // The mode items arm the LE: its automatic starts may run again. Stop ends them all.
+    if (c == kStop)
+        finirMarcheAuto(k);
+    else
+        ouvrirPorte(k);
     if (a.suffixe)
         s->setWindowTitle(QStringLiteral(" Selection LE-") + QString::number(n) + QString::fromUtf8(a.suffixe));
     // The strips are the day's record: Normal saves them before anything is painted over
@@ -237,11 +249,7 @@ void StopLEPanneau(int k)
 {
     if (k < 0 || k >= kLECount)
         return;
+    finirMarcheAuto(k);
     runmode::ecrireEtat(runmode::kStopLE, k, true);
     runmode::modeUnique(std::size_t(k), 5);
-    // The watch it ended shows no bar any more.
-    waitbar::cacher();
-    // A later half cycle would start the LE again.
-    if (forms().isLoaded<SelectionStart>())
-        forms().get<SelectionStart>()->ligne(k).minuteSym->stop();
 }

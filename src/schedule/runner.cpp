@@ -10,6 +10,7 @@
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/settingsfile.h"
+#include "shell/waitbar.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -61,6 +62,7 @@ void Runner::Timer25_Timer()
     if (!settings()->Check4[0]->isChecked())
         ChangementDeJour();
     PanneauH1H2();
+    waitbar::debutTick();
     FenetresAsym();
     if (self)
         FenetresPlan();
@@ -70,6 +72,7 @@ void Runner::Timer25_Timer()
         SurveillanceSymetrique(j);
     if (!self)
         return;
+    waitbar::finTick();
     CouleursStart();
     QCoreApplication::processEvents();
     if (self)

@@ -41,6 +41,7 @@ void Runner::StartLE_Click(int j)
     if (armePour(l, "Normal")) {
         demarre(l);
         // Set before the routine's checks, so the next reply carries it whatever they find.
+        ouvrirPorte(j);
         M1.CdeMarcheLE[i] = 1;
         LectParamStampLE(j + 1);
     }
@@ -65,6 +66,7 @@ void Runner::StartLE_Click(int j)
             M1.CyclesEffectues[i] = 0;
             w_->Label32->setText(QStringLiteral("0"));
             M1.SymFige[i] = 1;
+            ouvrirPorte(j);
             StartLERoutine(j + 1);
             demarre(l);
         }
@@ -81,6 +83,7 @@ void Runner::StartLE_Click(int j)
                 p->box(0, 0, 9340, 4214, kBleuFonce, true);
             tracePanes().Timer71.start();
         }
+        ouvrirPorte(j);
         M1.AsymActif[i] = 1;
         setBackColor(principale()->Label26[i], kRemis);
     }
@@ -91,6 +94,7 @@ void Runner::StartLE_Click(int j)
             PlanM[e][i] = M1.MinutesBords[e][i];
         }
         demarre(l);
+        ouvrirPorte(j);
         M1.PlanActif[i] = 1;
         setBackColor(principale()->Label26[i], kRemis);
     }
@@ -120,14 +124,10 @@ void Runner::Cancel_Click(int j)
 void Runner::BlocB()
 {
     const std::size_t i = std::min<std::size_t>(M1.IndexLE, kLECount - 1);
-    M1.AttenteRestart[i] = 0;
-    M1.SurveillancePlan[i] = 0;
-    M1.SurveillanceAsym[i] = 0;
+    // The schedule ends whole (watches, windows, cycle, timed run): nothing automatic starts
+    // the LE again, and a start routine waiting for it gives no run command. No stop is sent.
+    finirMarcheAuto(int(i));
     M1.CdeMarcheLE[i] = 0;
-    M1.PlanActif[i] = 0;
-    M1.AsymActif[i] = 0;
-    M1.LEDureeActive[i] = 0;
-    M1.SurveillanceSym[i] = 0;
     for (std::size_t m = 0; m <= 7; ++m)
         M1.ModeLE[i][m] = m == 5 ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 // The Symmetric minute timers of LE1..LE8 (Timer4..Timer9, Timer16, Timer17): one routine.
 #include "platform/colors.h"
+#include "runcontrol/runcontrol.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
 #include "shell/activitylog.h"
@@ -36,8 +37,12 @@ void Runner::MinuteSym_Timer(int j)
         return;
     }
 
-    // End of the off half: a full cycle.
-    M1.CdeMarcheLE[i] = 1; // without a parameter read-back
+    // End of the off half: a full cycle, started without a parameter read-back. A stop
+    // that ended the run stands.
+    if (!commanderMarche(j)) {
+        l.minuteSym->stop();
+        return;
+    }
     M1.PosTrace[i] = 6;
     setBackColor(nomPrincipal, vbColor(vb::Green));
     bande->box(0, 180, M1.ProgressionSymX[i], 375, kBlanc, true);

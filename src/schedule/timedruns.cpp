@@ -108,8 +108,9 @@ bool finAtteinte(int slot)
 
 void DureeToutesLE()
 {
-    // Armed by Start All LE, but not counted before START has given it its minutes.
-    if (M1.LEDuree != 8 || M1.DureeToutes[8] != 1 || M1.DebutToutesRempli != 1)
+    // Armed by Start All LE, but not counted before START has given it its minutes. Once
+    // running it ends at its minute whatever the operator arms meanwhile.
+    if (M1.DureeToutes[8] != 1 || M1.DebutToutesRempli != 1)
         return;
     if (finAtteinte(8)) {
         for (int j = 0; j < kLECount; ++j)
@@ -118,10 +119,9 @@ void DureeToutesLE()
             if (!portOuvertLE(j))
                 continue;
             const auto jj = std::size_t(j);
-            M1.LEDureeActive[jj] = 0;
+            finirMarcheAuto(j);
             M1.CdeMarcheLE[jj] = 2;
             StopLERoutine(j + 1);
-            M1.DureeDemandee[jj] = 0;
             M1.OpDureeAffichage[jj] = 0;
         }
         M1.DureeToutes[8] = 0;
@@ -139,20 +139,19 @@ void DureesNormales()
 {
     for (int j = 0; j < kLECount; ++j) {
         const auto jj = std::size_t(j);
-        if (modeLabelCaption(j) != QLatin1String("Normal") || M1.DureeToutes[jj] != 1)
+        // An armed run ends at its minute whatever mode the operator picked meanwhile.
+        if (M1.DureeToutes[jj] != 1)
             continue;
         if (finAtteinte(j) && M1.CdeMarcheLE[jj] == 1) {
             M1.OpDureeAffichage[jj] = 0;
             labelsAuRepos(j);
-            M1.LEDureeActive[jj] = 0;
+            finirMarcheAuto(j);
             M1.CdeMarcheLE[jj] = 2;
             if (portOuvertLE(j)) {
                 StopLERoutine(j + 1);
             } else {
                 arreterApresLeTick(j + 1);
             }
-            M1.DureeToutes[jj] = 0;
-            M1.DureeDemandee[jj] = 0;
         }
         compterMinute(j);
     }

@@ -58,9 +58,12 @@ bool Runner::demarrerFenetre(int j, u8 &demarree, bool le1Asym)
     const IssueDemarrage issue = LectParamStampLE(j + 1);
     if (!self)
         return false;
-    // The run command is set whatever the checks found, but a stop given during the wait stands.
-    if (issue != IssueDemarrage::ArretPendantAttente) {
-        M1.CdeMarcheLE[std::size_t(j)] = 1;
+    // The run command is set whatever the checks found, but a stop given during the wait
+    // stands; a schedule ended meanwhile (a stop, a Cancel) gets nothing: no command, no
+    // colour, and its window counts as not started.
+    if (!runControl()->porteOuverte(j))
+        return true;
+    if (issue != IssueDemarrage::ArretPendantAttente && commanderMarche(j)) {
         setBackColor(principale()->Label26[std::size_t(j)], kVert);
         if (le1Asym)
             le1WindowStart(*this);
@@ -78,7 +81,7 @@ void Runner::surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &demarree,
     if (attente <= LimiteAttente[i]) {
         ++attente;
         if (attente >= 51 && M1.PhaseLE[i] == 0 && nbRestart < 3)
-            waitbar::montrer(attente, soufre(i) ? kFenetreSoufre : kFenetre);
+            waitbar::montrer(j, attente, soufre(i) ? kFenetreSoufre : kFenetre);
         return;
     }
     if (M1.PhaseLE[i] != 0)
@@ -124,6 +127,8 @@ void Runner::FenetreAsym(int j)
     if (ouverte) {
         if (M1.AsymFenetreDemarree[i] == 0 && !demarrerFenetre(j, M1.AsymFenetreDemarree[i], j == 0))
             return;
+        if (M1.AsymActif[i] != 1) // ended during the start's wait
+            return;
         if (j == 0 && capteurLFC2(0))
             le1LightControl(*this);
         if (!capteurLFC2(i) && M1.SurveillanceAsym[i] == 1)
@@ -138,6 +143,8 @@ void Runner::FenetreAsym(int j)
         if (j == 0 && M1.AsymActif[i] == 1)
             le1WindowEnd(*this);
         M1.AsymFenetreDemarree[i] = 0;
+        // The watch ends with the window, and its bar with it.
+        waitbar::cacherPour(j);
         // The next window watches afresh; a Cancel or stop given inside this one stays
         // given (the schedule is not armed again here).
         M1.AttenteRestartAsym[i] = 0;
@@ -163,6 +170,8 @@ void Runner::FenetrePlan(int j)
         }
         if (M1.PlanFenetreDemarree[i] == 0 && !demarrerFenetre(j, M1.PlanFenetreDemarree[i], false))
             return;
+        if (M1.PlanActif[i] != 1) // ended during the start's wait
+            return;
         if (M1.SurveillancePlan[i] == 1)
             surveillerFenetre(j, M1.AttenteRestart[i], M1.NbRestartPlan[i], M1.PlanFenetreDemarree[i], true, false,
                               &SelectionStart::DessinePlanLE);
@@ -174,6 +183,7 @@ void Runner::FenetrePlan(int j)
         setBackColor(principale()->Label26[i], kButtonFace);
         M1.PlanFenetreDemarree[i] = 0;
         M1.AttenteRestart[i] = 0; // the next window watches afresh
+        waitbar::cacherPour(j);
     }
 }
 

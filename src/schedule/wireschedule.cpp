@@ -8,6 +8,7 @@
 #include "schedule/refcapteurlfc2.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/runmode.h"
+#include "schedule/runner.h"
 #include "schedule/selectionstart.h"
 #include "schedule/timedruns.h"
 #include "shell/forms.h"
@@ -68,6 +69,16 @@ void wireSchedule(Log *log)
     for (std::size_t m = 0; m < items.size(); ++m)
         QObject::connect(items[m], &QAction::triggered, log, [m] { MListeMode_Click(int(m) + 1); });
     logs.stopLE = StopLEPanneau;
+    // What only the schedule owns of an LE's automatic run: the Symmetric minute timer and
+    // the Normal watchdog's phase-6 mark.
+    runHooks().endScheduleRun = [](int j) {
+        if (!forms().isLoaded<SelectionStart>())
+            return;
+        SelectionStart *s = forms().get<SelectionStart>();
+        s->ligne(j).minuteSym->stop();
+        if (Runner *r = s->findChild<Runner *>(QString(), Qt::FindDirectChildrenOnly))
+            r->PhaseRunAtteinte[std::size_t(j)] = 0;
+    };
     QObject::connect(log->MListeStartAllLE, &QAction::triggered, log, MListeStartAllLE_Click);
     QObject::connect(log->MListeStopAllLE, &QAction::triggered, log, MListeStopAllLE_Click);
     QObject::connect(log->StartAllLE, &QPushButton::clicked, log, StartAllLE_Click);

@@ -13,6 +13,9 @@ namespace {
 constexpr int kLargeurPleine = 1620, kHauteur = 615;
 
 Picture *barre() { return forms().isLoaded<Log>() ? forms().get<Log>()->Picture15 : nullptr; }
+
+int proprietaire = -1; // the LE whose watch painted the bar last
+bool peinteCeTick = false;
 } // namespace
 
 int largeur(int secondes, double twipsParSeconde)
@@ -20,8 +23,10 @@ int largeur(int secondes, double twipsParSeconde)
     return int(std::nearbyint(secondes * twipsParSeconde)); // default rounding: halves to even
 }
 
-void montrer(int secondes, double twipsParSeconde)
+void montrer(int j, int secondes, double twipsParSeconde)
 {
+    proprietaire = j;
+    peinteCeTick = true;
     M1.LargeurAttente = largeur(secondes, twipsParSeconde);
     Picture *p = barre();
     if (!p)
@@ -41,6 +46,27 @@ void cacher()
         p->box(0, 0, kLargeurPleine, kHauteur, vb::Grey, true);
     }
     M1.LargeurAttente = 0;
+    proprietaire = -1;
+}
+
+void cacherPour(int j)
+{
+    if (proprietaire == j)
+        cacher();
+}
+
+void debutTick() { peinteCeTick = false; }
+
+void finTick()
+{
+    if (!peinteCeTick && visible())
+        cacher();
+}
+
+bool visible()
+{
+    const Picture *p = barre();
+    return p && !p->isHidden();
 }
 
 } // namespace waitbar

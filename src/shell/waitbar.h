@@ -11,9 +11,18 @@ constexpr double kNormalSoufre = 2.07692;
 
 // Width after `secondes` seconds at `twipsParSeconde`, halves to even.
 int largeur(int secondes, double twipsParSeconde);
-// Shows the bar at that width in cyan with "Wait ..."; LargeurAttente keeps the width.
-void montrer(int secondes, double twipsParSeconde);
+// Shows the bar for the watch of LE index j at that width in cyan with "Wait ...";
+// LargeurAttente keeps the width. The LE that painted it last owns it.
+void montrer(int j, int secondes, double twipsParSeconde);
 // Hides the bar, greys it whole and sets LargeurAttente to 0.
 void cacher();
+// Hides the bar when the watch of LE index j painted it last.
+void cacherPour(int j);
+// The bar shows only while a watch counts: a supervisor tick in which no watch painted it
+// hides it at its end.
+void debutTick();
+void finTick();
+// The bar is shown.
+bool visible();
 
 } // namespace waitbar

@@ -160,7 +160,9 @@ private slots:
         rig.rc->Timer16_Timer();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QCOMPARE(rig.listeErreurs().size(), 1);
-        // A start clears the flag: the next pass logs LE1 again.
+        // An operator's start clears the flag: the next pass logs LE1 again. (The pass
+        // closed LE8's gate, so only a start that opens it again counts.)
+        rig.rc->ouvrirPorte(7);
         rig.rc->StartLERoutine(0);
         rig.rc->StartLERoutine(8);
         M1.IndexStopAll = 0;

@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "runmoderig.h"
 #include "schedule/collective.h"
+#include "shell/paramlogicielvb.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -104,10 +105,11 @@ private slots:
         rig.log->MListeStopAllLE->trigger();
 
         QCOMPARE(commandes(), (QList<int>{0, 2, 2, 2, 0, 0, 0, 0, 1}));
+        // Every LE's automatic run ends, commanded or not.
         QCOMPARE(QList<int>(M1.DureeDemandee.begin(), M1.DureeDemandee.end()),
-                 (QList<int>{1, 0, 1, 0, 1, 1, 1, 1, 1, 1}));
+                 (QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
         QCOMPARE(QList<int>(M1.LEDureeActive.begin(), M1.LEDureeActive.end()),
-                 (QList<int>{1, 0, 1, 0, 1, 1, 1, 1, 1}));
+                 (QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 1}));
         for (int j = 0; j < kLECount; ++j) {
             QCOMPARE(backColor(rig.s->ligne(j).nom), kButtonFace);
             QCOMPARE(backColor(rig.s->ligne(j).mode), kButtonFace);
@@ -184,6 +186,7 @@ private slots:
         for (auto &ligne : M1.ModeLE)
             ligne[2] = 1;
         M1.DureeDemandee.fill(1);
+        settings()->Check1[0]->setChecked(true); // the pass logs LE1's stop
         bool relanceIgnoree = false;
         Lecteur lecteur(rig, [&](int j) {
             if (j != 0)
@@ -206,6 +209,8 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[1], u8(0));
         QCOMPARE(M1.LEDureeActive[0], u8(0));
         QCOMPARE(M1.DureeDemandee[0], u8(0));
+        // The stop is logged once, whoever gave it.
+        QCOMPARE(rig.histo().filter(QStringLiteral("LE1  Off LE ")).size(), 1);
         QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE1  Off LE ")));
         modesTous(mode);
         QVERIFY(!rig.s->isVisible());

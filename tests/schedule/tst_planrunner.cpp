@@ -166,8 +166,8 @@ private slots:
         QVERIFY(backColor(w.rig.log->Label26[j]) != vbColor(vb::Green));
     }
 
-    // An alarm's stop-all pass turns both window watchdogs off: no restart, though the
-    // windows still open and close by the clock.
+    // An alarm's stop-all pass ends both window schedules: no restart, and no later window
+    // starts the light engine again.
     void stopAllEndsTheWatch_data()
     {
         QTest::addColumn<QString>("mode");
@@ -190,9 +190,15 @@ private slots:
         for (int s = 0; s < 400; ++s)
             w.rig.seconde();
         QVERIFY(w.rig.erreurs().filter(QStringLiteral("restart")).isEmpty());
+        // The alarm's stop stands: no later window of the day or of the next starts it.
         M1.CdeMarcheLE[j] = 0;
-        w.a(0, QTime(8, 0, 0));
-        QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+        for (const QTime t : {QTime(8, 0, 0), QTime(16, 0, 0), QTime(16, 0, 1)}) {
+            w.a(0, t);
+            QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        }
+        w.a(1, QTime(5, 0, 0));
+        w.a(1, QTime(5, 0, 1));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(0));
     }
 };
 

@@ -252,41 +252,44 @@ private slots:
         QTest::addColumn<bool>("montree");
         QTest::addColumn<bool>("selection"); // Label41 set
         QTest::addColumn<QString>("changes");
+        QTest::addColumn<bool>("panneauCache"); // the Symmetric settings panel hidden
+        QTest::addColumn<bool>("startFace"); // the Start button back to the button face
+        QTest::addColumn<bool>("grille"); // the trace grid redrawn
         const QString normal = " Selection LE-3 (Normal)";
         const QString singles = "LEDuree=0 DemarrageToutesEnCours=0";
         QTest::newRow("Normal, phase 0")
             << 1 << 0 << normal << true << true << true << true << true << true
             << "CdeMarcheLE=0 DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 DureeToutes=0 TraceDemarree=0 "
                "TraceDebutX=0 NbRestart=0 AttenteRestart=0 LEDureeActive=0 NbRestartPlan=0 " +
-                   singles;
+                   singles << true << false << true;
         QTest::newRow("Normal, phase 5") << 1 << 5 << normal << true << false << false << true << true << false
-                                         << singles;
+                                         << singles << false << false << true;
         QTest::newRow("Symmetric, phase 0")
             << 2 << 0 << " Selection LE-3 (Symétrique)" << true << false << true << true << true << true
             << "DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 NbRestart=0 SurveillanceSym=1 SymFige=0 "
-               "SymEnMinutes=0 ProgressionSymX=0 DemiCycleSym=0 CyclesEffectues=0";
+               "SymEnMinutes=0 ProgressionSymX=0 DemiCycleSym=0 CyclesEffectues=0" << false << false << true;
         QTest::newRow("Symmetric, phase 5") << 2 << 5 << " Selection LE-3 (Symétrique)" << false << false << false
-                                            << true << true << false << "";
+                                            << true << true << false << "" << false << false << true;
         QTest::newRow("Asymmetric, phase 0")
             << 3 << 0 << " Selection LE-3 (Asymétrique)" << true << true << false << true << true << true
             << "CdeMarcheLE=0 DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 SymFige=0 SurveillanceAsym=1 "
                "ArretAutoLumiere=0 AttenteRestartAsym=0 NbRestartAsym=0 AsymInitialise=0 AsymFenetreDemarree=0 "
-               "AsymActif=0 ConsigneLue=0";
+               "AsymActif=0 ConsigneLue=0" << true << false << true;
         QTest::newRow("Asymmetric, phase 5") << 3 << 5 << " Selection LE-3 (Asymétrique)" << false << false << false
-                                             << true << true << false << "ArretAutoLumiere=0";
+                                             << true << true << false << "ArretAutoLumiere=0" << false << false << false;
         QTest::newRow("Planning, phase 0")
             << 4 << 0 << " Selection LE-3 (Planing)" << true << true << false << true << true << true
             << "CdeMarcheLE=0 DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 AttenteRestart=0 "
-               "SurveillancePlan=1 NbRestartPlan=0 PlanInitialise=0 PlanFenetreDemarree=0 PlanActif=0";
+               "SurveillancePlan=1 NbRestartPlan=0 PlanInitialise=0 PlanFenetreDemarree=0 PlanActif=0" << true << false << true;
         QTest::newRow("Planning, phase 5") << 4 << 5 << " Selection LE-3 (Planing)" << false << false << false
-                                           << false << false << false << "";
+                                           << false << false << false << "" << false << false << false;
         const QString stop = "CdeMarcheLE=0 DureeDemandee=0 OpDureeAffichage=0 OpDureeLancee=0 DureeToutes=0 "
                              "AttenteRestart=0 LEDureeActive=0 SurveillanceSym=0 SurveillanceAsym=0 AsymActif=0 "
-                             "SurveillancePlan=0 PlanActif=0 SecondesRepos=0";
+                             "SurveillancePlan=0 PlanActif=0 SecondesRepos=0 ArretAutoLumiere=0";
         QTest::newRow("Stop, phase 0") << 5 << 0 << "unchanged" << false << false << true << false << true << true
-                                       << stop;
+                                       << stop << false << true << true;
         QTest::newRow("Stop, phase 5") << 5 << 5 << "unchanged" << false << false << true << false << true << true
-                                       << stop;
+                                       << stop << false << true << true;
     }
     void itemPaintsOpensAndResets()
     {
@@ -300,6 +303,9 @@ private slots:
         QFETCH(bool, montree);
         QFETCH(bool, selection);
         QFETCH(QString, changes);
+        QFETCH(bool, panneauCache);
+        QFETCH(bool, startFace);
+        QFETCH(bool, grille);
         RunModeRig rig;
         const int k = 2;
         SelectionStart *s = rig.s;
@@ -318,8 +324,17 @@ private slots:
         l.bande->setBackColor(vb::White);
         l.minuteSym->setInterval(2000);
         l.minuteSym->start();
+        s->ConfigSym();
+        setBackColor(l.start, cyan);
+        Picture *traces = tracePanes().picture();
+        QVERIFY(traces);
+        traces->box(0, 0, panes::kWidth, panes::kHeight, vb::Black, true);
 
         MListeMode_Click(mode);
+
+        QCOMPARE(s->Text1->isHidden(), panneauCache);
+        QCOMPARE(backColor(l.start), startFace ? kButtonFace : cyan);
+        QCOMPARE(traces->point(100, panes::kGridY) == 0xFFFFFF, grille);
 
         QCOMPARE(etat(k), attendu(avant, changes));
         for (std::size_t m = 0; m < 9; ++m)
@@ -397,7 +412,7 @@ private slots:
         rig.log->mnuStopLEx->trigger();
         QCOMPARE(etat(k), attendu(avant, "CdeMarcheLE=2 DureeDemandee=0 AttenteRestart=0 LEDureeActive=0 "
                                          "SurveillanceSym=0 SurveillanceAsym=0 AsymActif=0 SurveillancePlan=0 "
-                                         "PlanActif=0 SecondesRepos=0"));
+                                         "PlanActif=0 SecondesRepos=0 DureeToutes=0 ArretAutoLumiere=0"));
         for (std::size_t m = 0; m < 9; ++m)
             QCOMPARE(int(M1.ModeLE[k][m]), int(m == 5));
         QVERIFY(!l.minuteSym->isActive());

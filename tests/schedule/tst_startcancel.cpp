@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(M1.AttenteRestart[j], 0);
         QCOMPARE(M1.SurveillanceSym[j] + M1.SurveillanceAsym[j] + M1.SurveillancePlan[j], 0);
         QCOMPARE(M1.LEDureeActive[j], u8(0));
-        QCOMPARE(M1.DureeDemandee[j], u8(1));
+        QCOMPARE(M1.DureeDemandee[j], u8(0)); // the Normal watch ends with the schedule
         QCOMPARE(M1.NbRestart[j], u8(2));
         QCOMPARE(M1.ModeLE[j], (PerLE<u8>{0, 0, 0, 0, 0, 1, 0, 0, 1}));
         QCOMPARE(l.mode->text(), QStringLiteral("Normal"));

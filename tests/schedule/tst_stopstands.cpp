@@ -1,0 +1,702 @@
+// A stop stands: random sequences of what an operator, the alarms, the clock and the
+// controllers do, run on the real program objects (schedule runner, run control, timed
+// runs, LE1's light control, the stop-all sequencer, the eight frame handlers over
+// in-memory lines, simulated controllers), checked after every step by the model of
+// tests/common/runmodel.h from the replies the controllers receive. What counts as an
+// operator's start or arming action, and as a stop, is written there.
+//
+// ORBELA_MODEL_SEQUENCES=n runs n sequences (default 300), ORBELA_MODEL_SEED=s starts from
+// seed s (default 1). A failure prints its seed and the shortest sequence found.
+#include "platform/colors.h"
+#include "platform/drivec.h"
+#include "runmodel.h"
+#include "schedule/collective.h"
+#include "schedule/lightcontrol.h"
+#include "schedule/refleveltriglfc3.h"
+#include "schedule/runmode.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/waitbar.h"
+#include "testmain.h"
+#include "timedrunrig.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+enum class Quoi {
+    Secondes, // n seconds, a tick each
+    Minutes, // n minutes, a tick each
+    Minuit, // the clock to 23:59:50
+    Mode, // run-mode item n (1 normal .. 5 Stop) for the LE
+    Editer, // the editor draws the LE's windows and its cycle from now on
+    Start, // the LE's Start button
+    Cancel, // its Cancel button
+    StopLE, // the trace pane's "Stop LE"
+    StopTous, // "Stop All LE" item
+    StopTousBouton, // "Stop All LE" button
+    StartTous, // "Start All LE" item (the collective start)
+    StartToutesDuree, // "Start All LE" button, then START for n minutes
+    StartToutesAnnuler, // "Start All LE" button, then CANCEL
+    Duree, // "Operation duration" for the LE, then START for n minutes
+    Alarme, // an alarm arms the stop-all sequencer
+    PasseAlarme, // one tick of the sequencer (inside a wait)
+    Lumiere, // LE1's LFC-3 level becomes n
+    ArretSeul, // the LE's controller asks to stop
+};
+
+struct Action {
+    Quoi quoi;
+    int le = 0;
+    int n = 0;
+};
+
+struct Etape {
+    Action a;
+    std::vector<Action> pendant; // done while a start routine of the step waits
+};
+
+QString texte(const Action &a)
+{
+    static const char *noms[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
+                                 "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
+                                 "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul"};
+    return QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(a.quoi)])).arg(a.le + 1).arg(a.n);
+}
+
+QString texte(const std::vector<Etape> &etapes)
+{
+    QString out;
+    for (const Etape &e : etapes) {
+        out += QStringLiteral("  ") + texte(e.a);
+        for (const Action &p : e.pendant)
+            out += QStringLiteral(" [pendant ") + texte(p) + QStringLiteral("]");
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+// The start of a sequence: which ports are open, the options, the time of day.
+struct Depart {
+    std::array<bool, 8> ouvert{};
+    bool lfc2 = false;
+    QTime heure;
+};
+
+Action tirerAction(std::mt19937 &g, bool pendant)
+{
+    auto un = [&g](int n) { return int(g() % unsigned(n)); };
+    const int le = un(8) < 5 ? un(3) : un(8); // LE1..LE3 more often, so they meet
+    if (pendant) {
+        static const Quoi q[] = {Quoi::Cancel, Quoi::StopLE, Quoi::Mode, Quoi::StopTous, Quoi::StopTousBouton,
+                                 Quoi::PasseAlarme, Quoi::Start, Quoi::StartTous};
+        Action a{q[un(8)], le, 0};
+        if (a.quoi == Quoi::Mode)
+            a.n = 1 + un(5);
+        return a;
+    }
+    const int r = un(100);
+    if (r < 30) {
+        static const int s[] = {1, 1, 1, 2, 3, 5, 8, 15, 30, 65};
+        return {Quoi::Secondes, le, un(100) == 0 ? 260 : s[un(10)]};
+    }
+    if (r < 34)
+        return {Quoi::Minutes, le, 1 + un(8)};
+    if (r < 36)
+        return {Quoi::Minuit, le, 0};
+    if (r < 50)
+        return {Quoi::Mode, le, 1 + un(5)};
+    if (r < 56)
+        return {Quoi::Editer, le, 0};
+    if (r < 68)
+        return {Quoi::Start, le, 0};
+    if (r < 71)
+        return {Quoi::Cancel, le, 0};
+    if (r < 74)
+        return {Quoi::StopLE, le, 0};
+    if (r < 76)
+        return {Quoi::StopTous, le, 0};
+    if (r < 78)
+        return {Quoi::StopTousBouton, le, 0};
+    if (r < 81)
+        return {Quoi::StartTous, le, 0};
+    if (r < 84)
+        return {Quoi::StartToutesDuree, le, 5 + un(3)};
+    if (r < 86)
+        return {Quoi::StartToutesAnnuler, le, 0};
+    if (r < 90)
+        return {Quoi::Duree, le, 5 + un(3)};
+    if (r < 93)
+        return {Quoi::Alarme, le, 0};
+    if (r < 96) {
+        static const int niveaux[] = {40, 59, 60, 61, 90};
+        return {Quoi::Lumiere, 0, niveaux[un(5)]};
+    }
+    return {Quoi::ArretSeul, le, 0};
+}
+
+struct Sequence {
+    Depart depart;
+    std::vector<Etape> etapes;
+};
+
+Sequence tirerSequence(quint64 graine)
+{
+    std::mt19937 g(std::uint32_t(graine * 2654435761u + 12345u));
+    Sequence s;
+    for (bool &o : s.depart.ouvert)
+        o = g() % 8 != 0;
+    s.depart.lfc2 = g() % 3 == 0;
+    s.depart.heure = QTime(int(g() % 24), int(g() % 60), int(g() % 60));
+    const int n = 12 + int(g() % 13);
+    for (int i = 0; i < n; ++i) {
+        Etape e{tirerAction(g, false), {}};
+        if (g() % 4 == 0)
+            for (int p = int(g() % 2); p < 2; ++p)
+                e.pendant.push_back(tirerAction(g, true));
+        s.etapes.push_back(e);
+    }
+    return s;
+}
+
+// One controller: phases 0 to 6 as the replies command them, a short rest.
+struct Controleur {
+    int phase = 0;
+    int repos = 0;
+    bool arretDemande = false; // asks to stop in its next frame
+    bool parametresDus = false; // a read request came: its parameter frame is owed
+    int lfc3 = 40;
+};
+
+// The world: the program with its windows and eight simulated controllers.
+class Monde {
+public:
+    Monde()
+    {
+        RunControl::attenteParamMs = 40;
+        // Nothing is looked at: the windows need not paint.
+        rig.w->setUpdatesEnabled(false);
+        rig.log->setUpdatesEnabled(false);
+        for (int j = 0; j < kLECount; ++j)
+            rig.port[std::size_t(j)].output = [this, j](const QByteArray &b) {
+                surReponse(j, b);
+                return true;
+            };
+        repondeur.setInterval(0);
+        QObject::connect(&repondeur, &QTimer::timeout, &repondeur, [this] { repondre(); });
+    }
+
+    // Back to a program that has just started (the windows are kept).
+    void remettre(const Depart &d)
+    {
+        resetModule1();
+        resetLinkState();
+        M1.CheminDossier = QStringLiteral("C:\\Lamps");
+        histo.close();
+        QFile::remove(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
+        lumiere::PWLumiere = 0;
+        forms().unload<OperationDuration>();
+        Runner *r = rig.r;
+        r->DerniereMinute = 0;
+        r->ClignoteStart.fill(0);
+        r->EtaitEnMarche.fill(0);
+        r->PhaseRunAtteinte.fill(0);
+        r->CompteurMinutesSym.fill(0);
+        r->CompteurCyclesHisto.fill(0);
+        r->DateTick.clear();
+        r->DateTickPrecedent.clear();
+        rig.rc->Timer16.stop();
+        rig.rc->demarrageCollectifEnCours = rig.rc->demarrageCollectifArrete = false;
+        for (int j = 0; j < kLECount; ++j) {
+            const SelectionStart::Ligne l = rig.w->ligne(j);
+            l.mode->setText(QString());
+            for (QWidget *c : {static_cast<QWidget *>(l.nom), static_cast<QWidget *>(l.mode),
+                               static_cast<QWidget *>(l.start)})
+                setBackColor(c, kButtonFace);
+            l.minuteSym->stop();
+            l.minuteSym->setInterval(60000);
+            setBackColor(rig.log->Label26[std::size_t(j)], kButtonFace);
+            rig.rc->ouvrirPorte(j);
+            settings()->Check1[std::size_t(j)]->setChecked(true);
+            settings()->Check7[std::size_t(j)]->setChecked(false);
+            rig.ouvert[std::size_t(j)] = d.ouvert[std::size_t(j)];
+            controleurs[std::size_t(j)] = Controleur{};
+            minuteSymMs[std::size_t(j)] = 0;
+        }
+        settings()->Check4[0]->setChecked(d.lfc2);
+        setBackColor(rig.log->StartAllLE, kButtonFace);
+        rig.log->StartAllLE->setEnabled(true);
+        rig.log->List4->clear();
+        waitbar::cacher();
+        RefLevelTrigLFC3 *seuils = forms().get<RefLevelTrigLFC3>();
+        seuils->Text1->setText(QStringLiteral("60"));
+        seuils->Text2->setText(QStringLiteral("60"));
+        M1.CalLFC2[0] = 50;
+        rig.env->clock.set(QDateTime(QDate(2026, 7, 3), d.heure));
+        rig.env->dialogs.calls.clear();
+        modele = RunModel{};
+        for (int j = 0; j < kLECount; ++j)
+            modele.setOpen(j, d.ouvert[std::size_t(j)]);
+        minutePrecedente = 0;
+        // Each open controller is seen idle once.
+        for (int j = 0; j < kLECount; ++j)
+            if (rig.ouvert[std::size_t(j)])
+                trame(j);
+    }
+
+    // Runs the steps; the first broken rule, empty when none.
+    QString jouer(const std::vector<Etape> &etapes)
+    {
+        repondeur.start();
+        for (const Etape &e : etapes) {
+            pendant = e.pendant;
+            prochain = 0;
+            agir(e.a);
+            finEtape();
+            if (!modele.violation().isEmpty())
+                break;
+        }
+        repondeur.stop();
+        return modele.violation();
+    }
+
+private:
+    void agir(const Action &a)
+    {
+        const int j = a.le;
+        const auto jj = std::size_t(j);
+        SelectionStart *s = rig.w;
+        switch (a.quoi) {
+        case Quoi::Secondes:
+            for (int n = 0; n < a.n && modele.violation().isEmpty(); ++n) {
+                seconde(1);
+                finEtape();
+            }
+            break;
+        case Quoi::Minutes:
+            for (int n = 0; n < a.n && modele.violation().isEmpty(); ++n) {
+                seconde(60);
+                finEtape();
+            }
+            break;
+        case Quoi::Minuit: {
+            const QDateTime maintenant = rig.env->clock.now();
+            const QDateTime minuit(maintenant.date(), QTime(23, 59, 50));
+            if (maintenant < minuit)
+                rig.env->clock.set(minuit);
+            break;
+        }
+        case Quoi::Mode:
+            M1.NumLESel = i16(j + 1);
+            if (a.n == 5)
+                modele.stop(j);
+            else
+                modele.operatorStart(j);
+            MListeMode_Click(a.n);
+            if (s->Timer1.isActive())
+                s->Timer1_Timer();
+            break;
+        case Quoi::Editer:
+            editer(j);
+            break;
+        case Quoi::Start: {
+            const SelectionStart::Ligne l = s->ligne(j);
+            const QString m = l.mode->text();
+            if (backColor(l.nom) == vbColor(vb::Orange) &&
+                (m == QLatin1String("Normal") || m == QLatin1String("Sym") || m == QLatin1String("Asym") ||
+                 m == QLatin1String("Plan")))
+                modele.operatorStart(j);
+            l.start->click();
+            break;
+        }
+        case Quoi::Cancel:
+            modele.stop(j);
+            s->ligne(j).cancel->click();
+            break;
+        case Quoi::StopLE:
+            modele.stop(j);
+            M1.LEEcran = u8(j);
+            rig.log->mnuStopLEx->trigger();
+            break;
+        case Quoi::StopTous:
+            for (int k = 0; k < kLECount; ++k)
+                modele.stop(k);
+            rig.log->MListeStopAllLE->trigger();
+            break;
+        case Quoi::StopTousBouton:
+            for (int k = 0; k < kLECount; ++k)
+                modele.stop(k);
+            modele.endAllRun();
+            rig.log->StoptAllLE->click();
+            break;
+        case Quoi::StartTous:
+            if (!rig.rc->demarrageCollectifEnCours)
+                for (int k = 0; k < kLECount; ++k)
+                    modele.operatorStart(k);
+            rig.log->MListeStartAllLE->trigger();
+            break;
+        case Quoi::StartToutesDuree:
+        case Quoi::StartToutesAnnuler: {
+            rig.log->StartAllLE->click();
+            QPointer<OperationDuration> f = TimedRunRig::fenetre();
+            if (!f || f->Label2->text() != QLatin1String("LE-All"))
+                break;
+            f->Timer1_Timer();
+            if (a.quoi == Quoi::StartToutesAnnuler) {
+                f->CANCELLEOpDuration_Click();
+                break;
+            }
+            if (!f->STARTLEOpDuration->isEnabled())
+                break;
+            for (int k = 0; k < kLECount; ++k)
+                modele.operatorStart(k);
+            f->Text1->setText(QStringLiteral("0"));
+            f->Text2->setText(QString::number(a.n));
+            f->STARTLEOpDuration_Click();
+            if (M1.DureeToutes[8] == 1 && M1.DebutToutesRempli == 1)
+                modele.timedRun(8, M1.DureeFin[8] - M1.DureeDebut[8]);
+            break;
+        }
+        case Quoi::Duree: {
+            if (TimedRunRig::fenetre())
+                break;
+            M1.LEDuree = u8(j);
+            s->Timer3_Timer();
+            s->mnuOperationDuration->trigger();
+            QPointer<OperationDuration> f = TimedRunRig::fenetre();
+            if (!f)
+                break;
+            f->Timer1_Timer();
+            const SelectionStart::Ligne l = s->ligne(j);
+            const bool arme = l.mode->text() == QLatin1String("Normal") && backColor(l.nom) == vbColor(vb::Orange);
+            if (arme)
+                modele.operatorStart(j);
+            f->Text1->setText(QStringLiteral("0"));
+            f->Text2->setText(QString::number(a.n));
+            f->STARTLEOpDuration_Click();
+            if (arme && M1.DureeToutes[jj] == 1 && M1.OpDureeLancee[jj] == 1)
+                modele.timedRun(j, M1.DureeFin[jj] - M1.DureeDebut[jj]);
+            if (f && f->isVisible())
+                f->CANCELLEOpDuration_Click();
+            break;
+        }
+        case Quoi::Alarme:
+            rig.rc->armStopAll();
+            break;
+        case Quoi::PasseAlarme:
+            rig.rc->armStopAll();
+            passe();
+            break;
+        case Quoi::Lumiere:
+            controleurs[0].lfc3 = a.n;
+            break;
+        case Quoi::ArretSeul:
+            controleurs[jj].arretDemande = true;
+            break;
+        }
+    }
+
+    // What the strip editor leaves: windows a little after now, a cycle of one minute a half.
+    void editer(int j)
+    {
+        const auto jj = std::size_t(j);
+        const QTime t = rig.env->clock.now().time();
+        int minute = t.hour() * 60 + t.minute();
+        auto bord = [&](int e, int apres) {
+            minute = std::min(minute + apres, 23 * 60 + 59);
+            M1.HeuresBords[std::size_t(e)][jj] = QStringLiteral("%1").arg(minute / 60, 2, 10, QLatin1Char('0'));
+            M1.MinutesBords[std::size_t(e)][jj] = QStringLiteral("%1").arg(minute % 60, 2, 10, QLatin1Char('0'));
+            M1.PlanBords[std::size_t(e)][jj] = minute * 8;
+            if (e < 2)
+                M1.AsymBords[std::size_t(e)][jj] = minute * 8;
+        };
+        bord(0, 1);
+        bord(1, 3);
+        bord(2, 1);
+        bord(3, 3);
+        M1.DureeCycleSym[jj] = 1;
+        M1.DureeDemiCycle[jj] = 30;
+        M1.SymCycleX[jj] = 480 - 16;
+        M1.SymEnMinutes[jj] = 1;
+        M1.SymFige[jj] = 1;
+        rig.w->ligne(j).minuteSym->setInterval(2000);
+    }
+
+    // One tick of the stop-all sequencer: the LE it reaches is stopped.
+    void passe()
+    {
+        // A pass ends a collective start under way: the LE it waits for gets the stop it missed.
+        if (rig.rc->demarrageCollectifEnCours)
+            for (int k = 0; k < kLECount; ++k)
+                modele.mayLogStop(k);
+        modele.stop(std::min<int>(M1.IndexStopAll, 7));
+        rig.rc->Timer16_Timer();
+    }
+
+    // The clock moves on; the supervisor ticks, the timers due fire, every open controller
+    // sends a frame and reads its reply.
+    void seconde(int secondes)
+    {
+        rig.env->clock.advanceSecs(secondes);
+        const int minute = rig.env->clock.now().time().minute();
+        if (minute != minutePrecedente) {
+            modele.minuteChange();
+            minutePrecedente = minute;
+        }
+        rig.tick();
+        if (rig.rc->Timer16.isActive())
+            passe();
+        if (QPointer<OperationDuration> f = TimedRunRig::fenetre()) {
+            if (f->Timer2.isActive())
+                f->Timer2_Timer();
+            else if (f && f->Timer3.isActive())
+                f->Timer3_Timer();
+            else if (f && f->Timer4.isActive())
+                f->Timer4_Timer();
+        }
+        for (int j = 0; j < kLECount; ++j) {
+            QTimer *t = rig.w->ligne(j).minuteSym;
+            auto &ms = minuteSymMs[std::size_t(j)];
+            ms = t->isActive() ? ms + secondes * 1000 : 0;
+            if (t->isActive() && ms >= t->interval()) {
+                ms = 0;
+                rig.r->MinuteSym_Timer(j);
+            }
+        }
+        for (int j = 0; j < kLECount; ++j) {
+            if (!rig.ouvert[std::size_t(j)])
+                continue;
+            Controleur &c = controleurs[std::size_t(j)];
+            if (c.phase >= 1 && c.phase <= 4)
+                ++c.phase;
+            else if (c.phase == 6 && --c.repos <= 0)
+                c.phase = 0;
+            trame(j);
+        }
+    }
+
+    void trame(int j)
+    {
+        Controleur &c = controleurs[std::size_t(j)];
+        int f2 = 0;
+        if (c.arretDemande && c.phase >= 1 && c.phase <= 5) {
+            c.phase = 6;
+            c.repos = 3;
+            f2 = 2;
+        }
+        c.arretDemande = false;
+        std::array<int, 32> champ{};
+        champ[1] = c.phase;
+        champ[2] = f2;
+        champ[15] = c.lfc3;
+        champ[30] = 123;
+        rig.envoyer(j, encoder(champ));
+    }
+
+    static QByteArray encoder(const std::array<int, 32> &champ)
+    {
+        QByteArray out;
+        for (int v : champ)
+            out += QByteArray::number(v).rightJustified(5, '0');
+        return out;
+    }
+
+    void surReponse(int j, const QByteArray &b)
+    {
+        modele.reply(j, b);
+        Controleur &c = controleurs[std::size_t(j)];
+        if (b.size() < 3)
+            return;
+        const int cde = static_cast<unsigned char>(b.at(2));
+        if (cde == 1 && c.phase == 0)
+            c.phase = 1;
+        else if (cde == 2 && c.phase >= 1 && c.phase <= 5) {
+            c.phase = 6;
+            c.repos = 3;
+        }
+        if (static_cast<unsigned char>(b.at(0)) == 2)
+            c.parametresDus = true;
+    }
+
+    // While a start routine waits: the step's actions for that moment first, then the
+    // controller answers the read request and the transfer note comes and goes.
+    void repondre()
+    {
+        int attend = -1;
+        for (int j = 0; j < kLECount && attend < 0; ++j)
+            if (rig.rc->startEnAttente(j))
+                attend = j;
+        if (attend < 0)
+            return;
+        if (prochain < pendant.size()) {
+            agir(pendant[prochain++]);
+            return;
+        }
+        for (int j = 0; j < kLECount; ++j) {
+            if (!rig.rc->startEnAttente(j) || !rig.ouvert[std::size_t(j)])
+                continue;
+            Controleur &c = controleurs[std::size_t(j)];
+            if (M1.Requete == 2 && parameterRequestTarget() == j + 1)
+                trame(j);
+            if (c.parametresDus) {
+                c.parametresDus = false;
+                std::array<int, 32> champ{};
+                champ[0] = 2;
+                champ[30] = 123;
+                rig.envoyer(j, encoder(champ));
+                rig.rc->Timer44_Timer();
+                rig.rc->Timer45_Timer();
+                return;
+            }
+        }
+    }
+
+    // After each step: the stops logged in it, the wait bar. The activity log is read from
+    // where the last step left it.
+    void finEtape()
+    {
+        if (!histo.isOpen()) {
+            histo.setFileName(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
+            histo.open(QIODevice::ReadOnly);
+        }
+        if (histo.isOpen() && histo.size() > histo.pos()) {
+            static const QRegularExpression arret(QStringLiteral("LE(\\d)  Off LE \r?$"));
+            for (const QByteArray &ligne : histo.readAll().split('\n')) {
+                const QRegularExpressionMatch m = arret.match(QString::fromLatin1(ligne));
+                if (m.hasMatch())
+                    modele.lineOff(m.captured(1).toInt() - 1);
+            }
+        }
+        modele.endStep();
+        modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
+    }
+
+    bool uneSurveillanceCompte() const
+    {
+        for (int j = 0; j < kLECount; ++j) {
+            const auto i = std::size_t(j);
+            if (modele.stopped(j))
+                continue;
+            const QString m = rig.w->ligne(j).mode->text();
+            const bool toutes = m == QLatin1String("All") && M1.LEDureeActive[i] == 1 && M1.CdeMarcheLE[i] != 0;
+            if ((m == QLatin1String("Normal") || toutes) && M1.DureeDemandee[i] == 1 && M1.AttenteRestart[i] >= 1 &&
+                M1.NbRestart[i] < 3)
+                return true;
+            if (m == QLatin1String("Asym") && M1.AsymActif[i] == 1 && M1.SurveillanceAsym[i] == 1 &&
+                M1.AsymFenetreDemarree[i] == 1 && M1.AttenteRestartAsym[i] >= 51 && M1.NbRestartAsym[i] < 3)
+                return true;
+            if (m == QLatin1String("Plan") && M1.PlanActif[i] == 1 && M1.SurveillancePlan[i] == 1 &&
+                M1.PlanFenetreDemarree[i] == 1 && M1.AttenteRestart[i] >= 51 && M1.NbRestartPlan[i] < 3)
+                return true;
+        }
+        return false;
+    }
+
+public:
+    TimedRunRig rig;
+    RunModel modele;
+
+private:
+    std::array<Controleur, 8> controleurs{};
+    std::array<int, 8> minuteSymMs{};
+    QTimer repondeur;
+    std::vector<Action> pendant;
+    std::size_t prochain = 0;
+    QFile histo;
+    int minutePrecedente = 0;
+};
+
+// The sequence on a world of its own.
+QString jouerSeul(const Sequence &s)
+{
+    Monde m;
+    m.remettre(s.depart);
+    return m.jouer(s.etapes);
+}
+
+// Drops steps, then actions inside waits, while the sequence still breaks a rule.
+Sequence raccourcir(Sequence s)
+{
+    for (bool reduit = true; reduit;) {
+        reduit = false;
+        for (std::size_t i = s.etapes.size(); i-- > 0;) {
+            Sequence essai = s;
+            essai.etapes.erase(essai.etapes.begin() + std::ptrdiff_t(i));
+            if (!jouerSeul(essai).isEmpty()) {
+                s = essai;
+                reduit = true;
+            }
+        }
+        for (std::size_t i = 0; i < s.etapes.size(); ++i)
+            for (std::size_t p = s.etapes[i].pendant.size(); p-- > 0;) {
+                Sequence essai = s;
+                essai.etapes[i].pendant.erase(essai.etapes[i].pendant.begin() + std::ptrdiff_t(p));
+                if (!jouerSeul(essai).isEmpty()) {
+                    s = essai;
+                    reduit = true;
+                }
+            }
+    }
+    return s;
+}
+
+quint64 envNombre(const char *nom, quint64 defaut)
+{
+    bool ok = false;
+    const quint64 v = qEnvironmentVariable(nom).toULongLong(&ok);
+    return ok ? v : defaut;
+}
+} // namespace
+
+class StopStandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void randomSequences()
+    {
+        const quint64 premiere = envNombre("ORBELA_MODEL_SEED", 1);
+        const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", 300);
+        // One world serves many sequences (each starts from a reset program); a failure is
+        // replayed and shortened on worlds of its own.
+        constexpr quint64 kParMonde = 100;
+        QElapsedTimer montre;
+        montre.start();
+        std::unique_ptr<Monde> monde;
+        for (quint64 n = 0; n < nombre; ++n) {
+            const quint64 graine = premiere + n;
+            if (n % kParMonde == 0) {
+                monde.reset();
+                monde = std::make_unique<Monde>();
+            }
+            const Sequence s = tirerSequence(graine);
+            monde->remettre(s.depart);
+            const QString echec = monde->jouer(s.etapes);
+            if (echec.isEmpty())
+                continue;
+            monde.reset();
+            const bool seul = !jouerSeul(s).isEmpty();
+            const Sequence courte = seul ? raccourcir(s) : s;
+            QFAIL(qPrintable(QStringLiteral("seed %1: %2%3\nports open %4, LE1 LFC-2 %5, start %6\n%7")
+                                 .arg(graine)
+                                 .arg(echec, seul ? QString() : QStringLiteral(" (only after the sequences before it)"))
+                                 .arg([&] {
+                                     QString o;
+                                     for (bool b : courte.depart.ouvert)
+                                         o += b ? QLatin1Char('1') : QLatin1Char('0');
+                                     return o;
+                                 }())
+                                 .arg(courte.depart.lfc2)
+                                 .arg(courte.depart.heure.toString(QStringLiteral("HH:mm:ss")))
+                                 .arg(texte(courte.etapes))));
+        }
+        qInfo("%llu sequences from seed %llu in %lld ms", nombre, premiere, montre.elapsed());
+    }
+};
+ORBELA_TEST(StopStandsTest)
+#include "tst_stopstands.moc"
