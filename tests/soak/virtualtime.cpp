@@ -25,16 +25,30 @@ void VirtualDispatcher::registerTimer(int timerId, qint64 interval, Qt::TimerTyp
     // A zero timer runs at each pass of a real loop; here it runs a millisecond later, so
     // that the clock always moves on.
     const qint64 step = std::max<qint64>(interval, 1);
-    timers_[timerId] = Timer{interval, timerType, object, now_ + step, order_++};
+    unregisterTimer(timerId);
+    const Timer t{interval, timerType, object, now_ + step, order_++};
+    timers_[timerId] = t;
+    enqueue(timerId, t);
 }
 
-bool VirtualDispatcher::unregisterTimer(int timerId) { return timers_.erase(timerId) > 0; }
+bool VirtualDispatcher::unregisterTimer(int timerId)
+{
+    const auto it = timers_.find(timerId);
+    if (it == timers_.end())
+        return false;
+    if (!it->second.firing)
+        dequeue(timerId, it->second);
+    timers_.erase(it);
+    return true;
+}
 
 bool VirtualDispatcher::unregisterTimers(QObject *object)
 {
     bool any = false;
     for (auto it = timers_.begin(); it != timers_.end();) {
         if (it->second.object == object) {
+            if (!it->second.firing)
+                dequeue(it->first, it->second);
             it = timers_.erase(it);
             any = true;
         } else {
@@ -61,22 +75,16 @@ int VirtualDispatcher::remainingTime(int timerId)
 
 std::map<int, VirtualDispatcher::Timer>::iterator VirtualDispatcher::next(qint64 limit)
 {
-    auto best = timers_.end();
-    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-        const Timer &t = it->second;
-        if (t.firing || t.due > limit)
-            continue;
-        if (best == timers_.end() || t.due < best->second.due ||
-            (t.due == best->second.due && t.order < best->second.order))
-            best = it;
-    }
-    return best;
+    if (queue_.empty() || std::get<0>(*queue_.begin()) > limit)
+        return timers_.end();
+    return timers_.find(std::get<2>(*queue_.begin()));
 }
 
 void VirtualDispatcher::fire(std::map<int, Timer>::iterator it)
 {
     const int id = it->first;
     Timer &t = it->second;
+    dequeue(id, t);
     if (t.due > now_) {
         now_ = t.due;
         if (moved)
@@ -93,8 +101,11 @@ void VirtualDispatcher::fire(std::map<int, Timer>::iterator it)
     ++fired_;
     QTimerEvent e(id);
     QCoreApplication::sendEvent(object, &e);
-    if (const auto again = timers_.find(id); again != timers_.end())
+    // Stopped in its handler, or stopped and its number given to a new timer: nothing to put back.
+    if (const auto again = timers_.find(id); again != timers_.end() && again->second.firing) {
         again->second.firing = false;
+        enqueue(id, again->second);
+    }
 }
 
 bool VirtualDispatcher::sendPosted()

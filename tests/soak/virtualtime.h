@@ -22,6 +22,8 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
 
 class VirtualDispatcher : public QAbstractEventDispatcher {
 public:
@@ -63,8 +65,13 @@ private:
     std::map<int, Timer>::iterator next(qint64 limit);
     void fire(std::map<int, Timer>::iterator it);
     bool sendPosted();
+    void enqueue(int id, const Timer &t) { queue_.emplace(t.due, t.order, id); }
+    void dequeue(int id, const Timer &t) { queue_.erase({t.due, t.order, id}); }
 
     std::map<int, Timer> timers_;
+    // Every timer not inside its own handler, in firing order: the program holds about a
+    // hundred timers, and a scan of them all for each firing was a sixth of a soak's time.
+    std::set<std::tuple<qint64, qint64, int>> queue_;
     qint64 now_ = 0;
     qint64 order_ = 0;
     qint64 fired_ = 0;

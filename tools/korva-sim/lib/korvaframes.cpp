@@ -4,10 +4,15 @@ namespace korva {
 
 QByteArray encodeFields(const Fields &fields)
 {
-    QByteArray out;
-    out.reserve(FrameLength);
-    for (const std::uint8_t v : fields)
-        out += QByteArray::number(v).rightJustified(FieldWidth, '0');
+    // One allocation per frame: eight controllers send one each every second of a soak.
+    QByteArray out(FrameLength, '0');
+    char *d = out.data();
+    for (const std::uint8_t v : fields) {
+        int n = v;
+        for (int i = FieldWidth - 1; i >= 0 && n > 0; --i, n /= 10)
+            d[i] = char('0' + n % 10);
+        d += FieldWidth;
+    }
     return out;
 }
 
