@@ -144,8 +144,9 @@ private slots:
         Installation inst;
         Watch watch({inst.local(QString()), drivec::toLocal(QStringLiteral("C:\\WINDOWS\\system32"))});
         Log *log = inst.start();
-        if (watch.ok()) // the order is seen through inotify
-            QCOMPARE(watch.written(), kCreationOrder);
+        // The order is seen through inotify: without it the check would pass unseen.
+        QVERIFY2(watch.ok(), "inotify is not available");
+        QCOMPARE(watch.written(), kCreationOrder);
 
         QCOMPARE(M1.CheminDossier, QStringLiteral("C:\\Lamps"));
         QCOMPARE(bytesOf(inst.local("Param4LogStart.ini")),
@@ -257,8 +258,8 @@ private slots:
                                                              : bytesOf(inst.local(name));
         Watch watch({inst.local(QString()), drivec::toLocal(QStringLiteral("C:\\WINDOWS\\system32"))});
         inst.start();
-        if (watch.ok())
-            QCOMPARE(watch.written(), QStringList());
+        QVERIFY2(watch.ok(), "inotify is not available");
+        QCOMPARE(watch.written(), QStringList());
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             const QByteArray now = it.key() == QLatin1String("Name.inc")
                                        ? bytesOf(drivec::toLocal(passwords::passwordFile()))
