@@ -3,11 +3,19 @@
 #include <QCoreApplication>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 VirtualDispatcher *g_dispatcher = nullptr;
-}
+
+struct Later {
+    template <class D> bool operator()(const D &a, const D &b) const
+    {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+};
+} // namespace
 
 VirtualDispatcher *VirtualDispatcher::install()
 {
@@ -25,21 +33,23 @@ void VirtualDispatcher::registerTimer(int timerId, qint64 interval, Qt::TimerTyp
     // A zero timer runs at each pass of a real loop; here it runs a millisecond later, so
     // that the clock always moves on.
     const qint64 step = std::max<qint64>(interval, 1);
-    unregisterTimer(timerId);
     const Timer t{interval, timerType, object, now_ + step, order_++};
     timers_[timerId] = t;
     enqueue(timerId, t);
 }
 
-bool VirtualDispatcher::unregisterTimer(int timerId)
+bool VirtualDispatcher::unregisterTimer(int timerId) { return timers_.erase(timerId) > 0; }
+
+void VirtualDispatcher::enqueue(int id, const Timer &t)
 {
-    const auto it = timers_.find(timerId);
-    if (it == timers_.end())
-        return false;
-    if (!it->second.firing)
-        dequeue(timerId, it->second);
-    timers_.erase(it);
-    return true;
+    queue_.push_back(Due{t.due, t.order, id});
+    std::push_heap(queue_.begin(), queue_.end(), Later{});
+}
+
+bool VirtualDispatcher::current(const Due &d) const
+{
+    const auto it = timers_.find(d.id);
+    return it != timers_.end() && !it->second.firing && it->second.due == d.due && it->second.order == d.order;
 }
 
 bool VirtualDispatcher::unregisterTimers(QObject *object)
@@ -47,8 +57,6 @@ bool VirtualDispatcher::unregisterTimers(QObject *object)
     bool any = false;
     for (auto it = timers_.begin(); it != timers_.end();) {
         if (it->second.object == object) {
-            if (!it->second.firing)
-                dequeue(it->first, it->second);
             it = timers_.erase(it);
             any = true;
         } else {
@@ -75,16 +83,22 @@ int VirtualDispatcher::remainingTime(int timerId)
 
 std::map<int, VirtualDispatcher::Timer>::iterator VirtualDispatcher::next(qint64 limit)
 {
-    if (queue_.empty() || std::get<0>(*queue_.begin()) > limit)
+    while (!queue_.empty() && !current(queue_.front())) {
+        std::pop_heap(queue_.begin(), queue_.end(), Later{});
+        queue_.pop_back();
+    }
+    if (queue_.empty() || queue_.front().due > limit)
         return timers_.end();
-    return timers_.find(std::get<2>(*queue_.begin()));
+    return timers_.find(queue_.front().id);
 }
 
 void VirtualDispatcher::fire(std::map<int, Timer>::iterator it)
 {
     const int id = it->first;
     Timer &t = it->second;
-    dequeue(id, t);
+    // `next` left this timer's entry at the front.
+    std::pop_heap(queue_.begin(), queue_.end(), Later{});
+    queue_.pop_back();
     if (t.due > now_) {
         now_ = t.due;
         if (moved)

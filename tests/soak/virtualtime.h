@@ -22,8 +22,7 @@
 
 #include <functional>
 #include <map>
-#include <set>
-#include <tuple>
+#include <vector>
 
 class VirtualDispatcher : public QAbstractEventDispatcher {
 public:
@@ -65,13 +64,21 @@ private:
     std::map<int, Timer>::iterator next(qint64 limit);
     void fire(std::map<int, Timer>::iterator it);
     bool sendPosted();
-    void enqueue(int id, const Timer &t) { queue_.emplace(t.due, t.order, id); }
-    void dequeue(int id, const Timer &t) { queue_.erase({t.due, t.order, id}); }
+    struct Due {
+        qint64 due;
+        qint64 order;
+        int id;
+    };
+    void enqueue(int id, const Timer &t);
+    // Whether a queued time is still its timer's: a timer stopped, started again or inside
+    // its handler leaves its old entry behind, dropped when it comes to the front.
+    bool current(const Due &d) const;
 
     std::map<int, Timer> timers_;
-    // Every timer not inside its own handler, in firing order: the program holds about a
-    // hundred timers, and a scan of them all for each firing was a sixth of a soak's time.
-    std::set<std::tuple<qint64, qint64, int>> queue_;
+    // A heap of firing times, the first at the front: the program holds about a hundred
+    // timers, and a scan of them all for each firing was a sixth of a soak's time (an
+    // ordered set, with a node allocated per firing, cost as much in the sanitizer build).
+    std::vector<Due> queue_;
     qint64 now_ = 0;
     qint64 order_ = 0;
     qint64 fired_ = 0;
