@@ -20,12 +20,16 @@
 #include "timedrunrig.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
+#include <ctime>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -175,6 +179,37 @@ struct Controleur {
     int lfc3 = 40;
 };
 
+// What the world's process needs of its surroundings, set before the program is built and
+// put back after: days of 24 hours whatever the machine's zone (the zone file is then not
+// looked at on every reading of the clock), and files in memory where the machine has a
+// memory file system (nobody reads them after the sequence, and syncs cost nothing there).
+class Alentours {
+public:
+    Alentours()
+    {
+        poser("TZ", "UTC");
+        tzset();
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            poser("TMPDIR", "/dev/shm");
+    }
+    ~Alentours()
+    {
+        for (const auto &[nom, valeur] : anciens)
+            valeur ? qputenv(nom, *valeur) : qunsetenv(nom);
+        tzset();
+    }
+    Alentours(const Alentours &) = delete;
+    Alentours &operator=(const Alentours &) = delete;
+
+private:
+    void poser(const char *nom, const char *valeur)
+    {
+        anciens.emplace_back(nom, qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom)) : std::nullopt);
+        qputenv(nom, valeur);
+    }
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> anciens;
+};
+
 // The world: the program with its windows and eight simulated controllers.
 class Monde {
 public:
@@ -198,6 +233,10 @@ public:
     {
         resetModule1();
         resetLinkState();
+        // As at the program's start: the day's strips may be saved already.
+        M1.TracesMinuitFaites = 1;
+        // Nobody looks at the live trace: it is frozen, so no frame draws or saves it.
+        M1.TraceFigee.fill(1);
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         histo.close();
         QFile::remove(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
@@ -500,11 +539,14 @@ private:
         rig.envoyer(j, encoder(champ));
     }
 
+    // Each field as five digits with leading zeros (the fields sent here are 0..99999).
     static QByteArray encoder(const std::array<int, 32> &champ)
     {
-        QByteArray out;
-        for (int v : champ)
-            out += QByteArray::number(v).rightJustified(5, '0');
+        QByteArray out(5 * int(champ.size()), '0');
+        char *d = out.data();
+        for (std::size_t i = 0; i < champ.size(); ++i)
+            for (int v = champ[i], k = 4; v > 0 && k >= 0; v /= 10, --k)
+                d[5 * i + std::size_t(k)] = char('0' + v % 10);
         return out;
     }
 
@@ -599,6 +641,9 @@ private:
         return false;
     }
 
+private:
+    Alentours alentours;
+
 public:
     TimedRunRig rig;
     RunModel modele;
@@ -647,6 +692,30 @@ Sequence raccourcir(Sequence s)
     return s;
 }
 
+// The screenless platform's notes on every window shown (it cannot raise one, nor pass on
+// size hints) say nothing about the program: thousands of sequences would bury the rest.
+class SansNotesDEcran {
+public:
+    SansNotesDEcran() { precedent() = qInstallMessageHandler(filtrer); }
+    ~SansNotesDEcran() { qInstallMessageHandler(precedent()); }
+    SansNotesDEcran(const SansNotesDEcran &) = delete;
+    SansNotesDEcran &operator=(const SansNotesDEcran &) = delete;
+
+private:
+    static QtMessageHandler &precedent()
+    {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+    static void filtrer(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
+    {
+        if (message.startsWith(QLatin1String("This plugin does not support ")))
+            return;
+        if (precedent())
+            precedent()(type, contexte, message);
+    }
+};
+
 quint64 envNombre(const char *nom, quint64 defaut)
 {
     bool ok = false;
@@ -665,6 +734,7 @@ private slots:
         // One world serves many sequences (each starts from a reset program); a failure is
         // replayed and shortened on worlds of its own.
         constexpr quint64 kParMonde = 100;
+        const SansNotesDEcran sansNotes;
         QElapsedTimer montre;
         montre.start();
         std::unique_ptr<Monde> monde;
