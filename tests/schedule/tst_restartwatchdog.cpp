@@ -165,6 +165,36 @@ private slots:
         QCOMPARE(M1.AttenteRestart[kJ], 0);
         QCOMPARE(M1.LargeurAttente, 0);
     }
+
+    // An arming item for an idle LE starts its schedule afresh: the bar its watch painted
+    // goes at once, not at the end of the next tick; an item for another LE leaves it.
+    void armingEndsTheWatchsBar_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("cache");
+        QTest::newRow("normal") << 1 << kJ << true;
+        QTest::newRow("symmetric") << 2 << kJ << true;
+        QTest::newRow("asymmetric") << 3 << kJ << true;
+        QTest::newRow("planing") << 4 << kJ << true;
+        QTest::newRow("normal for another LE") << 1 << kJ + 1 << false;
+    }
+    void armingEndsTheWatchsBar()
+    {
+        QFETCH(int, item);
+        QFETCH(int, le);
+        QFETCH(bool, cache);
+        RunnerRig rig;
+        rig.armer(kJ, QStringLiteral("Normal"));
+        M1.DureeDemandee[kJ] = 1;
+        arretParLeControleur(rig);
+        for (int s = 0; s < 30; ++s)
+            rig.seconde();
+        QVERIFY(!rig.log->Picture15->isHidden());
+        M1.NumLESel = i16(le + 1);
+        MListeMode_Click(item);
+        QCOMPARE(rig.log->Picture15->isHidden(), cache);
+    }
 };
 ORBELA_TEST(RestartWatchdogTest)
 

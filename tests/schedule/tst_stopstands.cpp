@@ -284,6 +284,7 @@ public:
         for (int j = 0; j < kLECount; ++j)
             modele.setOpen(j, d.ouvert[std::size_t(j)]);
         minutePrecedente = 0;
+        jourPrecedent = rig.env->clock.now().date();
         // Each open controller is seen idle once.
         for (int j = 0; j < kLECount; ++j)
             if (rig.ouvert[std::size_t(j)])
@@ -484,10 +485,14 @@ private:
     void seconde(int secondes)
     {
         rig.env->clock.advanceSecs(secondes);
-        const int minute = rig.env->clock.now().time().minute();
-        if (minute != minutePrecedente) {
+        // The supervisor's minute work runs at a new minute and at a new date (a jump to the
+        // same minute of another day).
+        const QDateTime maintenant = rig.env->clock.now();
+        const int minute = maintenant.time().minute();
+        if (minute != minutePrecedente || maintenant.date() != jourPrecedent) {
             modele.minuteChange();
             minutePrecedente = minute;
+            jourPrecedent = maintenant.date();
         }
         rig.tick();
         if (rig.rc->Timer16.isActive())
@@ -656,6 +661,7 @@ private:
     std::size_t prochain = 0;
     QFile histo;
     int minutePrecedente = 0;
+    QDate jourPrecedent;
 };
 
 // The sequence on a world of its own.
