@@ -10,6 +10,7 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "runmodel.h"
+#include "maintenance/testsmateriel.h"
 #include "schedule/collective.h"
 #include "schedule/lightcontrol.h"
 #include "schedule/refleveltriglfc3.h"
@@ -54,6 +55,9 @@ enum class Quoi {
     PasseAlarme, // one tick of the sequencer (inside a wait)
     Lumiere, // LE1's LFC-3 level becomes n
     ArretSeul, // the LE's controller asks to stop
+    EssaiStart, // the hardware tests' Start for the LE
+    Ligne, // the LE's line goes away, or comes back
+    Sht, // the settings watch the LE's SHT; its controller reports it hot while it runs
 };
 
 struct Action {
@@ -71,7 +75,7 @@ QString texte(const Action &a)
 {
     static const char *noms[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
                                  "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
-                                 "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul"};
+                                 "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul", "EssaiStart", "Ligne", "Sht"};
     return QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(a.quoi)])).arg(a.le + 1).arg(a.n);
 }
 
@@ -99,14 +103,15 @@ Action tirerAction(std::mt19937 &g, bool pendant)
     auto un = [&g](int n) { return int(g() % unsigned(n)); };
     const int le = un(8) < 5 ? un(3) : un(8); // LE1..LE3 more often, so they meet
     if (pendant) {
-        static const Quoi q[] = {Quoi::Cancel, Quoi::StopLE, Quoi::Mode, Quoi::StopTous, Quoi::StopTousBouton,
-                                 Quoi::PasseAlarme, Quoi::Start, Quoi::StartTous};
-        Action a{q[un(8)], le, 0};
+        static const Quoi q[] = {Quoi::Cancel,      Quoi::StopLE, Quoi::Mode,     Quoi::StopTous,
+                                 Quoi::StopTousBouton, Quoi::PasseAlarme, Quoi::Start, Quoi::StartTous,
+                                 Quoi::EssaiStart,  Quoi::Ligne};
+        Action a{q[un(10)], le, 0};
         if (a.quoi == Quoi::Mode)
             a.n = 1 + un(5);
         return a;
     }
-    const int r = un(100);
+    const int r = un(110);
     if (r < 30) {
         static const int s[] = {1, 1, 1, 2, 3, 5, 8, 15, 30, 65};
         return {Quoi::Secondes, le, un(100) == 0 ? 260 : s[un(10)]};
@@ -143,7 +148,13 @@ Action tirerAction(std::mt19937 &g, bool pendant)
         static const int niveaux[] = {40, 59, 60, 61, 90};
         return {Quoi::Lumiere, 0, niveaux[un(5)]};
     }
-    return {Quoi::ArretSeul, le, 0};
+    if (r < 100)
+        return {Quoi::ArretSeul, le, 0};
+    if (r < 103)
+        return {Quoi::EssaiStart, le, 0};
+    if (r < 106)
+        return {Quoi::Ligne, le, 0};
+    return {Quoi::Sht, le % 6, 0}; // the settings watch the SHT of LE1 to LE6
 }
 
 struct Sequence {
@@ -177,6 +188,7 @@ struct Controleur {
     bool arretDemande = false; // asks to stop in its next frame
     bool parametresDus = false; // a read request came: its parameter frame is owed
     int lfc3 = 40;
+    bool chaud = false; // its SHT reads hot while it runs
 };
 
 // What the world's process needs of its surroundings, set before the program is built and
@@ -242,6 +254,7 @@ public:
         QFile::remove(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
         lumiere::PWLumiere = 0;
         forms().unload<OperationDuration>();
+        forms().unload<TestsMateriel>();
         Runner *r = rig.r;
         r->DerniereMinute = 0;
         r->ClignoteStart.fill(0);
@@ -270,6 +283,10 @@ public:
             minuteSymMs[std::size_t(j)] = 0;
         }
         settings()->Check4[0]->setChecked(d.lfc2);
+        // The SHT alarm is on; which LE's SHT it watches, a step picks.
+        rig.log->mnuAlarmPlateau->setChecked(true);
+        settings()->Option1[6]->setChecked(true);
+        M1.LESHTSurveille = 6; // as the box set it
         setBackColor(rig.log->StartAllLE, kButtonFace);
         rig.log->StartAllLE->setEnabled(true);
         rig.log->List4->clear();
@@ -440,6 +457,23 @@ private:
         case Quoi::ArretSeul:
             controleurs[jj].arretDemande = true;
             break;
+        case Quoi::EssaiStart: {
+            TestsMateriel *t = forms().get<TestsMateriel>();
+            t->Option2_Click(j);
+            // The button starts an idle LE only.
+            if (M1.PhaseLE[jj] == 0)
+                modele.operatorStart(j);
+            t->StartTestLE->click();
+            break;
+        }
+        case Quoi::Ligne:
+            rig.ouvert[jj] = !rig.ouvert[jj];
+            modele.setOpen(j, rig.ouvert[jj]);
+            break;
+        case Quoi::Sht:
+            settings()->Option1[jj]->click();
+            controleurs[jj].chaud = true;
+            break;
         }
     }
 
@@ -536,9 +570,12 @@ private:
             f2 = 2;
         }
         c.arretDemande = false;
+        // Stopped, it cools down.
+        c.chaud = c.chaud && c.phase != 6;
         std::array<int, 32> champ{};
         champ[1] = c.phase;
         champ[2] = f2;
+        champ[11] = c.chaud ? 200 : 20;
         champ[15] = c.lfc3;
         champ[30] = 123;
         rig.envoyer(j, encoder(champ));
