@@ -301,7 +301,8 @@ public:
         for (int j = 0; j < kLECount; ++j)
             modele.setOpen(j, d.ouvert[std::size_t(j)]);
         minutePrecedente = 0;
-        jourPrecedent = rig.env->clock.now().date();
+        jourPrecedent = QDate();
+        tickDepuisEtape = false;
         // Each open controller is seen idle once.
         for (int j = 0; j < kLECount; ++j)
             if (rig.ouvert[std::size_t(j)])
@@ -520,15 +521,16 @@ private:
     {
         rig.env->clock.advanceSecs(secondes);
         // The supervisor's minute work runs at a new minute and at a new date (a jump to the
-        // same minute of another day).
+        // same minute of another day); its first tick takes the date as it finds it.
         const QDateTime maintenant = rig.env->clock.now();
         const int minute = maintenant.time().minute();
-        if (minute != minutePrecedente || maintenant.date() != jourPrecedent) {
+        if (minute != minutePrecedente || (jourPrecedent.isValid() && maintenant.date() != jourPrecedent)) {
             modele.minuteChange();
             minutePrecedente = minute;
-            jourPrecedent = maintenant.date();
         }
+        jourPrecedent = maintenant.date();
         rig.tick();
+        tickDepuisEtape = true;
         if (rig.rc->Timer16.isActive())
             passe();
         if (QPointer<OperationDuration> f = TimedRunRig::fenetre()) {
@@ -642,8 +644,9 @@ private:
         }
     }
 
-    // After each step: the stops logged in it, the wait bar. The activity log is read from
-    // where the last step left it.
+    // After each step: the stops logged in it, and after a supervisor tick the wait bar (the
+    // tick decides it: a watch that an action ended between two ticks takes its bar away at
+    // the end of the next one). The activity log is read from where the last step left it.
     void finEtape()
     {
         if (!histo.isOpen()) {
@@ -659,7 +662,8 @@ private:
             }
         }
         modele.endStep();
-        modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
+        if (std::exchange(tickDepuisEtape, false))
+            modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
     }
 
     bool uneSurveillanceCompte() const
@@ -699,6 +703,7 @@ private:
     QFile histo;
     int minutePrecedente = 0;
     QDate jourPrecedent;
+    bool tickDepuisEtape = false;
 };
 
 // The sequence on a world of its own.
