@@ -5,8 +5,11 @@
 // tests/common/runmodel.h from the replies the controllers receive. What counts as an
 // operator's start or arming action, and as a stop, is written there.
 //
-// ORBELA_MODEL_SEQUENCES=n runs n sequences (default 300), ORBELA_MODEL_SEED=s starts from
-// seed s (default 1). A failure prints its seed and the shortest sequence found.
+// ORBELA_MODEL_SEQUENCES=n runs n sequences, ORBELA_MODEL_SEED=s starts from seed s (default
+// 1). By default the plain build runs 2000 sequences (about 20 ms each on one core) and the
+// sanitizer build 300, so that its suite stays short. Nothing grows from one sequence to the
+// next (each world serves 100 and is built anew), so a million can run by hand. A failure
+// prints its seed and the shortest sequence found.
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "runmodel.h"
@@ -227,7 +230,9 @@ class Monde {
 public:
     Monde()
     {
-        RunControl::attenteParamMs = 40;
+        // Answers come from zero-time timers; the limit only bounds a wait nobody answers
+        // (a line gone, a request another start took over).
+        RunControl::attenteParamMs = 20;
         // Nothing is looked at: the windows need not paint.
         rig.w->setUpdatesEnabled(false);
         rig.log->setUpdatesEnabled(false);
@@ -612,18 +617,33 @@ private:
     }
 
     // While a start routine waits: the step's actions for that moment first, then the
-    // controller answers the read request and the transfer note comes and goes.
+    // controller answers the read request and the transfer note comes and goes. A wait that
+    // nothing here can answer is looked at each millisecond until its limit, not spun on.
     void repondre()
     {
         int attend = -1;
         for (int j = 0; j < kLECount && attend < 0; ++j)
             if (rig.rc->startEnAttente(j))
                 attend = j;
-        if (attend < 0)
-            return;
+        const bool agi = attend >= 0 && repondreA();
+        repondeur.setInterval(attend >= 0 && !agi ? 1 : 0);
+    }
+
+    // True when it did something for the waiting starts.
+    bool repondreA()
+    {
         if (prochain < pendant.size()) {
-            agir(pendant[prochain++]);
-            return;
+            // From a timer of its own: a timer does not fire again inside its own handler, so
+            // the responder stays free to answer a wait that the action itself opens.
+            if (!pendantPrevu) {
+                pendantPrevu = true;
+                QTimer::singleShot(0, &repondeur, [this] {
+                    pendantPrevu = false;
+                    if (prochain < pendant.size())
+                        agir(pendant[prochain++]);
+                });
+            }
+            return true;
         }
         for (int j = 0; j < kLECount; ++j) {
             if (!rig.rc->startEnAttente(j) || !rig.ouvert[std::size_t(j)])
@@ -639,9 +659,10 @@ private:
                 rig.envoyer(j, encoder(champ));
                 rig.rc->Timer44_Timer();
                 rig.rc->Timer45_Timer();
-                return;
+                return true;
             }
         }
+        return false;
     }
 
     // After each step: the stops logged in it, and after a supervisor tick the wait bar (the
@@ -700,6 +721,7 @@ private:
     QTimer repondeur;
     std::vector<Action> pendant;
     std::size_t prochain = 0;
+    bool pendantPrevu = false;
     QFile histo;
     int minutePrecedente = 0;
     QDate jourPrecedent;
@@ -778,7 +800,12 @@ private slots:
     void randomSequences()
     {
         const quint64 premiere = envNombre("ORBELA_MODEL_SEED", 1);
-        const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", 300);
+#ifdef ORBELA_SANITIZED
+        constexpr quint64 kParDefaut = 300;
+#else
+        constexpr quint64 kParDefaut = 2000;
+#endif
+        const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", kParDefaut);
         // One world serves many sequences (each starts from a reset program); a failure is
         // replayed and shortened on worlds of its own.
         constexpr quint64 kParMonde = 100;
