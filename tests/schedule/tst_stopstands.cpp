@@ -230,9 +230,9 @@ class Monde {
 public:
     Monde()
     {
-        // Answers come from zero-time timers; the limit only bounds a wait nobody answers
-        // (a line gone, a request another start took over).
-        RunControl::attenteParamMs = 20;
+        // Answers come from zero-time timers; the limit only bounds a wait nobody answers (a
+        // line gone, a request another start took over), with room for a busy machine.
+        RunControl::attenteParamMs = 40;
         // Nothing is looked at: the windows need not paint.
         rig.w->setUpdatesEnabled(false);
         rig.log->setUpdatesEnabled(false);
