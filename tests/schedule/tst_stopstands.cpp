@@ -233,6 +233,9 @@ public:
         // Answers come from zero-time timers; the limit only bounds a wait nobody answers (a
         // line gone, a request another start took over), with room for a busy machine.
         RunControl::attenteParamMs = 40;
+        // The world runs the stop-all sequencer's passes on its own clock: a pass that real
+        // time fired as well, on a busy machine, would be a stop nobody told the model of.
+        rig.rc->Timer16.setInterval(24 * 3600 * 1000);
         // Nothing is looked at: the windows need not paint.
         rig.w->setUpdatesEnabled(false);
         rig.log->setUpdatesEnabled(false);
@@ -243,6 +246,12 @@ public:
             };
         repondeur.setInterval(0);
         QObject::connect(&repondeur, &QTimer::timeout, &repondeur, [this] { repondre(); });
+        actionPendant.setSingleShot(true);
+        actionPendant.setInterval(0);
+        QObject::connect(&actionPendant, &QTimer::timeout, &actionPendant, [this] {
+            if (prochain < pendant.size())
+                agir(pendant[prochain++]);
+        });
     }
 
     // Back to a program that has just started (the windows are kept).
@@ -319,6 +328,8 @@ public:
     {
         repondeur.start();
         for (const Etape &e : etapes) {
+            // An action due in a wait that ended without it belongs to that step only.
+            actionPendant.stop();
             pendant = e.pendant;
             prochain = 0;
             agir(e.a);
@@ -327,6 +338,7 @@ public:
                 break;
         }
         repondeur.stop();
+        actionPendant.stop();
         return modele.violation();
     }
 
@@ -635,14 +647,8 @@ private:
         if (prochain < pendant.size()) {
             // From a timer of its own: a timer does not fire again inside its own handler, so
             // the responder stays free to answer a wait that the action itself opens.
-            if (!pendantPrevu) {
-                pendantPrevu = true;
-                QTimer::singleShot(0, &repondeur, [this] {
-                    pendantPrevu = false;
-                    if (prochain < pendant.size())
-                        agir(pendant[prochain++]);
-                });
-            }
+            if (!actionPendant.isActive())
+                actionPendant.start();
             return true;
         }
         for (int j = 0; j < kLECount; ++j) {
@@ -721,7 +727,7 @@ private:
     QTimer repondeur;
     std::vector<Action> pendant;
     std::size_t prochain = 0;
-    bool pendantPrevu = false;
+    QTimer actionPendant; // the next of them, due
     QFile histo;
     int minutePrecedente = 0;
     QDate jourPrecedent;
