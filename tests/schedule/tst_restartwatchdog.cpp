@@ -195,6 +195,26 @@ private slots:
         MListeMode_Click(item);
         QCOMPARE(rig.log->Picture15->isHidden(), cache);
     }
+
+    // The window's opening step that relabels a counting row (here as Stop All LE left its
+    // mode) ends that row's watch: its bar goes then, not at the end of the next tick.
+    void relabelledRowLosesItsBar()
+    {
+        RunnerRig rig;
+        rig.armer(kJ, QStringLiteral("Normal"));
+        for (std::size_t m = 0; m <= 7; ++m)
+            M1.ModeLE[kJ][m] = m == 7 ? 1 : 0;
+        M1.DureeDemandee[kJ] = 1;
+        arretParLeControleur(rig);
+        for (int s = 0; s < 30; ++s)
+            rig.seconde();
+        M1.NumLESel = kJ + 2;
+        MListeMode_Click(1);
+        QVERIFY(!rig.log->Picture15->isHidden());
+        rig.w->Timer1_Timer();
+        QCOMPARE(rig.w->ligne(kJ).mode->text(), QString());
+        QVERIFY(rig.log->Picture15->isHidden());
+    }
 };
 ORBELA_TEST(RestartWatchdogTest)
 
