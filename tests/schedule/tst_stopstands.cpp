@@ -184,6 +184,9 @@ Sequence tirerSequence(quint64 graine)
     return s;
 }
 
+// The interval of a program timer that the world fires itself on its own clock.
+constexpr int kJamais = 24 * 3600 * 1000;
+
 // One controller: phases 0 to 6 as the replies command them, a short rest.
 struct Controleur {
     int phase = 0;
@@ -235,7 +238,7 @@ public:
         RunControl::attenteParamMs = 40;
         // The world runs the stop-all sequencer's passes on its own clock: a pass that real
         // time fired as well, on a busy machine, would be a stop nobody told the model of.
-        rig.rc->Timer16.setInterval(24 * 3600 * 1000);
+        rig.rc->Timer16.setInterval(kJamais);
         // Nothing is looked at: the windows need not paint.
         rig.w->setUpdatesEnabled(false);
         rig.log->setUpdatesEnabled(false);
@@ -420,7 +423,7 @@ private:
         case Quoi::StartToutesDuree:
         case Quoi::StartToutesAnnuler: {
             rig.log->StartAllLE->click();
-            QPointer<OperationDuration> f = TimedRunRig::fenetre();
+            QPointer<OperationDuration> f = fenetreDuree();
             if (!f || f->Label2->text() != QLatin1String("LE-All"))
                 break;
             f->Timer1_Timer();
@@ -445,7 +448,7 @@ private:
             M1.LEDuree = u8(j);
             s->Timer3_Timer();
             s->mnuOperationDuration->trigger();
-            QPointer<OperationDuration> f = TimedRunRig::fenetre();
+            QPointer<OperationDuration> f = fenetreDuree();
             if (!f)
                 break;
             f->Timer1_Timer();
@@ -493,6 +496,17 @@ private:
             controleurs[jj].chaud = true;
             break;
         }
+    }
+
+    // The Operation duration window, its start sequence's seconds on the world's clock only
+    // (see the stop-all sequencer).
+    static OperationDuration *fenetreDuree()
+    {
+        OperationDuration *f = TimedRunRig::fenetre();
+        if (f)
+            for (QTimer *t : {&f->Timer2, &f->Timer3, &f->Timer4})
+                t->setInterval(kJamais);
+        return f;
     }
 
     // What the strip editor leaves: windows a little after now, a cycle of one minute a half.
