@@ -16,9 +16,18 @@ QString dataHome()
 
 QString root()
 {
+    // Every path goes through here: the resolved folder is kept while it stays where it
+    // was, so a path costs one look at the disk rather than a walk of every link.
+    thread_local QString lastHome;
+    thread_local QString lastRoot;
     const QString r = dataHome() + QStringLiteral("/drive_c");
+    if (r == lastHome && QFileInfo::exists(r))
+        return lastRoot;
     QDir().mkpath(r);
-    return QDir(r).canonicalPath().isEmpty() ? r : QDir(r).canonicalPath();
+    const QString canonical = QDir(r).canonicalPath();
+    lastHome = canonical.isEmpty() ? QString() : r;
+    lastRoot = canonical.isEmpty() ? r : canonical;
+    return lastRoot;
 }
 
 QString toLocal(const QString &windowsPath)

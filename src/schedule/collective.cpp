@@ -135,8 +135,8 @@ void StartAllLE_Click()
         s->ligne(j).bande->setEnabled(false);
     for (std::size_t slot = 0; slot <= 8; ++slot)
         M1.OpDureeAffichage[slot] = 1;
-    for (int j = 0; j < kLECount; ++j)
-        s->ligne(j).bande->cls();
+    // The strips are the day's record: only a change of date clears them, so a later save
+    // that day never writes blank strips over the day's images.
     M1.LEDuree = 8;
     if (!enCours) {
         M1.OpDureeMinute[8] = 0;

@@ -228,6 +228,8 @@ void MListeMode_Click(int mode)
             M1.EtatOnOffLFC3 = 0;
     }
     if (c != kStop && phase0) {
+        // An idle LE's schedule starts afresh: the watch that painted the bar for it is over.
+        waitbar::cacherPour(k);
         M1.LEEcran = u8(k);
         tracePanes().ColorRetard();
         M1.PosTrace[kk] = 1;

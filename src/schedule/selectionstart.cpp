@@ -13,6 +13,7 @@
 #include "shell/paramlogicielvb.h"
 #include "shell/startupfiles.h"
 #include "shell/windowplace.h"
+#include "shell/waitbar.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>
@@ -331,8 +332,14 @@ void SelectionStart::Timer1_Timer()
     Timer2.start();
     for (int j = 0; j < kLECount; ++j)
         for (std::size_t m = 0; m < kTexteMode.size(); ++m)
-            if (M1.ModeLE[std::size_t(j)][m] == 1)
-                ligne(j).mode->setText(QString::fromLatin1(kTexteMode[m]));
+            if (M1.ModeLE[std::size_t(j)][m] == 1) {
+                QLabel *mode = ligne(j).mode;
+                // A row relabelled is watched by another watch, or by none: the bar its old
+                // watch painted goes with it.
+                if (mode->text() != QLatin1String(kTexteMode[m]))
+                    waitbar::cacherPour(j);
+                mode->setText(QString::fromLatin1(kTexteMode[m]));
+            }
     const QStringList noms = QDir(imagesTraces()).entryList({QStringLiteral("*.bmp")}, QDir::Files);
     if (daystrip::dateImagesPlusRecente(noms) == dateDuJourPourFichier())
         chargerImagesDuJour([this](int j) { return ligne(j).mode->text() == QLatin1String("Normal"); });

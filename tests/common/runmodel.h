@@ -26,7 +26,8 @@
 //   lineOff(j)                an activity-log line "LEk  Off LE " for j was written
 //   endStep()                 a step (one action, one second) is over: stops logged in it
 //                             are settled
-//   waitBar(shown, counting)  after a step: the bar is shown / some watch counts
+//   waitBar(shown, counting)  after a supervisor tick (which decides the bar): the bar is
+//                             shown / some watch counts
 //   violation()               the first broken rule, empty while none
 #include <QByteArray>
 #include <QString>

@@ -77,9 +77,11 @@ void RunnerRig::tick()
     r->Timer25_Timer();
 }
 
-void RunnerRig::repondreAuDemarrage(int j)
+void RunnerRig::repondreAuDemarrage(int j, std::function<void()> pendant)
 {
-    QTimer::singleShot(0, [this, j] {
+    QTimer::singleShot(0, [this, j, pendant = std::move(pendant)] {
+        if (pendant)
+            pendant();
         envoyerPhase(j, 0);
         envoyer(j, trame(0, 2));
         rc->Timer44_Timer();

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class RunnerRig : public MemoryLines {
@@ -38,7 +39,8 @@ public:
     void tick();
     // The next start routine of LE index j that waits gets its parameters: a status frame
     // (answered with the read request), the parameter frame, the transfer note closed.
-    void repondreAuDemarrage(int j);
+    // `pendant`, when given, runs first, while the routine waits.
+    void repondreAuDemarrage(int j, std::function<void()> pendant = {});
 
     // The run-mode menu armed LE index j for `mode`: caption, orange labels.
     void armer(int j, const QString &mode) const;

@@ -9,9 +9,7 @@
 #include "schedule/timedruns.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
-#include <functional>
 
 struct TimedRunRig : RunnerRig {
     SelectionStart::Ligne ligne(int j) const { return w->ligne(j); }
@@ -66,18 +64,4 @@ struct TimedRunRig : RunnerRig {
     }
     // One minute later, then the clock step and a tick.
     void minuteSuivante() { seconde(60); }
-
-    // While the next start routine waits, `pendant` runs; then the controller of LE index
-    // j answers the read request with its parameters and the transfer note comes and goes.
-    void pendantLAttente(int j, std::function<void()> pendant)
-    {
-        QTimer::singleShot(0, [this, j, pendant] {
-            if (pendant)
-                pendant();
-            envoyerPhase(j, 0);
-            envoyer(j, trame(0, 2));
-            rc->Timer44_Timer();
-            rc->Timer45_Timer();
-        });
-    }
 };

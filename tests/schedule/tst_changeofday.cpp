@@ -133,10 +133,17 @@ private slots:
         }
     }
 
-    // The "normal" item saves the strips and leaves them: no later save that day writes
-    // cleared strips over the day's images.
-    void normalItemKeepsTheDaysStrips()
+    // Arming mid-day leaves the strips as they are (the "normal" item saves them first): no
+    // later save that day writes cleared strips over the day's images.
+    void armingKeepsTheDaysStrips_data()
     {
+        QTest::addColumn<bool>("startAll"); // the "Start All LE" button, else the "normal" item
+        QTest::newRow("normal item") << false;
+        QTest::newRow("Start All LE") << true;
+    }
+    void armingKeepsTheDaysStrips()
+    {
+        QFETCH(bool, startAll);
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(10, 0, 30)));
         rig.tick();
         rig.w->ligne(kNormal).mode->setText(QStringLiteral("Normal"));
@@ -149,9 +156,14 @@ private slots:
         const QString le3 = image(QStringLiteral("03.07.2026"), kNormal);
         QVERIFY(!QFileInfo::exists(le3));
 
-        M1.NumLESel = kNormal + 1;
-        MListeMode_Click(1);
-        QCOMPARE(pointImage(le3, 4500), kVert);
+        if (startAll) {
+            rig.log->StartAllLE->click();
+            QCOMPARE(bande->point(4500, 200), kVert);
+        } else {
+            M1.NumLESel = kNormal + 1;
+            MListeMode_Click(1);
+            QCOMPARE(pointImage(le3, 4500), kVert);
+        }
         rig.seconde();
         rig.seconde(60);
         QCOMPARE(bande->point(4500, 200), kVert);

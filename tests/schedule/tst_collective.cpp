@@ -121,8 +121,9 @@ private slots:
         QVERIFY(!rig.s->isVisible());
     }
 
-    // Start All LE commands no LE; it arms the all-engines slot and opens its window, and
-    // stays pale green and disabled until Stop All LE, which clears every slot's request.
+    // Start All LE commands no LE; it arms the all-engines slot and opens its window, leaves
+    // the day's strips as drawn, and stays pale green and disabled until Stop All LE, which
+    // clears every slot's request.
     void startAndStopAllButtons()
     {
         RunModeRig rig;
@@ -148,7 +149,7 @@ private slots:
             QCOMPARE(M1.OpDureeAffichage[slot], u8(1));
         QVERIFY(rig.s->Label41->isHidden());
         QVERIFY(!rig.s->ligne(3).bande->isEnabled());
-        QCOMPARE(rig.s->ligne(3).bande->point(1000, 100), 0xE0E0E0);
+        QCOMPARE(rig.s->ligne(3).bande->point(1000, 100), 0x00FF00);
 
         rig.log->StoptAllLE->click();
         QCOMPARE(commandes(), (QList<int>{2, 0, 2, 0, 2, 0, 0, 0, 1}));

@@ -299,7 +299,7 @@ private slots:
         rig.armer(kLE2);
         OperationDuration *w = rig.ouvrirPour(kLE2);
         const QPointer<OperationDuration> first(w);
-        rig.pendantLAttente(kLE2, [&] {
+        rig.repondreAuDemarrage(kLE2, [&] {
             QVERIFY(!w->STARTLEOpDuration->isEnabled());
             if (during == QLatin1String("reopen"))
                 rig.ouvrirPour(kLE2, false);
@@ -351,7 +351,7 @@ private slots:
         }
         QVERIFY(M1.LEDuree != kLE2);
         QCOMPARE(w->Label2->text(), QStringLiteral("LE-2"));
-        rig.pendantLAttente(kLE2, {});
+        rig.repondreAuDemarrage(kLE2);
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
         TimedRunRig::finDEvenement();
         QVERIFY(!TimedRunRig::fenetre());

@@ -7,7 +7,6 @@
 #include "windowrig.h"
 
 #include <QTest>
-#include <QTimer>
 
 namespace {
 const QList<int> kDefauts = {2400, 3840, 7680, 9120}; // 05:00, 08:00, 16:00, 19:00
@@ -154,13 +153,7 @@ private slots:
         const int j = 3;
         WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.relier(j, 0);
-        QTimer::singleShot(0, [&] {
-            w.rig.envoyerPhase(j, 0);
-            StopLERoutine(j + 1);
-            w.rig.envoyer(j, RunnerRig::trame(0, 2));
-            w.rig.rc->Timer44_Timer();
-            w.rig.rc->Timer45_Timer();
-        });
+        w.rig.repondreAuDemarrage(j, [j] { StopLERoutine(j + 1); });
         w.a(0, QTime(5, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QVERIFY(backColor(w.rig.log->Label26[j]) != vbColor(vb::Green));

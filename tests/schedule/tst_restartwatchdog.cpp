@@ -165,6 +165,56 @@ private slots:
         QCOMPARE(M1.AttenteRestart[kJ], 0);
         QCOMPARE(M1.LargeurAttente, 0);
     }
+
+    // An arming item for an idle LE starts its schedule afresh: the bar its watch painted
+    // goes at once, not at the end of the next tick; an item for another LE leaves it.
+    void armingEndsTheWatchsBar_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("cache");
+        QTest::newRow("normal") << 1 << kJ << true;
+        QTest::newRow("symmetric") << 2 << kJ << true;
+        QTest::newRow("asymmetric") << 3 << kJ << true;
+        QTest::newRow("planing") << 4 << kJ << true;
+        QTest::newRow("normal for another LE") << 1 << kJ + 1 << false;
+    }
+    void armingEndsTheWatchsBar()
+    {
+        QFETCH(int, item);
+        QFETCH(int, le);
+        QFETCH(bool, cache);
+        RunnerRig rig;
+        rig.armer(kJ, QStringLiteral("Normal"));
+        M1.DureeDemandee[kJ] = 1;
+        arretParLeControleur(rig);
+        for (int s = 0; s < 30; ++s)
+            rig.seconde();
+        QVERIFY(!rig.log->Picture15->isHidden());
+        M1.NumLESel = i16(le + 1);
+        MListeMode_Click(item);
+        QCOMPARE(rig.log->Picture15->isHidden(), cache);
+    }
+
+    // The window's opening step that relabels a counting row (here as Stop All LE left its
+    // mode) ends that row's watch: its bar goes then, not at the end of the next tick.
+    void relabelledRowLosesItsBar()
+    {
+        RunnerRig rig;
+        rig.armer(kJ, QStringLiteral("Normal"));
+        for (std::size_t m = 0; m <= 7; ++m)
+            M1.ModeLE[kJ][m] = m == 7 ? 1 : 0;
+        M1.DureeDemandee[kJ] = 1;
+        arretParLeControleur(rig);
+        for (int s = 0; s < 30; ++s)
+            rig.seconde();
+        M1.NumLESel = kJ + 2;
+        MListeMode_Click(1);
+        QVERIFY(!rig.log->Picture15->isHidden());
+        rig.w->Timer1_Timer();
+        QCOMPARE(rig.w->ligne(kJ).mode->text(), QString());
+        QVERIFY(rig.log->Picture15->isHidden());
+    }
 };
 ORBELA_TEST(RestartWatchdogTest)
 

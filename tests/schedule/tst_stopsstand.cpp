@@ -141,15 +141,7 @@ private slots:
         const int j = 3;
         WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.relier(j, 0);
-        QList<int> pendant;
-        QTimer::singleShot(0, [&] {
-            w.rig.w->ligne(j).cancel->click();
-            w.rig.envoyerPhase(j, 0);
-            pendant << w.rig.octetReponse(j, 2);
-            w.rig.envoyer(j, RunnerRig::trame(0, 2));
-            w.rig.rc->Timer44_Timer();
-            w.rig.rc->Timer45_Timer();
-        });
+        w.rig.repondreAuDemarrage(j, [&] { w.rig.w->ligne(j).cancel->click(); });
         w.a(0, QTime(5, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QVERIFY(backColor(w.rig.log->Label26[j]) != kVert);
@@ -216,13 +208,9 @@ private slots:
         rig.log->Label42[0]->setText(QStringLiteral("100"));
         forms().get<RefLevelTrigLFC3>()->Text1->setText(QStringLiteral("120"));
         rig.tick();
-        QTimer::singleShot(0, [&] {
+        rig.repondreAuDemarrage(0, [&] {
             M1.LEEcran = 0;
             rig.log->mnuStopLEx->trigger();
-            rig.envoyerPhase(0, 0);
-            rig.envoyer(0, RunnerRig::trame(0, 2));
-            rig.rc->Timer44_Timer();
-            rig.rc->Timer45_Timer();
         });
         lumiere::ControleLumiereLE1();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));

@@ -5,11 +5,15 @@
 // tests/common/runmodel.h from the replies the controllers receive. What counts as an
 // operator's start or arming action, and as a stop, is written there.
 //
-// ORBELA_MODEL_SEQUENCES=n runs n sequences (default 300), ORBELA_MODEL_SEED=s starts from
-// seed s (default 1). A failure prints its seed and the shortest sequence found.
+// ORBELA_MODEL_SEQUENCES=n runs n sequences, ORBELA_MODEL_SEED=s starts from seed s (default
+// 1). By default the plain build runs 2000 sequences (about 20 ms each on one core) and the
+// sanitizer build 300, so that its suite stays short. Nothing grows from one sequence to the
+// next (each world serves 100 and is built anew), so a million can run by hand. A failure
+// prints its seed and the shortest sequence found.
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "runmodel.h"
+#include "maintenance/testsmateriel.h"
 #include "schedule/collective.h"
 #include "schedule/lightcontrol.h"
 #include "schedule/refleveltriglfc3.h"
@@ -20,12 +24,16 @@
 #include "timedrunrig.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
+#include <ctime>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -50,6 +58,9 @@ enum class Quoi {
     PasseAlarme, // one tick of the sequencer (inside a wait)
     Lumiere, // LE1's LFC-3 level becomes n
     ArretSeul, // the LE's controller asks to stop
+    EssaiStart, // the hardware tests' Start for the LE
+    Ligne, // the LE's line goes away, or comes back
+    Sht, // the settings watch the LE's SHT; its controller reports it hot while it runs
 };
 
 struct Action {
@@ -67,7 +78,7 @@ QString texte(const Action &a)
 {
     static const char *noms[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
                                  "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
-                                 "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul"};
+                                 "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul", "EssaiStart", "Ligne", "Sht"};
     return QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(a.quoi)])).arg(a.le + 1).arg(a.n);
 }
 
@@ -95,14 +106,15 @@ Action tirerAction(std::mt19937 &g, bool pendant)
     auto un = [&g](int n) { return int(g() % unsigned(n)); };
     const int le = un(8) < 5 ? un(3) : un(8); // LE1..LE3 more often, so they meet
     if (pendant) {
-        static const Quoi q[] = {Quoi::Cancel, Quoi::StopLE, Quoi::Mode, Quoi::StopTous, Quoi::StopTousBouton,
-                                 Quoi::PasseAlarme, Quoi::Start, Quoi::StartTous};
-        Action a{q[un(8)], le, 0};
+        static const Quoi q[] = {Quoi::Cancel,      Quoi::StopLE, Quoi::Mode,     Quoi::StopTous,
+                                 Quoi::StopTousBouton, Quoi::PasseAlarme, Quoi::Start, Quoi::StartTous,
+                                 Quoi::EssaiStart,  Quoi::Ligne};
+        Action a{q[un(10)], le, 0};
         if (a.quoi == Quoi::Mode)
             a.n = 1 + un(5);
         return a;
     }
-    const int r = un(100);
+    const int r = un(110);
     if (r < 30) {
         static const int s[] = {1, 1, 1, 2, 3, 5, 8, 15, 30, 65};
         return {Quoi::Secondes, le, un(100) == 0 ? 260 : s[un(10)]};
@@ -139,7 +151,13 @@ Action tirerAction(std::mt19937 &g, bool pendant)
         static const int niveaux[] = {40, 59, 60, 61, 90};
         return {Quoi::Lumiere, 0, niveaux[un(5)]};
     }
-    return {Quoi::ArretSeul, le, 0};
+    if (r < 100)
+        return {Quoi::ArretSeul, le, 0};
+    if (r < 103)
+        return {Quoi::EssaiStart, le, 0};
+    if (r < 106)
+        return {Quoi::Ligne, le, 0};
+    return {Quoi::Sht, le % 6, 0}; // the settings watch the SHT of LE1 to LE6
 }
 
 struct Sequence {
@@ -166,6 +184,9 @@ Sequence tirerSequence(quint64 graine)
     return s;
 }
 
+// The interval of a program timer that the world fires itself on its own clock.
+constexpr int kJamais = 24 * 3600 * 1000;
+
 // One controller: phases 0 to 6 as the replies command them, a short rest.
 struct Controleur {
     int phase = 0;
@@ -173,6 +194,38 @@ struct Controleur {
     bool arretDemande = false; // asks to stop in its next frame
     bool parametresDus = false; // a read request came: its parameter frame is owed
     int lfc3 = 40;
+    bool chaud = false; // its SHT reads hot while it runs
+};
+
+// What the world's process needs of its surroundings, set before the program is built and
+// put back after: days of 24 hours whatever the machine's zone (the zone file is then not
+// looked at on every reading of the clock), and files in memory where the machine has a
+// memory file system (nobody reads them after the sequence, and syncs cost nothing there).
+class Alentours {
+public:
+    Alentours()
+    {
+        poser("TZ", "UTC");
+        tzset();
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            poser("TMPDIR", "/dev/shm");
+    }
+    ~Alentours()
+    {
+        for (const auto &[nom, valeur] : anciens)
+            valeur ? qputenv(nom, *valeur) : qunsetenv(nom);
+        tzset();
+    }
+    Alentours(const Alentours &) = delete;
+    Alentours &operator=(const Alentours &) = delete;
+
+private:
+    void poser(const char *nom, const char *valeur)
+    {
+        anciens.emplace_back(nom, qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom)) : std::nullopt);
+        qputenv(nom, valeur);
+    }
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> anciens;
 };
 
 // The world: the program with its windows and eight simulated controllers.
@@ -180,7 +233,12 @@ class Monde {
 public:
     Monde()
     {
+        // Answers come from zero-time timers; the limit only bounds a wait nobody answers (a
+        // line gone, a request another start took over), with room for a busy machine.
         RunControl::attenteParamMs = 40;
+        // The world runs the stop-all sequencer's passes on its own clock: a pass that real
+        // time fired as well, on a busy machine, would be a stop nobody told the model of.
+        rig.rc->Timer16.setInterval(kJamais);
         // Nothing is looked at: the windows need not paint.
         rig.w->setUpdatesEnabled(false);
         rig.log->setUpdatesEnabled(false);
@@ -191,6 +249,12 @@ public:
             };
         repondeur.setInterval(0);
         QObject::connect(&repondeur, &QTimer::timeout, &repondeur, [this] { repondre(); });
+        actionPendant.setSingleShot(true);
+        actionPendant.setInterval(0);
+        QObject::connect(&actionPendant, &QTimer::timeout, &actionPendant, [this] {
+            if (prochain < pendant.size())
+                agir(pendant[prochain++]);
+        });
     }
 
     // Back to a program that has just started (the windows are kept).
@@ -198,11 +262,16 @@ public:
     {
         resetModule1();
         resetLinkState();
+        // As at the program's start: the day's strips may be saved already.
+        M1.TracesMinuitFaites = 1;
+        // Nobody looks at the live trace: it is frozen, so no frame draws or saves it.
+        M1.TraceFigee.fill(1);
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         histo.close();
         QFile::remove(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
         lumiere::PWLumiere = 0;
         forms().unload<OperationDuration>();
+        forms().unload<TestsMateriel>();
         Runner *r = rig.r;
         r->DerniereMinute = 0;
         r->ClignoteStart.fill(0);
@@ -231,6 +300,10 @@ public:
             minuteSymMs[std::size_t(j)] = 0;
         }
         settings()->Check4[0]->setChecked(d.lfc2);
+        // The SHT alarm is on; which LE's SHT it watches, a step picks.
+        rig.log->mnuAlarmPlateau->setChecked(true);
+        settings()->Option1[6]->setChecked(true);
+        M1.LESHTSurveille = 6; // as the box set it
         setBackColor(rig.log->StartAllLE, kButtonFace);
         rig.log->StartAllLE->setEnabled(true);
         rig.log->List4->clear();
@@ -245,6 +318,8 @@ public:
         for (int j = 0; j < kLECount; ++j)
             modele.setOpen(j, d.ouvert[std::size_t(j)]);
         minutePrecedente = 0;
+        jourPrecedent = QDate();
+        tickDepuisEtape = false;
         // Each open controller is seen idle once.
         for (int j = 0; j < kLECount; ++j)
             if (rig.ouvert[std::size_t(j)])
@@ -256,6 +331,8 @@ public:
     {
         repondeur.start();
         for (const Etape &e : etapes) {
+            // An action due in a wait that ended without it belongs to that step only.
+            actionPendant.stop();
             pendant = e.pendant;
             prochain = 0;
             agir(e.a);
@@ -264,6 +341,7 @@ public:
                 break;
         }
         repondeur.stop();
+        actionPendant.stop();
         return modele.violation();
     }
 
@@ -345,7 +423,7 @@ private:
         case Quoi::StartToutesDuree:
         case Quoi::StartToutesAnnuler: {
             rig.log->StartAllLE->click();
-            QPointer<OperationDuration> f = TimedRunRig::fenetre();
+            QPointer<OperationDuration> f = fenetreDuree();
             if (!f || f->Label2->text() != QLatin1String("LE-All"))
                 break;
             f->Timer1_Timer();
@@ -370,7 +448,7 @@ private:
             M1.LEDuree = u8(j);
             s->Timer3_Timer();
             s->mnuOperationDuration->trigger();
-            QPointer<OperationDuration> f = TimedRunRig::fenetre();
+            QPointer<OperationDuration> f = fenetreDuree();
             if (!f)
                 break;
             f->Timer1_Timer();
@@ -400,7 +478,35 @@ private:
         case Quoi::ArretSeul:
             controleurs[jj].arretDemande = true;
             break;
+        case Quoi::EssaiStart: {
+            TestsMateriel *t = forms().get<TestsMateriel>();
+            t->Option2_Click(j);
+            // The button starts an idle LE only.
+            if (M1.PhaseLE[jj] == 0)
+                modele.operatorStart(j);
+            t->StartTestLE->click();
+            break;
         }
+        case Quoi::Ligne:
+            rig.ouvert[jj] = !rig.ouvert[jj];
+            modele.setOpen(j, rig.ouvert[jj]);
+            break;
+        case Quoi::Sht:
+            settings()->Option1[jj]->click();
+            controleurs[jj].chaud = true;
+            break;
+        }
+    }
+
+    // The Operation duration window, its start sequence's seconds on the world's clock only
+    // (see the stop-all sequencer).
+    static OperationDuration *fenetreDuree()
+    {
+        OperationDuration *f = TimedRunRig::fenetre();
+        if (f)
+            for (QTimer *t : {&f->Timer2, &f->Timer3, &f->Timer4})
+                t->setInterval(kJamais);
+        return f;
     }
 
     // What the strip editor leaves: windows a little after now, a cycle of one minute a half.
@@ -445,12 +551,17 @@ private:
     void seconde(int secondes)
     {
         rig.env->clock.advanceSecs(secondes);
-        const int minute = rig.env->clock.now().time().minute();
-        if (minute != minutePrecedente) {
+        // The supervisor's minute work runs at a new minute and at a new date (a jump to the
+        // same minute of another day); its first tick takes the date as it finds it.
+        const QDateTime maintenant = rig.env->clock.now();
+        const int minute = maintenant.time().minute();
+        if (minute != minutePrecedente || (jourPrecedent.isValid() && maintenant.date() != jourPrecedent)) {
             modele.minuteChange();
             minutePrecedente = minute;
         }
+        jourPrecedent = maintenant.date();
         rig.tick();
+        tickDepuisEtape = true;
         if (rig.rc->Timer16.isActive())
             passe();
         if (QPointer<OperationDuration> f = TimedRunRig::fenetre()) {
@@ -492,19 +603,25 @@ private:
             f2 = 2;
         }
         c.arretDemande = false;
+        // Stopped, it cools down.
+        c.chaud = c.chaud && c.phase != 6;
         std::array<int, 32> champ{};
         champ[1] = c.phase;
         champ[2] = f2;
+        champ[11] = c.chaud ? 200 : 20;
         champ[15] = c.lfc3;
         champ[30] = 123;
         rig.envoyer(j, encoder(champ));
     }
 
+    // Each field as five digits with leading zeros (the fields sent here are 0..99999).
     static QByteArray encoder(const std::array<int, 32> &champ)
     {
-        QByteArray out;
-        for (int v : champ)
-            out += QByteArray::number(v).rightJustified(5, '0');
+        QByteArray out(5 * int(champ.size()), '0');
+        char *d = out.data();
+        for (std::size_t i = 0; i < champ.size(); ++i)
+            for (int v = champ[i], k = 4; v > 0 && k >= 0; v /= 10, --k)
+                d[5 * i + std::size_t(k)] = char('0' + v % 10);
         return out;
     }
 
@@ -526,18 +643,27 @@ private:
     }
 
     // While a start routine waits: the step's actions for that moment first, then the
-    // controller answers the read request and the transfer note comes and goes.
+    // controller answers the read request and the transfer note comes and goes. A wait that
+    // nothing here can answer is looked at each millisecond until its limit, not spun on.
     void repondre()
     {
         int attend = -1;
         for (int j = 0; j < kLECount && attend < 0; ++j)
             if (rig.rc->startEnAttente(j))
                 attend = j;
-        if (attend < 0)
-            return;
+        const bool agi = attend >= 0 && repondreA();
+        repondeur.setInterval(attend >= 0 && !agi ? 1 : 0);
+    }
+
+    // True when it did something for the waiting starts.
+    bool repondreA()
+    {
         if (prochain < pendant.size()) {
-            agir(pendant[prochain++]);
-            return;
+            // From a timer of its own: a timer does not fire again inside its own handler, so
+            // the responder stays free to answer a wait that the action itself opens.
+            if (!actionPendant.isActive())
+                actionPendant.start();
+            return true;
         }
         for (int j = 0; j < kLECount; ++j) {
             if (!rig.rc->startEnAttente(j) || !rig.ouvert[std::size_t(j)])
@@ -553,13 +679,15 @@ private:
                 rig.envoyer(j, encoder(champ));
                 rig.rc->Timer44_Timer();
                 rig.rc->Timer45_Timer();
-                return;
+                return true;
             }
         }
+        return false;
     }
 
-    // After each step: the stops logged in it, the wait bar. The activity log is read from
-    // where the last step left it.
+    // After each step: the stops logged in it, and after a supervisor tick the wait bar (the
+    // tick decides it: a watch that an action ended between two ticks takes its bar away at
+    // the end of the next one). The activity log is read from where the last step left it.
     void finEtape()
     {
         if (!histo.isOpen()) {
@@ -575,7 +703,8 @@ private:
             }
         }
         modele.endStep();
-        modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
+        if (std::exchange(tickDepuisEtape, false))
+            modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
     }
 
     bool uneSurveillanceCompte() const
@@ -599,6 +728,9 @@ private:
         return false;
     }
 
+private:
+    Alentours alentours;
+
 public:
     TimedRunRig rig;
     RunModel modele;
@@ -609,8 +741,11 @@ private:
     QTimer repondeur;
     std::vector<Action> pendant;
     std::size_t prochain = 0;
+    QTimer actionPendant; // the next of them, due
     QFile histo;
     int minutePrecedente = 0;
+    QDate jourPrecedent;
+    bool tickDepuisEtape = false;
 };
 
 // The sequence on a world of its own.
@@ -647,6 +782,30 @@ Sequence raccourcir(Sequence s)
     return s;
 }
 
+// The screenless platform's notes on every window shown (it cannot raise one, nor pass on
+// size hints) say nothing about the program: thousands of sequences would bury the rest.
+class SansNotesDEcran {
+public:
+    SansNotesDEcran() { precedent() = qInstallMessageHandler(filtrer); }
+    ~SansNotesDEcran() { qInstallMessageHandler(precedent()); }
+    SansNotesDEcran(const SansNotesDEcran &) = delete;
+    SansNotesDEcran &operator=(const SansNotesDEcran &) = delete;
+
+private:
+    static QtMessageHandler &precedent()
+    {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+    static void filtrer(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
+    {
+        if (message.startsWith(QLatin1String("This plugin does not support ")))
+            return;
+        if (precedent())
+            precedent()(type, contexte, message);
+    }
+};
+
 quint64 envNombre(const char *nom, quint64 defaut)
 {
     bool ok = false;
@@ -661,10 +820,16 @@ private slots:
     void randomSequences()
     {
         const quint64 premiere = envNombre("ORBELA_MODEL_SEED", 1);
-        const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", 300);
+#ifdef ORBELA_SANITIZED
+        constexpr quint64 kParDefaut = 300;
+#else
+        constexpr quint64 kParDefaut = 2000;
+#endif
+        const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", kParDefaut);
         // One world serves many sequences (each starts from a reset program); a failure is
         // replayed and shortened on worlds of its own.
         constexpr quint64 kParMonde = 100;
+        const SansNotesDEcran sansNotes;
         QElapsedTimer montre;
         montre.start();
         std::unique_ptr<Monde> monde;
