@@ -150,10 +150,10 @@ private slots:
     void stopDuringTheStartsWaitStands()
     {
         QFETCH(QString, mode);
-        const int j = 3;
+        constexpr int j = 3;
         WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.relier(j, 0);
-        w.rig.repondreAuDemarrage(j, [j] { StopLERoutine(j + 1); });
+        w.rig.repondreAuDemarrage(j, [] { StopLERoutine(j + 1); });
         w.a(0, QTime(5, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QVERIFY(backColor(w.rig.log->Label26[j]) != vbColor(vb::Green));
