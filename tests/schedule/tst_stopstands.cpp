@@ -10,6 +10,9 @@
 // sanitizer build 300, so that its suite stays short. Nothing grows from one sequence to the
 // next (each world serves 100 and is built anew), so a million can run by hand. A failure
 // prints its seed and the shortest sequence found.
+#include "alarms/controllfcalarm.h"
+#include "alarms/halogen.h"
+#include "alarms/shtpc.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "runmodel.h"
@@ -262,6 +265,15 @@ public:
     {
         resetModule1();
         resetLinkState();
+        // The alarm windows watch on the machine's time, ten times a second, and nothing here
+        // drives them: their alarms (the PC's SHT watch among them) would come when the load
+        // of the machine decides. The SHT alarm of the frames is part of the world.
+        stopperSiCharge<Halogen>([](Halogen *f) { f->Timer3.stop(); });
+        stopperSiCharge<SHTPC>([](SHTPC *f) { f->Timer1.stop(); });
+        stopperSiCharge<ControlLfcAlarm>([](ControlLfcAlarm *f) {
+            f->Timer1.stop();
+            f->Timer4.stop();
+        });
         // As at the program's start: the day's strips may be saved already.
         M1.TracesMinuitFaites = 1;
         // Nobody looks at the live trace: it is frozen, so no frame draws or saves it.
@@ -324,6 +336,13 @@ public:
         for (int j = 0; j < kLECount; ++j)
             if (rig.ouvert[std::size_t(j)])
                 trame(j);
+    }
+
+    template <typename W, typename F>
+    static void stopperSiCharge(F arreter)
+    {
+        if (forms().isLoaded<W>())
+            arreter(forms().get<W>());
     }
 
     // Runs the steps; the first broken rule, empty when none.
