@@ -224,6 +224,7 @@ struct SoakRun::World {
         for (int j = 0; j < kEngines; ++j)
             model.setOpen(j, true);
         lastMinute = env.clock.now().time().minute();
+        histo.setFileName(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt")));
         watch.before = [this](QObject *o) {
             if (o == &sel->Timer25)
                 step();
@@ -280,10 +281,8 @@ struct SoakRun::World {
     // opens the next. A line that is silent or loses frames owes no reply in it.
     void step()
     {
-        if (!histo.isOpen()) {
-            histo.setFileName(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt")));
-            histo.open(QIODevice::ReadOnly);
-        }
+        if (!histo.isOpen())
+            histo.open(QIODevice::ReadOnly); // once the program has written its first line
         if (histo.isOpen() && histo.size() > histo.pos()) {
             for (const QByteArray &line : histo.readAll().split('\n'))
                 if (const int at = line.indexOf("  Off LE "); at >= 1 && line.at(at - 2) == 'E' && line.at(at - 3) == 'L')
