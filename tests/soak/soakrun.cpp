@@ -149,6 +149,7 @@ struct SoakRun::World {
     TimerWatch watch;
     QFile histo;
     int lastMinute = -1;
+    long minuteChanges = 0; // told to the model
     QString violation; // the first broken rule, when and what
 
     struct Line {
@@ -297,6 +298,7 @@ struct SoakRun::World {
         }
         if (const int minute = env.clock.now().time().minute(); minute != lastMinute) {
             lastMinute = minute;
+            ++minuteChanges;
             model.minuteChange();
         }
     }
@@ -360,11 +362,16 @@ struct SoakRun::World {
         runFor(200); // its set-up
         return forms().isLoaded<OperationDuration>() ? forms().get<OperationDuration>() : nullptr;
     }
-    void typeAndStart(OperationDuration *f, int minutes)
+    // START for `minutes`; the minute changes the model saw while it waited (for a start
+    // routine) are returned: the run counts them, so the model is told of it that much
+    // shorter.
+    long typeAndStart(OperationDuration *f, int minutes)
     {
         f->Text1->setText(QString::number(minutes / 60));
         f->Text2->setText(QString::number(minutes % 60));
+        const long before = minuteChanges;
         f->STARTLEOpDuration->click();
+        return minuteChanges - before;
     }
     void startAll(int minutes)
     {
@@ -374,9 +381,9 @@ struct SoakRun::World {
             return;
         for (int j = 0; j < kEngines; ++j)
             model.operatorStart(j);
-        typeAndStart(f, minutes);
+        const long waited = typeAndStart(f, minutes);
         if (M1.DureeToutes[8] == 1 && M1.DebutToutesRempli == 1)
-            model.timedRun(8, M1.DureeFin[8] - M1.DureeDebut[8]);
+            model.timedRun(8, int(M1.DureeFin[8] - M1.DureeDebut[8] - waited));
     }
     void timedRun(int j, int minutes)
     {
@@ -392,9 +399,9 @@ struct SoakRun::World {
         const bool armed = l.mode->text() == QLatin1String("Normal") && backColor(l.nom) == vbColor(vb::Orange);
         if (armed)
             model.operatorStart(j);
-        typeAndStart(f, minutes);
+        const long waited = typeAndStart(f, minutes);
         if (armed && M1.DureeToutes[i] == 1 && M1.OpDureeLancee[i] == 1)
-            model.timedRun(j, M1.DureeFin[i] - M1.DureeDebut[i]);
+            model.timedRun(j, int(M1.DureeFin[i] - M1.DureeDebut[i] - waited));
     }
     void viewers()
     {
