@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 // Twips to pixels, rounding down also left of and above the origin.
 int px(int twips)
@@ -74,11 +76,15 @@ void Picture::fitImage() const
         p.drawImage(0, 0, image_);
     }
     image_ = std::move(next);
+    clearedIn_.reset();
 }
 
-QPainter &Picture::painter()
+QPainter &Picture::painter(const QRect &where)
 {
     fitImage();
+    // Pens, caps and dots reach a little past the points given.
+    const int reach = drawWidth_ + 2;
+    drawn_ |= where.normalized().adjusted(-reach, -reach, reach, reach);
     if (!painter_)
         painter_ = std::make_unique<QPainter>(&image_);
     // One repaint request until the next paint: the trace draws many small pieces per frame.
@@ -132,7 +138,16 @@ void Picture::cls()
 {
     fitImage();
     endPainting();
-    image_.fill(vbRgb(backColor_));
+    const QRect part = drawn_ & image_.rect();
+    if (clearedIn_ == backColor_) {
+        const QRgb pixel = vbRgb(backColor_);
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(image_.scanLine(y)) + part.left(), part.width(), pixel);
+    } else {
+        image_.fill(vbRgb(backColor_));
+        clearedIn_ = backColor_;
+    }
+    drawn_ = QRect();
     currentX_ = currentY_ = 0;
     update();
 }
@@ -147,9 +162,10 @@ void Picture::line(int x1, int y1, int x2, int y2) { line(x1, y1, x2, y2, foreCo
 
 void Picture::line(int x1, int y1, int x2, int y2, std::uint32_t color)
 {
-    QPainter &p = painter();
+    const QPoint a(px(x1), px(y1)), b(px(x2), px(y2));
+    QPainter &p = painter(QRect(a, b));
     applyPen(p, color);
-    p.drawLine(QPoint(px(x1), px(y1)), QPoint(px(x2), px(y2)));
+    p.drawLine(a, b);
     currentX_ = x2;
     currentY_ = y2;
 }
@@ -160,9 +176,12 @@ void Picture::lines(const QList<QLine> &twips, std::uint32_t color)
         return;
     QVarLengthArray<QLine, 512> pixels;
     pixels.reserve(twips.size());
-    for (const QLine &l : twips)
+    QRect where;
+    for (const QLine &l : twips) {
         pixels.append(QLine(px(l.x1()), px(l.y1()), px(l.x2()), px(l.y2())));
-    QPainter &p = painter();
+        where |= QRect(pixels.back().p1(), pixels.back().p2()).normalized();
+    }
+    QPainter &p = painter(where);
     applyPen(p, color);
     p.drawLines(pixels.constData(), int(pixels.size()));
     currentX_ = twips.last().x2();
@@ -172,7 +191,7 @@ void Picture::lines(const QList<QLine> &twips, std::uint32_t color)
 void Picture::box(int x1, int y1, int x2, int y2, std::uint32_t color, bool filled)
 {
     const QRect r = QRect(QPoint(px(x1), px(y1)), QPoint(px(x2), px(y2))).normalized();
-    QPainter &p = painter();
+    QPainter &p = painter(r);
     if (filled) {
         p.fillRect(r, QColor::fromRgb(vbRgb(color)));
     } else {
@@ -186,8 +205,9 @@ void Picture::box(int x1, int y1, int x2, int y2, std::uint32_t color, bool fill
 
 void Picture::pset(int x, int y, std::uint32_t color)
 {
-    QPainter &p = painter();
-    p.fillRect(QRect(px(x), px(y), drawWidth_, drawWidth_), QColor::fromRgb(vbRgb(color)));
+    const QRect dot(px(x), px(y), drawWidth_, drawWidth_);
+    QPainter &p = painter(dot);
+    p.fillRect(dot, QColor::fromRgb(vbRgb(color)));
     currentX_ = x;
     currentY_ = y;
 }
@@ -200,7 +220,7 @@ void Picture::psetRow(int x1, int x2, int step, int y, std::uint32_t color)
     int x = x1;
     for (; x <= x2; x += step)
         dots.append(QRect(px(x), px(y), drawWidth_, drawWidth_));
-    QPainter &p = painter();
+    QPainter &p = painter(dots.front() | dots.back());
     const QColor c = QColor::fromRgb(vbRgb(color));
     p.setPen(Qt::NoPen);
     linePen_.reset();
@@ -237,12 +257,15 @@ int Picture::textHeight() const { return pxToTwips(QFontMetrics(font_).height())
 
 void Picture::print(const QString &text, bool newLine)
 {
-    QPainter &p = painter();
+    const QFontMetrics fm(font_);
+    // Glyphs may reach past their advance: a line height around the text is counted drawn.
+    const QPoint at(px(currentX_), px(currentY_));
+    QPainter &p = painter(QRect(at, QSize(fm.horizontalAdvance(text), fm.height()))
+                              .adjusted(-fm.height(), -fm.height(), fm.height(), fm.height()));
     p.setFont(font_);
     p.setPen(QColor::fromRgb(vbRgb(foreColor_)));
     linePen_.reset();
-    const QFontMetrics fm(font_);
-    p.drawText(QPoint(px(currentX_), px(currentY_) + fm.ascent()), text);
+    p.drawText(QPoint(at.x(), at.y() + fm.ascent()), text);
     if (newLine) {
         currentX_ = 0;
         currentY_ += textHeight();
@@ -265,6 +288,7 @@ bool Picture::loadBmp(const QString &localPath)
         QPainter p(&image_);
         p.drawImage(0, 0, loaded);
     }
+    clearedIn_.reset();
     update();
     return true;
 }

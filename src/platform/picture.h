@@ -92,7 +92,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QPainter &painter();
+    // The painter for drawing within `where` (pixels).
+    QPainter &painter(const QRect &where);
     void endPainting() const;
     void fitImage() const;
     void applyPen(QPainter &p, std::uint32_t color) const;
@@ -108,6 +109,11 @@ private:
     };
     mutable std::optional<LinePen> linePen_;
     bool repaintPending_ = false;
+    // Outside `drawn_` (pixels drawn since the last clear) the whole image holds the colour
+    // `clearedIn_`: a clear in that colour fills only what was drawn. The alarm windows clear
+    // and redraw half a megapixel ten times a second for one dotted line.
+    mutable std::optional<std::uint32_t> clearedIn_;
+    QRect drawn_;
     std::uint32_t backColor_ = 0xFFFFFF;
     std::uint32_t foreColor_ = 0x000000;
     int drawWidth_ = 1;

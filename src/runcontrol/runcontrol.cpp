@@ -16,6 +16,7 @@
 #include "state/module1.h"
 
 #include <QEventLoop>
+#include <QScopeGuard>
 
 int RunControl::attenteParamMs = RunControl::kAttenteParamMs;
 
@@ -235,6 +236,11 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     };
 
     QPointer<RunControl> self(this);
+    ++enCours_;
+    const auto sortie = qScopeGuard([self] {
+        if (self)
+            --self->enCours_;
+    });
     // One request slot: a start that comes while another start's request has not yet
     // been answered waits until that LE's parameter frame is in.
     const auto slotLibre = [this, j] {

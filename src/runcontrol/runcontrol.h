@@ -95,6 +95,8 @@ public:
 
     // True while the start routine of LE index j waits for its parameters.
     bool startEnAttente(int j) const { return attente_[std::size_t(j)]; }
+    // True while some start routine waits, for the request slot or for its parameters.
+    bool demarrageEnCours() const { return enCours_ > 0; }
 
     // What the frame handlers arm.
     void armRestTimer(int j);
@@ -137,6 +139,7 @@ private:
     std::array<bool, 8> lectureConfirmee_{}; // ... and its transfer note has closed
     std::array<bool, 8> gele_{}; // frozen by the freeze in progress
     std::array<bool, 8> porte_{true, true, true, true, true, true, true, true};
+    int enCours_ = 0; // start routines past their checks that have not returned
 };
 
 // The run control of the main window (created with it).

@@ -88,7 +88,8 @@ private:
     // and the watchdog while it is open. `demarree` is the window's started flag, `attente`
     // and `nbRestart` its counter and restarts; `orangeAuRedemarrage` clears the strip to
     // light orange at a restart, `orangeEpuise` does so on every tick after the last one.
-    // Both return false when the runner went away during a start routine.
+    // Both return false when the runner went away during a start routine; the start also
+    // when it is held back for a later tick.
     bool demarrerFenetre(int j, u8 &demarree, bool le1Asym);
     void surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &demarree, bool orangeAuRedemarrage,
                            bool orangeEpuise, void (SelectionStart::*dessiner)(int));

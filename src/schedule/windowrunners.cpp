@@ -54,6 +54,10 @@ void Runner::FenetresPlan()
 
 bool Runner::demarrerFenetre(int j, u8 &demarree, bool le1Asym)
 {
+    // One parameter read at a time: a window that opens while a start routine waits (the
+    // operator's, another window's) starts at a later tick, once that routine has returned.
+    if (runControl()->demarrageEnCours())
+        return false;
     QPointer<Runner> self(this);
     const IssueDemarrage issue = LectParamStampLE(j + 1);
     if (!self)

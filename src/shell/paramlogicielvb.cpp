@@ -274,7 +274,13 @@ void ParamLogicielVB::Timer1_Timer()
     const QColor back(VScroll[3]->value(), VScroll[4]->value(), VScroll[5]->value());
     setBackColor(Picture1, text);
     setBackColor(Picture2, back);
+    // Twenty times a second: the palette is set only when a slider moved.
     QPalette pal = Text2->palette();
+    bool held = Text2->testAttribute(Qt::WA_SetPalette);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        held = held && pal.color(g, QPalette::Text) == text && pal.color(g, QPalette::Base) == back;
+    if (held)
+        return;
     pal.setColor(QPalette::Text, text);
     pal.setColor(QPalette::Base, back);
     Text2->setPalette(pal);

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 // The trace picture's size.
 void placeTrace(Picture &pic) { placeTwips(&pic, 120, 3720, 9340, 4215); }
@@ -140,6 +142,56 @@ private slots:
         pic.line(0, 1500, 3000, 1500, vb::White);
         QCOMPARE(pic.point(1500, 1500 - 15), int(vb::White));
         QCOMPARE(pic.point(1500, 1500 + 15), int(vb::White));
+    }
+
+    // A clear leaves nothing of what was drawn, whatever it was and wherever it reached
+    // (wide pens, dots, text at the edges, a loaded image, a resize), in the old back
+    // colour and in a new one.
+    void clearLeavesNoTrace()
+    {
+        QTemporaryDir dir;
+        Picture pic;
+        placeTrace(pic);
+        pic.setBackColor(vb::Cyan);
+        pic.setForeColor(vb::Red);
+        pic.line(0, 300, 3000, 300);
+        pic.saveBmp(dir.filePath(QStringLiteral("drawn.bmp")));
+        const auto blank = [&pic](std::uint32_t colour) {
+            QImage want(pic.image().size(), pic.image().format());
+            want.fill(vbRgb(colour));
+            return pic.image() == want;
+        };
+        // Each alone, so that none hides another's reach.
+        const std::function<void()> drawings[] = {
+            [&] { pic.setDrawWidth(4); pic.line(600, 40, 3000, 40, vb::Black); },
+            [&] { pic.setDrawWidth(4); pic.lines({QLine(100, 4000, 300, 4000), QLine(300, 4000, 300, 3800)}, vb::White); },
+            [&] { pic.setDrawWidth(4); pic.box(300, 300, 1200, 1200, vb::Green); },
+            [&] { pic.setDrawStyle(Picture::vbDot); pic.line(480, 2000, 3100, 2000, 0x800000); },
+            [&] { pic.box(7000, 1000, 7400, 2000, vb::Red, true); },
+            [&] { pic.setDrawWidth(3); pic.pset(9000, 4000, vb::White); },
+            [&] { pic.setDrawWidth(2); pic.psetRow(0, 900, 45, 3000, vb::PaleYellow); },
+            [&] { pic.setCurrentX(5000); pic.setCurrentY(1500); pic.setFontSize(14); pic.print(QStringLiteral("W gjpqy")); },
+        };
+        for (const auto &draw : drawings) {
+            pic.setDrawWidth(1);
+            pic.setDrawStyle(Picture::vbSolid);
+            draw();
+            QVERIFY(!blank(vb::Cyan));
+            pic.cls();
+            QVERIFY(blank(vb::Cyan));
+        }
+        pic.cls();
+        QVERIFY(blank(vb::Cyan));
+        QVERIFY(pic.loadBmp(dir.filePath(QStringLiteral("drawn.bmp"))));
+        pic.cls();
+        QVERIFY(blank(vb::Cyan));
+        pic.line(0, 300, 3000, 300);
+        placeTwips(&pic, 120, 3720, 9940, 4815); // larger: the old image is kept on the new
+        pic.cls();
+        QVERIFY(blank(vb::Cyan));
+        pic.line(0, 300, 3000, 300);
+        pic.setBackColor(vb::Black);
+        QVERIFY(blank(vb::Black));
     }
 
     void printWritesTextAndMovesOn()

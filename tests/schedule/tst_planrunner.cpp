@@ -12,6 +12,14 @@ namespace {
 const QList<int> kDefauts = {2400, 3840, 7680, 9120}; // 05:00, 08:00, 16:00, 19:00
 const QDateTime kAube(QDate(2026, 7, 3), QTime(4, 59, 0));
 constexpr int kVert = 0x00FF00, kGrisBande = 0xE0E0E0, kOrangeClair = 0x80C0FF;
+
+// The rows of a test run for both window schedules.
+void deuxModes()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("Planning") << "Plan";
+    QTest::newRow("Asymmetric") << "Asym";
+}
 } // namespace
 
 class PlanRunnerTest : public QObject {
@@ -141,12 +149,7 @@ private slots:
 
     // A stop given while the window's start routine waits stands: no run command 1, no
     // green row.
-    void stopDuringTheStartsWaitStands_data()
-    {
-        QTest::addColumn<QString>("mode");
-        QTest::newRow("Planning") << "Plan";
-        QTest::newRow("Asymmetric") << "Asym";
-    }
+    void stopDuringTheStartsWaitStands_data() { deuxModes(); }
     void stopDuringTheStartsWaitStands()
     {
         QFETCH(QString, mode);
@@ -159,14 +162,45 @@ private slots:
         QVERIFY(backColor(w.rig.log->Label26[j]) != vbColor(vb::Green));
     }
 
+    // A window that opens while another LE's start routine waits (its parameter frame in,
+    // its note up) does not read parameters alongside it: it starts at the next tick after
+    // that routine returned.
+    void windowOpeningDuringAnotherStart_data() { deuxModes(); }
+    void windowOpeningDuringAnotherStart()
+    {
+        QFETCH(QString, mode);
+        const int j = 3, other = 6;
+        WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
+        w.rig.relier(j, 0);
+        w.rig.relier(other, 0);
+        bool bothRead = false;
+        QTimer::singleShot(0, [&] {
+            w.rig.envoyerPhase(other, 0); // the other LE's request goes out
+            w.rig.envoyer(other, RunnerRig::trame(0, 2));
+            QTimer::singleShot(0, [&] {
+                if (w.rig.rc->startEnAttente(j)) {
+                    bothRead = true;
+                    w.rig.repondreAuDemarrage(j);
+                }
+            });
+            w.a(0, QTime(5, 0, 0)); // the window opens
+            w.rig.rc->Timer44_Timer();
+            w.rig.rc->Timer45_Timer();
+        });
+        QCOMPARE(w.rig.rc->LectParamStampLE(other + 1), IssueDemarrage::Demarre);
+        QVERIFY(!bothRead);
+        QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        w.rig.repondreAuDemarrage(j);
+        w.a(0, QTime(5, 0, 1));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        QCOMPARE(M1.CdeMarcheLE[other], u8(1));
+        QCOMPARE(w.rig.histo().filter(QStringLiteral("Starting LE")).size(), 2);
+        QVERIFY(w.rig.erreurs().isEmpty());
+    }
+
     // An alarm's stop-all pass ends both window schedules: no restart, and no later window
     // starts the light engine again.
-    void stopAllEndsTheWatch_data()
-    {
-        QTest::addColumn<QString>("mode");
-        QTest::newRow("Planning") << "Plan";
-        QTest::newRow("Asymmetric") << "Asym";
-    }
+    void stopAllEndsTheWatch_data() { deuxModes(); }
     void stopAllEndsTheWatch()
     {
         QFETCH(QString, mode);

@@ -25,8 +25,10 @@
 #include "shell/paramlogicielvb.h"
 #include "shell/startup.h"
 #include "shell/wiring.h"
+#include "platform/colors.h"
 #include "state/module1.h"
 #include "recordall.h"
+#include "runmodel.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -35,6 +37,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -92,6 +95,29 @@ void copyFolder(const QString &from, const QString &to)
 }
 
 int openFiles() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
+
+// The simulated time as the faults show it.
+QString stamp(qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    return QStringLiteral("day %1 %2:%3:%4")
+        .arg(s / 86400)
+        .arg(s / 3600 % 24, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Calls `before` with the object whose timer is about to fire, for the objects it watches.
+class TimerWatch : public QObject {
+public:
+    std::function<void(QObject *)> before;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Timer)
+            before(o);
+        return false;
+    }
+};
 } // namespace
 
 struct SoakRun::World {
@@ -117,7 +143,14 @@ struct SoakRun::World {
     Log *log = nullptr;
     SelectionStart *sel = nullptr;
     QRandomGenerator rng;
-    StopRule rule;
+    // The stop-stands rule: told what the operator and the alarms do, fed every reply, it
+    // steps with the supervisor's ticks.
+    RunModel model;
+    TimerWatch watch;
+    QFile histo;
+    int lastMinute = -1;
+    long minuteChanges = 0; // told to the model
+    QString violation; // the first broken rule, when and what
 
     struct Line {
         korva::Controller ctl;
@@ -179,8 +212,7 @@ struct SoakRun::World {
             l.port.output = [this, j, &l](const QByteArray &b) {
                 ++l.repliesNow;
                 l.ctl.takeReply(b, l.kind);
-                if (const auto r = korva::parseReply(b); r && l.kind != korva::FrameKind::Parameter)
-                    rule.reply(j, r->runCommand(), now());
+                model.reply(j, b);
                 return true;
             };
             l.pace.setInterval(kPaceMs);
@@ -190,6 +222,18 @@ struct SoakRun::World {
         // LE1's LFC-2 sensor is calibrated to this reference.
         M1.CalLFC2[0] = 100;
         sel = forms().get<SelectionStart>();
+        for (int j = 0; j < kEngines; ++j)
+            model.setOpen(j, true);
+        lastMinute = env.clock.now().time().minute();
+        histo.setFileName(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt")));
+        watch.before = [this](QObject *o) {
+            if (o == &sel->Timer25)
+                step();
+            else if (o == &runControl()->Timer16)
+                model.stop(std::min<int>(M1.IndexStopAll, kEngines - 1)); // the LE the pass reaches
+        };
+        sel->Timer25.installEventFilter(&watch);
+        runControl()->Timer16.installEventFilter(&watch);
         // The controllers start, each in its own part of the second.
         for (int j = 0; j < kEngines; ++j)
             QTimer::singleShot(37 + 113 * j, [this, j] { lines[std::size_t(j)].pace.start(); });
@@ -221,7 +265,7 @@ struct SoakRun::World {
                     ++l.unanswered;
                     if (unansweredSeen.size() < 10)
                         unansweredSeen << QStringLiteral("%1 LE%2: frame not answered (phase %3)")
-                                              .arg(StopRule::stamp(now()))
+                                              .arg(stamp(now()))
                                               .arg(j + 1)
                                               .arg(l.ctl.phase());
                 }
@@ -233,20 +277,48 @@ struct SoakRun::World {
         l.lastPhase = l.ctl.phase();
     }
 
+    // A step of the model is a second of the supervisor: before each tick the step that
+    // ends is settled (the stops it logged, the timed-run ends it owed); a change of minute
+    // opens the next. A line that is silent or loses frames owes no reply in it.
+    void step()
+    {
+        if (!histo.isOpen())
+            histo.open(QIODevice::ReadOnly); // once the program has written its first line
+        if (histo.isOpen() && histo.size() > histo.pos()) {
+            for (const QByteArray &line : histo.readAll().split('\n'))
+                if (const int at = line.indexOf("  Off LE "); at >= 1 && line.at(at - 2) == 'E' && line.at(at - 3) == 'L')
+                    model.lineOff(line.at(at - 1) - '1');
+        }
+        model.endStep();
+        if (violation.isEmpty() && !model.violation().isEmpty())
+            violation = stamp(now()) + QStringLiteral(": ") + model.violation();
+        for (int j = 0; j < kEngines; ++j) {
+            const Line &l = lines[std::size_t(j)];
+            model.setOpen(j, now() >= l.silentUntil && l.drop == 0);
+        }
+        if (const int minute = env.clock.now().time().minute(); minute != lastMinute) {
+            lastMinute = minute;
+            ++minuteChanges;
+            model.minuteChange();
+        }
+    }
+
     // ---- the operator ----
     void arm(int j, int mode)
     {
         M1.NumLESel = j + 1;
-        MListeMode_Click(mode);
         if (mode == kStop)
-            rule.operatorStop(j, now());
+            model.stop(j);
         else
-            rule.operatorStart(j, now());
+            model.operatorStart(j);
+        MListeMode_Click(mode);
     }
     void startClick(int j)
     {
-        rule.operatorStart(j, now());
-        sel->ligne(j).start->click();
+        const SelectionStart::Ligne l = sel->ligne(j);
+        if (backColor(l.nom) == vbColor(vb::Orange)) // armed: an operator start
+            model.operatorStart(j);
+        l.start->click();
     }
     // The operator arms each LE of `les` for its mode in `modes` (a Symmetric one with a
     // cycle of one to three hours picked on its strip), looks, then clicks each Start.
@@ -281,34 +353,37 @@ struct SoakRun::World {
     void stopAll()
     {
         for (int j = 0; j < kEngines; ++j)
-            rule.operatorStop(j, now());
+            model.stop(j);
+        model.endAllRun();
         log->StoptAllLE->click();
     }
-    // The timed run's stop comes at the minute change `minutes` + 1 after START's minute.
-    qint64 timedEnd(int minutes) const { return (now() / kMinute + minutes + 1) * kMinute; }
     OperationDuration *durationWindow()
     {
         runFor(200); // its set-up
         return forms().isLoaded<OperationDuration>() ? forms().get<OperationDuration>() : nullptr;
     }
-    void typeAndStart(OperationDuration *f, int minutes)
+    // START for `minutes`; the minute changes the model saw while it waited (for a start
+    // routine) are returned: the run counts them, so the model is told of it that much
+    // shorter.
+    long typeAndStart(OperationDuration *f, int minutes)
     {
         f->Text1->setText(QString::number(minutes / 60));
         f->Text2->setText(QString::number(minutes % 60));
+        const long before = minuteChanges;
         f->STARTLEOpDuration->click();
+        return minuteChanges - before;
     }
     void startAll(int minutes)
     {
-        for (int j = 0; j < kEngines; ++j)
-            rule.operatorStart(j, now());
         log->StartAllLE->click();
         OperationDuration *f = durationWindow();
         if (!f)
             return;
-        const qint64 end = timedEnd(minutes);
         for (int j = 0; j < kEngines; ++j)
-            rule.timedRun(j, end, QStringLiteral("the all-engines run"));
-        typeAndStart(f, minutes);
+            model.operatorStart(j);
+        const long waited = typeAndStart(f, minutes);
+        if (M1.DureeToutes[8] == 1 && M1.DebutToutesRempli == 1)
+            model.timedRun(8, int(M1.DureeFin[8] - M1.DureeDebut[8] - waited));
     }
     void timedRun(int j, int minutes)
     {
@@ -319,9 +394,14 @@ struct SoakRun::World {
         OperationDuration *f = durationWindow();
         if (!f)
             return;
-        rule.operatorStart(j, now());
-        rule.timedRun(j, timedEnd(minutes), QStringLiteral("a timed run"));
-        typeAndStart(f, minutes);
+        const auto i = std::size_t(j);
+        const SelectionStart::Ligne l = sel->ligne(j);
+        const bool armed = l.mode->text() == QLatin1String("Normal") && backColor(l.nom) == vbColor(vb::Orange);
+        if (armed)
+            model.operatorStart(j);
+        const long waited = typeAndStart(f, minutes);
+        if (armed && M1.DureeToutes[i] == 1 && M1.OpDureeLancee[i] == 1)
+            model.timedRun(j, int(M1.DureeFin[i] - M1.DureeDebut[i] - waited));
     }
     void viewers()
     {
@@ -351,11 +431,8 @@ struct SoakRun::World {
     }
     void shtAlarm(bool on)
     {
-        if (on) {
-            if (!log->mnuAlarmPlateau->isChecked())
-                log->mnuAlarmPlateau->trigger();
-            rule.alarmRaised(now());
-        }
+        if (on && !log->mnuAlarmPlateau->isChecked())
+            log->mnuAlarmPlateau->trigger();
         lines[0].ctl.sensors().sht = on ? 250 : 22;
     }
     void stopAlarmSwitch() { log->mnuStopAlarm->trigger(); }
@@ -435,7 +512,6 @@ bool SoakRun::run()
             plan.push_back({at + 2 * kMinute, "LE5 does not stop", [&w] {
                                 w.lines[4].deafUntil = w.now() + 30 * kSecond;
                                 w.arm(4, kStop);
-                                w.rule.alarmRaised(w.now());
                             }});
             plan.push_back({at + 20 * kMinute, "stop alarm disarmed", [&w] { w.stopAlarmSwitch(); }});
             plan.push_back({at + 30 * kMinute, "restart after the alarm", startAllModes});
@@ -472,7 +548,7 @@ bool SoakRun::run()
         day.wallSeconds = double(wall.nsecsElapsed()) / 1e9;
         day.cpuSeconds = processCpuSeconds() - cpu0;
         day.rssKb = residentKb();
-        day.openFiles = openFiles();
+        day.openFiles = openFiles() - (w.histo.isOpen() ? 1 : 0); // the program's own, not the model's reader
         day.framesSent = framesSent();
         day.framesAnswered = framesAnswered();
         days_.push_back(day);
@@ -494,6 +570,7 @@ bool SoakRun::run()
 
     }
     w.runTo((o_.days + 1) * kDay + kLead);
+    w.step(); // the last step settled
     (void)mark;
     check();
     return faults().isEmpty();
@@ -536,8 +613,8 @@ void SoakRun::check()
         copyFolder(w_->env.dataHome(), o_.keepIn);
     for (const auto &c : w_->env.dialogs.calls)
         fault(kMessages, QStringLiteral("message box: ") + c.text);
-    for (const QString &f : w_->rule.faults())
-        fault(kStopsStand, f);
+    if (!w_->violation.isEmpty())
+        fault(kStopsStand, w_->violation);
     for (const QString &f : w_->unansweredSeen)
         fault(kFrames, f);
     checkDayFiles();

@@ -8,8 +8,6 @@
 // datalogger on for all eight; an SHT alarm and a stop alarm on most days; controllers that
 // stop by themselves, lose frames, go silent for ten minutes; the three viewers opened and
 // closed. At the end the files and the replies are checked against what the scenario asked.
-#include "stoprule.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
