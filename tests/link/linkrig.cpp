@@ -15,7 +15,7 @@ LinkRig::LinkRig() : env(std::make_unique<TestEnv>())
     M1.LESHTSurveille = 6;
     const char *texts[] = {"Arret LE", "Motor M - speed too slow", "Motor M - speed too fast", "V1 - Fan speed too slow",
                            "V1 - Fan speed too fast", "V2 - Fan speed too slow", "V2 - Fan speed too fast",
-                           "Temp. Magnetron > 50 \xb0" "C KORVA internal"};
+                           "Temp. Magnetron > 50 \260C KORVA internal"};
     for (int c = 0; c < 8; ++c)
         M1.TexteCodeErreur[std::size_t(c)] = QString::fromLatin1(texts[c]);
     M1.TexteCodeErreur[18] = QStringLiteral("Stop activated");
