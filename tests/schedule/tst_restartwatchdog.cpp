@@ -21,6 +21,17 @@ void arretParLeControleur(RunnerRig &rig)
     }
     M1.PhaseLE[kJ] = 0;
 }
+
+// A Normal run stopped by its controller, 30 s into the restart watch: the wait bar shows.
+void attenteEnCours(RunnerRig &rig)
+{
+    rig.armer(kJ, QStringLiteral("Normal"));
+    M1.DureeDemandee[kJ] = 1;
+    arretParLeControleur(rig);
+    for (int s = 0; s < 30; ++s)
+        rig.seconde();
+    QVERIFY(!rig.log->Picture15->isHidden());
+}
 } // namespace
 
 class RestartWatchdogTest : public QObject {
@@ -144,12 +155,9 @@ private slots:
     {
         QFETCH(bool, pane);
         RunnerRig rig;
-        rig.armer(kJ, QStringLiteral("Normal"));
-        M1.DureeDemandee[kJ] = 1;
-        arretParLeControleur(rig);
-        for (int s = 0; s < 30; ++s)
-            rig.seconde();
-        QVERIFY(!rig.log->Picture15->isHidden());
+        attenteEnCours(rig);
+        if (QTest::currentTestFailed())
+            return;
         if (pane) {
             M1.LEEcran = kJ;
             tracePanes().mnuStopLEx_Click();
@@ -185,12 +193,9 @@ private slots:
         QFETCH(int, le);
         QFETCH(bool, cache);
         RunnerRig rig;
-        rig.armer(kJ, QStringLiteral("Normal"));
-        M1.DureeDemandee[kJ] = 1;
-        arretParLeControleur(rig);
-        for (int s = 0; s < 30; ++s)
-            rig.seconde();
-        QVERIFY(!rig.log->Picture15->isHidden());
+        attenteEnCours(rig);
+        if (QTest::currentTestFailed())
+            return;
         M1.NumLESel = i16(le + 1);
         MListeMode_Click(item);
         QCOMPARE(rig.log->Picture15->isHidden(), cache);
