@@ -104,63 +104,63 @@ struct Depart {
     QTime heure;
 };
 
+// Each action's share of the draws outside a wait, out of their sum.
+struct Part {
+    Quoi quoi;
+    int poids;
+};
+constexpr Part kParts[] = {
+    {Quoi::Secondes, 30}, {Quoi::Minutes, 4},           {Quoi::Minuit, 2},
+    {Quoi::Mode, 14},     {Quoi::Editer, 6},            {Quoi::Start, 12},
+    {Quoi::Cancel, 3},    {Quoi::StopLE, 3},            {Quoi::StopTous, 2},
+    {Quoi::StopTousBouton, 2}, {Quoi::StartTous, 3},    {Quoi::StartToutesDuree, 3},
+    {Quoi::StartToutesAnnuler, 2}, {Quoi::Duree, 4},    {Quoi::Alarme, 3},
+    {Quoi::Lumiere, 3},   {Quoi::ArretSeul, 4},         {Quoi::EssaiStart, 3},
+    {Quoi::Ligne, 3},     {Quoi::Sht, 4}};
+constexpr int kPoidsTotal = [] {
+    int t = 0;
+    for (const Part &p : kParts)
+        t += p.poids;
+    return t;
+}();
+// Inside a wait, each of these as often.
+constexpr Quoi kPendant[] = {Quoi::Cancel,         Quoi::StopLE,      Quoi::Mode,  Quoi::StopTous,
+                             Quoi::StopTousBouton, Quoi::PasseAlarme, Quoi::Start, Quoi::StartTous,
+                             Quoi::EssaiStart,     Quoi::Ligne};
+
 Action tirerAction(std::mt19937 &g, bool pendant)
 {
     auto un = [&g](int n) { return int(g() % unsigned(n)); };
     const int le = un(8) < 5 ? un(3) : un(8); // LE1..LE3 more often, so they meet
+    Quoi quoi = Quoi::Sht;
     if (pendant) {
-        static const Quoi q[] = {Quoi::Cancel,      Quoi::StopLE, Quoi::Mode,     Quoi::StopTous,
-                                 Quoi::StopTousBouton, Quoi::PasseAlarme, Quoi::Start, Quoi::StartTous,
-                                 Quoi::EssaiStart,  Quoi::Ligne};
-        Action a{q[un(10)], le, 0};
-        if (a.quoi == Quoi::Mode)
-            a.n = 1 + un(5);
-        return a;
+        quoi = kPendant[un(int(std::size(kPendant)))];
+    } else {
+        int r = un(kPoidsTotal);
+        for (const Part &p : kParts) {
+            if (r < p.poids) {
+                quoi = p.quoi;
+                break;
+            }
+            r -= p.poids;
+        }
     }
-    const int r = un(110);
-    if (r < 30) {
+    switch (quoi) {
+    case Quoi::Secondes: {
         static const int s[] = {1, 1, 1, 2, 3, 5, 8, 15, 30, 65};
-        return {Quoi::Secondes, le, un(100) == 0 ? 260 : s[un(10)]};
+        return {quoi, le, un(100) == 0 ? 260 : s[un(10)]};
     }
-    if (r < 34)
-        return {Quoi::Minutes, le, 1 + un(8)};
-    if (r < 36)
-        return {Quoi::Minuit, le, 0};
-    if (r < 50)
-        return {Quoi::Mode, le, 1 + un(5)};
-    if (r < 56)
-        return {Quoi::Editer, le, 0};
-    if (r < 68)
-        return {Quoi::Start, le, 0};
-    if (r < 71)
-        return {Quoi::Cancel, le, 0};
-    if (r < 74)
-        return {Quoi::StopLE, le, 0};
-    if (r < 76)
-        return {Quoi::StopTous, le, 0};
-    if (r < 78)
-        return {Quoi::StopTousBouton, le, 0};
-    if (r < 81)
-        return {Quoi::StartTous, le, 0};
-    if (r < 84)
-        return {Quoi::StartToutesDuree, le, 5 + un(3)};
-    if (r < 86)
-        return {Quoi::StartToutesAnnuler, le, 0};
-    if (r < 90)
-        return {Quoi::Duree, le, 5 + un(3)};
-    if (r < 93)
-        return {Quoi::Alarme, le, 0};
-    if (r < 96) {
+    case Quoi::Minutes: return {quoi, le, 1 + un(8)};
+    case Quoi::Mode: return {quoi, le, 1 + un(5)};
+    case Quoi::StartToutesDuree:
+    case Quoi::Duree: return {quoi, le, 5 + un(3)};
+    case Quoi::Lumiere: {
         static const int niveaux[] = {40, 59, 60, 61, 90};
-        return {Quoi::Lumiere, 0, niveaux[un(5)]};
+        return {quoi, 0, niveaux[un(5)]};
     }
-    if (r < 100)
-        return {Quoi::ArretSeul, le, 0};
-    if (r < 103)
-        return {Quoi::EssaiStart, le, 0};
-    if (r < 106)
-        return {Quoi::Ligne, le, 0};
-    return {Quoi::Sht, le % 6, 0}; // the settings watch the SHT of LE1 to LE6
+    case Quoi::Sht: return {quoi, le % 6, 0}; // the settings watch the SHT of LE1 to LE6
+    default: return {quoi, le, 0};
+    }
 }
 
 struct Sequence {
