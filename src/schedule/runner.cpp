@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 constexpr std::uint32_t kRouge = 0x0000FF; // RGB(255, 0, 0)
 const QColor kClignote = vbColor(0x80C0FF);
@@ -76,7 +78,22 @@ void Runner::Timer25_Timer()
     CouleursStart();
     QCoreApplication::processEvents();
     if (self)
-        tickEnCours_ = false;
+        finDuTick();
+}
+
+void Runner::apresLeTick(std::function<void()> f)
+{
+    if (tickEnCours_)
+        apresTick_.push_back(std::move(f));
+    else
+        QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+}
+
+void Runner::finDuTick()
+{
+    tickEnCours_ = false;
+    for (std::function<void()> &f : std::exchange(apresTick_, {}))
+        QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
 }
 
 void Runner::Horloge()

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
 class SelectionStart;
 
 class Runner : public QObject {
@@ -48,6 +51,11 @@ public:
     // ---- The supervisor tick and its steps, in their order ----
     void Timer25_Timer();
     bool tickEnCours() const { return tickEnCours_; }
+    // Runs `f` from the event loop once no tick is in progress: at once when none is, else
+    // when the tick in progress is over (never on a timer: the order stays the ticks').
+    void apresLeTick(std::function<void()> f);
+    // Forgets what waits for the end of a tick (a program that starts afresh).
+    void oublierApresLeTick() { apresTick_.clear(); }
     void Horloge(); // 1
     void LecturesLFC3(); // 1 slot: time and phase read-outs of the LFC-3 threshold window
     void TravailMinute(); // 2, when the minute changed
@@ -100,8 +108,11 @@ private:
     // the Normal one also hides its wait bar.
     void compterEtRedemarrer(int j, bool compter, bool barre);
 
+    void finDuTick();
+
     SelectionStart *w_;
     bool tickEnCours_ = false;
+    std::vector<std::function<void()>> apresTick_;
 };
 
 // The runner of the schedule window, which is loaded for it when needed.

@@ -9,9 +9,6 @@
 #include "shell/settingsfile.h"
 #include "state/module1.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
 namespace timedruns {
 
 namespace {
@@ -26,22 +23,14 @@ int entier(const QString &t)
     return int(std::clamp<long long>(settingsfile::toWhole(settingsfile::leadingNumber(t)), -1000000, 1000000));
 }
 
-// The stop routine of LE number k once no tick is in progress: its warning box on a closed
-// port must not hold the supervisor. Posted again once (the tick's last event pass sees it
-// first), then looked at every 50 ms while a tick waits on a start routine.
-void arreterApresLeTick(int k, bool reposter = true)
+// The stop routine of LE number k once the tick is over: its warning box on a closed port
+// must not hold the supervisor. A run commanded since then is not stopped by it.
+void arreterApresLeTick(int k)
 {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [k, reposter] {
-            if (!runner()->tickEnCours())
-                StopLERoutine(k);
-            else if (reposter)
-                arreterApresLeTick(k, false);
-            else
-                QTimer::singleShot(50, QCoreApplication::instance(), [k] { arreterApresLeTick(k); });
-        },
-        Qt::QueuedConnection);
+    runner()->apresLeTick([k] {
+        if (M1.CdeMarcheLE[std::size_t(k - 1)] == 2)
+            StopLERoutine(k);
+    });
 }
 
 void labelsAuRepos(int j)

@@ -263,17 +263,21 @@ public:
     // Back to a program that has just started (the windows are kept).
     void remettre(const Depart &d)
     {
+        // What the last sequence left for the end of a tick is not this program's.
+        rig.r->oublierApresLeTick();
+        QCoreApplication::sendPostedEvents();
         resetModule1();
         resetLinkState();
         // The alarm windows watch on the machine's time, ten times a second, and nothing here
         // drives them: their alarms (the PC's SHT watch among them) would come when the load
-        // of the machine decides. The SHT alarm of the frames is part of the world.
-        stopperSiCharge<Halogen>([](Halogen *f) { f->Timer3.stop(); });
-        stopperSiCharge<SHTPC>([](SHTPC *f) { f->Timer1.stop(); });
-        stopperSiCharge<ControlLfcAlarm>([](ControlLfcAlarm *f) {
-            f->Timer1.stop();
-            f->Timer4.stop();
-        });
+        // of the machine decides. They are loaded here, as a start loads them, and stopped,
+        // so that no start in the sequence loads them watching. The SHT alarm of the frames
+        // is part of the world.
+        forms().get<Halogen>()->Timer3.stop();
+        forms().get<SHTPC>()->Timer1.stop();
+        ControlLfcAlarm *lfc = forms().get<ControlLfcAlarm>();
+        lfc->Timer1.stop();
+        lfc->Timer4.stop();
         // As at the program's start: the day's strips may be saved already.
         M1.TracesMinuitFaites = 1;
         // Nobody looks at the live trace: it is frozen, so no frame draws or saves it.
@@ -336,13 +340,6 @@ public:
         for (int j = 0; j < kLECount; ++j)
             if (rig.ouvert[std::size_t(j)])
                 trame(j);
-    }
-
-    template <typename W, typename F>
-    static void stopperSiCharge(F arreter)
-    {
-        if (forms().isLoaded<W>())
-            arreter(forms().get<W>());
     }
 
     // Runs the steps; the first broken rule, empty when none.
@@ -709,6 +706,9 @@ private:
     // the end of the next one). The activity log is read from where the last step left it.
     void finEtape()
     {
+        // The event loop runs between two steps, as between two ticks: what the program
+        // left for it (a stop put off to the end of a tick) is done now.
+        QCoreApplication::sendPostedEvents();
         if (!histo.isOpen()) {
             histo.setFileName(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
             histo.open(QIODevice::ReadOnly);

@@ -212,6 +212,30 @@ private slots:
         QCOMPARE(offLines(rig, 2), 0);
         QCOMPARE(offLines(rig, 5), 1);
     }
+
+    // That stop, put off to the end of the tick, is no longer due once the operator has
+    // started the LE again: it neither stops the new run nor logs a stop.
+    void closedPortEndSparesALaterStart()
+    {
+        TimedRunRig rig;
+        rig.ouvert[kLE2] = true;
+        lancer(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
+        rig.ouvert[kLE2] = false;
+        for (int m = 1; m <= 6; ++m)
+            rig.minuteSuivante();
+        QCOMPARE(M1.CdeMarcheLE[kLE2], u8(2));
+        // The line is back; the operator arms LE2 and starts it before the event loop runs.
+        rig.relier(kLE2, 0);
+        rig.armer(kLE2);
+        rig.repondreAuDemarrage(kLE2);
+        rig.ligne(kLE2).start->click();
+        TimedRunRig::finDEvenement();
+        QCOMPARE(M1.CdeMarcheLE[kLE2], u8(1));
+        QCOMPARE(offLines(rig, 2), 0);
+        QCOMPARE(rig.histo().size(), 1);
+        QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE2  Starting LE ")));
+        QVERIFY(rig.env->dialogs.calls.isEmpty());
+    }
 };
 
 ORBELA_TEST(TimedRunsTest)
