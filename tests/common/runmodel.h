@@ -62,9 +62,6 @@ public:
             if (cde != 2)
                 fail(QStringLiteral("LE%1's timed run did not end at its minute (run command %2)").arg(j + 1).arg(cde));
         }
-        // A timed run stopped before its end (by its controller, say) is not asserted.
-        if (cde == 2)
-            timedEnd_[i] = -1;
         lastCde_[i] = cde;
     }
 
@@ -72,7 +69,8 @@ public:
     {
         ++minutes_;
         // A Normal timed run ends at the first minute change from its end on at which its
-        // LE is commanded to run.
+        // LE is commanded to run. Its controller's own stop, or a mode armed meanwhile, does
+        // not end it: only a stop by the operator or an alarm ends it before.
         for (std::size_t i = 0; i < 8; ++i)
             if (timedEnd_[i] >= 0 && minutes_ >= timedEnd_[i] && lastCde_[i] == 1) {
                 timedEnd_[i] = -1;
