@@ -24,6 +24,7 @@
 //   mayLogStop(j)             the program stops j by itself (a collective start ended while
 //                             j's start routine waited): that stop may be logged once
 //   lineOff(j)                an activity-log line "LEk  Off LE " for j was written
+//   logText(bytes)            text just written to the activity log: lineOff for each such line
 //   endStep()                 a step (one action, one second) is over: stops logged in it
 //                             are settled
 //   waitBar(shown, counting)  after a supervisor tick (which decides the bar): the bar is
@@ -107,6 +108,20 @@ public:
             fail(QStringLiteral("LE%1's stop was logged twice").arg(j + 1));
         else
             --allowedOff_[i];
+    }
+
+    void logText(const QByteArray &text)
+    {
+        static constexpr char kOff[] = "  Off LE ";
+        constexpr qsizetype kOffSize = sizeof kOff - 1;
+        for (QByteArray line : text.split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            const qsizetype at = line.size() - kOffSize; // where "  Off LE " would begin
+            if (at >= 3 && line.endsWith(kOff) && line.at(at - 3) == 'L' && line.at(at - 2) == 'E' &&
+                line.at(at - 1) >= '1' && line.at(at - 1) <= '8')
+                lineOff(line.at(at - 1) - '1');
+        }
     }
 
     void endStep()

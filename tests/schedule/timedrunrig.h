@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 
-
 struct TimedRunRig : RunnerRig {
     SelectionStart::Ligne ligne(int j) const { return w->ligne(j); }
 

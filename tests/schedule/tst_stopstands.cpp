@@ -29,7 +29,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -713,14 +712,8 @@ private:
             histo.setFileName(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
             histo.open(QIODevice::ReadOnly);
         }
-        if (histo.isOpen() && histo.size() > histo.pos()) {
-            static const QRegularExpression arret(QStringLiteral("LE(\\d)  Off LE \r?$"));
-            for (const QByteArray &ligne : histo.readAll().split('\n')) {
-                const QRegularExpressionMatch m = arret.match(QString::fromLatin1(ligne));
-                if (m.hasMatch())
-                    modele.lineOff(m.captured(1).toInt() - 1);
-            }
-        }
+        if (histo.isOpen() && histo.size() > histo.pos())
+            modele.logText(histo.readAll());
         modele.endStep();
         if (std::exchange(tickDepuisEtape, false))
             modele.waitBar(waitbar::visible(), uneSurveillanceCompte());

@@ -284,11 +284,8 @@ struct SoakRun::World {
     {
         if (!histo.isOpen())
             histo.open(QIODevice::ReadOnly); // once the program has written its first line
-        if (histo.isOpen() && histo.size() > histo.pos()) {
-            for (const QByteArray &line : histo.readAll().split('\n'))
-                if (const int at = line.indexOf("  Off LE "); at >= 1 && line.at(at - 2) == 'E' && line.at(at - 3) == 'L')
-                    model.lineOff(line.at(at - 1) - '1');
-        }
+        if (histo.isOpen() && histo.size() > histo.pos())
+            model.logText(histo.readAll());
         model.endStep();
         if (violation.isEmpty() && !model.violation().isEmpty())
             violation = stamp(now()) + QStringLiteral(": ") + model.violation();
