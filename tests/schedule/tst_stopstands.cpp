@@ -13,6 +13,7 @@
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
+#include "korvaframes.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "runmodel.h"
@@ -620,24 +621,13 @@ private:
         c.arretDemande = false;
         // Stopped, it cools down.
         c.chaud = c.chaud && c.phase != 6;
-        std::array<int, 32> champ{};
+        korva::Fields champ{};
         champ[1] = c.phase;
         champ[2] = f2;
         champ[11] = c.chaud ? 200 : 20;
         champ[15] = c.lfc3;
         champ[30] = 123;
-        rig.envoyer(j, encoder(champ));
-    }
-
-    // Each field as five digits with leading zeros (the fields sent here are 0..99999).
-    static QByteArray encoder(const std::array<int, 32> &champ)
-    {
-        QByteArray out(5 * int(champ.size()), '0');
-        char *d = out.data();
-        for (std::size_t i = 0; i < champ.size(); ++i)
-            for (int v = champ[i], k = 4; v > 0 && k >= 0; v /= 10, --k)
-                d[5 * i + std::size_t(k)] = char('0' + v % 10);
-        return out;
+        rig.envoyer(j, korva::encodeFields(champ));
     }
 
     void surReponse(int j, const QByteArray &b)
@@ -688,10 +678,10 @@ private:
                 trame(j);
             if (c.parametresDus) {
                 c.parametresDus = false;
-                std::array<int, 32> champ{};
+                korva::Fields champ{};
                 champ[0] = 2;
                 champ[30] = 123;
-                rig.envoyer(j, encoder(champ));
+                rig.envoyer(j, korva::encodeFields(champ));
                 rig.rc->Timer44_Timer();
                 rig.rc->Timer45_Timer();
                 return true;
