@@ -54,8 +54,6 @@ public:
     // Runs `f` from the event loop once no tick is in progress: at once when none is, else
     // when the tick in progress is over (never on a timer: the order stays the ticks').
     void apresLeTick(std::function<void()> f);
-    // Forgets what waits for the end of a tick (a program that starts afresh).
-    void oublierApresLeTick() { apresTick_.clear(); }
     void Horloge(); // 1
     void LecturesLFC3(); // 1 slot: time and phase read-outs of the LFC-3 threshold window
     void TravailMinute(); // 2, when the minute changed

@@ -263,8 +263,8 @@ public:
     // Back to a program that has just started (the windows are kept).
     void remettre(const Depart &d)
     {
-        // What the last sequence left for the end of a tick is not this program's.
-        rig.r->oublierApresLeTick();
+        // What the last sequence left for the event loop is done before the reset, not in
+        // this sequence.
         QCoreApplication::sendPostedEvents();
         resetModule1();
         resetLinkState();
