@@ -1,7 +1,23 @@
-# Sourced by scripts/run and scripts/test: installs what is missing and builds.
+# Sourced by every script here: installs what is missing and builds.
+#
+# One build tree serves the program, the demo, the screenshots and the plain stage of
+# scripts/test: build-clang, clang with -O2 and no debug information (with its precompiled
+# header a file compiles in a third of GCC's time). scripts/run builds only the program and
+# the simulator in it; scripts/test later adds the tests and benchmarks to the same tree.
+# ORBELA_DEBUG_BUILD=1 makes scripts/run, scripts/demo and the screenshots use a developer's
+# GCC RelWithDebInfo tree in build/ instead; ORBELA_BUILD_DIR names another folder for it.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${ORBELA_BUILD_DIR:-$ROOT/build}"
+
+PLAIN="$ROOT/build-clang"
+PLAIN_OPTIONS=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
+if [ -n "${ORBELA_DEBUG_BUILD:-}" ] && [ "${ORBELA_DEBUG_BUILD}" != 0 ]; then
+    BUILD="${ORBELA_BUILD_DIR:-$ROOT/build}"
+    BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+else
+    BUILD="${ORBELA_BUILD_DIR:-$PLAIN}"
+    BUILD_OPTIONS=("${PLAIN_OPTIONS[@]}")
+fi
 
 PACKAGES=(cmake ninja-build ccache g++ clang libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgl-dev
           xvfb xauth imagemagick poppler-utils fonts-urw-base35)
@@ -20,12 +36,31 @@ install_missing() {
     fi
 }
 
-# configure_and_build <build dir> [cmake options...]: options given are applied to a build
-# directory that exists too.
+# configure_and_build <build dir> [cmake options...] [-- targets...]: options given are
+# applied to a build directory that exists too; without targets everything is built.
 configure_and_build() {
     local dir="$1"; shift
-    if [ ! -f "$dir/build.ninja" ] || (($#)); then
-        cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    local options=()
+    while (($#)) && [ "$1" != "--" ]; do
+        options+=("$1"); shift
+    done
+    (($#)) && shift
+    if [ ! -f "$dir/build.ninja" ] || ((${#options[@]})); then
+        cmake -S "$ROOT" -B "$dir" -G Ninja "${options[@]}"
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    if (($#)); then
+        cmake --build "$dir" --parallel "$(nproc)" --target "$@"
+    else
+        cmake --build "$dir" --parallel "$(nproc)"
+    fi
+}
+
+# build_targets <targets...>: builds only these in the program's tree, configuring it first
+# when it is new (an existing tree keeps its settings, so nothing already built is redone).
+build_targets() {
+    if [ -f "$BUILD/build.ninja" ]; then
+        configure_and_build "$BUILD" -- "$@"
+    else
+        configure_and_build "$BUILD" "${BUILD_OPTIONS[@]}" -- "$@"
+    fi
 }
