@@ -78,6 +78,8 @@ private slots:
         QTest::addColumn<int>("byte4");
         QTest::newRow("phase 5 carries the setpoint") << 5 << false << 7 << 90;
         QTest::newRow("phase 4 echoes field 4") << 4 << false << 7 << 44;
+        QTest::newRow("phase 6 echoes field 4") << 6 << false << 7 << 44;
+        QTest::newRow("phase 7 echoes field 4") << 7 << false << 7 << 44;
         QTest::newRow("selected LE carries the request") << 3 << true << 2 << 44;
     }
     void replyBytes()

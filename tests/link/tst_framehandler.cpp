@@ -124,6 +124,11 @@ private slots:
         const FrameText phase4 = FrameText().set(1, 4).set(4, 44);
         QTest::newRow("phase 4 echoes field 4") << phase4.text() << QList<int>{0, 90, 0, 0, 0, 0}
                                                 << replyTo(phase4, {});
+        for (int phase : {6, 7}) {
+            const FrameText after = FrameText().set(1, phase).set(4, 44);
+            QTest::addRow("phase %d echoes field 4", phase) << after.text() << QList<int>{0, 90, 0, 0, 0, 0}
+                                                             << replyTo(after, {});
+        }
         const FrameText speed = FrameText().set(24, 99);
         QTest::newRow("byte 24 is always 0") << speed.text() << QList<int>{0, 0, 0, 0, 0, 0} << replyTo(speed, {{24, 0}});
         const FrameText busy = FrameText().set(1, 3).set(2, 1).set(3, 1).set(6, 1).set(7, 2).set(12, 77).set(31, 3);
@@ -351,7 +356,8 @@ private slots:
         QCOMPARE(log->Label32[4]->text(), QStringLiteral("20"));
     }
 
-    // Every coefficient of LE3 is "2" in the scaled view.
+    // Each coefficient row of LE3 has its own factor, so a cell scaled by another row shows it:
+    // LPC (row 0) 3, LFC (row 1) 4, VIS (row 2) 2, RH (row 3) 5, IR (row 4) 6, rows 5 to 14 7.
     void rowCells_data()
     {
         QTest::addColumn<int>("field");
@@ -367,13 +373,16 @@ private slots:
         QTest::newRow("VIS none") << 16 << 255 << false << "0";
         QTest::newRow("VIS none, scaled view") << 16 << 255 << true << "0";
         QTest::newRow("VIS 254 scaled") << 16 << 254 << true << "508";
+        QTest::newRow("IR 100 scaled") << 17 << 100 << true << "600";
+        QTest::newRow("RH 100 scaled") << 18 << 100 << true << "500";
         QTest::newRow("IR none") << 17 << 255 << false << "0";
         QTest::newRow("IR none, scaled view") << 17 << 255 << true << "0";
         QTest::newRow("RH none") << 18 << 255 << false << "0";
         QTest::newRow("RH none, scaled view") << 18 << 255 << true << "0";
         QTest::newRow("LPC 255") << 12 << 255 << false << "255";
-        QTest::newRow("LPC 255 scaled") << 12 << 255 << true << "510";
+        QTest::newRow("LPC 255 scaled") << 12 << 255 << true << "765";
         QTest::newRow("LFC 255") << 13 << 255 << false << "255";
+        QTest::newRow("LFC 255 scaled") << 13 << 255 << true << "1020";
         QTest::newRow("LFC-2 255") << 14 << 255 << false << "255";
         QTest::newRow("LFC-2 never scaled") << 14 << 30 << true << "30";
         QTest::newRow("LFC-3 255") << 15 << 255 << false << "255";
@@ -389,7 +398,10 @@ private slots:
             {10, &Log::Label40}, {11, &Log::Label41}, {12, &Log::Label31}, {13, &Log::Label32}, {14, &Log::Label37},
             {15, &Log::Label42}, {16, &Log::Label33}, {17, &Log::Label34}, {18, &Log::Label35}};
         for (auto &row : M1.CoefLE)
-            row[2] = QStringLiteral("2");
+            row[2] = QStringLiteral("7");
+        const char *factors[] = {"3", "4", "2", "5", "6"};
+        for (std::size_t r = 0; r < 5; ++r)
+            M1.CoefLE[r][2] = QString::fromLatin1(factors[r]);
         settings()->Check2->setChecked(scaled);
         rig->send(2, FrameText().set(field, value));
         QCOMPARE((mainWindow()->*cells.at(field))[2]->text(), text);
@@ -452,6 +464,12 @@ private slots:
         QTest::addColumn<QString>("logCode");
         QTest::newRow("fan code stops and is reported once")
             << 5 << 4 << 2 << QStringList{" Error LE3  V1 - Fan speed too fast"} << "004";
+        QTest::newRow("code 3 stops, the first of the stopping codes")
+            << 5 << 3 << 2 << QStringList{" Error LE3  V1 - Fan speed too slow"} << "003";
+        QTest::newRow("code 6 stops, the last of the stopping codes")
+            << 5 << 6 << 2 << QStringList{" Error LE3  V2 - Fan speed too fast"} << "006";
+        QTest::newRow("code 2, below them, is only reported")
+            << 5 << 2 << 1 << QStringList{" Error LE3  Motor M - speed too fast"} << "002";
         QTest::newRow("code 7 is only reported")
             << 5 << 7 << 1 << QStringList{QString::fromLatin1(" Error LE3  Temp. Magnetron > 50 \xb0" "C KORVA internal")}
             << "007";
