@@ -128,6 +128,36 @@ private slots:
         QCOMPARE(M1.ProgressionSymX[kJ], 64);
     }
 
+    // The cycle's shape: the end marker at x, a box over the second half of the cycle
+    // (from x / 2 to x, above y 170) and a line under the first half at y 170.
+    void cycleShape_data()
+    {
+        QTest::addColumn<int>("x"); // SymCycleX
+        QTest::addColumn<int>("half");
+        QTest::newRow("1 h") << 464 << 232;
+        QTest::newRow("4 h") << 1904 << 952;
+    }
+    void cycleShape()
+    {
+        QFETCH(int, x);
+        QFETCH(int, half);
+        RunnerRig rig;
+        Picture *bande = rig.w->ligne(kJ).bande;
+        const int fond = bande->point(half - 45, 100);
+        QVERIFY(fond != int(vb::Black));
+        M1.SymCycleX[kJ] = x;
+        rig.w->DessineCycleSym(kJ);
+        QCOMPARE(bande->point(x, 300), int(vb::Black));
+        QCOMPARE(bande->point(half + 45, 100), int(vb::Black)); // the box's left edge
+        QCOMPARE(bande->point(x - 45, 10), int(vb::Black));
+        QCOMPARE(bande->point(half - 45, 100), fond); // nothing left of it above the line
+        QCOMPARE(bande->point(half + 45, 250), fond); // nor below the box
+        QCOMPARE(bande->point(30, 170), int(vb::Black)); // the line, from the strip's left edge
+        QCOMPARE(bande->point(half - 45, 170), int(vb::Black));
+        QCOMPARE(bande->point(30, 100), fond);
+        QCOMPARE(bande->point(30, 250), fond);
+    }
+
     void watchdog_data()
     {
         QTest::addColumn<QString>("mode");
