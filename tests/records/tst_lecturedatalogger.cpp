@@ -34,15 +34,40 @@ std::array<bool, kNbCases> cases(const Cases &cochees)
 class LectureDataloggerLogicTest : public QObject {
     Q_OBJECT
 private slots:
+    // Months of one digit and of two, whose characters differ in the first place or the
+    // second (01, 10, 11, 12): only the month and the year of the name's date count.
+    void fileFilter_data()
+    {
+        QTest::addColumn<int>("mois");
+        QTest::addColumn<int>("annee");
+        QTest::addColumn<QStringList>("gardes");
+        QTest::newRow("08.2021") << 8 << 2021
+                                 << QStringList{QStringLiteral("LE-1_02.08.2021.cvs"), QStringLiteral("LE-3_14.08.2021.cvs")};
+        QTest::newRow("09.2021") << 9 << 2021 << QStringList{QStringLiteral("LE-3_14.09.2021.cvs")};
+        QTest::newRow("01.2021") << 1 << 2021 << QStringList{QStringLiteral("LE-2_10.01.2021.cvs")};
+        QTest::newRow("10.2021") << 10 << 2021
+                                 << QStringList{QStringLiteral("LE-2_01.10.2021.cvs"), QStringLiteral("LE-8_31.10.2021.cvs")};
+        QTest::newRow("11.2021") << 11 << 2021 << QStringList{QStringLiteral("LE-5_11.11.2021.cvs")};
+        QTest::newRow("12.2020") << 12 << 2020 << QStringList{QStringLiteral("LE-4_12.12.2020.cvs")};
+        QTest::newRow("12.2021") << 12 << 2021 << QStringList{};
+    }
     void fileFilter()
     {
+        QFETCH(int, mois);
+        QFETCH(int, annee);
+        QFETCH(QStringList, gardes);
         const QStringList noms{QStringLiteral("LE-3_14.09.2021.cvs"), QStringLiteral("LE-3_14.08.2021.cvs"),
                                QStringLiteral("LE-3_14.08.2020.cvs"), QStringLiteral("LE-1_02.08.2021.cvs"),
-                               QStringLiteral("notes.cvs")};
-        QCOMPARE(fichiersDuMois(noms, 8, 2021),
-                 (QStringList{QStringLiteral("LE-1_02.08.2021.cvs"), QStringLiteral("LE-3_14.08.2021.cvs")}));
-        QCOMPARE(fichiersDuMois(noms, 9, 2021), QStringList{QStringLiteral("LE-3_14.09.2021.cvs")});
+                               QStringLiteral("LE-8_31.10.2021.cvs"), QStringLiteral("LE-2_01.10.2021.cvs"),
+                               QStringLiteral("LE-5_11.11.2021.cvs"), QStringLiteral("LE-2_10.01.2021.cvs"),
+                               QStringLiteral("LE-4_12.12.2020.cvs"), QStringLiteral("notes.cvs")};
+        QCOMPARE(fichiersDuMois(noms, mois, annee), gardes);
+    }
+
+    void monthNames()
+    {
         QCOMPARE(moisDatalog().indexOf(QStringLiteral("Aout")) + 1, 8);
+        QCOMPARE(moisDatalog().indexOf(QStringLiteral("Octobre")) + 1, 10);
     }
 
     void yearsRunToTheClocksYear_data()

@@ -147,6 +147,33 @@ private slots:
         }
     }
 
+    // The month picked in the window lists the days of that month only, for months whose
+    // numbers share a digit (01, 10, 11).
+    void pickedMonthListsItsDays_data()
+    {
+        QTest::addColumn<int>("mois");
+        QTest::addColumn<QStringList>("liste");
+        QTest::newRow("Janvier") << 1 << QStringList{QStringLiteral("LE-6_11.01.2026.cvs")};
+        QTest::newRow("Octobre") << 10 << QStringList{QStringLiteral("LE-6_01.10.2026.cvs")};
+        QTest::newRow("Novembre") << 11 << QStringList{QStringLiteral("LE-6_10.11.2026.cvs")};
+    }
+    void pickedMonthListsItsDays()
+    {
+        QFETCH(int, mois);
+        QFETCH(QStringList, liste);
+        TestEnv env(QDateTime(QDate(2026, 12, 1), QTime(9, 0, 0)));
+        for (const QDate &jour : {QDate(2026, 1, 11), QDate(2026, 10, 1), QDate(2026, 11, 10)})
+            QVERIFY(!jourEnregistre(6, jour, 2, enMarche()).isEmpty());
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        charger(w, mois, QStringLiteral("2026"), liste.first());
+        QCOMPARE(w->Label3->text(), liste.first().mid(5, 10));
+        w->mnuDownloadFiles->trigger();
+        QStringList montres;
+        for (int i = 0; i < w->List1->count(); ++i)
+            montres << w->List1->item(i)->text();
+        QCOMPARE(montres, liste);
+    }
+
     void chooserOrder()
     {
         TestEnv env(QDateTime(QDate(2027, 2, 1), QTime(9, 0, 0)));
