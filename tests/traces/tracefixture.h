@@ -13,6 +13,11 @@
 
 #include <array>
 
+// The white grid of the eight-pane layout: one horizontal line, three vertical ones.
+constexpr int kGridLineY = 2107;
+constexpr std::array<int, 3> kGridLinesX{2335, 4670, 7005};
+constexpr int kDarkBlueFill = 0x800000;
+
 struct TraceFixture {
     TestEnv env;
     Picture pic;

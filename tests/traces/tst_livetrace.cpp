@@ -534,18 +534,18 @@ private slots:
         f.values(4, 200, 0, 0, 0, 0, 0); // traced 400: 1152 twips above the pane's top
         f.trace.TracerPanneauLE(4);
         f.trace.TracerPanneauLE(4);
-        QCOMPARE(f.count(g.x(49), 0, g.x(53), panes::kGridY, kYellow), 0);
+        QCOMPARE(f.count(g.x(49), 0, g.x(53), kGridLineY, kYellow), 0);
         QCOMPARE(f.at(g.x(51) - 1, g.Yo), kYellow); // the rising segment reaches the top edge
         QCOMPARE(f.at(g.x(51) - 7, g.y(200)), kYellow);
-        QCOMPARE(f.at(panes::kGridX[0] + 500, panes::kGridY), int(vb::White));
+        QCOMPARE(f.at(kGridLinesX[0] + 500, kGridLineY), int(vb::White));
 
         // The rest line at a doubled 150 degrees would lie in LE3's pane: not drawn.
         M1.TempRefRepos[6] = 150;
         M1.PhaseLE[6] = 6;
         M1.PhasePrec[6] = 6;
         f.frames(6, 100, 1);
-        QCOMPARE(f.count(4700, 0, 6990, panes::kGridY - 15, kYellow), 0);
-        QCOMPARE(f.count(4700, 0, 6990, panes::kGridY - 15, kWhite), 0);
+        QCOMPARE(f.count(4700, 0, 6990, kGridLineY - 15, kYellow), 0);
+        QCOMPARE(f.count(4700, 0, 6990, kGridLineY - 15, kWhite), 0);
     }
 
     // Mend: an image that cannot be written is reported once and the handling goes on.

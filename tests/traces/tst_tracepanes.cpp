@@ -39,11 +39,33 @@ private slots:
         QCOMPARE(int(M1.LEEcran), picked);
     }
 
+    // Where each LE traces: origins 8 twips right of the grid lines but for LE4 and LE8,
+    // the lower row from y 2115; LE1 alone over the whole picture at twice the scale.
+    void paneOrigins_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<QList<int>>("pane"); // Xo, Yo, Pas, EchelleY, Largeur, PosTraceMax
+        const QList<int> xo{0, 2343, 4678, 7005};
+        for (int le = 0; le < 8; ++le)
+            QTest::addRow("LE%d", le + 1) << le << false << QList<int>{xo[le % 4], le < 4 ? 0 : 2115, 7, 8, 2335, 330};
+        QTest::newRow("LE1 single screen") << 0 << true << QList<int>{0, 0, 7, 16, 9300, 1320};
+        QTest::newRow("LE2 has no single screen") << 1 << true << QList<int>{2343, 0, 7, 8, 2335, 330};
+    }
+    void paneOrigins()
+    {
+        QFETCH(int, le);
+        QFETCH(bool, single);
+        QFETCH(QList<int>, pane);
+        const panes::PanneauTrace g = panes::panneauTrace(le, single);
+        QCOMPARE((QList<int>{g.Xo, g.Yo, g.Pas, g.EchelleY, g.Largeur, g.PosTraceMax}), pane);
+    }
+
     void gridIsWhiteAndOnlyInEightPanes()
     {
         TraceFixture f;
-        QCOMPARE(f.at(1000, panes::kGridY), int(vb::White));
-        for (int x : panes::kGridX) {
+        QCOMPARE(f.at(1000, kGridLineY), int(vb::White));
+        for (int x : kGridLinesX) {
             QCOMPARE(f.at(x, 1000), int(vb::White));
             QCOMPARE(f.at(x, 3000), int(vb::White));
         }
@@ -51,7 +73,7 @@ private slots:
 
         f.menu.mnuMonoEcran->trigger();
         f.panes.Timer71_Timer();
-        QCOMPARE(f.at(1000, panes::kGridY), int(vb::Black));
+        QCOMPARE(f.at(1000, kGridLineY), int(vb::Black));
         QCOMPARE(f.at(4670, 1000), int(vb::Black));
         M1.LEEcran = 2;
         f.panes.ColorRetard();
@@ -76,7 +98,7 @@ private slots:
         QCOMPARE(f.at(4600, 1000), int(vb::Red));
         QCOMPARE(f.at(5500, 2000), int(vb::Black));
         QCOMPARE(f.at(5500, 2300), int(vb::Red));
-        QCOMPARE(f.at(5500, panes::kGridY), int(vb::White));
+        QCOMPARE(f.at(5500, kGridLineY), int(vb::White));
 
         // No pane: nothing cleared, the grid drawn all the same.
         f.pic.box(0, 0, 9340, 4214, vb::Red, true);
@@ -95,7 +117,7 @@ private slots:
         f.menu.mnuFrozen->setChecked(true);
         M1.PosTrace[5] = 90;
         f.menu.mnuClearScreen->trigger();
-        QCOMPARE(f.at(3000, 3000), int(panes::kDarkBlue));
+        QCOMPARE(f.at(3000, 3000), kDarkBlueFill);
         QCOMPARE(f.at(3000, 1000), int(vb::Black));
         QCOMPARE(M1.PosTrace[5], 1);
         QVERIFY(!f.menu.mnuFrozen->isChecked());
@@ -125,8 +147,8 @@ private slots:
         M1.TraceFigee[3] = 1;
         M1.FigerTrace = 1;
         f.menu.mnuClearScreenAll->trigger();
-        QCOMPARE(f.at(100, 100), int(panes::kDarkBlue));
-        QCOMPARE(f.at(9000, 4200), int(panes::kDarkBlue));
+        QCOMPARE(f.at(100, 100), kDarkBlueFill);
+        QCOMPARE(f.at(9000, 4200), kDarkBlueFill);
         QCOMPARE(f.at(4670, 3000), int(vb::White));
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(M1.PosTrace[i], 1);
@@ -218,8 +240,8 @@ private slots:
         QCOMPARE(f.menu.mnuMonoEcran->isChecked(), single);
         QCOMPARE(f.menu.mnuMultiEcran->isChecked(), !single);
         QCOMPARE(f.panes.singleScreen(), single);
-        QCOMPARE(f.at(1000, 1000), int(panes::kDarkBlue));
-        QCOMPARE(f.at(2335, 1000), int(single ? panes::kDarkBlue : vb::White));
+        QCOMPARE(f.at(1000, 1000), kDarkBlueFill);
+        QCOMPARE(f.at(2335, 1000), int(single ? kDarkBlueFill : vb::White));
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(M1.PosTrace[i], 1);
             QCOMPARE(int(M1.TraceFigee[i]), 0);
