@@ -112,7 +112,7 @@ private slots:
         // The first check finds every link valid: nothing is closed, the chain ends.
         log->Timer57_Timer();
         for (int j = 0; j < 8; ++j) {
-            QCOMPARE(log->List3->item(j)->text(), ports::linkCheckLine(123, true, j + 1, false));
+            QCOMPARE(log->List3->item(j)->text(), QStringLiteral(" 123   COM(i) = 1   LE-%1   ").arg(j + 1));
             QVERIFY(log->comPort(j).portOpen());
         }
         QVERIFY(!log->Timer58.isActive());
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(port.portOpen()); // given up, left as it was
         QVERIFY(!log->Timer58.isActive());
         QVERIFY(!forms().get<ConfigurationRS232>()->Check1[2]->isChecked());
-        QCOMPARE(log->List3->item(2)->text(), ports::linkCheckLine(0, false, 3, true));
+        QCOMPARE(log->List3->item(2)->text(), QStringLiteral(" 000   COM(i) = 0   LE-3    <---  ? "));
         QCOMPARE(room.sim(2).replyCount(), 0);
         // LE1 was answered all along.
         const int before = room.sim(0).replyCount();
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(int(M1.IdentTrameLE[6]), 123);
         log->Timer59_Timer();
         log->Timer57_Timer();
-        QCOMPARE(log->List3->item(6)->text(), ports::linkCheckLine(123, true, 7, false));
+        QCOMPARE(log->List3->item(6)->text(), QStringLiteral(" 123   COM(i) = 1   LE-7   "));
         QVERIFY(log->comPort(6).portOpen());
         QVERIFY(!log->Timer58.isActive());
         const int before = room.sim(6).replyCount();

@@ -38,6 +38,19 @@ constexpr int kRestSteps = 30; // frames of phase 6 after a stop
 constexpr std::uint32_t kYellow = 0x00FFFF;
 constexpr std::uint32_t kRestGrey = 0x575757;
 
+// The pane of LE index j, in twips: four columns from x 0, 2343, 4678 and 7005, 2335 wide,
+// two rows of 2107.
+panes::Rect paneOf(int j)
+{
+    constexpr std::array<int, 4> kLeft{0, 2343, 4678, 7005};
+    const int x = kLeft.at(std::size_t(j % 4));
+    const int y = j < 4 ? 0 : 2107;
+    return {x, y, x + 2335, y + 2107};
+}
+
+// The file the trace picture is saved to for LE index j: the data folder's Img\LE<n>-0000.bmp.
+QString imageFile(int j) { return M1.CheminDossier + QStringLiteral("\\Img\\LE%1-0000.bmp").arg(j + 1); }
+
 // Pixels of the colour inside the twip rectangle.
 int countIn(const Picture *pic, const panes::Rect &r, std::uint32_t color)
 {
@@ -51,7 +64,7 @@ int countIn(const Picture *pic, const panes::Rect &r, std::uint32_t color)
 // ... inside the pane of LE index j, its edges left out.
 int countInPane(const Picture *pic, int j, std::uint32_t color)
 {
-    const panes::Rect r = panes::clearRect(j);
+    const panes::Rect r = paneOf(j);
     return countIn(pic, {r.x1 + 30, r.y1 + 30, r.x2 - 30, r.y2 - 30}, color);
 }
 
@@ -153,7 +166,7 @@ class TracesEndToEndTest : public QObject {
         for (int n : les) {
             if (fromPaneMenu.contains(n)) {
                 // A left click on the LE's pane, then "Stop LE" of the menu it opens.
-                const panes::Rect r = panes::clearRect(n - 1);
+                const panes::Rect r = paneOf(n - 1);
                 QVERIFY(tracePanes().Picture13_MouseDown(1, 0, r.x1 + 500, r.y1 + 500));
                 log->mnuStopLEx->trigger();
             } else {
@@ -239,7 +252,7 @@ private slots:
             QVERIFY2(countInPane(pic, j, kYellow) > 20, qPrintable(what)); // MAT, marks, rest line
             QVERIFY2(countInPane(pic, j, kRestGrey) > 20, qPrintable(what)); // the rest band
             QVERIFY2(countInPane(pic, j, 0xFF00FF) > 5, qPrintable(what)); // LPC
-            const QString file = drivec::toLocal(LiveTrace::imagePath(j));
+            const QString file = drivec::toLocal(imageFile(j));
             QVERIFY2(QFile::exists(file), qPrintable(file));
             const QImage saved(file);
             QCOMPARE(saved.size(), pic->image().size());
@@ -266,9 +279,9 @@ private slots:
             return;
 
         // The rest band runs down into the lower row; no grid line, only traces crossing it.
-        QVERIFY(countIn(pic, {0, panes::kGridY + 30, panes::kWidth, panes::kHeight - 30}, kRestGrey) > 20);
-        QVERIFY(countIn(pic, {panes::kGridX[1], 0, panes::kGridX[1], panes::kHeight}, vb::White) < 20);
-        QVERIFY(QFile::exists(drivec::toLocal(LiveTrace::imagePath(0))));
+        QVERIFY(countIn(pic, {0, 2107 + 30, 9340, 4215 - 30}, kRestGrey) > 20);
+        QVERIFY(countIn(pic, {4670, 0, 4670, 4215}, vb::White) < 20);
+        QVERIFY(QFile::exists(drivec::toLocal(imageFile(0))));
         shoot(log, QStringLiteral("traces-single-screen.png"));
     }
 
@@ -288,7 +301,7 @@ private slots:
         int reports = 0;
         for (int k = 0; k < log->List4->count(); ++k)
             reports += log->List4->item(k)->text()
-                == QStringLiteral("LE2  Trace image not saved: ") + LiveTrace::imagePath(1);
+                == QStringLiteral("LE2  Trace image not saved: ") + imageFile(1);
         QCOMPARE(reports, 1);
         const int replies = sims[1]->replyCount();
         QTRY_VERIFY_WITH_TIMEOUT(sims[1]->replyCount() > replies + 3, kWaitMs);

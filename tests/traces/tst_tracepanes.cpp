@@ -3,6 +3,7 @@
 #include "testmain.h"
 #include "tracefixture.h"
 
+#include <QRect>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -78,6 +79,48 @@ private slots:
         M1.LEEcran = 2;
         f.panes.ColorRetard();
         QCOMPARE(f.at(4670, 1000), int(vb::Black));
+    }
+
+    // Each pane's clear rectangle, edges included: the upper row to y 2107, the lower row
+    // from it; LE5's stops at the grid line, the others reach 8 twips past theirs.
+    void clearOfEachPane_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<QRect>("area"); // left, top, right, bottom in twips
+        const std::array<std::array<int, 4>, 8> rects{{{0, 0, 2343, 2107},
+                                                       {2343, 0, 4678, 2107},
+                                                       {4678, 0, 7013, 2107},
+                                                       {7005, 0, 9340, 2107},
+                                                       {0, 2107, 2335, 4214},
+                                                       {2343, 2107, 4678, 4214},
+                                                       {4678, 2107, 7013, 4214},
+                                                       {7005, 2107, 9340, 4214}}};
+        for (int le = 0; le < 8; ++le) {
+            const auto &r = rects[std::size_t(le)];
+            QTest::addRow("LE%d", le + 1) << le << QRect(QPoint(r[0], r[1]), QPoint(r[2], r[3]));
+        }
+    }
+    void clearOfEachPane()
+    {
+        QFETCH(int, le);
+        QFETCH(QRect, area);
+        TraceFixture f;
+        f.pic.box(0, 0, 9340, 4214, vb::Red, true);
+        M1.LEEcran = u8(le);
+        f.panes.ColorRetard();
+        for (const QPoint &p : {area.topLeft() + QPoint(60, 60), area.bottomRight() - QPoint(60, 60),
+                                QPoint(area.left() + 60, area.bottom() - 60), QPoint(area.right() - 60, area.top() + 60)})
+            QCOMPARE(f.at(p.x(), p.y()), int(vb::Black));
+        const int midX = area.center().x();
+        const int midY = area.center().y();
+        if (area.left() > 0)
+            QCOMPARE(f.at(area.left() - 75, midY), int(vb::Red));
+        if (area.right() < 9340)
+            QCOMPARE(f.at(area.right() + 75, midY), int(vb::Red));
+        if (area.top() > 0)
+            QCOMPARE(f.at(midX, area.top() - 75), int(vb::Red));
+        if (area.bottom() < 4214)
+            QCOMPARE(f.at(midX, area.bottom() + 75), int(vb::Red));
     }
 
     void colorRetardClearsOnlyThePickedPane()
