@@ -265,7 +265,7 @@ private slots:
         setEndProgram({});
         QCOMPARE(ScheduleRig::bytes(ScheduleRig::local(kPositionFile)), QByteArray(" 600 \r\n 120 \r\n\r\n\r\n\r\n\r\n"));
         for (int j = 0; j < 8; ++j)
-            QVERIFY(QFileInfo(ScheduleRig::image(QStringLiteral("03.07.2026") + SelectionStart::suffixeImage(j))).isFile() == (j != 3));
+            QVERIFY(QFileInfo(ScheduleRig::image(QStringLiteral("03.07.2026_0%1.bmp").arg(j + 2))).isFile() == (j != 3));
         QCOMPARE(reportsIn(log->List4, QStringLiteral("03.07.2026_05.bmp")), 1);
         QVERIFY(!rig.w->isVisible());
         QVERIFY(!rig.w->Timer2.isActive());
