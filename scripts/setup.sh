@@ -5,7 +5,7 @@
 # header a file compiles in a third of GCC's time). scripts/run builds only the program and
 # the simulator in it; scripts/test later adds the tests and benchmarks to the same tree.
 # ORBELA_DEBUG_BUILD=1 makes scripts/run, scripts/demo and the screenshots use a developer's
-# GCC RelWithDebInfo tree in build/ instead; ORBELA_BUILD_DIR names another folder for it.
+# GCC RelWithDebInfo tree in build/ instead; ORBELA_BUILD_DIR puts their tree in another folder.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
