@@ -189,7 +189,8 @@ bool Coefficients::closingStep()
             table[std::size_t(j)][std::size_t(row)] = text;
             M1.CoefLE[std::size_t(row)][std::size_t(j)] = text;
         }
-    if (!textfile::writeWhole(calibration::localPath(), calibration::fileLines(table)))
+    const bool written = textfile::writeWhole(calibration::localPath(), calibration::fileLines(table));
+    if (textfile::failureToTell(calibration::localPath(), written))
         Dialogs::instance().warn(QStringLiteral("The calibration factors could not be saved to Coefficients2.ini. "
                                                 "They apply until the program ends."),
                                  QStringLiteral(" Warning!"));

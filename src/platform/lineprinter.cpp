@@ -1,5 +1,8 @@
 #include "platform/lineprinter.h"
 
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QPainter>
@@ -34,6 +37,14 @@ bool printOnePage(QPrinter &printer, const QStringList &lines)
 
 LinePrinter &LinePrinter::instance() { return *current; }
 void LinePrinter::install(LinePrinter *printer) { current = printer ? printer : &systemPrinter; }
+
+bool printAndTell(const QList<QStringList> &pages, const QString &docName, const QString &title)
+{
+    const QString error = LinePrinter::instance().printPages(pages, docName);
+    if (textfile::failureToTell(QStringLiteral("printer"), error.isEmpty()))
+        Dialogs::instance().warn(error, title);
+    return error.isEmpty();
+}
 
 QString SystemLinePrinter::printPages(const QList<QStringList> &pages, const QString &docName)
 {

@@ -198,7 +198,8 @@ void ConfigurationRS232::Command1_Click()
         M1.PortCOMActif[jj] = Check1[jj]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         table[jj] = {M1.PortCOMTexte[jj], M1.PortCOMActif[jj]};
     }
-    if (!textfile::writeWhole(porttable::localPath(), porttable::lines(table)))
+    const bool written = textfile::writeWhole(porttable::localPath(), porttable::lines(table));
+    if (textfile::failureToTell(porttable::localPath(), written))
         Dialogs::instance().warn(QStringLiteral("The port table could not be saved to ParamComx2.ini; "
                                                 "the ports are set as shown, but the next start will not know them."),
                                  QStringLiteral(" Warning! "));
