@@ -48,6 +48,11 @@ std::optional<QString> refus(const QString &h1, const QString &h2, const std::ar
         virgule = virgule || deuxChiffres(h).contains(kVirgule);
     if (virgule)
         return QStringLiteral("No comma in H1, H2 or the START and STOP times.");
+    bool horsFichier = !textfile::fits1252(h1) || !textfile::fits1252(h2);
+    for (const QString &h : heures)
+        horsFichier = horsFichier || !textfile::fits1252(deuxChiffres(h));
+    if (horsFichier)
+        return QStringLiteral("H1, H2 and the START and STOP times hold characters that Level.LFC3b.ini cannot hold.");
     return std::nullopt;
 }
 

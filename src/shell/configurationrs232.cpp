@@ -176,7 +176,8 @@ void ConfigurationRS232::Timer2_Timer()
     if (warning_)
         return;
     for (QLineEdit *t : Text1) {
-        if (settingsfile::leadingNumber(t->text()) <= porttable::kHighestPort)
+        // A character the file cannot hold makes no port number either.
+        if (settingsfile::leadingNumber(t->text()) <= porttable::kHighestPort && textfile::fits1252(t->text()))
             continue;
         Timer2.stop();
         warning_ = true;

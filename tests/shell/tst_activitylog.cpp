@@ -7,6 +7,7 @@
 #include "platform/lineprinter.h"
 #include "shell/log.h"
 #include "state/module1.h"
+#include "diskfull.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -104,6 +105,38 @@ private slots:
         QVERIFY(QDir().rmdir(cheminHisto()));
         QVERIFY(WriteHisto());
         QCOMPARE(log->List4->count(), 1);
+    }
+
+    // Mend: a line cut by a full disk stayed in the log, and the next line, reported as
+    // written, was glued to it ("  14:05:09    03.07.  14:05:09    03.07.2026 ..."). The log
+    // holds whole lines only; the loss is told once, until a line is written again.
+    void fullDiskLeavesWholeLinesAndTellsOnce()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        QVERIFY(drivec::makeFolder(QStringLiteral("C:\\Lamps")));
+        M1.CheminDossier = QStringLiteral("C:\\Lamps");
+        M1.HeureDuJour = QStringLiteral("14:05:09");
+        M1.DateDuJour = QStringLiteral("03.07.2026");
+        M1.CodeHisto = QStringLiteral("0");
+        M1.TexteHisto = QStringLiteral("LE4  On LE ");
+        QVERIFY(WriteHisto());
+        const QByteArray first = "  14:05:09    03.07.2026    000    LE4  On LE \r\n";
+        QCOMPARE(fileBytes(cheminHisto()), first);
+        const int before = log->List4->count();
+        {
+            DiskFull full(first.size() + 20);
+            M1.TexteHisto = QStringLiteral("LE5  Off LE ");
+            QVERIFY(!WriteHisto());
+            M1.TexteHisto = QStringLiteral("LE6  Off LE ");
+            QVERIFY(!WriteHisto());
+        }
+        QCOMPARE(fileBytes(cheminHisto()), first);
+        M1.TexteHisto = QStringLiteral("LE5  Off LE ");
+        QVERIFY(WriteHisto());
+        QCOMPARE(fileBytes(cheminHisto()), first + "  14:05:09    03.07.2026    000    LE5  Off LE \r\n");
+        QCOMPARE(log->List4->count(), before + 1);
+        QCOMPARE(log->List4->item(before)->text(), QStringLiteral(" Activity log not written: LE5  Off LE "));
     }
 
     void pages_data()
