@@ -4,6 +4,7 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
@@ -32,6 +33,15 @@ bool printOnePage(QPrinter &printer, const QStringList &lines)
     for (int i = 0; i < lines.size(); ++i)
         p.drawText(QPoint(0, i * lineHeight + ascent), lines[i]);
     return p.end();
+}
+// The PDF engine does not see a write that failed: a document is whole when it ends in its
+// end-of-file mark.
+bool wholePdf(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 8 || !f.seek(f.size() - 8))
+        return false;
+    return f.read(8).contains("%%EOF");
 }
 } // namespace
 
@@ -70,8 +80,10 @@ QString PdfLinePrinter::printPages(const QList<QStringList> &pages, const QStrin
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setDocName(docName);
-        if (!printOnePage(printer, page))
+        if (!printOnePage(printer, page) || !wholePdf(file)) {
+            QFile::remove(file);
             return QStringLiteral("%1 could not be written.").arg(file);
+        }
         files << file;
         documents << page;
         docNames << docName;
