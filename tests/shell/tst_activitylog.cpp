@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,6 +232,37 @@ private slots:
         QCOMPARE(M1.NbLignesHisto, 0);
         QCoreApplication::processEvents();
         QVERIFY(!forms().isLoaded<FenQuestion>());
+    }
+
+    // Mend: a log that could not be emptied was shown as emptied (list cleared, count 0).
+    // It keeps both, and the failure is told once until the log is written again.
+    void readOnlyLogNotEmptiedKeepsTheListAndTellsOnce()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        M1.TexteHisto = QStringLiteral("a");
+        QVERIFY(WriteHisto());
+        const QByteArray before = fileBytes(cheminHisto());
+        M1.NbLignesHisto = 12;
+        QListWidget viewerList;
+        viewerList.addItems({QStringLiteral("h1"), QStringLiteral("a")});
+        const int lines = log->List4->count();
+        {
+            ReadOnlyFolder readOnly(QFileInfo(cheminHisto()).path());
+            QVERIFY(readOnly.holds());
+            for (int k = 0; k < 2; ++k) {
+                auto *q = forms().get<FenQuestion>();
+                q->Label1->setText(kQuestionEffacer);
+                q->ListeHisto = &viewerList;
+                q->repondreOui();
+            }
+        }
+        QCOMPARE(fileBytes(cheminHisto()), before);
+        QCOMPARE(viewerList.count(), 2);
+        QCOMPARE(M1.NbLignesHisto, 12);
+        QCOMPARE(log->List4->count(), lines + 1);
+        QCOMPARE(log->List4->item(lines)->text(),
+                 QStringLiteral(" Activity log not written: Histo.txt could not be emptied"));
     }
 
     void emptyingAMissingLogCreatesIt()
