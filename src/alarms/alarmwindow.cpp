@@ -163,10 +163,10 @@ void report(const Report &r)
 
 bool save(const QString &name, const SettingsWriter &w)
 {
-    if (w.save(datafolder::localFile(name)))
-        return true;
-    addErrorLine(QStringLiteral("Settings file cannot be written: ") + datafolder::filePath(name));
-    return false;
+    const bool written = w.save(datafolder::localFile(name));
+    if (textfile::failureToTell(datafolder::localFile(name), written))
+        addErrorLine(QStringLiteral("Settings file cannot be written: ") + datafolder::filePath(name));
+    return written;
 }
 
 std::optional<int> firstInteger(const QString &name)
@@ -183,13 +183,11 @@ std::optional<int> firstInteger(const QString &name)
 
 bool writeDialogue()
 {
-    static bool failureSaid = false;
     const QString path = QStringLiteral("C:\\WINDOWS\\Dialogue.txt");
     const bool written = drivec::makeFolder(QStringLiteral("C:\\WINDOWS")) &&
                          textfile::writeWhole(drivec::toLocal(path), {QStringLiteral("\"\"")});
-    if (!written && !failureSaid)
+    if (textfile::failureToTell(drivec::toLocal(path), written))
         addErrorLine(QStringLiteral("File cannot be written: ") + path);
-    failureSaid = !written;
     return written;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/picture.h"
+#include "platform/textfile.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/tracepanes.h"
 #include "state/module1.h"
@@ -328,10 +329,12 @@ void LiveTrace::TracerPanneauLE(int le)
         pic->line(x, g.Yo, x, g.Yo + 5 * e, kYellow);
         s.text(x - 20 * pas, g.Yo + 10 * e, s.number(phase), kYellow);
         if (phase == 6) {
-            // The reply has gone already: a picture that cannot be saved is reported, and
-            // the change is recorded all the same so the next frame does not try again.
+            // The reply has gone already: a picture that cannot be saved is reported (once
+            // until one is saved there again), and the change is recorded all the same so
+            // the next frame does not try again.
             const QString path = imagePath(le);
-            if (!pic->saveBmp(drivec::toLocal(path))) {
+            const QString local = drivec::toLocal(path);
+            if (textfile::failureToTell(local, pic->saveBmp(local))) {
                 const QString line = QStringLiteral("LE") + QString::number(n) + QStringLiteral("  Trace image not saved: ") + path;
                 if (sources_.reportError)
                     sources_.reportError(line);

@@ -9,6 +9,7 @@
 #include "shell/datafolder.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
+#include "shell/quit.h"
 #include "shell/settingsfile.h"
 #include "shell/texttables.h"
 #include "shell/windowplace.h"
@@ -181,6 +182,17 @@ bool Coefficients::closingStep()
     if (Timer1.isActive())
         Timer1_Timer();
     Timer1.stop();
+    // A factor the file cannot hold would come back changed: the window stays, as typed.
+    for (int j = 0; j < kLECount; ++j)
+        for (const QLineEdit *t : column(j))
+            if (!textfile::fits1252(t->text())) {
+                Dialogs::instance().warn(QStringLiteral("A calibration factor holds characters that Coefficients2.ini "
+                                                        "cannot hold. Nothing was saved."),
+                                         QStringLiteral(" Warning!"));
+                if (!quitInProgress())
+                    show();
+                return false;
+            }
     Timer2.stop();
     calibration::Table table;
     for (int j = 0; j < kLECount; ++j)
@@ -189,7 +201,8 @@ bool Coefficients::closingStep()
             table[std::size_t(j)][std::size_t(row)] = text;
             M1.CoefLE[std::size_t(row)][std::size_t(j)] = text;
         }
-    if (!textfile::writeWhole(calibration::localPath(), calibration::fileLines(table)))
+    const bool written = textfile::writeWhole(calibration::localPath(), calibration::fileLines(table));
+    if (textfile::failureToTell(calibration::localPath(), written))
         Dialogs::instance().warn(QStringLiteral("The calibration factors could not be saved to Coefficients2.ini. "
                                                 "They apply until the program ends."),
                                  QStringLiteral(" Warning!"));

@@ -352,11 +352,8 @@ void EspionStart::PrintList1_Click()
     const QList<QStringList> pages = espion::pagesImpression(lignes(), fr);
     const QString document = fr ? QStringLiteral("Impression Debugger - Stamp") : QStringLiteral("Print Debugger - Stamp");
     for (const QStringList &page : pages) {
-        const QString erreur = LinePrinter::instance().printPages({page}, document);
-        if (!erreur.isEmpty()) {
-            Dialogs::instance().warn(erreur, QStringLiteral(" Warning"));
+        if (!printAndTell({page}, document, QStringLiteral(" Warning")))
             return;
-        }
         // The window's timer and the frames go on between the pages.
         QCoreApplication::processEvents();
     }

@@ -5,6 +5,7 @@
 #include "maintenance/saisie.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/textfile.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/datafolder.h"
@@ -247,7 +248,8 @@ void KorvaParameters::WriteConfHdd_Click()
     std::array<QString, 32> table;
     for (std::size_t i = 0; i < 32; ++i)
         table[i] = Label59[32 + i]->text();
-    if (!startupfiles::writeParamSt(datafolder::localFile(kParamSt), table))
+    const bool written = startupfiles::writeParamSt(datafolder::localFile(kParamSt), table);
+    if (textfile::failureToTell(datafolder::localFile(kParamSt), written))
         Dialogs::instance().warn(QStringLiteral("Settings file cannot be written: ") + datafolder::filePath(kParamSt) +
                                      QStringLiteral(". The settings were not stored."),
                                  QStringLiteral(" Warning!"));

@@ -4,6 +4,7 @@
 #include "platform/secrethash.h"
 #include "platform/textfile.h"
 #include "shell/datafolder.h"
+#include "shell/log.h"
 #include "shell/settingsfile.h"
 
 #include <QFile>
@@ -47,7 +48,8 @@ Codes load()
     // the file cannot be written (it is tried again at the next loading).
     const QByteArray content = defaultFile();
     drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32"));
-    textfile::writeBytes(local, content);
+    if (textfile::failureToTell(local, textfile::writeBytes(local, content)))
+        reportInRed(QStringLiteral("Settings file cannot be written: ") + codesFile());
     return parse(SettingsReader(textfile::decode1252(content).split(QStringLiteral("\r\n"))));
 }
 

@@ -1,6 +1,10 @@
 #include "platform/lineprinter.h"
 
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
@@ -30,10 +34,27 @@ bool printOnePage(QPrinter &printer, const QStringList &lines)
         p.drawText(QPoint(0, i * lineHeight + ascent), lines[i]);
     return p.end();
 }
+// The PDF engine does not see a write that failed: a document is whole when it ends in its
+// end-of-file mark.
+bool wholePdf(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 8 || !f.seek(f.size() - 8))
+        return false;
+    return f.read(8).contains("%%EOF");
+}
 } // namespace
 
 LinePrinter &LinePrinter::instance() { return *current; }
 void LinePrinter::install(LinePrinter *printer) { current = printer ? printer : &systemPrinter; }
+
+bool printAndTell(const QList<QStringList> &pages, const QString &docName, const QString &title)
+{
+    const QString error = LinePrinter::instance().printPages(pages, docName);
+    if (textfile::failureToTell(QStringLiteral("printer"), error.isEmpty()))
+        Dialogs::instance().warn(error, title);
+    return error.isEmpty();
+}
 
 QString SystemLinePrinter::printPages(const QList<QStringList> &pages, const QString &docName)
 {
@@ -59,8 +80,10 @@ QString PdfLinePrinter::printPages(const QList<QStringList> &pages, const QStrin
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setDocName(docName);
-        if (!printOnePage(printer, page))
+        if (!printOnePage(printer, page) || !wholePdf(file)) {
+            QFile::remove(file);
             return QStringLiteral("%1 could not be written.").arg(file);
+        }
         files << file;
         documents << page;
         docNames << docName;

@@ -16,6 +16,10 @@ public:
     static void install(LinePrinter *printer);
 };
 
+// Prints on the installed printer; a failure is told in a message box with the given title,
+// once until a print succeeds again. False when the pages were not all printed.
+bool printAndTell(const QList<QStringList> &pages, const QString &docName, const QString &title);
+
 // The system's default printer.
 class SystemLinePrinter : public LinePrinter {
 public:

@@ -1,8 +1,10 @@
 #include "platform/picture.h"
 
 #include "platform/colors.h"
+#include "platform/textfile.h"
 #include "platform/twips.h"
 
+#include <QBuffer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVarLengthArray>
@@ -274,7 +276,14 @@ void Picture::print(const QString &text, bool newLine)
     }
 }
 
-bool Picture::saveBmp(const QString &localPath) const { return image().save(localPath, "BMP"); }
+bool Picture::saveBmp(const QString &localPath) const
+{
+    // Encoded first and written whole: a full disk is then a failed save, and never leaves
+    // a cut image in place of the old one.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && image().save(&buffer, "BMP") && textfile::writeBytes(localPath, bytes);
+}
 
 bool Picture::loadBmp(const QString &localPath)
 {

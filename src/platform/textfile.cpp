@@ -1,10 +1,12 @@
 #include "platform/textfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 
 #include <cstring>
+#include <set>
 
 namespace textfile {
 
@@ -14,6 +16,17 @@ constexpr char16_t k1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The byte of one UTF-16 unit in Windows-1252, or -1 when the code page has none.
+int byte1252(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u >= 0x80 && u < 0xA0 && k1252High[u - 0x80] == 0))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (k1252High[i] == u)
+            return 0x80 + i;
+    return -1;
+}
 } // namespace
 
 QByteArray encode1252(const QString &text)
@@ -21,20 +34,18 @@ QByteArray encode1252(const QString &text)
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u >= 0x80 && u < 0xA0 && k1252High[u - 0x80] == 0)) {
-            out.append(char(u));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i)
-            if (k1252High[i] == u) {
-                mapped = char(0x80 + i);
-                break;
-            }
-        out.append(mapped);
+        const int b = byte1252(c.unicode());
+        out.append(b < 0 ? '?' : char(b));
     }
     return out;
+}
+
+bool fits1252(QStringView text)
+{
+    for (QChar c : text)
+        if (byte1252(c.unicode()) < 0)
+            return false;
+    return true;
 }
 
 QString decode1252(const QByteArray &bytes)
@@ -131,15 +142,50 @@ bool writeBytes(const QString &localPath, const QByteArray &bytes)
     return f.commit();
 }
 
-bool appendLine(const QString &localPath, const QString &line)
+bool appendLines(const QString &localPath, const QStringList &lines)
 {
+    const bool fresh = !QFileInfo(localPath).isFile();
+    QByteArray bytes;
+    for (const QString &l : lines)
+        bytes += encode1252(l) + "\r\n";
     QFile f(localPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (fresh && QFileInfo(localPath).isFile())
+            QFile::remove(localPath);
         return false;
-    const QByteArray bytes = encode1252(line) + "\r\n";
-    const bool ok = f.write(bytes) == bytes.size();
+    }
+    const qint64 before = f.size();
+    bool ok = f.write(bytes) == bytes.size();
+    ok = f.flush() && ok;
     f.close();
-    return ok && f.error() == QFileDevice::NoError;
+    ok = ok && f.error() == QFileDevice::NoError;
+    if (!ok) {
+        // No cut line stays behind for the next one to be glued to.
+        if (fresh)
+            QFile::remove(localPath);
+        else
+            QFile::resize(localPath, before);
+    }
+    return ok;
+}
+
+bool appendLine(const QString &localPath, const QString &line) { return appendLines(localPath, {line}); }
+
+namespace {
+std::set<QString> &failing()
+{
+    static std::set<QString> files;
+    return files;
+}
+} // namespace
+
+bool failureToTell(const QString &what, bool written)
+{
+    if (written) {
+        failing().erase(what);
+        return false;
+    }
+    return failing().insert(what).second;
 }
 
 } // namespace textfile

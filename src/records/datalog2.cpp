@@ -391,7 +391,8 @@ void Datalog2::DatalogActivation_Click()
     Label2->setText(QStringLiteral("Watting..."));
     CochesDatalog[j] = coches();
     const QString chemin = cheminChoix(leFenetre_);
-    if (!textfile::writeWhole(drivec::toLocal(chemin), datalog::lignesCoches(CochesDatalog[j])))
+    const QString local = drivec::toLocal(chemin);
+    if (textfile::failureToTell(local, textfile::writeWhole(local, datalog::lignesCoches(CochesDatalog[j]))))
         ajouterErreur(QStringLiteral(" Datalogger choices not written: ") + chemin);
     M1.CompteurEnreg = 0;
     setBackColor(DatalogActivation, kActif);

@@ -4,8 +4,6 @@
 #include "platform/textfile.h"
 #include "shell/settingsfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace datalog {
 
@@ -143,31 +141,6 @@ Coches lireCoches(const QStringList &lignes)
     return coches;
 }
 
-bool ajouterLignes(const QString &localPath, const QStringList &lignes)
-{
-    const bool nouveau = !QFileInfo(localPath).isFile();
-    QByteArray bytes;
-    for (const QString &l : lignes)
-        bytes += textfile::encode1252(l) + "\r\n";
-    QFile f(localPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        if (nouveau && QFileInfo(localPath).isFile())
-            QFile::remove(localPath);
-        return false;
-    }
-    const qint64 avant = f.size();
-    bool ok = f.write(bytes) == bytes.size();
-    ok = f.flush() && ok;
-    f.close();
-    ok = ok && f.error() == QFileDevice::NoError;
-    if (!ok) {
-        // No part-written line stays behind: every line keeps its items.
-        if (nouveau)
-            QFile::remove(localPath);
-        else
-            QFile::resize(localPath, avant);
-    }
-    return ok;
-}
+bool ajouterLignes(const QString &localPath, const QStringList &lignes) { return textfile::appendLines(localPath, lignes); }
 
 } // namespace datalog

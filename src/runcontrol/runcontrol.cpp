@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 #include "runcontrol/runtexts.h"
 #include "shell/activitylog.h"
+#include "shell/datafolder.h"
 #include "shell/log.h"
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
@@ -46,6 +47,18 @@ enum RangParam { kRangZ1 = 13, kRangZ2 = 12, kRangZ3 = 11, kRangTempRepos = 7, k
 QString cheminDonnees(const char *fichier)
 {
     return drivec::toLocal(M1.CheminDossier + QStringLiteral("\\") + QString::fromLatin1(fichier));
+}
+
+// Rewrites a settings file of the data folder; a failure is told once in the error list,
+// until the file is written again.
+bool ecrireFichierDonnees(const char *fichier, const QStringList &lignes)
+{
+    const QString chemin = cheminDonnees(fichier);
+    const bool ecrit = textfile::writeWhole(chemin, lignes);
+    if (textfile::failureToTell(chemin, ecrit))
+        reportInRed(QStringLiteral("Settings file cannot be written: ") +
+                    datafolder::filePath(QString::fromLatin1(fichier)));
+    return ecrit;
 }
 
 void ligneHisto(const QString &texte)
@@ -402,10 +415,7 @@ void RunControl::StopLERoutine(int LE)
     ecrireStartHalogen(QStringLiteral("0"));
 }
 
-void RunControl::ecrireStartHalogen(const QString &valeur)
-{
-    textfile::writeWhole(cheminDonnees("StartHalogen.ini"), {valeur});
-}
+void RunControl::ecrireStartHalogen(const QString &valeur) { ecrireFichierDonnees("StartHalogen.ini", {valeur}); }
 
 // ---- Transfer note ----
 
@@ -521,43 +531,48 @@ void RunControl::VScroll1_Change()
     setBackColor(log_->PWIndividuel, kButtonFace);
 }
 
-void RunControl::ValeurPWPh5()
+bool RunControl::ValeurPWPh5()
 {
     const QString chemin = cheminDonnees("ConsignePW2.ini");
     const auto lues = codec::powerSetpoints(textfile::readLines(chemin));
+    std::array<i16, 8> fichier{};
     for (std::size_t m = 0; m < 8; ++m)
-        M1.ConsignePW[m] = lues[m];
+        fichier[m] = lues[m];
     const int k = M1.NumLESel;
     const int v = log_->VScroll1->value();
-    if (k >= 1 && k <= 8) {
-        M1.ConsignePW[std::size_t(k - 1)] = i16(v);
+    if (k >= 1 && k <= 8)
+        fichier[std::size_t(k - 1)] = i16(v);
+    // A value the file does not hold would be taken back at the LE's next phase-5 entry:
+    // nothing changes unless it is written.
+    if (!ecrireFichierDonnees("ConsignePW2.ini", runtexts::lignesConsignes(fichier)))
+        return false;
+    if (k >= 1 && k <= 8)
         M1.ConsignePWEnvoi[std::size_t(k - 1)] = u8(v);
-    }
-    std::array<i16, 8> fichier{};
     for (std::size_t m = 0; m < 8; ++m) {
-        fichier[m] = M1.ConsignePW[m];
+        M1.ConsignePW[m] = fichier[m];
         log_->Label15[m]->setText(QString::number(M1.ConsignePW[m] * 10));
     }
-    textfile::writeWhole(chemin, runtexts::lignesConsignes(fichier));
+    return true;
 }
 
 void RunControl::PWIndividuel_Click()
 {
-    ValeurPWPh5();
-    setBackColor(log_->PWIndividuel, kGreen);
+    if (ValeurPWPh5())
+        setBackColor(log_->PWIndividuel, kGreen);
 }
 
 void RunControl::CopiePWSlider_Click()
 {
     const int v = log_->VScroll1->value();
     std::array<i16, 8> fichier{};
+    fichier.fill(i16(v));
+    if (!ecrireFichierDonnees("ConsignePW2.ini", runtexts::lignesConsignes(fichier)))
+        return;
     for (std::size_t m = 0; m < 8; ++m) {
         M1.ConsignePW[m] = i16(v);
         M1.ConsignePWEnvoi[m] = u8(v);
-        fichier[m] = i16(v);
         log_->Label15[m]->setText(QString::number(v * 10));
     }
-    textfile::writeWhole(cheminDonnees("ConsignePW2.ini"), runtexts::lignesConsignes(fichier));
     setBackColor(log_->CopiePWSlider, kGreen);
     Timer55.start();
 }

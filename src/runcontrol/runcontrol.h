@@ -116,7 +116,8 @@ public:
     // Handlers of the main window's controls.
     void VScroll1_Change();
     void PWIndividuel_Click();
-    void ValeurPWPh5();
+    // False, with nothing changed, when ConsignePW2.ini could not be written.
+    bool ValeurPWPh5();
     void CopiePWSlider_Click();
     void Label17_Click();
     void CommHalOperator_Click();

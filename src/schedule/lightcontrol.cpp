@@ -82,13 +82,7 @@ Bascule decider(int Lc, double H, u8 arretAuto, u8 phase)
     return arretAuto == 1 && phase == 0 ? Bascule::Redemarrage : Bascule::Aucune;
 }
 
-bool WriteLog()
-{
-    if (textfile::appendLine(cheminHisto(), LigneHisto(M1.HeureDuJour, M1.DateDuJour, M1.CodeHisto, MessageLog)))
-        return true;
-    signalerHistoNonEcrit(MessageLog);
-    return false;
-}
+bool WriteLog() { return ajouterLigneHisto(MessageLog); }
 
 void DebutFenetreLE1()
 {

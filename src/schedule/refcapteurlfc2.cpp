@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/textfile.h"
 #include "schedule/refwindow.h"
 #include "shell/datafolder.h"
 #include "shell/log.h"
@@ -102,11 +103,12 @@ void RefCapteurLFC2::Valide_Click()
     SettingsWriter w;
     for (const QString &l : lfc2::lignes(textes, valeurs))
         w.text(l);
-    if (!w.save(datafolder::localFile(kFichier))) {
+    const bool ecrit = w.save(datafolder::localFile(kFichier));
+    if (textfile::failureToTell(datafolder::localFile(kFichier), ecrit))
         Dialogs::instance().warn(kFichier + QStringLiteral(" could not be written; nothing was saved."),
                                  QStringLiteral(" Warning"));
+    if (!ecrit)
         return;
-    }
     M1.CalLFC2Texte = textes;
     M1.CalLFC2 = valeurs;
     hide();

@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/textfile.h"
 #include "platform/twips.h"
 #include "schedule/refwindow.h"
 #include "schedule/selectionstart.h"
@@ -47,6 +48,11 @@ std::optional<QString> refus(const QString &h1, const QString &h2, const std::ar
         virgule = virgule || deuxChiffres(h).contains(kVirgule);
     if (virgule)
         return QStringLiteral("No comma in H1, H2 or the START and STOP times.");
+    bool horsFichier = !textfile::fits1252(h1) || !textfile::fits1252(h2);
+    for (const QString &h : heures)
+        horsFichier = horsFichier || !textfile::fits1252(deuxChiffres(h));
+    if (horsFichier)
+        return QStringLiteral("H1, H2 and the START and STOP times hold characters that Level.LFC3b.ini cannot hold.");
     return std::nullopt;
 }
 
@@ -240,11 +246,12 @@ void RefLevelTrigLFC3::Valide_Click()
     SettingsWriter w;
     for (const QString &l : lfc3::lignes(M1.SeuilH1LE, M1.SeuilH2LE, Text1->text(), Text2->text(), textes))
         w.text(l);
-    if (!w.save(datafolder::localFile(kFichier))) {
+    const bool ecrit = w.save(datafolder::localFile(kFichier));
+    if (textfile::failureToTell(datafolder::localFile(kFichier), ecrit))
         Dialogs::instance().warn(kFichier + QStringLiteral(" could not be written; nothing was saved."),
                                  QStringLiteral(" Warning"));
+    if (!ecrit)
         return;
-    }
     const std::array<QString *, 4> variables{&M1.HeureDebutTest, &M1.MinuteDebutTest, &M1.HeureFinTest,
                                              &M1.MinuteFinTest};
     for (std::size_t i = 0; i < boites.size(); ++i) {

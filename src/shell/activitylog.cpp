@@ -22,18 +22,21 @@ QString LigneHisto(const QString &time, const QString &date, const QString &code
 
 QString cheminHisto() { return drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt")); }
 
-void signalerHistoNonEcrit(const QString &message)
+void signalerHistoNonEcrit(bool ecrit, const QString &message)
 {
-    reportInRed(QStringLiteral(" Activity log not written: ") + message);
+    if (textfile::failureToTell(cheminHisto(), ecrit))
+        reportInRed(QStringLiteral(" Activity log not written: ") + message);
 }
 
-bool WriteHisto()
+bool ajouterLigneHisto(const QString &message)
 {
-    if (textfile::appendLine(cheminHisto(), LigneHisto(M1.HeureDuJour, M1.DateDuJour, M1.CodeHisto, M1.TexteHisto)))
-        return true;
-    signalerHistoNonEcrit(M1.TexteHisto);
-    return false;
+    const bool ecrit =
+        textfile::appendLine(cheminHisto(), LigneHisto(M1.HeureDuJour, M1.DateDuJour, M1.CodeHisto, message));
+    signalerHistoNonEcrit(ecrit, message);
+    return ecrit;
 }
+
+bool WriteHisto() { return ajouterLigneHisto(M1.TexteHisto); }
 
 QList<QStringList> pagesHisto(const QStringList &items, const QString &marge)
 {

@@ -5,8 +5,11 @@
 
 // Appends one line to the activity log Histo.txt: TexteHisto with the code CodeHisto,
 // the time and the date of the clock timer's last renewal. A line that cannot be written
-// is reported in the main window's error list, and the caller goes on; false then.
+// is reported in the main window's error list, once until a line is written again, and
+// the caller goes on; false then.
 bool WriteHisto();
+// The same with another message than TexteHisto.
+bool ajouterLigneHisto(const QString &message);
 
 // The line as written: "  " time "    " date "    " code(3) "    " message.
 QString LigneHisto(const QString &time, const QString &date, const QString &code, const QString &message);
@@ -14,8 +17,9 @@ QString LigneHisto(const QString &time, const QString &date, const QString &code
 // The local path of Histo.txt in the data folder.
 QString cheminHisto();
 
-// Reports in the error list that a line of the activity log could not be written.
-void signalerHistoNonEcrit(const QString &message);
+// Reports in the error list that Histo.txt could not be written (`ecrit` false), once
+// until it is written again (`ecrit` true).
+void signalerHistoNonEcrit(bool ecrit, const QString &message);
 
 // The margin before every printed item of the log.
 inline const QString kMargeImpression = QString(19, QLatin1Char(' '));

@@ -176,7 +176,8 @@ void ConfigurationRS232::Timer2_Timer()
     if (warning_)
         return;
     for (QLineEdit *t : Text1) {
-        if (settingsfile::leadingNumber(t->text()) <= porttable::kHighestPort)
+        // A character the file cannot hold makes no port number either.
+        if (settingsfile::leadingNumber(t->text()) <= porttable::kHighestPort && textfile::fits1252(t->text()))
             continue;
         Timer2.stop();
         warning_ = true;
@@ -198,7 +199,8 @@ void ConfigurationRS232::Command1_Click()
         M1.PortCOMActif[jj] = Check1[jj]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         table[jj] = {M1.PortCOMTexte[jj], M1.PortCOMActif[jj]};
     }
-    if (!textfile::writeWhole(porttable::localPath(), porttable::lines(table)))
+    const bool written = textfile::writeWhole(porttable::localPath(), porttable::lines(table));
+    if (textfile::failureToTell(porttable::localPath(), written))
         Dialogs::instance().warn(QStringLiteral("The port table could not be saved to ParamComx2.ini; "
                                                 "the ports are set as shown, but the next start will not know them."),
                                  QStringLiteral(" Warning! "));

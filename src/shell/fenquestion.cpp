@@ -50,8 +50,11 @@ void FenQuestion::repondreOui()
 {
     const QString question = Label1->text();
     if (question == kQuestionEffacer) {
-        if (!textfile::writeWhole(cheminHisto(), {}))
-            signalerHistoNonEcrit(QStringLiteral("Histo.txt could not be emptied"));
+        const bool vide = textfile::writeWhole(cheminHisto(), {});
+        signalerHistoNonEcrit(vide, QStringLiteral("Histo.txt could not be emptied"));
+        // The list goes with the file only: a log not emptied is not shown as emptied.
+        if (!vide)
+            return;
         if (ListeHisto)
             ListeHisto->clear();
         M1.NbLignesHisto = 0;
@@ -60,9 +63,7 @@ void FenQuestion::repondreOui()
         if (ListeHisto)
             for (int k = 0; k < ListeHisto->count(); ++k)
                 items << ListeHisto->item(k)->text();
-        const QString error = LinePrinter::instance().printPages(pagesHisto(items, Marge), QStringLiteral("Histo.txt"));
-        if (!error.isEmpty())
-            Dialogs::instance().warn(error, QStringLiteral(" Warning"));
+        printAndTell(pagesHisto(items, Marge), QStringLiteral("Histo.txt"), QStringLiteral(" Warning"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/colors.h"
+#include "platform/textfile.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/loghooks.h"
@@ -40,11 +41,7 @@ void setBackColor(QWidget *w, const QColor &c)
 
 void WriteFailures::note(const QString &localPath, bool written, const QString &message)
 {
-    if (written) {
-        failed_.erase(localPath);
-        return;
-    }
-    if (failed_.insert(localPath).second)
+    if (textfile::failureToTell(localPath, written))
         reportInRed(message);
 }
 

@@ -33,13 +33,10 @@ using Row8 = std::array<T *, 8>;
 void reportInRed(const QString &text);
 
 // Files that could not be written: each is reported once in the main window's error list
-// (in red) until it is written again.
+// (in red) until it is written again, by any writer of the program.
 class WriteFailures {
 public:
     void note(const QString &localPath, bool written, const QString &message);
-
-private:
-    std::set<QString> failed_;
 };
 
 class Log : public Form {

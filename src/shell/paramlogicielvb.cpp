@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/textentry.h"
+#include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/datafolder.h"
 #include "shell/log.h"
@@ -17,6 +18,7 @@
 namespace {
 const QColor kBack = vbColor(0xFFC0C0);
 const QString kParamFile = QStringLiteral("Param4LogStart.ini");
+const QString kCocheFile = QStringLiteral("CocheSelect.ini");
 
 QString leCaption(int k, const char *rest) { return QStringLiteral("LE%1").arg(k + 1) + QString::fromLatin1(rest); }
 
@@ -326,10 +328,35 @@ bool ParamLogicielVB::closingStep()
         v.VScroll[k] = u8(VScroll[k]->value());
     v.Check15 = Check15->isChecked();
     v.Check17 = Check17->isChecked();
-    startupfiles::writeParam4LogStart(datafolder::localFile(kParamFile), v);
-    startupfiles::writeCocheSelect(Check2->isChecked() ? 1 : 0);
+    // A name the file cannot hold would come back changed: the window stays, as typed.
+    if (!textfile::fits1252(v.Text2)) {
+        Dialogs::instance().message(QStringLiteral("The customer name holds characters that Param4LogStart.ini "
+                                                   "cannot hold. Nothing was saved."),
+                                    Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QStringLiteral("  Warning"));
+        if (!quitInProgress())
+            show();
+        return false;
+    }
+    const QString paramFile = datafolder::localFile(kParamFile);
+    const QString cocheFile = datafolder::localFile(kCocheFile);
+    const bool paramWritten = startupfiles::writeParam4LogStart(paramFile, v);
+    const bool cocheWritten = startupfiles::writeCocheSelect(Check2->isChecked() ? 1 : 0);
+    QStringList toTell;
+    if (textfile::failureToTell(paramFile, paramWritten))
+        toTell << kParamFile;
+    if (textfile::failureToTell(cocheFile, cocheWritten))
+        toTell << kCocheFile;
+    if (!toTell.isEmpty())
+        Dialogs::instance().message(QStringLiteral("The software settings could not be saved to ") +
+                                        toTell.join(QStringLiteral(" and ")) +
+                                        QStringLiteral(". They apply until the program ends."),
+                                    Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QStringLiteral("  Warning"));
     if (forms().isLoaded<Log>())
         forms().get<Log>()->ActivDesacLgGraphique();
+    // Loading the window again would read the old file over the operator's values: they
+    // stay in the loaded window, and no restart is asked for a password not stored.
+    if (!paramWritten || !cocheWritten)
+        return false;
 
     if (DemandeRedemarrage) {
         Dialogs::instance().message(QStringLiteral("The 'Password' must reactivate the program! "),

@@ -15,7 +15,9 @@
 #include <array>
 
 // The software settings window: the installation's configuration. Its controls are read
-// directly, at every use, by the rest of the program. Closing it saves the settings.
+// directly, at every use, by the rest of the program. Closing it saves the settings; when
+// they cannot be saved (or the customer name cannot be stored), the window stays loaded
+// with them, so the program goes on with the operator's values, not the old file's.
 class ParamLogicielVB : public Form {
     Q_OBJECT
 public:

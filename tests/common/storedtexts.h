@@ -15,20 +15,38 @@
 
 namespace storedtexts {
 
+// Any character beyond ASCII: one of the Basic Multilingual Plane or, as often, of the whole
+// range (a surrogate pair in the text), surrogates themselves excepted.
+inline QString anyCharacter(QRandomGenerator &r)
+{
+    const char32_t top = r.bounded(2) ? 0xFFFF : 0x10FFFF;
+    for (;;) {
+        const char32_t u = 0x80 + char32_t(r.bounded(quint32(top - 0x80 + 1)));
+        if (u < 0xD800 || u > 0xDFFF)
+            return QString::fromUcs4(&u, 1);
+    }
+}
+
 // Seeded texts of 0 to 12 characters from a mix of printable, Windows-1252, double quote,
-// comma and control characters, blanks included.
+// comma and control characters, blanks included, and characters from all of Unicode: other
+// scripts, emoji, combining marks, the line and paragraph separators, and any code point.
 inline QStringList texts(quint32 seed, int count)
 {
     static const QString kPrintable = QStringLiteral(" 0123456789.-+aZx ");
     static const QString k1252 = QStringLiteral("éàü€ŠœŸ§°µ");
     static const QString kControl = QStringLiteral("\r\n\t") + QChar(0) + QChar(0x1B) + QChar(0x1F) + QChar(0x08);
+    static const QStringList kBeyond = {
+        QStringLiteral("中"), QStringLiteral("文"), QStringLiteral("Ω"), QStringLiteral("Ж"),
+        QStringLiteral("ا"),  QStringLiteral("😀"), QStringLiteral("👍🏽"), QStringLiteral("e\u0301"),
+        QStringLiteral("\u0301"), QStringLiteral("\u2028"), QStringLiteral("\u2029"), QStringLiteral("\u0080"),
+        QStringLiteral("\uFFFD"), QStringLiteral("\u200B"), QStringLiteral("\uFEFF")};
     QRandomGenerator r(seed);
     QStringList out;
     for (int i = 0; i < count; ++i) {
         QString t;
         const int n = int(r.bounded(13));
         for (int k = 0; k < n; ++k) {
-            const int kind = int(r.bounded(10));
+            const int kind = int(r.bounded(11));
             if (kind < 5)
                 t += kPrintable[r.bounded(int(kPrintable.size()))];
             else if (kind < 6)
@@ -37,12 +55,27 @@ inline QStringList texts(quint32 seed, int count)
                 t += QLatin1Char('"');
             else if (kind < 8)
                 t += QLatin1Char(',');
-            else
+            else if (kind < 9)
                 t += kControl[r.bounded(int(kControl.size()))];
+            else if (kind < 10)
+                t += kBeyond[r.bounded(int(kBeyond.size()))];
+            else
+                t += anyCharacter(r);
         }
         out << t;
     }
     return out;
+}
+
+// The rows of a `text` column with texts a Windows-1252 file cannot hold, as they were
+// found stored as "?": another script, a symbol, an emoji, the line separator.
+inline void beyond1252Rows()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Chinese") << QStringLiteral("\u4E2D\u6587");
+    QTest::newRow("Omega") << QStringLiteral("\u03A9 ohm");
+    QTest::newRow("emoji") << QStringLiteral("\U0001F600");
+    QTest::newRow("line separator") << QStringLiteral("\u2028");
 }
 
 // The text put into the box as a paste over its whole content.

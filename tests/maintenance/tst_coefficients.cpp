@@ -143,6 +143,27 @@ private slots:
         QCOMPARE(w->Text2[1]->text(), QStringLiteral("2.5"));
     }
 
+    // Mend: a factor the file cannot hold was stored as "?" without a word. Closing refuses
+    // it with the window's message; the window stays, as typed, and the table keeps its factors.
+    void factorBeyond1252Refused_data() { storedtexts::beyond1252Rows(); }
+    void factorBeyond1252Refused()
+    {
+        QFETCH(QString, text);
+        Installation inst;
+        Coefficients *w = openWindow();
+        const QByteArray before = fileBytes();
+        storedtexts::paste(w->Text3[1], text);
+        QVERIFY(!forms().unload<Coefficients>());
+        QCOMPARE(inst.env.dialogs.calls.size(), 1);
+        QCOMPARE(inst.env.dialogs.calls[0].text, QStringLiteral("A calibration factor holds characters that "
+                                                                "Coefficients2.ini cannot hold. Nothing was saved."));
+        QCOMPARE(inst.env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
+        QCOMPARE(fileBytes(), before);
+        QCOMPARE(M1.CoefLE[1][2], QStringLiteral("1"));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->Text3[1]->text(), text);
+    }
+
     // A spreadsheet cell copied with its line end: the box keeps the factor alone, so the
     // file keeps its 120 lines and no later factor shifts.
     void pastedLineEndNeverShiftsTheFactors_data()
@@ -187,7 +208,9 @@ private slots:
         Coefficients *w = openWindow();
         storedtexts::Box b;
         b.box = [w, le, row] { return w->column(le)[std::size_t(row)]; };
-        b.store = [w] { QVERIFY(w->closingStep()); };
+        b.store = [w] { w->closingStep(); };
+        b.messages = {QStringLiteral("A calibration factor holds characters that Coefficients2.ini cannot hold. "
+                                     "Nothing was saved.")};
         b.read = [] {
             QStringList entries;
             for (const calibration::Column &c : calibration::readFile(calibration::localPath()).table)

@@ -1,6 +1,7 @@
 // The wear-counter window: its reset codes, the erase and read requests it leaves for the
 // next reply, the lock of "Activated", and the columns the frame handler fills.
 #include "calibrationfeed.h"
+#include "diskfull.h"
 #include "link/framehandler.h"
 #include "maintenance/calibrationwiring.h"
 #include "maintenance/usures.h"
@@ -193,6 +194,36 @@ private slots:
         w->Timer5_Timer();
         QCOMPARE(counterColours(w), (QList<QColor>{kGreen, kButtonFace, kGreen}));
         QVERIFY(inst.env.dialogs.calls.isEmpty());
+    }
+
+    // Mend: the codes file was written without a look at the result. On a read-only system
+    // folder the installed codes are in force all the same, and the failure is told once in
+    // the error list, until the file is written.
+    void codesFileOnAReadOnlyFolderToldOnce()
+    {
+        Installation inst;
+        Log *log = forms().get<Log>();
+        QVERIFY(drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32")));
+        const int before = log->List4->count();
+        {
+            ReadOnlyFolder readOnly(drivec::toLocal(QStringLiteral("C:\\WINDOWS\\system32")));
+            QVERIFY(readOnly.holds());
+            for (int k = 0; k < 2; ++k) {
+                Usures *w = openWindow();
+                w->Check1->setChecked(true);
+                w->Text1[0]->setText(QStringLiteral("8061"));
+                w->waitForCodeChecks();
+                w->Timer5_Timer();
+                QCOMPARE(counterColours(w).value(0), kGreen);
+                QVERIFY(forms().unload<Usures>());
+            }
+        }
+        QVERIFY(!QFile::exists(codesPath()));
+        QCOMPARE(log->List4->count(), before + 1);
+        QCOMPARE(log->List4->item(before)->text(),
+                 QStringLiteral("Settings file cannot be written: C:\\WINDOWS\\system32\\SWord.inx"));
+        openWindow();
+        QCOMPARE(codesBytes(), resetcodes::defaultFile());
     }
 
     // The check runs beside the user-interface thread: neither the typing nor the refresh

@@ -1,6 +1,9 @@
+#include "diskfull.h"
 #include "platform/lineprinter.h"
+#include "testenv.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -42,6 +45,35 @@ private slots:
         QCOMPARE(pdfPages(pdf.files.at(1)), 1);
         QCOMPARE(pdf.documents, pages);
         QVERIFY(dynamic_cast<SystemLinePrinter *>(&LinePrinter::instance()));
+    }
+
+    // Mend: a document cut by a full disk, or not written into a read-only folder, counted
+    // as printed. The failure is told once, until a print succeeds again.
+    void failedPrintToldOnce()
+    {
+        TestEnv env;
+        const QList<QStringList> pages{{QStringLiteral("  14:05:09    03.07.2026    000    LE5  Off LE ")}};
+        {
+            DiskFull full(300);
+            QVERIFY(!printAndTell(pages, QStringLiteral("Histo.txt"), QStringLiteral(" Warning")));
+        }
+        QVERIFY(env.printer.files.isEmpty());
+        QVERIFY(QDir(env.printFolder()).entryList(QDir::Files).isEmpty());
+        {
+            ReadOnlyFolder readOnly(env.printFolder());
+            QVERIFY(readOnly.holds());
+            QVERIFY(!printAndTell(pages, QStringLiteral("Histo.txt"), QStringLiteral(" Warning")));
+        }
+        QCOMPARE(env.dialogs.calls.size(), 1);
+        QCOMPARE(env.dialogs.calls[0].title, QStringLiteral(" Warning"));
+        QVERIFY(env.dialogs.calls[0].text.endsWith(QStringLiteral("could not be written.")));
+        QVERIFY(printAndTell(pages, QStringLiteral("Histo.txt"), QStringLiteral(" Warning")));
+        QCOMPARE(pdfPages(env.printer.files.value(0)), 1);
+        {
+            DiskFull full(300);
+            QVERIFY(!printAndTell(pages, QStringLiteral("Histo.txt"), QStringLiteral(" Warning")));
+        }
+        QCOMPARE(env.dialogs.calls.size(), 2);
     }
 
     void noDefaultPrinterIsSaid()

@@ -92,6 +92,72 @@ private slots:
         QCOMPARE(*textfile::readLines(path), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     }
 
+    // Mend: an append cut by a full disk stayed in the file, and the next line, reported as
+    // written, was glued to it. The file only ever holds whole lines.
+    void fullDiskAppendLeavesWholeLines_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("file with lines") << true;
+        QTest::newRow("new file") << false;
+    }
+    void fullDiskAppendLeavesWholeLines()
+    {
+        QFETCH(bool, existing);
+        TestEnv env;
+        const QString path = drivec::toLocal(QStringLiteral("C:\\Histo.txt"));
+        if (existing)
+            QVERIFY(textfile::appendLine(path, QStringLiteral("first")));
+        bool written = true;
+        {
+            DiskFull full(existing ? 12 : 4);
+            written = textfile::appendLine(path, QStringLiteral("  14:05:09    03.07.2026    000    LE5  Off LE "));
+        }
+        QVERIFY(!written);
+        QCOMPARE(QFileInfo::exists(path), existing);
+        QVERIFY(textfile::appendLine(path, QStringLiteral("next")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(existing ? "first\r\nnext\r\n" : "next\r\n"));
+    }
+
+    // Texts bound for a file: every character of Windows-1252 fits, no other one does.
+    void fits1252_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("ASCII") << QStringLiteral("Quintavel 7, \"x\"") << true;
+        QTest::newRow("Latin-1 and the 0x80 row") << QStringLiteral("25\u00B0C \u20AC \u0160\u0178 \u00FF") << true;
+        QTest::newRow("unassigned bytes as controls") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D") << true;
+        QTest::newRow("C1 control with a 1252 byte") << QStringLiteral("\u0080") << false;
+        QTest::newRow("Chinese") << QStringLiteral("\u4E2D\u6587") << false;
+        QTest::newRow("Greek Omega") << QStringLiteral("\u03A9 ohm") << false;
+        QTest::newRow("emoji") << QStringLiteral("\U0001F600") << false;
+        QTest::newRow("combining mark") << QStringLiteral("e\u0301") << false;
+        QTest::newRow("line separator") << QStringLiteral("\u2028") << false;
+        QTest::newRow("paragraph separator") << QStringLiteral("\u2029") << false;
+    }
+    void fits1252()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        QCOMPARE(textfile::fits1252(text), fits);
+        QCOMPARE(textfile::decode1252(textfile::encode1252(text)) == text, fits);
+    }
+
+    // A failure is told once, until the same target is written again.
+    void failureToldOnceUntilWritten()
+    {
+        const QString a = QStringLiteral("/nowhere/a.ini");
+        const QString b = QStringLiteral("/nowhere/b.ini");
+        QVERIFY(textfile::failureToTell(a, false));
+        QVERIFY(!textfile::failureToTell(a, false));
+        QVERIFY(textfile::failureToTell(b, false));
+        QVERIFY(!textfile::failureToTell(a, true));
+        QVERIFY(!textfile::failureToTell(a, true));
+        QVERIFY(textfile::failureToTell(a, false));
+        QVERIFY(!textfile::failureToTell(b, false));
+    }
+
     void undefinedBytesStayAsControls()
     {
         QCOMPARE(textfile::decode1252(QByteArray("\x81\x8C\x9F\xE9")), QStringLiteral("\u0081\u0152\u0178\u00E9"));

@@ -4,6 +4,8 @@
 #include "platform/drivec.h"
 #include "runcontrol/runcontrol.h"
 #include "runcontrol/runtexts.h"
+#include "shell/paramlogicielvb.h"
+#include "diskfull.h"
 #include "runrig.h"
 #include "state/module1.h"
 #include "testmain.h"
@@ -100,6 +102,55 @@ private slots:
         rig.rc->Timer55_Timer();
         QCOMPARE(backColor(rig.log->CopiePWSlider), kPaleGrey);
         QVERIFY(!rig.rc->Timer55.isActive());
+    }
+
+    // Mend: "Single LE" and "Set All LE" turned green and sent a value the file did not take,
+    // which the LE's next phase-5 entry took back; the QTH button's file went unchecked too.
+    // On a read-only data folder nothing changes, the failure is told once in the error
+    // list, and the buttons work again once the file can be written.
+    void readOnlyFolderChangesNothingAndTellsOnce()
+    {
+        RunRig rig;
+        const QStringList avant{" 60 ", " 61 ", " 62 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "};
+        rig.ecrireFichier("ConsignePW2.ini", avant);
+        rig.ecrireFichier("StartHalogen.ini", {"0"});
+        rig.rc->Label17_Click();
+        M1.ConsignePWEnvoi.fill(60);
+        M1.NumLESel = 3;
+        settings()->Check1[0]->setChecked(true);
+        rig.log->VScroll1->setValue(40);
+        const QStringList colonneAvant = colonne(rig.log);
+        const int erreursAvant = int(rig.listeErreurs().size());
+        {
+            ReadOnlyFolder lectureSeule(drivec::toLocal(M1.CheminDossier));
+            QVERIFY(lectureSeule.holds());
+            rig.log->PWIndividuel->click();
+            rig.log->CopiePWSlider->click();
+            rig.log->PWIndividuel->click();
+            rig.log->CommHalOperator->click();
+            rig.log->CommHalOperator->click();
+            QCOMPARE(backColor(rig.log->PWIndividuel), kButtonFace);
+            QCOMPARE(backColor(rig.log->CopiePWSlider), kPaleGrey);
+            QVERIFY(!rig.rc->Timer55.isActive());
+            for (int m = 0; m < 8; ++m) {
+                QCOMPARE(M1.ConsignePWEnvoi[m], u8(60));
+                QCOMPARE(M1.ConsignePW[m], i16(60 + m));
+            }
+            QCOMPARE(colonne(rig.log), colonneAvant);
+            QCOMPARE(rig.listeErreurs().mid(erreursAvant),
+                     (QStringList{"Settings file cannot be written: C:\\Lamps\\ConsignePW2.ini",
+                                  "Settings file cannot be written: C:\\Lamps\\StartHalogen.ini"}));
+        }
+        QCOMPARE(rig.lignesFichier("ConsignePW2.ini"), avant);
+        rig.log->PWIndividuel->click();
+        QCOMPARE(backColor(rig.log->PWIndividuel), kGreen);
+        QCOMPARE(M1.ConsignePWEnvoi[2], u8(40));
+        QCOMPARE(rig.lignesFichier("ConsignePW2.ini"),
+                 (QStringList{" 60 ", " 61 ", " 40 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "}));
+        // Written once since, a new failure is told again.
+        ReadOnlyFolder lectureSeule(drivec::toLocal(M1.CheminDossier));
+        rig.log->CopiePWSlider->click();
+        QCOMPARE(rig.listeErreurs().size(), erreursAvant + 3);
     }
 
     void headerReloadsTheColumnNotTheSentValues()

@@ -295,6 +295,25 @@ private slots:
         storedtexts::check(*rig.env, b, 2);
     }
 
+    // Mend: an H1 the file cannot hold was stored as "?" without a word. Valide refuses it
+    // with the window's message and saves nothing.
+    void lfc3H1Beyond1252Refused_data() { storedtexts::beyond1252Rows(); }
+    void lfc3H1Beyond1252Refused()
+    {
+        QFETCH(QString, text);
+        RunnerRig rig;
+        ecrire("Level.LFC3b.ini", kLFC3);
+        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        rig.env->dialogs.calls.clear();
+        storedtexts::paste(f->Text1, text);
+        f->Valide->click();
+        QCOMPARE(rig.env->dialogs.calls.size(), 1);
+        QCOMPARE(rig.env->dialogs.calls[0].text, QStringLiteral("H1, H2 and the START and STOP times hold characters "
+                                                                "that Level.LFC3b.ini cannot hold."));
+        QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning"));
+        QCOMPARE(items("Level.LFC3b.ini"), kLFC3);
+    }
+
     // The same for H1 and the START hour of the LFC-3 window (stored as its last two
     // characters, as the window shows it after a save).
     void lfc3AnyTextRefusedOrReadBack_data()
@@ -317,7 +336,9 @@ private slots:
         b.store = [f] { f->Valide->click(); };
         b.read = [] { return items("Level.LFC3b.ini"); };
         b.entry = ligne;
-        b.messages = {QStringLiteral("No comma in H1, H2 or the START and STOP times.")};
+        b.messages = {QStringLiteral("No comma in H1, H2 or the START and STOP times."),
+                      QStringLiteral("H1, H2 and the START and STOP times hold characters that Level.LFC3b.ini "
+                                     "cannot hold.")};
         if (boite == 2)
             b.stored = [](const QString &held) { return lfc3::deuxChiffres(held); };
         storedtexts::check(*rig.env, b, quint32(30 + boite));

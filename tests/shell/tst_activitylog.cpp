@@ -7,11 +7,13 @@
 #include "platform/lineprinter.h"
 #include "shell/log.h"
 #include "state/module1.h"
+#include "diskfull.h"
 #include "testenv.h"
 #include "testmain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +108,38 @@ private slots:
         QCOMPARE(log->List4->count(), 1);
     }
 
+    // Mend: a line cut by a full disk stayed in the log, and the next line, reported as
+    // written, was glued to it ("  14:05:09    03.07.  14:05:09    03.07.2026 ..."). The log
+    // holds whole lines only; the loss is told once, until a line is written again.
+    void fullDiskLeavesWholeLinesAndTellsOnce()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        QVERIFY(drivec::makeFolder(QStringLiteral("C:\\Lamps")));
+        M1.CheminDossier = QStringLiteral("C:\\Lamps");
+        M1.HeureDuJour = QStringLiteral("14:05:09");
+        M1.DateDuJour = QStringLiteral("03.07.2026");
+        M1.CodeHisto = QStringLiteral("0");
+        M1.TexteHisto = QStringLiteral("LE4  On LE ");
+        QVERIFY(WriteHisto());
+        const QByteArray first = "  14:05:09    03.07.2026    000    LE4  On LE \r\n";
+        QCOMPARE(fileBytes(cheminHisto()), first);
+        const int before = log->List4->count();
+        {
+            DiskFull full(first.size() + 20);
+            M1.TexteHisto = QStringLiteral("LE5  Off LE ");
+            QVERIFY(!WriteHisto());
+            M1.TexteHisto = QStringLiteral("LE6  Off LE ");
+            QVERIFY(!WriteHisto());
+        }
+        QCOMPARE(fileBytes(cheminHisto()), first);
+        M1.TexteHisto = QStringLiteral("LE5  Off LE ");
+        QVERIFY(WriteHisto());
+        QCOMPARE(fileBytes(cheminHisto()), first + "  14:05:09    03.07.2026    000    LE5  Off LE \r\n");
+        QCOMPARE(log->List4->count(), before + 1);
+        QCOMPARE(log->List4->item(before)->text(), QStringLiteral(" Activity log not written: LE5  Off LE "));
+    }
+
     void pages_data()
     {
         QTest::addColumn<int>("items");
@@ -198,6 +232,37 @@ private slots:
         QCOMPARE(M1.NbLignesHisto, 0);
         QCoreApplication::processEvents();
         QVERIFY(!forms().isLoaded<FenQuestion>());
+    }
+
+    // Mend: a log that could not be emptied was shown as emptied (list cleared, count 0).
+    // It keeps both, and the failure is told once until the log is written again.
+    void readOnlyLogNotEmptiedKeepsTheListAndTellsOnce()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        M1.TexteHisto = QStringLiteral("a");
+        QVERIFY(WriteHisto());
+        const QByteArray before = fileBytes(cheminHisto());
+        M1.NbLignesHisto = 12;
+        QListWidget viewerList;
+        viewerList.addItems({QStringLiteral("h1"), QStringLiteral("a")});
+        const int lines = log->List4->count();
+        {
+            ReadOnlyFolder readOnly(QFileInfo(cheminHisto()).path());
+            QVERIFY(readOnly.holds());
+            for (int k = 0; k < 2; ++k) {
+                auto *q = forms().get<FenQuestion>();
+                q->Label1->setText(kQuestionEffacer);
+                q->ListeHisto = &viewerList;
+                q->repondreOui();
+            }
+        }
+        QCOMPARE(fileBytes(cheminHisto()), before);
+        QCOMPARE(viewerList.count(), 2);
+        QCOMPARE(M1.NbLignesHisto, 12);
+        QCOMPARE(log->List4->count(), lines + 1);
+        QCOMPARE(log->List4->item(lines)->text(),
+                 QStringLiteral(" Activity log not written: Histo.txt could not be emptied"));
     }
 
     void emptyingAMissingLogCreatesIt()

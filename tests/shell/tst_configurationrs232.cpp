@@ -98,6 +98,12 @@ private slots:
         QTest::newRow("leading number refused") << "15b" << "0";
         QTest::newRow("blanks inside the number") << "2 0" << "0";
         QTest::newRow("fraction above 14") << "14.5" << "0";
+        // Mend: characters the file cannot hold were stored as "?".
+        QTest::newRow("Chinese refused") << QStringLiteral("\u4E2D\u6587") << "0";
+        QTest::newRow("Omega refused") << QStringLiteral("3\u03A9") << "0";
+        QTest::newRow("emoji refused") << QStringLiteral("\U0001F600") << "0";
+        QTest::newRow("line separator refused") << QStringLiteral("2\u2028") << "0";
+        QTest::newRow("Windows-1252 kept") << QStringLiteral("3\u20AC") << QStringLiteral("3\u20AC");
     }
     void numberCheck()
     {

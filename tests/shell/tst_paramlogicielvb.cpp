@@ -10,6 +10,7 @@
 #include "shell/quit.h"
 #include "shell/startupfiles.h"
 #include "state/module1.h"
+#include "diskfull.h"
 #include "storedtexts.h"
 #include "testenv.h"
 #include "testmain.h"
@@ -97,7 +98,9 @@ private slots:
         auto *s = forms().get<ParamLogicielVB>();
         storedtexts::Box b;
         b.box = [s] { return s->Text2; };
-        b.store = [s] { QVERIFY(s->closingStep()); };
+        b.store = [s] { s->closingStep(); };
+        b.messages = {QStringLiteral("The customer name holds characters that Param4LogStart.ini cannot hold. "
+                                     "Nothing was saved.")};
         b.read = [&fx] {
             QStringList l = textfile::readLines(fx.local("Param4LogStart.ini")).value_or(QStringList());
             if (l.size() > 33)
@@ -106,6 +109,28 @@ private slots:
         };
         b.entry = 33;
         storedtexts::check(fx.env, b, 34);
+    }
+
+    // Mend: a customer name the file cannot hold was stored as "?" without a word. Closing
+    // refuses it with the window's message; the window stays, as typed.
+    void customerNameBeyond1252Refused_data() { storedtexts::beyond1252Rows(); }
+    void customerNameBeyond1252Refused()
+    {
+        QFETCH(QString, text);
+        Fixture fx;
+        EcritureParamLogStart();
+        const QByteArray before = fx.get("Param4LogStart.ini");
+        ParamLogicielVB *s = settings();
+        storedtexts::paste(s->Text2, text);
+        QVERIFY(!forms().unload<ParamLogicielVB>());
+        QCOMPARE(fx.env.dialogs.calls.size(), 1);
+        QCOMPARE(fx.env.dialogs.calls[0].text, QStringLiteral("The customer name holds characters that "
+                                                              "Param4LogStart.ini cannot hold. Nothing was saved."));
+        QCOMPARE(fx.env.dialogs.calls[0].title, QStringLiteral("  Warning"));
+        QCOMPARE(fx.get("Param4LogStart.ini"), before);
+        QCOMPARE(settings(), s);
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->Text2->text(), text);
     }
 
     void windowAsBuilt()
@@ -333,6 +358,56 @@ private slots:
         QVERIFY(s->isHidden());
         QVERIFY(forms().isLoaded<ParamLogicielVB>());
         QVERIFY(fx.get("Param4LogStart.ini").contains("Quintavel"));
+    }
+
+    // Mend: closing on a data folder that cannot be written said nothing, and the reload
+    // read the old file over the operator's values. It is told once, until the settings are
+    // written again; the values stay in the window, and the restart for a password that was
+    // not stored waits until they are.
+    void readOnlyFolderKeepsTheValuesAndTellsOnce()
+    {
+        Fixture fx;
+        EcritureParamLogStart();
+        fx.put("CocheSelect.ini", "1\r\n");
+        const QByteArray before = fx.get("Param4LogStart.ini");
+        ParamLogicielVB *s = settings();
+        s->Check1[2]->setChecked(true);
+        s->Text2->setText(QStringLiteral("Nordlicht"));
+        s->Check18->setChecked(true);
+        const auto closeBox = [s] {
+            s->show();
+            s->close();
+            QCoreApplication::processEvents();
+        };
+        {
+            ReadOnlyFolder readOnly(drivec::toLocal(QStringLiteral("C:\\Lamps")));
+            QVERIFY(readOnly.holds());
+            closeBox();
+            QCOMPARE(fx.env.dialogs.calls.size(), 1);
+            QCOMPARE(fx.env.dialogs.calls[0].text,
+                     QStringLiteral("The software settings could not be saved to Param4LogStart.ini and "
+                                    "CocheSelect.ini. They apply until the program ends."));
+            QCOMPARE(fx.env.dialogs.calls[0].title, QStringLiteral("  Warning"));
+            QCOMPARE(fx.env.dialogs.calls[0].icon, Dialogs::Icon::Warning);
+            QCOMPARE(settings(), s);
+            QVERIFY(s->Check1[2]->isChecked());
+            QCOMPARE(s->Check1[2]->text(), QStringLiteral("LE3, Activated  "));
+            QCOMPARE(s->Text2->text(), QStringLiteral("Nordlicht"));
+            QCOMPARE(fx.ended, 0);
+            closeBox();
+            QCOMPARE(fx.env.dialogs.calls.size(), 1);
+            QCOMPARE(settings(), s);
+        }
+        QCOMPARE(fx.get("Param4LogStart.ini"), before);
+        closeBox();
+        QVERIFY(!forms().isLoaded<ParamLogicielVB>());
+        const startupfiles::Param4LogStart saved = startupfiles::readParam4LogStart(fx.local("Param4LogStart.ini")).values;
+        QCOMPARE(saved.Check1[2], 1);
+        QCOMPARE(saved.Text2, QStringLiteral("Nordlicht"));
+        QCOMPARE(saved.Check18, 1);
+        QCOMPARE(fx.env.dialogs.calls.size(), 2);
+        QCOMPARE(fx.env.dialogs.calls[1].text, QStringLiteral("The 'Password' must reactivate the program! "));
+        QCOMPARE(fx.ended, 1);
     }
 
     void closeBoxRunsTheClosingStep()

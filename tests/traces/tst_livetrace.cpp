@@ -3,6 +3,7 @@
 #include "tracefixture.h"
 
 #include <QFile>
+#include <QDir>
 #include <QImage>
 #include <QTest>
 
@@ -566,11 +567,21 @@ private slots:
         f.trace.TracerPanneauLE(2);
         QCOMPARE(f.errors.size(), 1);
         QCOMPARE(M1.PosTrace[2], 14);
-        // A later entry that fails is its own report.
-        M1.PhaseLE[2] = 0;
-        f.trace.TracerPanneauLE(2);
-        M1.PhaseLE[2] = 6;
-        f.trace.TracerPanneauLE(2);
+        // A later entry that fails is not told again while no image was saved there since;
+        // once one is saved, the next failure is told again.
+        auto entreeEnPhase6 = [&f] {
+            M1.PhaseLE[2] = 0;
+            f.trace.TracerPanneauLE(2);
+            M1.PhaseLE[2] = 6;
+            f.trace.TracerPanneauLE(2);
+        };
+        entreeEnPhase6();
+        QCOMPARE(f.errors.size(), 1);
+        QVERIFY(drivec::makeFolder(QStringLiteral("C:\\Lamps\\Img")));
+        entreeEnPhase6();
+        QCOMPARE(f.errors.size(), 1);
+        QVERIFY(QDir(drivec::toLocal(QStringLiteral("C:\\Lamps\\Img"))).removeRecursively());
+        entreeEnPhase6();
         QCOMPARE(f.errors.size(), 2);
     }
 
