@@ -303,7 +303,6 @@ SelectionStart::Ligne SelectionStart::ligne(int j) const
             const_cast<QTimer *>(&(this->*r.minuteSym)), this->*r.coller, this->*r.debug, cadres_[std::size_t(j)]};
 }
 
-QString SelectionStart::suffixeImage(int j) { return QStringLiteral("_0") + QString::number(j + 2) + QStringLiteral(".bmp"); }
 
 void SelectionStart::setHauteur(int twips) { setFixedHeight(twipsToPx(twips - kTitreEtBords)); }
 

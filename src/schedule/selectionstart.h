@@ -76,8 +76,6 @@ public:
         QFrame *cadre; // the strip's border
     };
     Ligne ligne(int j) const;
-    // The ending of LE index j's day-strip image name: "_02.bmp" .. "_09.bmp".
-    static QString suffixeImage(int j);
 
     // Under the scale area
     QLabel *Label41 = nullptr; // selection line

@@ -279,7 +279,7 @@ private slots:
         const QStringList lines = listLines(log->List3);
         QCOMPARE(lines.size(), 8);
         for (int j = 0; j < 8; ++j)
-            QCOMPARE(lines[j], ports::linkCheckLine(0, false, j + 1, false));
+            QCOMPARE(lines[j], QStringLiteral(" 000   COM(i) = 0   LE-%1   ").arg(j + 1));
         QVERIFY(!log->Timer58.isActive());
         QVERIFY(log->Timer60.isActive());
         log->Timer60_Timer();

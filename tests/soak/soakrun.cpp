@@ -657,12 +657,12 @@ void SoakRun::checkDayFiles()
 
 void SoakRun::checkStrips()
 {
-    const QString folder = drivec::toLocal(datafolder::subFolderPath(QStringLiteral("Images_Traces")));
     for (int d = 1; d <= o_.days; ++d) {
         const QDate day = o_.firstDay.addDays(d - 1);
         for (int j = 0; j < kEngines; ++j) {
-            const QString name = dateForFileName(day) + SelectionStart::suffixeImage(j);
-            const QImage image(folder + QLatin1Char('/') + name);
+            const QString path = datafolder::dayStripImage(day, j);
+            const QString name = path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+            const QImage image(drivec::toLocal(path));
             if (image.isNull()) {
                 fault(kStrips, name + QStringLiteral(": no strip image"));
                 continue;
