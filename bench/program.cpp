@@ -48,8 +48,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <pthread.h>
+
 #include <array>
+#include <csignal>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <cstdio>
@@ -108,6 +115,64 @@ QString describeStep(QObject *receiver, QEvent *event)
     return s;
 }
 
+// What the program thread runs once a stretch of one step's work passes 8 ms: a watch thread
+// signals it, and the signal handler takes its call stack. Names the function that held the
+// loop where the receiver alone does not (a socket notifier runs every frame handler).
+namespace sampler {
+constexpr qint64 kAfterNs = 8'000'000;
+constexpr int kDepth = 48;
+std::atomic<qint64> stretchStart{0}; // of the program thread's step under way, 0 between steps
+pthread_t program;
+void *frames[kDepth];
+std::atomic<int> depth{0};
+std::atomic<bool> taken{false};
+
+void onSignal(int)
+{
+    depth = backtrace(frames, kDepth);
+    taken = true;
+}
+
+// The frames of the program's own code, demangled, innermost first.
+QString ownFrames()
+{
+    QStringList names;
+    char **symbols = backtrace_symbols(frames, depth.load());
+    for (int i = 0; i < depth.load() && names.size() < 6; ++i) {
+        Dl_info info{};
+        if (!dladdr(frames[i], &info) || !info.dli_sname)
+            continue;
+        int status = 0;
+        char *plain = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+        QString name = QString::fromLatin1(status == 0 && plain ? plain : info.dli_sname);
+        std::free(plain);
+        // The program's code: not Qt's, not the C library's, not this bench's clock.
+        const QString file = QString::fromLocal8Bit(info.dli_fname);
+        if (file.contains(QStringLiteral("libQt")) || file.contains(QStringLiteral("libc.")) ||
+            file.contains(QStringLiteral("libstdc++")) || name.startsWith(QStringLiteral("sampler::")) ||
+            name.startsWith(QStringLiteral("StepClock::")))
+            continue;
+        names << name.section(QLatin1Char('('), 0, 0);
+    }
+    std::free(symbols);
+    return names.join(QStringLiteral(" < "));
+}
+
+// Watches the program thread until `stop`.
+void watch(const std::atomic<bool> &stop)
+{
+    qint64 sampled = 0;
+    while (!stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const qint64 start = stretchStart.load();
+        if (start != 0 && start != sampled && simlines::nowNs() - start > kAfterNs) {
+            sampled = start;
+            pthread_kill(program, SIGUSR2);
+        }
+    }
+}
+} // namespace sampler
+
 // Times each step of the event loop: an event handed to its receiver. A step inside which
 // others ran (an event loop of its own: a modal wait) held the loop only between them: its
 // longest such stretch counts.
@@ -133,6 +198,12 @@ public:
         qint64 heldNs, cpuNs;
     };
     std::vector<Brief> sinceProbe;
+    // Per stage, the stacks taken in stretches over 8 ms: how often, the longest stretch.
+    struct Sampled {
+        int times = 0;
+        qint64 longestNs = 0;
+    };
+    std::array<std::map<QString, Sampled>, 2> sampled;
 
     bool notify(QObject *receiver, QEvent *event) override
     {
@@ -141,11 +212,15 @@ public:
         const qint64 wall0 = nowNs(), cpu0 = threadCpuNs();
         const QPointer<QObject> alive(receiver); // a step may delete its receiver
         const char *className = receiver->metaObject()->className();
-        if (!open_.empty()) // the step under way hands the loop to this one
+        if (!open_.empty()) { // the step under way hands the loop to this one
             open_.back().endStretch(wall0, cpu0);
+            keepSample(wall0 - open_.back().stretchStart);
+        }
         open_.push_back({wall0, cpu0, 0, 0});
+        sampler::stretchStart = wall0;
         const bool r = QApplication::notify(receiver, event);
         const qint64 now = nowNs(), cpuNow = threadCpuNs();
+        sampler::stretchStart = open_.size() > 1 ? now : 0;
         Open o = open_.back();
         open_.pop_back();
         o.endStretch(now, cpuNow);
@@ -153,6 +228,7 @@ public:
             open_.back().stretchStart = now;
             open_.back().stretchCpuStart = cpuNow;
         }
+        keepSample(now - o.stretchStart);
         if (stage == nullptr)
             return r;
         // What held the loop: the longest stretch of the step's own work.
@@ -182,6 +258,15 @@ public:
     }
 
 private:
+    // A stack the watch took in the stretch that just ended.
+    void keepSample(qint64 stretchNs)
+    {
+        if (!sampler::taken.exchange(false) || stage == nullptr)
+            return;
+        Sampled &k = sampled[std::size_t(stage->load())][sampler::ownFrames()];
+        ++k.times;
+        k.longestNs = std::max(k.longestNs, stretchNs);
+    }
     struct Open {
         qint64 stretchStart, stretchCpuStart, longest, longestCpu;
         void endStretch(qint64 now, qint64 cpu)
@@ -278,6 +363,14 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     StepClock app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    sampler::program = pthread_self();
+    {
+        void *warm[2];
+        backtrace(warm, 2); // loads what it needs before any signal
+    }
+    std::signal(SIGUSR2, sampler::onSignal);
+    std::atomic<bool> stopWatch{false};
+    std::thread watcher(sampler::watch, std::cref(stopWatch));
     const int seconds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
     // No one is there to answer a message box: each is counted and answered Ok.
     RecordingDialogs dialogs;
@@ -462,6 +555,8 @@ int main(int argc, char *argv[])
     app.exec();
     app.stage = nullptr;
     app.lastAction = nullptr;
+    stopWatch = true;
+    watcher.join();
     record.stop();
     controllers.quit();
     controllers.wait();
@@ -490,6 +585,9 @@ int main(int argc, char *argv[])
     auto printSlow = [&](int stage) {
         for (const auto &[what, ns] : app.slowKinds[std::size_t(stage)])
             std::printf("    over 16 ms: %.1f ms at most: %s\n", double(ns) / 1e6, qPrintable(what));
+        for (const auto &[stack, k] : app.sampled[std::size_t(stage)])
+            std::printf("    past 8 ms %d times, %.1f ms at most, running: %s\n", k.times, double(k.longestNs) / 1e6,
+                        stack.isEmpty() ? "(no frame of the program's own)" : qPrintable(stack));
     };
     printStep(app.longest[kStarts]);
     printSlow(kStarts);
