@@ -541,16 +541,22 @@ int main(int argc, char *argv[])
         QTimer::singleShot(seconds * 1000, &app, endOfRun);
     });
     watch.start();
-    // Each action's wall and CPU time, nested event loops included.
+    // Each action's wall and CPU time, nested event loops included. The next action is armed
+    // as one begins: a program running late never gets several at once, as an operator, who
+    // waits for what he sees, never gives them.
     std::vector<std::pair<qint64, qint64>> actionNs(actions.size());
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        QTimer::singleShot(200 + 100 * int(i), &app, [&, i] {
+    std::function<void(std::size_t)> arm = [&](std::size_t i) {
+        QTimer::singleShot(i == 0 ? 200 : 100, &app, [&, i] {
+            if (i + 1 < actions.size())
+                arm(i + 1);
             lastAction = actions[i].first;
             const qint64 wall0 = nowNs(), cpu0 = threadCpuNs();
             actions[i].second();
             actionNs[i] = {nowNs() - wall0, threadCpuNs() - cpu0};
             ++actionsDone;
         });
+    };
+    arm(0);
 
     app.exec();
     app.stage = nullptr;
