@@ -441,6 +441,7 @@ int main(int argc, char *argv[])
 
     // The datalogger's record step, once a second.
     QTimer record;
+    record.setObjectName(QStringLiteral("the bench's datalogger record step"));
     record.setInterval(1000);
     QObject::connect(&record, &QTimer::timeout, &app, [] {
         if (forms().isLoaded<Datalog2>())
