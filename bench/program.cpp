@@ -7,7 +7,9 @@
 // under 1 ms, no frame unanswered (a parameter frame is never answered: the controller sends
 // it in place of a status frame after a parameter read, without the mark). The operator's
 // actions come one at a time, a tenth of a second apart; the longest time the event loop was
-// held is reported with the action before it.
+// held is reported with the action before it, and the longest step (one event handed to its
+// receiver, without an event loop of its own inside) with what received it and the thread's CPU
+// time in it: a step long in wall time and short in CPU time waited for the machine.
 //
 //   bench-program [seconds]     (the steady run, default 10)
 //
@@ -38,16 +40,28 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <pthread.h>
+
 #include <array>
+#include <csignal>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <memory>
 
 using namespace simlines;
@@ -55,6 +69,216 @@ using namespace simlines;
 namespace {
 
 enum Stage { kStarts, kSteady };
+
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Who received an event: the class and name of the receiver and its parents, the event's type,
+// a timer's interval and the classes its timeout reaches (Qt tells them only in its dump).
+QString describeStep(QObject *receiver, QEvent *event)
+{
+    auto name = [](const QObject *o) {
+        QString s = QString::fromLatin1(o->metaObject()->className());
+        return o->objectName().isEmpty() ? s : s + QLatin1Char('(') + o->objectName() + QLatin1Char(')');
+    };
+    QString s = name(receiver);
+    for (const QObject *p = receiver->parent(); p; p = p->parent())
+        s += QStringLiteral(" in ") + name(p);
+    s += QStringLiteral(", ") +
+         QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()));
+    if (const auto *timer = qobject_cast<QTimer *>(receiver)) {
+        s += QStringLiteral(", every %1 ms").arg(timer->interval());
+        // Only this thread's messages: the controllers' thread may log meanwhile.
+        static QStringList dumped;
+        static QtMessageHandler before = nullptr;
+        dumped.clear();
+        before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &m) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                dumped << m;
+            else if (before)
+                before(type, context, m);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(m));
+        });
+        receiver->dumpObjectInfo();
+        qInstallMessageHandler(before);
+        for (const QString &m : dumped)
+            if (m.contains(QStringLiteral("-->")))
+                s += QStringLiteral(", timeout to ") + m.section(QStringLiteral("-->"), 1).trimmed();
+    }
+    if (const auto *notifier = qobject_cast<QSocketNotifier *>(receiver))
+        s += QStringLiteral(", socket %1").arg(notifier->socket());
+    return s;
+}
+
+// What the program thread runs once a stretch of one step's work passes 8 ms: a watch thread
+// signals it, and the signal handler takes its call stack. Names the function that held the
+// loop where the receiver alone does not (a socket notifier runs every frame handler).
+namespace sampler {
+constexpr qint64 kAfterNs = 8'000'000;
+constexpr int kDepth = 48;
+std::atomic<qint64> stretchStart{0}; // of the program thread's step under way, 0 between steps
+pthread_t program;
+void *frames[kDepth];
+std::atomic<int> depth{0};
+std::atomic<bool> taken{false};
+
+void onSignal(int)
+{
+    depth = backtrace(frames, kDepth);
+    taken = true;
+}
+
+// The frames of the program's own code, demangled, innermost first.
+QString ownFrames()
+{
+    QStringList names;
+    char **symbols = backtrace_symbols(frames, depth.load());
+    for (int i = 0; i < depth.load() && names.size() < 6; ++i) {
+        Dl_info info{};
+        if (!dladdr(frames[i], &info) || !info.dli_sname)
+            continue;
+        int status = 0;
+        char *plain = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+        QString name = QString::fromLatin1(status == 0 && plain ? plain : info.dli_sname);
+        std::free(plain);
+        // The program's code: not Qt's, not the C library's, not this bench's clock.
+        const QString file = QString::fromLocal8Bit(info.dli_fname);
+        if (file.contains(QStringLiteral("libQt")) || file.contains(QStringLiteral("libc.")) ||
+            file.contains(QStringLiteral("libstdc++")) || name.startsWith(QStringLiteral("sampler::")) ||
+            name.startsWith(QStringLiteral("StepClock::")))
+            continue;
+        names << name.section(QLatin1Char('('), 0, 0);
+    }
+    std::free(symbols);
+    return names.join(QStringLiteral(" < "));
+}
+
+// Watches the program thread until `stop`.
+void watch(const std::atomic<bool> &stop)
+{
+    qint64 sampled = 0;
+    while (!stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const qint64 start = stretchStart.load();
+        if (start != 0 && start != sampled && simlines::nowNs() - start > kAfterNs) {
+            sampled = start;
+            pthread_kill(program, SIGUSR2);
+        }
+    }
+}
+} // namespace sampler
+
+// Times each step of the event loop: an event handed to its receiver. A step inside which
+// others ran (an event loop of its own: a modal wait) held the loop only between them: its
+// longest such stretch counts.
+class StepClock : public QApplication {
+public:
+    using QApplication::QApplication;
+    struct Step {
+        qint64 wallNs = 0, cpuNs = 0;
+        QString what;
+    };
+    struct Longest {
+        Step step;
+        qint64 over16 = 0; // steps longer than one 60 Hz frame
+    };
+    std::array<Longest, 2> longest; // per stage
+    std::array<std::map<QString, qint64>, 2> slowKinds; // per stage, steps over 16 ms by receiver: the longest
+    const std::atomic<int> *stage = nullptr;
+    const char *const *lastAction = nullptr; // the operator's action last begun
+    // The steps since the probe last ran, in brief: what held the loop between two probes.
+    struct Brief {
+        const char *className;
+        int eventType;
+        qint64 heldNs, cpuNs;
+    };
+    std::vector<Brief> sinceProbe;
+    // Per stage, the stacks taken in stretches over 8 ms: how often, the longest stretch.
+    struct Sampled {
+        int times = 0;
+        qint64 longestNs = 0;
+    };
+    std::array<std::map<QString, Sampled>, 2> sampled;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (QThread::currentThread() != thread()) // the controllers' own events
+            return QApplication::notify(receiver, event);
+        const qint64 wall0 = nowNs(), cpu0 = threadCpuNs();
+        const QPointer<QObject> alive(receiver); // a step may delete its receiver
+        const char *className = receiver->metaObject()->className();
+        if (!open_.empty()) { // the step under way hands the loop to this one
+            open_.back().endStretch(wall0, cpu0);
+            keepSample(wall0 - open_.back().stretchStart);
+        }
+        open_.push_back({wall0, cpu0, 0, 0});
+        sampler::stretchStart = wall0;
+        const bool r = QApplication::notify(receiver, event);
+        const qint64 now = nowNs(), cpuNow = threadCpuNs();
+        sampler::stretchStart = open_.size() > 1 ? now : 0;
+        Open o = open_.back();
+        open_.pop_back();
+        o.endStretch(now, cpuNow);
+        if (!open_.empty()) {
+            open_.back().stretchStart = now;
+            open_.back().stretchCpuStart = cpuNow;
+        }
+        keepSample(now - o.stretchStart);
+        if (stage == nullptr)
+            return r;
+        // What held the loop: the longest stretch of the step's own work.
+        const qint64 held = o.longest;
+        if (open_.empty())
+            sinceProbe.push_back({className, int(event->type()), held, o.longestCpu});
+        Longest &l = longest[std::size_t(stage->load())];
+        constexpr qint64 kFrameNs = 16'000'000;
+        if (held > kFrameNs)
+            ++l.over16;
+        if (held > l.step.wallNs || held > kFrameNs) {
+            QString what = alive ? describeStep(receiver, event)
+                                 : QString::fromLatin1(className) + QStringLiteral(", deleted in the step");
+            if (held < now - wall0)
+                what += QStringLiteral(" (around an event loop of its own)");
+            if (lastAction)
+                what += QStringLiteral(", the operator's last action \"%1\"").arg(QString::fromLatin1(*lastAction));
+            const Step s{held, o.longestCpu, what};
+            if (held > kFrameNs) {
+                qint64 &k = slowKinds[std::size_t(stage->load())][s.what];
+                k = std::max(k, held);
+            }
+            if (held > l.step.wallNs)
+                l.step = s;
+        }
+        return r;
+    }
+
+private:
+    // A stack the watch took in the stretch that just ended.
+    void keepSample(qint64 stretchNs)
+    {
+        if (!sampler::taken.exchange(false) || stage == nullptr)
+            return;
+        Sampled &k = sampled[std::size_t(stage->load())][sampler::ownFrames()];
+        ++k.times;
+        k.longestNs = std::max(k.longestNs, stretchNs);
+    }
+    struct Open {
+        qint64 stretchStart, stretchCpuStart, longest, longestCpu;
+        void endStretch(qint64 now, qint64 cpu)
+        {
+            if (now - stretchStart > longest) {
+                longest = now - stretchStart;
+                longestCpu = cpu - stretchCpuStart;
+            }
+        }
+    };
+    std::vector<Open> open_; // the steps under way, the innermost last
+};
 
 // A whole day of LE-1 written by the recorder's own line writer, the day before today.
 QDate writeDay()
@@ -120,8 +344,8 @@ std::vector<std::pair<const char *, std::function<void()>>> viewerActions(const 
 void printStage(const char *what, double seconds, qint64 sent, const Stats &pc, const Stats &line)
 {
     std::printf("%s, %.1f s:\n", what, seconds);
-    std::printf("  frames written by the controllers: %8.1f per second, replies taken: %zu\n", double(sent) / seconds,
-                line.count);
+    std::printf("  frames written by the controllers: %lld, %8.1f per second, replies taken: %zu\n", sent,
+                double(sent) / seconds, line.count);
     std::printf("  reply latency, frame decoded -> reply written (program):  median %7.1f us  p99 %7.1f us  max %8.1f us"
                 "  (goal p99 < 1000 us)\n",
                 pc.median, pc.p99, pc.max);
@@ -137,8 +361,16 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    StepClock app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    sampler::program = pthread_self();
+    {
+        void *warm[2];
+        backtrace(warm, 2); // loads what it needs before any signal
+    }
+    std::signal(SIGUSR2, sampler::onSignal);
+    std::atomic<bool> stopWatch{false};
+    std::thread watcher(sampler::watch, std::cref(stopWatch));
     const int seconds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
     // No one is there to answer a message box: each is counted and answered Ok.
     RecordingDialogs dialogs;
@@ -155,6 +387,7 @@ int main(int argc, char *argv[])
     Controllers controllers;
     controllers.start();
     controllers.ready.acquire();
+    app.stage = &controllers.stage;
 
     // The controllers as the LEs' COM1..COM8, and the program as main() wires it.
     const QString dosdevices = drivec::dataHome() + QStringLiteral("/dosdevices");
@@ -208,6 +441,7 @@ int main(int argc, char *argv[])
 
     // The datalogger's record step, once a second.
     QTimer record;
+    record.setObjectName(QStringLiteral("the bench's datalogger record step"));
     record.setInterval(1000);
     QObject::connect(&record, &QTimer::timeout, &app, [] {
         if (forms().isLoaded<Datalog2>())
@@ -241,35 +475,51 @@ int main(int argc, char *argv[])
                            recordAllEngines();
                            record.start();
                        }});
-    actions.push_back({"LEs armed in Normal mode", [schedule] {
-                           for (int j = 0; j < kEngines; ++j) {
+    // One LE at a time, as the operator picks it and its mode.
+    for (int j = 0; j < kEngines; ++j)
+        actions.push_back({"LE armed in Normal mode", [schedule, j] {
                                M1.NumLESel = j + 1;
                                MListeMode_Click(1);
                                schedule->Timer1_Timer();
-                           }
-                       }});
+                           }});
     for (int j = 0; j < kEngines; ++j)
         actions.push_back({"Start clicked", [schedule, j] { schedule->ligne(j).start->click(); }});
     for (auto &a : viewerActions(day))
         actions.push_back(std::move(a));
     std::size_t actionsDone = 0;
     const char *lastAction = "none yet";
+    app.lastAction = &lastAction;
 
     // The longest time the event loop was held: a 2 ms timer that comes late by as much.
-    std::array<qint64, Controllers::kStages> longestTurn{};
+    std::array<qint64, Controllers::kStages> longestTurn{}, longestTurnCpu{};
     std::array<const char *, Controllers::kStages> longestAfter{};
-    qint64 lastProbe = 0;
+    std::array<QString, Controllers::kStages> longestTurnSteps;
+    qint64 lastProbe = 0, lastProbeCpu = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(2);
     QObject::connect(&probe, &QTimer::timeout, &app, [&] {
-        const qint64 now = nowNs();
+        const qint64 now = nowNs(), cpu = threadCpuNs();
         const std::size_t st = std::size_t(controllers.stage.load());
         if (lastProbe != 0 && now - lastProbe > longestTurn[st]) {
             longestTurn[st] = now - lastProbe;
+            longestTurnCpu[st] = cpu - lastProbeCpu;
             longestAfter[st] = lastAction;
+            // The steps in it, the longest first.
+            auto &steps = app.sinceProbe;
+            std::sort(steps.begin(), steps.end(), [](const auto &a, const auto &b) { return a.heldNs > b.heldNs; });
+            QString in = QStringLiteral("%1 steps").arg(steps.size());
+            for (std::size_t k = 0; k < std::min<std::size_t>(3, steps.size()); ++k)
+                in += QStringLiteral("; %1 %2 %3 ms (%4 ms CPU)")
+                          .arg(QString::fromLatin1(steps[k].className),
+                               QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(steps[k].eventType)))
+                          .arg(double(steps[k].heldNs) / 1e6, 0, 'f', 1)
+                          .arg(double(steps[k].cpuNs) / 1e6, 0, 'f', 1);
+            longestTurnSteps[st] = in;
         }
+        app.sinceProbe.clear();
         lastProbe = now;
+        lastProbeCpu = cpu;
     });
     probe.start();
 
@@ -292,14 +542,28 @@ int main(int argc, char *argv[])
         QTimer::singleShot(seconds * 1000, &app, endOfRun);
     });
     watch.start();
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        QTimer::singleShot(200 + 100 * int(i), &app, [&, i] {
+    // Each action's wall and CPU time, nested event loops included. The next action is armed
+    // as one begins: a program running late never gets several at once, as an operator, who
+    // waits for what he sees, never gives them.
+    std::vector<std::pair<qint64, qint64>> actionNs(actions.size());
+    std::function<void(std::size_t)> arm = [&](std::size_t i) {
+        QTimer::singleShot(i == 0 ? 200 : 100, &app, [&, i] {
+            if (i + 1 < actions.size())
+                arm(i + 1);
             lastAction = actions[i].first;
+            const qint64 wall0 = nowNs(), cpu0 = threadCpuNs();
             actions[i].second();
+            actionNs[i] = {nowNs() - wall0, threadCpuNs() - cpu0};
             ++actionsDone;
         });
+    };
+    arm(0);
 
     app.exec();
+    app.stage = nullptr;
+    app.lastAction = nullptr;
+    stopWatch = true;
+    watcher.join();
     record.stop();
     controllers.quit();
     controllers.wait();
@@ -314,12 +578,34 @@ int main(int argc, char *argv[])
     printStage("starts of the eight LEs and opening of the windows", wall[kStarts], controllers.framesSentIn[kStarts],
                statsOf(pcNs[kStarts]), statsOf(controllers.lineNs[kStarts]));
     std::printf("  %d of 8 LEs in phase 5 at its end; program thread CPU %.2f s\n", startsRunning, cpuPc[kStarts]);
-    std::printf("  event loop held at most %.1f ms, after \"%s\"\n", double(longestTurn[kStarts]) / 1e6,
-                longestAfter[kStarts]);
+    std::printf("  event loop held at most %.1f ms (%.1f ms CPU of the program thread), after \"%s\": %s\n",
+                double(longestTurn[kStarts]) / 1e6, double(longestTurnCpu[kStarts]) / 1e6, longestAfter[kStarts],
+                qPrintable(longestTurnSteps[kStarts]));
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actionNs[i].first > 4'000'000)
+            std::printf("  action \"%s\": %.1f ms, %.1f ms CPU\n", actions[i].first, double(actionNs[i].first) / 1e6,
+                        double(actionNs[i].second) / 1e6);
+    auto printStep = [&](const StepClock::Longest &l) {
+        std::printf("  longest step %.1f ms (%.1f ms CPU of the program thread): %s; %lld steps over 16 ms\n",
+                    double(l.step.wallNs) / 1e6, double(l.step.cpuNs) / 1e6, qPrintable(l.step.what), l.over16);
+    };
+    auto printSlow = [&](int stage) {
+        for (const auto &[what, ns] : app.slowKinds[std::size_t(stage)])
+            std::printf("    over 16 ms: %.1f ms at most: %s\n", double(ns) / 1e6, qPrintable(what));
+        for (const auto &[stack, k] : app.sampled[std::size_t(stage)])
+            std::printf("    past 8 ms %d times, %.1f ms at most, running: %s\n", k.times, double(k.longestNs) / 1e6,
+                        stack.isEmpty() ? "(no frame of the program's own)" : qPrintable(stack));
+    };
+    printStep(app.longest[kStarts]);
+    printSlow(kStarts);
     printStage("steady run", wall[kSteady], controllers.framesSentIn[kSteady], steady,
                statsOf(controllers.lineNs[kSteady]));
-    std::printf("  program thread CPU %.2f s (%.1f %% of one core); event loop held at most %.1f ms\n", cpuPc[kSteady],
-                100.0 * cpuPc[kSteady] / wall[kSteady], double(longestTurn[kSteady]) / 1e6);
+    std::printf("  program thread CPU %.2f s (%.1f %% of one core); event loop held at most %.1f ms (%.1f ms CPU of "
+                "the program thread): %s\n",
+                cpuPc[kSteady], 100.0 * cpuPc[kSteady] / wall[kSteady], double(longestTurn[kSteady]) / 1e6,
+                double(longestTurnCpu[kSteady]) / 1e6, qPrintable(longestTurnSteps[kSteady]));
+    printStep(app.longest[kSteady]);
+    printSlow(kSteady);
     std::printf("whole run: %lld frames written (%lld parameter frames), %lld replies (%lld not well formed), "
                 "%lld frames unanswered; "
                 "%d of 8 LEs in phase 5 at the end; %d records in LE-1's file of today; %d message boxes; "

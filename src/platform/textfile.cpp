@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -59,39 +60,102 @@ QString decode1252(const QByteArray &bytes)
     return out;
 }
 
-bool LineReader::next(QByteArray &line)
+namespace {
+constexpr qint64 kBlock = 64 * 1024;
+constexpr char kEnds[2] = {'\n', '\r'};
+} // namespace
+
+qsizetype LineReader::nextOf(int which)
 {
-    constexpr qint64 kBlock = 64 * 1024;
+    qsizetype &found = found_[std::size_t(which)];
+    if (found >= pos_)
+        return found;
+    qsizetype &searched = searched_[std::size_t(which)];
+    const qsizetype from = std::max(pos_, searched);
+    const char *data = buffer_.constData();
+    const void *at = std::memchr(data + from, kEnds[which], std::size_t(buffer_.size() - from));
+    if (at) {
+        found = static_cast<const char *>(at) - data;
+        return found;
+    }
+    found = -1;
+    searched = buffer_.size();
+    return kNone;
+}
+
+qsizetype LineReader::lineEnd()
+{
+    const qsizetype lf = nextOf(0);
+    const qsizetype cr = nextOf(1);
+    if (cr < 0 || (lf >= 0 && lf < cr))
+        return lf;
+    return cr + 1 == buffer_.size() && !end_ ? kWait : cr;
+}
+
+void LineReader::fill()
+{
+    // Only what is left of a line moves: less than a block, or the start of a long line once.
+    if (pos_ > 0) {
+        buffer_.remove(0, pos_);
+        for (std::size_t k = 0; k < 2; ++k) {
+            found_[k] = found_[k] >= pos_ ? found_[k] - pos_ : -1;
+            searched_[k] = std::max<qsizetype>(0, searched_[k] - pos_);
+        }
+        pos_ = 0;
+    }
+    const qsizetype held = buffer_.size();
+    buffer_.resize(held + kBlock);
+    const qint64 got = in_.read(buffer_.data() + held, kBlock);
+    buffer_.resize(held + std::max<qint64>(got, 0));
+    if (got <= 0)
+        end_ = true;
+}
+
+bool LineReader::nextPiece(QByteArrayView &piece, bool &ends)
+{
     for (;;) {
-        // The first CR or LF from pos_: memchr-speed scans for both.
-        const char *begin = buffer_.constData() + pos_;
-        const char *end = buffer_.constData() + buffer_.size();
-        const char *lf = static_cast<const char *>(std::memchr(begin, '\n', std::size_t(end - begin)));
-        const char *cr = static_cast<const char *>(std::memchr(begin, '\r', std::size_t((lf ? lf : end) - begin)));
-        const char *stop = cr ? cr : lf;
-        // A CR last in the buffer may be the first half of a CR LF still to come.
-        if (stop && !(stop == cr && cr + 1 == end && !end_)) {
-            line = buffer_.mid(pos_, stop - begin);
-            pos_ += (stop - begin) + 1;
-            if (stop == cr && cr + 1 < end && cr[1] == '\n')
+        const qsizetype stop = lineEnd();
+        if (stop >= 0) {
+            piece = QByteArrayView(buffer_.constData() + pos_, stop - pos_);
+            pos_ = stop + 1;
+            if (buffer_[stop] == '\r' && pos_ < buffer_.size() && buffer_[pos_] == '\n')
                 ++pos_;
+            ends = true;
+            inLine_ = false;
             return true;
         }
         if (end_) {
-            if (pos_ >= buffer_.size())
+            if (pos_ >= buffer_.size() && !inLine_)
                 return false;
-            line = buffer_.mid(pos_);
+            piece = QByteArrayView(buffer_.constData() + pos_, buffer_.size() - pos_);
             pos_ = buffer_.size();
+            ends = true;
+            inLine_ = false;
             return true;
         }
-        buffer_.remove(0, pos_);
-        pos_ = 0;
-        const QByteArray more = in_.read(kBlock);
-        if (more.isEmpty())
-            end_ = true;
-        else
-            buffer_.append(more);
+        // A block or more of a line without its end: handed out, so the buffer never holds it whole.
+        const qsizetype held = buffer_.size() - pos_ - (stop == kWait ? 1 : 0);
+        if (held >= kBlock) {
+            piece = QByteArrayView(buffer_.constData() + pos_, held);
+            pos_ += held;
+            ends = false;
+            inLine_ = true;
+            return true;
+        }
+        fill();
     }
+}
+
+bool LineReader::next(QByteArray &line)
+{
+    QByteArrayView piece;
+    bool ends = false;
+    if (!nextPiece(piece, ends))
+        return false;
+    line = piece.toByteArray();
+    while (!ends && nextPiece(piece, ends))
+        line.append(piece);
+    return true;
 }
 
 std::optional<QStringList> readLines(const QString &localPath)

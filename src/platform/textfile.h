@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 class QIODevice;
@@ -37,17 +39,33 @@ bool failureToTell(const QString &what, bool written);
 
 // The lines of a device, read in large blocks (QIODevice::readLine grows its buffer for
 // every line). A line ends at CR LF, LF or CR and comes without its end; the last line
-// need not end.
+// need not end. Each byte is looked at once however long its line: a line costs its length.
 class LineReader {
 public:
     explicit LineReader(QIODevice &in) : in_(in) {}
     bool next(QByteArray &line);
+    // The next line in pieces, for lines too long to hold whole: a piece runs to the line's
+    // end (`ends` set) or holds what the reader holds of the line, a block or more. A line
+    // always ends with a piece that ends, empty or not. The piece stays valid until the next
+    // call. False at the end of the input.
+    bool nextPiece(QByteArrayView &piece, bool &ends);
 
 private:
+    // The first line end from pos_: its index, kNone when the buffer holds none, kWait for
+    // a CR last in the buffer, which may be the first half of a CR LF still to come.
+    static constexpr qsizetype kNone = -1, kWait = -2;
+    qsizetype lineEnd();
+    qsizetype nextOf(int which);
+    void fill();
+
     QIODevice &in_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
+    // Per line-end character (LF, CR): where the next one is, or -1 with none before searched_.
+    std::array<qsizetype, 2> found_{-1, -1};
+    std::array<qsizetype, 2> searched_{0, 0};
     bool end_ = false;
+    bool inLine_ = false; // a piece of the line was handed out, its end not yet
 };
 
 } // namespace textfile

@@ -94,15 +94,15 @@ ChargementHisto lireHisto(QIODevice &in, const QString &prefixe)
     c.entrees = enteteHisto(prefixe);
     const QString avant = prefixe + QStringLiteral("  ");
     textfile::LineReader lecteur(in);
-    QByteArray ligne;
-    while (!c.limiteAtteinte && lecteur.next(ligne)) {
-        for (const QString &item : settingsfile::splitItems(textfile::decode1252(ligne))) {
+    while (!c.limiteAtteinte) {
+        // Nothing past the limit is read, not even the rest of its line.
+        settingsfile::ItemSplitter items(kLimiteHisto + 1 - c.NbLignesHisto);
+        if (!settingsfile::splitNextLine(lecteur, items, true))
+            break;
+        for (const QString &item : items.items())
             c.entrees << avant + item;
-            if (++c.NbLignesHisto > kLimiteHisto) {
-                c.limiteAtteinte = true;
-                break;
-            }
-        }
+        c.NbLignesHisto += int(items.items().size());
+        c.limiteAtteinte = c.NbLignesHisto > kLimiteHisto;
     }
     rangerHisto(c.entrees);
     return c;

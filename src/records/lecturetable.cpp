@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -60,22 +61,27 @@ LectureDatalog lireDatalog(QIODevice &in)
     int numero = 0; // line number in the file
     int ligne = kPremiereLigneEnreg;
     textfile::LineReader lecteur(in);
-    QByteArray brut;
-    while (lecteur.next(brut)) {
+    for (;;) {
+        // Only a record's items are kept; the others of a long line are counted.
+        settingsfile::ItemSplitter splitter(kItemsEnregistrement);
+        bool blanche = false;
+        if (!settingsfile::splitNextLine(lecteur, splitter, false, &blanche))
+            break;
         ++numero;
-        const QStringList items = settingsfile::splitItems(textfile::decode1252(brut));
+        const QStringList &items = splitter.items();
+        const int nombre = int(std::min<qsizetype>(splitter.count(), INT_MAX));
         if (numero == 1) {
             l.debut = items.value(0);
             l.date = items.value(1);
             l.table.poser(0, 1, l.debut);
             l.table.poser(1, 1, l.date);
             // The header holds the time and the date; a file that lost it begins with a record.
-            if (items.size() <= 2)
+            if (nombre <= 2)
                 continue;
             l.entetesAbsentes.push_back(numero);
         } else if (numero == 2) {
             // The header's blank line; anything else there is a record.
-            if (brut.trimmed().isEmpty())
+            if (blanche)
                 continue;
             l.entetesAbsentes.push_back(numero);
         }
@@ -85,10 +91,9 @@ LectureDatalog lireDatalog(QIODevice &in)
         }
         // One row per line: a short line leaves the rest of its row empty and extra items
         // are dropped, so one damaged line never shifts the records after it.
-        if (items.size() != kItemsEnregistrement)
-            l.lignesAbimees.emplace_back(numero, int(items.size()));
-        const int n = std::min(int(items.size()), kItemsEnregistrement);
-        for (int c = 0; c < n; ++c)
+        if (nombre != kItemsEnregistrement)
+            l.lignesAbimees.emplace_back(numero, nombre);
+        for (int c = 0; c < int(items.size()); ++c)
             l.table.poser(c, ligne, items[c]);
         ++ligne;
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace settingsfile {
 
@@ -24,34 +25,92 @@ QString dropTrailingBlanks(QString s)
 
 QStringList splitItems(const QString &line)
 {
-    QStringList items;
+    ItemSplitter splitter;
+    splitter.add(line);
+    splitter.finish();
+    return splitter.items();
+}
+
+void ItemSplitter::add(QStringView piece)
+{
+    const qsizetype n = piece.size();
     qsizetype i = 0;
-    const qsizetype n = line.size();
-    for (;;) {
-        while (i < n && isBlank(line[i]))
+    auto upTo = [&](QChar c) {
+        const qsizetype at = piece.indexOf(c, i);
+        return at < 0 ? n : at;
+    };
+    while (i < n) {
+        switch (state_) {
+        case State::BeforeItem:
+            while (i < n && isBlank(piece[i]))
+                ++i;
+            if (i == n)
+                return;
+            state_ = piece[i] == QLatin1Char('"') ? State::Quoted : State::Bare;
+            if (state_ == State::Quoted)
+                ++i;
+            break;
+        case State::Bare:
+        case State::Quoted: {
+            // A quoted item runs to its closing quote, a bare one to the next comma.
+            const bool quoted = state_ == State::Quoted;
+            const qsizetype stop = upTo(quoted ? QLatin1Char('"') : QLatin1Char(','));
+            if (!full())
+                item_.append(piece.sliced(i, stop - i));
+            i = stop;
+            if (stop == n)
+                return;
+            endItem(!quoted);
             ++i;
-        if (i < n && line[i] == QLatin1Char('"')) {
-            const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
-            if (close < 0) {
-                items << line.mid(i + 1);
-                return items;
-            }
-            items << line.mid(i + 1, close - i - 1);
             // Whatever follows the closing quote up to the next comma is not part of any item.
-            const qsizetype comma = line.indexOf(QLatin1Char(','), close + 1);
-            if (comma < 0)
-                return items;
-            i = comma + 1;
-            continue;
+            state_ = quoted ? State::AfterQuote : State::BeforeItem;
+            break;
         }
-        const qsizetype comma = line.indexOf(QLatin1Char(','), i);
-        if (comma < 0) {
-            items << dropTrailingBlanks(line.mid(i));
-            return items;
+        case State::AfterQuote:
+            i = upTo(QLatin1Char(','));
+            if (i == n)
+                return;
+            ++i;
+            state_ = State::BeforeItem;
+            break;
         }
-        items << dropTrailingBlanks(line.mid(i, comma - i));
-        i = comma + 1;
     }
+}
+
+void ItemSplitter::finish()
+{
+    // An empty line, or one ending in a comma, ends in an empty item; an unclosed quote runs
+    // to the line's end.
+    if (state_ != State::AfterQuote)
+        endItem(state_ != State::Quoted);
+    state_ = State::BeforeItem;
+}
+
+void ItemSplitter::endItem(bool bare)
+{
+    if (!full())
+        items_ << (bare ? dropTrailingBlanks(std::exchange(item_, {})) : std::exchange(item_, {}));
+    ++count_;
+}
+
+bool splitNextLine(textfile::LineReader &reader, ItemSplitter &splitter, bool stopWhenFull, bool *blank)
+{
+    QByteArrayView piece;
+    bool ends = false;
+    if (!reader.nextPiece(piece, ends))
+        return false;
+    if (blank)
+        *blank = true;
+    for (;;) {
+        if (blank && *blank)
+            *blank = piece.trimmed().isEmpty();
+        splitter.add(textfile::decode1252(piece.toByteArray()));
+        if (ends || (stopWhenFull && splitter.full()) || !reader.nextPiece(piece, ends))
+            break;
+    }
+    if (ends)
+        splitter.finish();
+    return true;
 }
 
 std::optional<double> toNumber(const QString &item)

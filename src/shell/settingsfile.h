@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <climits>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -79,10 +80,45 @@ private:
     QStringList lines_;
 };
 
+namespace textfile {
+class LineReader;
+}
+
 namespace settingsfile {
 
 // The items of one line as the reader splits them.
 QStringList splitItems(const QString &line);
+
+// Splits one line into items as splitItems does, the line given in pieces. Only the first
+// `keep` items are kept, the rest counted: a line of millions of items costs its length in
+// time and the items kept in memory.
+class ItemSplitter {
+public:
+    explicit ItemSplitter(qsizetype keep = std::numeric_limits<qsizetype>::max()) : keep_(keep) {}
+    void add(QStringView piece);
+    // The line's end: its last item ends there.
+    void finish();
+    // Every item to keep is read: the rest of the line only adds to the count.
+    bool full() const { return count_ >= keep_; }
+    const QStringList &items() const { return items_; }
+    qsizetype count() const { return count_; }
+
+private:
+    enum class State { BeforeItem, Bare, Quoted, AfterQuote };
+    void endItem(bool bare);
+
+    qsizetype keep_;
+    qsizetype count_ = 0;
+    State state_ = State::BeforeItem;
+    QString item_;
+    QStringList items_;
+};
+
+// The next line of a reader through a splitter; false at the input's end. With
+// `stopWhenFull` the line is left once the splitter is full, its count short. `blank` tells
+// whether the line holds nothing but white space.
+bool splitNextLine(textfile::LineReader &reader, ItemSplitter &splitter, bool stopWhenFull = false,
+                   bool *blank = nullptr);
 // A whole item as a decimal number, or nothing when it is none ("" gives 0).
 std::optional<double> toNumber(const QString &item);
 // The number the text begins with (blanks skipped, "." as the point), 0 when none.

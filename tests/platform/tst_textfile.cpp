@@ -180,7 +180,24 @@ private slots:
         const QByteArray block(64 * 1024 - 1, 'y');
         QTest::newRow("CR LF across blocks") << block + "\r\nz" << QList<QByteArray>{block, "z"};
         QTest::newRow("CR last in a block") << block + "\rz" << QList<QByteArray>{block, "z"};
+        QTest::newRow("LF last in a block") << block + "\nz" << QList<QByteArray>{block, "z"};
+        // A line of many blocks, and its end cut by a block's end.
+        const QByteArray blocks(3 * 64 * 1024 - 1, 'w');
+        QTest::newRow("CR LF across blocks of a long line") << blocks + "\r\nz" << QList<QByteArray>{blocks, "z"};
+        QTest::newRow("CR last in a long line's block") << blocks + "\rz" << QList<QByteArray>{blocks, "z"};
+        QTest::newRow("long line, empty lines") << "a\r\n" + blocks + "\r\n\r\n\n"
+                                                << QList<QByteArray>{"a", blocks, "", ""};
+        QTest::newRow("long line last, CR") << "a\r" + blocks + "\r" << QList<QByteArray>{"a", blocks};
+        // Short lines of one kind of end fill many blocks.
+        QList<QByteArray> many;
+        QByteArray manyBytes;
+        for (int i = 0; i < 40000; ++i) {
+            many << QByteArray::number(i);
+            manyBytes += QByteArray::number(i) + (i % 2 ? "\r" : "\r\n");
+        }
+        QTest::newRow("short CR and CR LF lines") << manyBytes << many;
     }
+    // Lines whole and lines in pieces read the same.
     void lineReaderSplitsAtLineEnds()
     {
         QFETCH(QByteArray, bytes);
@@ -194,6 +211,45 @@ private slots:
             got << line;
         QCOMPARE(got, lines);
         QVERIFY(!reader.next(line));
+
+        QBuffer again(&bytes);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        textfile::LineReader pieces(again);
+        QList<QByteArray> joined{QByteArray()};
+        QByteArrayView piece;
+        bool ends = true;
+        while (pieces.nextPiece(piece, ends)) {
+            joined.last() += piece;
+            if (ends)
+                joined << QByteArray();
+        }
+        QVERIFY(ends);
+        joined.removeLast();
+        QCOMPARE(joined, lines);
+    }
+
+    // A long line is never held whole: it comes in pieces of a few blocks.
+    void longLineComesInPieces()
+    {
+        QByteArray bytes = QByteArray("a,").repeated(1024 * 1024) + "\nb";
+        QBuffer in(&bytes);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        textfile::LineReader reader(in);
+        QByteArrayView piece;
+        bool ends = false;
+        qsizetype length = 0, pieces = 0, largest = 0;
+        while (!ends && reader.nextPiece(piece, ends)) {
+            length += piece.size();
+            largest = std::max(largest, piece.size());
+            ++pieces;
+        }
+        QCOMPARE(length, 2 * 1024 * 1024);
+        QVERIFY(pieces >= 8);
+        QVERIFY(largest <= 256 * 1024);
+        QVERIFY(reader.nextPiece(piece, ends));
+        QCOMPARE(piece, "b");
+        QVERIFY(ends);
+        QVERIFY(!reader.nextPiece(piece, ends));
     }
 
     void missingFileReadsAsNothing()

@@ -139,6 +139,21 @@ private slots:
         QCOMPARE(c.entrees.last(), entree(QStringLiteral("LE1  entry 32000")));
     }
 
+    // Reading stops at the limit, within a line: the rest of a long line is never read.
+    void limitWithinALongLine()
+    {
+        const QByteArray item(40, 'x');
+        QByteArray bytes = (item + ",").repeated(40000) + "\r\n" + item + "\r\n";
+        QBuffer b(&bytes);
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        const ChargementHisto c = lireHisto(b, QStringLiteral("  "));
+        QVERIFY(c.limiteAtteinte);
+        QCOMPARE(c.NbLignesHisto, 32001);
+        QCOMPARE(c.entrees.size(), 3 + 32001);
+        QCOMPARE(c.entrees.last(), QStringLiteral("    ") + QString::fromLatin1(item));
+        QVERIFY(b.pos() < 40000 * 41);
+    }
+
     void windowLoadsWithoutWritingTheLog_data()
     {
         QTest::addColumn<QByteArray>("contenu");

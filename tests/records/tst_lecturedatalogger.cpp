@@ -149,6 +149,43 @@ private slots:
         QVERIFY(m.contains(QStringLiteral("LE-3_14.08.2021.cvs")));
     }
 
+    // A record line of any length fills its row with its first 29 items, and the message
+    // counts all of them.
+    void longLinesKeepARecordsItems_data()
+    {
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::addColumn<QStringList>("cellules"); // columns 0 to 28 of row 3
+        QTest::addColumn<int>("items");
+        QStringList vingtNeuf;
+        QByteArray record = "00:01:00,14.08.2021";
+        for (int f = 0; f < 27; ++f)
+            record += ",f" + QByteArray::number(f);
+        for (const QByteArray &i : record.split(','))
+            vingtNeuf << QString::fromLatin1(i);
+        QTest::newRow("a record") << record << vingtNeuf << 29;
+        QTest::newRow("a record and more") << record + QByteArray(",x").repeated(100000) << vingtNeuf << 100029;
+        QTest::newRow("a quoted comma") << "\"a,b\"," + record << QStringList{"a,b"} + vingtNeuf.mid(0, 28) << 30;
+        const QByteArray longue(200 * 1024, 'y');
+        QTest::newRow("one item over blocks") << longue << QStringList{QString::fromLatin1(longue)} << 1;
+        QTest::newRow("a first item over blocks") << longue + record.mid(8) << QStringList{QString::fromLatin1(longue)} + vingtNeuf.mid(1)
+                                                  << 29;
+    }
+    void longLinesKeepARecordsItems()
+    {
+        QFETCH(QByteArray, ligne);
+        QFETCH(QStringList, cellules);
+        QFETCH(int, items);
+        const LectureDatalog l = lire("00:00:41,14.08.2021\r\n \r\n" + ligne + "\r\n");
+        QCOMPARE(l.NbLignesDatalog, 4);
+        QStringList lues;
+        for (int c = 0; c < 29; ++c)
+            lues << l.table.texte(c, 3);
+        QCOMPARE(lues, cellules + QStringList(29 - cellules.size(), QString()));
+        const auto abimees = items == 29 ? std::vector<std::pair<int, int>>{} : std::vector<std::pair<int, int>>{{3, items}};
+        QCOMPARE(l.lignesAbimees, abimees);
+        QCOMPARE(l.entetesAbsentes, std::vector<int>{});
+    }
+
     // Every line end loads the same records; a file that lost its header lines keeps all its
     // records and names the lines that should have been the header.
     void lineEndsAndLostHeader_data()

@@ -46,6 +46,39 @@ private slots:
         QCOMPARE(settingsfile::splitItems(line), items);
     }
 
+    // A line given in pieces splits as a whole one; past the items kept, items are only counted.
+    void splitterKeepsTheFirstItemsAndCountsTheRest_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty line") << "" << 29 << QStringList{""} << 1;
+        QTest::newRow("all kept") << "  a ,\"b, c\" x, d " << 29 << QStringList{"a", "b, c", "d"} << 3;
+        QTest::newRow("two kept") << "  a ,\"b, c\" x, d " << 2 << QStringList{"a", "b, c"} << 3;
+        QTest::newRow("quoted comma counts once") << "\"1,2\",\"3,4\",5" << 1 << QStringList{"1,2"} << 3;
+        QTest::newRow("trailing comma") << "a,b," << 2 << QStringList{"a", "b"} << 3;
+        QTest::newRow("unclosed quote") << "x,\"a, b" << 29 << QStringList{"x", "a, b"} << 2;
+        QTest::newRow("none kept") << "a,b" << 0 << QStringList{} << 2;
+        QTest::newRow("five of a thousand")
+            << QStringLiteral("i,").repeated(999) + QStringLiteral("i") << 5 << QStringList(5, QStringLiteral("i")) << 1000;
+    }
+    void splitterKeepsTheFirstItemsAndCountsTheRest()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, keep);
+        QFETCH(QStringList, items);
+        QFETCH(int, count);
+        for (qsizetype size : {qsizetype(1), qsizetype(2), qsizetype(7), line.size() + 1}) {
+            settingsfile::ItemSplitter splitter(keep);
+            for (qsizetype at = 0; at < line.size(); at += size)
+                splitter.add(QStringView(line).mid(at, size));
+            splitter.finish();
+            QCOMPARE(splitter.items(), items);
+            QCOMPARE(splitter.count(), count);
+        }
+    }
+
     void writesLineFormsAsExactBytes()
     {
         TestEnv env;
