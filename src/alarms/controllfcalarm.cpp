@@ -15,6 +15,7 @@ constexpr int kRowX[6] = {600, 1320, 2040, 2760, 3480, 4200};
 constexpr std::uint32_t kDarkBlue = 0x800000;
 constexpr std::uint32_t kDarkGreen = 0x008000;
 const QString kFile = QStringLiteral("ConsSliderLCF.ini");
+const QColor kValueText = Qt::black;
 } // namespace
 
 ControlLfcAlarm::ControlLfcAlarm(QWidget *parent) : Form(parent)
@@ -55,6 +56,7 @@ ControlLfcAlarm::ControlLfcAlarm(QWidget *parent) : Form(parent)
         VScroll1[std::size_t(i)] = alarmwindow::levelSlider(client, 0, 255, 130, i == 0 ? 5520 : 6480, 2760, 255, 5175);
         Label3[std::size_t(i)] = alarmwindow::label(client, QStringLiteral("---"), i == 0 ? 5400 : 6360, 8040, 615, 255);
         Label3[std::size_t(i)]->setAutoFillBackground(true);
+        setForeColor(Label3[std::size_t(i)], kValueText);
         connect(VScroll1[std::size_t(i)], &QScrollBar::valueChanged, this,
                 [this, i](int v) { Label3[std::size_t(i)]->setText(QString::number(v)); });
     }
@@ -79,8 +81,13 @@ void ControlLfcAlarm::Timer1_Timer()
 {
     const int lower = VScroll1[0]->value();
     const int upper = VScroll1[1]->value();
-    for (QLabel *l : Label3)
-        setBackColor(l, upper < lower ? vbColor(vb::Red) : kButtonFace);
+    // On the alarm red the value reads in white: dark text on pure red is hard to make out.
+    const bool inverse = upper < lower;
+    for (QLabel *l : Label3) {
+        setBackColor(l, inverse ? vbColor(vb::Red) : kButtonFace);
+        if (foreColor(l) != (inverse ? QColor(Qt::white) : kValueText))
+            setForeColor(l, inverse ? QColor(Qt::white) : kValueText);
+    }
 
     drawing->cls();
     drawing->setDrawStyle(Picture::vbDot);

@@ -13,6 +13,8 @@
 #include <QTextOption>
 
 namespace {
+// Twenty codes of 240 twips, and the frame.
+constexpr int kHauteur = 4830;
 // Draws an item's text at the list's tab stops, as a list box with tab stops does.
 class TabStopDelegate : public QStyledItemDelegate {
 public:
@@ -58,10 +60,11 @@ QStringList lignesCodesErreur()
 MessagesError::MessagesError(QWidget *parent) : Form(parent)
 {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsSize(6840, 4725));
+    // Every code whole and the list inside the window: 4725 twips cut the last code.
+    setFixedSize(twipsSize(6840, kHauteur));
     setBackColor(this, vbColor(0xFFC0C0));
     List1 = new QListWidget(this);
-    placeTwips(List1, 0, 0, 6855, 4740);
+    placeTwips(List1, 0, 0, 6840, kHauteur);
     QPalette pal = List1->palette();
     pal.setColor(QPalette::Base, vbColor(0xFFFFC0));
     pal.setColor(QPalette::Text, Qt::black);

@@ -22,7 +22,9 @@ namespace {
 constexpr std::uint32_t kPal10 = rgbVb(0, 255, 0);
 constexpr std::uint32_t kPal13 = rgbVb(255, 0, 255);
 constexpr std::uint32_t kBlanc = rgbVb(255, 255, 255);
-constexpr int kHauteurListeOuverte = 6300;
+// Open, the file list ends above the labels at 5040 that stay shown while a file is chosen
+// (6300 twips hid them).
+constexpr int kHauteurListeOuverte = 4410;
 constexpr int kHauteurUneLigne = 255;
 // Boxes drawn in this order; then every curve keeps its value for the next row.
 constexpr std::array<int, kNbCourbes> kOrdreTrace{15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17};
@@ -86,7 +88,7 @@ LectureDatalogger2::LectureDatalogger2(QWidget *parent)
     Combo1->setPlaceholderText(QStringLiteral("Mois"));
     Combo1->addItems(moisDatalog());
     Combo1->setCurrentIndex(-1);
-    placeTwips(Combo1, 480, 120, 2415, 315);
+    placeTwips(Combo1, 480, 120, 2400, 315); // up to the year box at 2880
     Combo2 = new QComboBox(c);
     Combo2->setPlaceholderText(QStringLiteral("Année"));
     Combo2->addItems(anneesDatalog(Clock::instance().now().date().year()));
@@ -255,6 +257,8 @@ void LectureDatalogger2::mnuDownloadFiles_Click()
 {
     placerHauteur(List1, 480, kHauteurListeOuverte);
     List1->show();
+    // Over the chart and the labels made after it.
+    List1->raise();
     Combo1->show();
     Combo2->show();
     for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Label3, Label4, Check2, Check3, HScroll1, Picture2})

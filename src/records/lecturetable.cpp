@@ -14,6 +14,8 @@ const QString kVide;
 constexpr int kPremiereLigneEnreg = 3;
 constexpr int kColonneMarche = 17; // field f15, LE ON/OFF
 constexpr int kColonnePuissance = 13; // field f11, PWRin
+constexpr int kColonnePhase = 2; // field f0, the phase
+constexpr int kPhaseMarche = 5;
 
 QString nombreLocal(double v, const QLocale &locale)
 {
@@ -180,7 +182,9 @@ QStringList consommation(const TableauDatalog &table, const QLocale &locale)
     double somme = 0; // as a real number: a damaged field cannot overflow it
     int compte = 0;
     for (int r = kPremiereLigneEnreg; r <= kDerniereLigneListee; ++r) {
-        if (table.valeur(kColonneMarche, r) != 128)
+        // LE ON/OFF is LE1's light-level control, the same in every LE's file: an LE that ran
+        // on its own shows it by its phase.
+        if (table.valeur(kColonneMarche, r) != 128 && table.valeur(kColonnePhase, r) != kPhaseMarche)
             continue;
         const QString &p = table.texte(kColonnePuissance, r);
         somme += double(settingsfile::toWhole(10 * table.valeur(kColonnePuissance, r)));
@@ -188,7 +192,10 @@ QStringList consommation(const TableauDatalog &table, const QLocale &locale)
         lignes << QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')) + QLatin1Char(' ') + p + QStringLiteral("  ") +
                       QString::number(somme, 'f', 0);
     }
-    lignes << QString() << QString::number(compte) << nombreLocal(compte / 60.0, locale)
-           << nombreLocal(somme / 60.0, locale) << nombreLocal(somme / 60.0 / 1000.0, locale);
+    // Each figure with its unit, so that the four read apart.
+    lignes << QString() << QString::number(compte) + QStringLiteral(" min")
+           << nombreLocal(compte / 60.0, locale) + QStringLiteral(" h")
+           << nombreLocal(somme / 60.0, locale) + QStringLiteral(" We.h")
+           << nombreLocal(somme / 60.0 / 1000.0, locale) + QStringLiteral(" kWe.h");
     return lignes;
 }

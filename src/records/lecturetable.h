@@ -73,7 +73,8 @@ QStringList fichiersDuMois(QStringList noms, int mois, int annee);
 QString ligneListing(const TableauDatalog &table, int ligne);
 constexpr int kDerniereLigneListee = 1441;
 
-// The consumption over rows 3 to 1441: a line per row whose LE ON/OFF field is 128 (row,
-// power field, running sum of ten times the power), an empty line, then the count, the
-// hours, the energy in We·h and in kWe·h as the locale writes numbers.
+// The consumption over rows 3 to 1441: a line per row in which the LE ran, its LE ON/OFF
+// field 128 or its phase 5 (row, power field, running sum of ten times the power), an empty
+// line, then the count in minutes, the hours, the energy in We.h and in kWe.h, each number
+// as the locale writes it followed by its unit.
 QStringList consommation(const TableauDatalog &table, const QLocale &locale = QLocale());

@@ -19,6 +19,10 @@ constexpr int kBandesScannees = 6;
 constexpr std::uint32_t kGrisBande = 0xE0E0E0;
 constexpr std::uint32_t kQBColor1 = rgbVb(0, 0, 128);
 constexpr std::uint32_t kFondFenetre = 0xF0F0F0;
+// The scale runs over all eight strips, its hour numbers under the eighth (at 5085 the
+// seventh strip hid them).
+constexpr int kBasEchelle = 6135;
+constexpr int kHauteurNombres = 6180;
 } // namespace
 
 VisualiserImagesHMS::VisualiserImagesHMS(QWidget *parent) : Form(parent)
@@ -85,11 +89,11 @@ void VisualiserImagesHMS::tracerEchelle()
 {
     for (int h = 0; h <= 24; ++h) {
         const int x = 720 + kTwipsHeure * h;
-        for (int y = 600; y <= 4995; y += 60)
+        for (int y = 600; y <= kBasEchelle; y += 60)
             Surface->pset(x, y, kQBColor1);
         Surface->setForeColor(0x000000);
         Surface->setCurrentX(h <= 9 ? x - 75 : x - 150);
-        Surface->setCurrentY(5085);
+        Surface->setCurrentY(kHauteurNombres);
         Surface->print(QLatin1Char(' ') + QString::number(h));
     }
 }

@@ -475,8 +475,9 @@ void RunControl::ReposTimer(int j)
     box->cls();
     box->filledBox(0, 0, 5430, 1695, kMagenta);
     box->setForeColor(Qt::white);
+    // 8 points: at 10 the count and "sec." run past the 1095-twip box.
     QFont f = box->font();
-    f.setPointSizeF(10);
+    f.setPointSizeF(8);
     box->setFont(f);
     box->print(15, 19, runtexts::texteRepos(M1.SecondesRepos[jj]));
 }

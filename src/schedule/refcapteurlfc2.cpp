@@ -62,10 +62,12 @@ RefCapteurLFC2::RefCapteurLFC2(QWidget *parent) : Form(parent)
     Label1 = etiquette(this, QStringLiteral("Select LE-"), 240, 120);
     Label2 = etiquette(this, QStringLiteral(" "), 960, 120, 360);
     apresLegende(Label2, Label1);
+    // The number on the caption's own line: the same height, so the same baseline.
+    Label2->setGeometry(Label2->x(), Label1->y(), Label2->width(), Label1->height());
     Label3 = etiquette(this, QStringLiteral("Value CAL :"), 240, 480);
     Text1 = saisie(this, QStringLiteral(" "), 1200, 465, 375, 255);
     setBackColor(Text1, vbColor(kFond));
-    trait(this, 0, 3240, 840);
+    trait(this, 0, 2535, 840); // across the window, not past it
     Valide = bouton(this, QStringLiteral("Valide "), 120, 1080, 1095, 495);
     Command1 = bouton(this, QStringLiteral("Cancel"), 1320, 1080, 1095, 495);
     minuterie(this, Timer1, 20, [this] { Timer1_Timer(); });

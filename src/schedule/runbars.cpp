@@ -8,10 +8,14 @@
 #include "state/module1.h"
 
 namespace {
-// Clock positions lie this far right of the strip's x (the right edge of a stop mark 10 less).
-constexpr int kDecalage = 745;
+// Clock positions lie this far right of the strip's x, where a time of day h:m lies at
+// 480 h + 8 m: a bar starts at the minute its run was first seen, as the occupation viewer
+// reads it back.
+constexpr int kDecalage = 715;
+// A stop mark is 10 twips wide, from the last minute handled.
+constexpr int kLargeurMarque = 10;
 // The clock position of 24:00: a bar still open at midnight ends there on the old day.
-constexpr int kPositionMinuit = daystrip::kFinJour + 715;
+constexpr int kPositionMinuit = daystrip::kFinJour + kDecalage;
 } // namespace
 
 void Runner::noterDate()
@@ -57,7 +61,7 @@ void Runner::BarreDeMarche(int j)
     if (phase >= 2 && phase <= 5)
         l.bande->box(M1.TraceDebutX[i] - kDecalage, 0, M1.TraceFinX[i] - kDecalage, 360, vb::Green, true);
     if (mode == QLatin1String("Normal") && M1.TraceDebutX[i] > 0 && phase == 6) {
-        l.bande->box(M1.TraceFinX[i] - kDecalage, 0, position - kDecalage + 10, 360, vb::Cyan, true);
+        l.bande->box(M1.TraceFinX[i] - kDecalage, 0, M1.TraceFinX[i] - kDecalage + kLargeurMarque, 360, vb::Cyan, true);
         sauverTracesDuJour();
         M1.TraceDemarree[i] = 0;
     }

@@ -68,6 +68,7 @@ void setForeColor(QWidget *w, const QColor &c)
 QColor foreColor(const QWidget *w) { return w->palette().color(QPalette::WindowText); }
 
 namespace {
+constexpr int kHauteurListes = 1950;
 const QColor kFormBack = vbColor(0xFFC0C0);
 const QColor kGreen = vbColor(vb::Green);
 const QColor kCyan = vbColor(vb::Cyan);
@@ -312,10 +313,11 @@ void Log::buildAreas()
         Picture4[i] = p;
     }
 
+    // Eight whole lines, one a light engine: 1815 twips cut the eighth.
     List3 = new QListWidget(client_);
-    placeTwips(List3, 120, 8280, 2335, 1815);
+    placeTwips(List3, 120, 8280, 2335, kHauteurListes);
     List4 = new QListWidget(client_);
-    placeTwips(List4, 2445, 8280, 7065, 1815);
+    placeTwips(List4, 2445, 8280, 7065, kHauteurListes);
     for (auto *list : {List3, List4}) {
         QPalette pal = list->palette();
         pal.setColor(QPalette::Base, Qt::black);
@@ -343,7 +345,7 @@ void Log::buildAreas()
     Picture22 = new TextPicture(client_);
     setBackColor(Picture22, Qt::black);
     Picture22->setForeColor(Qt::white);
-    placeTwips(Picture22, 11640, 3000, 3735, 7095);
+    placeTwips(Picture22, Log::kGaucheVueIO, 3000, Log::kLargeurVueIO, 7095);
     QFont f = Picture22->font();
     f.setPixelSize(11);
     Picture22->setFont(f);
@@ -591,7 +593,7 @@ void Log::LargeurScreen(int n)
     if (n == 0)
         resize(twipsToPx(13150), height());
     else if (n == 1)
-        resize(twipsToPx(15650), height());
+        resize(twipsToPx(kLargeurAvecVueIO), height());
 }
 
 void Log::Label6_Click() { M1.RepereLPC = 1; }

@@ -217,6 +217,13 @@ public:
     // Called by the lamp items of the QTH alarm window; does nothing.
     void ProcedureVide() {}
     void LargeurScreen(int n);
+    // The I/O view stands right of the power panel (11400 to 12960), wide enough for its
+    // longest row; the window widens to hold it.
+    static constexpr int kGaucheVueIO = 13080;
+    static constexpr int kLargeurVueIO = 4800;
+    static constexpr int kLargeurAvecVueIO = kGaucheVueIO + kLargeurVueIO + 120;
+    // After a login: the power panel whole, as at start.
+    static constexpr int kLargeurApresLogin = 13150;
     void AffichageSelTemperature();
 
     // Clicks of the window's controls

@@ -178,7 +178,8 @@ void Log::OkStart_Click()
 
 void Log::AffichageEcranPrincipal(int mode)
 {
-    resize(twipsToPx(12800), height());
+    // The power panel ends at 12960: a narrower window cuts its buttons.
+    resize(twipsToPx(kLargeurApresLogin), height());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect g = screen->geometry();
         move((g.width() - width()) / 2, (g.height() - height()) / 2);

@@ -139,7 +139,7 @@ void Log::showTemperature(int le)
 
 void Log::mnuIOListData_Click()
 {
-    Picture22->resize(twipsToPx(3735), twipsToPx(7095));
+    Picture22->resize(twipsToPx(kLargeurVueIO), twipsToPx(7095));
     if (M1.VueIOActive == 1) {
         M1.VueIOActive = 0;
         Picture22->hide();
@@ -148,7 +148,7 @@ void Log::mnuIOListData_Click()
     } else {
         mnuRFStamptoPC->setChecked(true);
         M1.VueIOActive = 1;
-        Picture22->move(twipsToPx(11640), twipsToPx(3000));
+        Picture22->move(twipsToPx(kGaucheVueIO), twipsToPx(3000));
         Picture22->show();
         Picture22->raise();
         mnuIOListData->setChecked(true);

@@ -267,6 +267,8 @@ private slots:
         w->Timer1_Timer();
         QCOMPARE(backColor(w->Label3[0]), vbColor(vb::Red));
         QCOMPARE(backColor(w->Label3[1]), vbColor(vb::Red));
+        // Read in white on the red, in black again once the limits are in order.
+        QCOMPARE(foreColor(w->Label3[0]), QColor(Qt::white));
         QCOMPARE(M1.AlarmeLFCDetectee, u8(0));
         w->Check1[5]->setChecked(true);
         w->Timer1_Timer();

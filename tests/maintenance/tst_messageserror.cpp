@@ -69,7 +69,7 @@ private slots:
         MessagesError *w = forms().get<MessagesError>();
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral(" KORVA Error Codes"));
-        QCOMPARE(w->size(), twipsSize(6840, 4725));
+        QCOMPARE(w->size(), twipsSize(6840, 4830));
         QCOMPARE(w->List1->currentRow(), 0);
         QVERIFY(w->List1->item(0)->isSelected());
         w->List1->setCurrentRow(5);

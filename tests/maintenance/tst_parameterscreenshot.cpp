@@ -101,8 +101,8 @@ private slots:
         texttables::fillStopCodeTexts();
         MessagesError *w = forms().get<MessagesError>();
         const QImage img = shot(w, QStringLiteral("parameters-messageserror.png"));
-        QCOMPARE(img.size(), twipsSize(6840, 4725));
-        QCOMPARE(w->List1->geometry(), twipsRect(0, 0, 6855, 4740));
+        QCOMPARE(img.size(), twipsSize(6840, 4830));
+        QCOMPARE(w->List1->geometry(), twipsRect(0, 0, 6840, 4830));
         QCOMPARE(at(img, 6000, 4000), vbColor(0xFFFFC0));
         w->hide();
     }

@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(QColor(img.pixel(twipsPoint(6000, 400))), vbColor(0xFFC0C0));
         QCOMPARE(QColor(img.pixel(twipsPoint(1980, 6300))), vbColor(0x8080FF)); // the lamp
         QCOMPARE(w->Check1[13]->geometry(), twipsRect(2640, 1320 + 4 * 360, 2055, 255));
-        QCOMPARE(w->List1->geometry(), twipsRect(4920, 4920, 1095, 1785));
+        QCOMPARE(w->List1->geometry(), twipsRect(4920, 4800, 1095, 1950));
         w->hide();
         QLocale::setDefault(QLocale::system());
     }

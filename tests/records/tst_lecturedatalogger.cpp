@@ -244,21 +244,29 @@ private slots:
     void consumption_data()
     {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("onOff"); // field 15 of the running rows
+        QTest::addColumn<QString>("phase"); // field 0 of the running rows
         QTest::addColumn<QString>("kwh");
-        QTest::newRow("point") << "C" << "9.5";
-        QTest::newRow("comma") << "fr_FR" << "9,5";
+        QTest::newRow("LE ON/OFF 128, point") << "C" << "128" << "000" << "9.5 kWe.h";
+        QTest::newRow("LE ON/OFF 128, comma") << "fr_FR" << "128" << "000" << "9,5 kWe.h";
+        // An LE that ran without LE1's light-level control: its phase tells.
+        QTest::newRow("phase 5") << "C" << "0" << "005" << "9.5 kWe.h";
     }
     void consumption()
     {
         QFETCH(QString, locale);
-        QStringList lignes = jour(QStringLiteral("14.08.2021"), 60, {{11, QStringLiteral("0950")}, {15, QStringLiteral("128")}});
-        lignes << enregistrement(minute(61), QStringLiteral("14.08.2021"), {{11, QStringLiteral("0950")}});
+        QFETCH(QString, onOff);
+        QFETCH(QString, phase);
+        QFETCH(QString, kwh);
+        QStringList lignes =
+            jour(QStringLiteral("14.08.2021"), 60, {{0, phase}, {11, QStringLiteral("0950")}, {15, onOff}});
+        // Neither running nor under light control: not counted.
+        lignes << enregistrement(minute(61), QStringLiteral("14.08.2021"), {{0, QStringLiteral("006")}, {11, QStringLiteral("0950")}});
         const QStringList c = consommation(tableDe(lignes), QLocale(locale));
         QCOMPARE(c.size(), 65);
         QCOMPARE(c.first(), QStringLiteral("0003 0950  9500"));
         QCOMPARE(c[59], QStringLiteral("0062 0950  570000"));
-        QCOMPARE(c.mid(60), (QStringList{QString(), QStringLiteral("60"), QStringLiteral("1"), QStringLiteral("9500")} +
-                             QStringList{QTest::currentDataTag() == QByteArray("point") ? "9.5" : "9,5"}));
+        QCOMPARE(c.mid(60), (QStringList{QString(), "60 min", "1 h", "9500 We.h", kwh}));
     }
 
     void drawnValues_data()

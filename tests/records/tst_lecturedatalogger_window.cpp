@@ -120,7 +120,7 @@ private slots:
         QStringList fin;
         for (int i = n - 5; i < n; ++i)
             fin << w->List3->item(i)->text();
-        QCOMPARE(fin, (QStringList{QString(), "60", "1", "9500", "9.5"}));
+        QCOMPARE(fin, (QStringList{QString(), "60 min", "1 h", "9500 We.h", "9.5 kWe.h"}));
         QVERIFY(env.dialogs.calls.isEmpty());
 
         // "Download file" shows the list as it was, still ready.
@@ -212,7 +212,7 @@ private slots:
         for (int r : {103, 502, 1441})
             QCOMPARE(w->table().texte(0, r), QString());
         w->CalculConsommationWe->click();
-        QCOMPARE(w->List3->item(w->List3->count() - 4)->text(), QStringLiteral("100"));
+        QCOMPARE(w->List3->item(w->List3->count() - 4)->text(), QStringLiteral("100 min"));
 
         charger(w, 7, QStringLiteral("2026"), grand);
         w->EffTableau->click();

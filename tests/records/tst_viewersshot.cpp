@@ -150,6 +150,12 @@ private slots:
         QCOMPARE(img.size(), twipsSize(12720, 10200));
         QCOMPARE(w->List2->count(), 2);
         QCOMPARE(w->PictureLE[7]->geometry(), twipsRect(720, 5760, 11535, 375));
+        // The hour numbers read under the eighth strip: "12" has dark letters there.
+        bool lettres = false;
+        for (int x = twipsToPx(720 + 480 * 12 - 150); x < twipsToPx(720 + 480 * 12 + 150); ++x)
+            for (int y = twipsToPx(6135) + 1; y < twipsToPx(6960); ++y)
+                lettres = lettres || qGray(img.pixel(x, y)) < 96;
+        QVERIFY(lettres);
         w->hide();
     }
 };

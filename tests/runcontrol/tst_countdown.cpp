@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(texte(box), QStringLiteral(" Rest  89 sec."));
         QCOMPARE(box->texts().size(), 1);
         QCOMPARE(box->texts().last().color, QColor(Qt::white));
-        QCOMPARE(box->font().pointSizeF(), 10.0);
+        QCOMPARE(box->font().pointSizeF(), 8.0);
         QCOMPARE(box->boxes().size(), 1);
         QCOMPARE(box->boxes().last().color, kMagenta);
         QCOMPARE(box->boxes().last().twips, QRect(QPoint(0, 0), QPoint(5430, 1695)));

@@ -65,11 +65,11 @@ private slots:
         QCOMPARE(couleur(1, 3000, 300), vbColor(vb::Green));
         QCOMPARE(couleur(1, 8500, 300), vbColor(vb::Green));
         QCOMPARE(couleur(1, 5000), vbColor(0xE0E0E0));
-        // LE3: the Normal bar from 10:00 (x 4770) and the rest mark at 12:00 (x 5730 to 5740).
-        QCOMPARE(couleur(2, 4785), vbColor(vb::Green));
-        QCOMPARE(couleur(2, 5700), vbColor(vb::Green));
-        QCOMPARE(couleur(2, 5735), vbColor(vb::Cyan));
-        QCOMPARE(couleur(2, 4740), vbColor(0xE0E0E0));
+        // LE3: the Normal bar from 10:00 (x 4800) and the rest mark at 12:00 (x 5760 to 5770).
+        QCOMPARE(couleur(2, 4815), vbColor(vb::Green));
+        QCOMPARE(couleur(2, 5730), vbColor(vb::Green));
+        QCOMPARE(couleur(2, 5765), vbColor(vb::Cyan));
+        QCOMPARE(couleur(2, 4770), vbColor(0xE0E0E0));
         w->hide();
     }
 };

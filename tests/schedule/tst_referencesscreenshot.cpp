@@ -13,6 +13,19 @@
 
 #include <QTest>
 
+namespace {
+// The lowest pixel row of dark letters within `r`, or -1.
+int lowestInk(const QImage &img, const QRect &r)
+{
+    int lowest = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.valid(x, y) && qGray(img.pixel(x, y)) < 96)
+                lowest = y;
+    return lowest;
+}
+} // namespace
+
 class ReferencesScreenshot : public QObject {
     Q_OBJECT
 private slots:
@@ -27,6 +40,8 @@ private slots:
         const QImage a = screenshot::shot(cal, QStringLiteral("references-lfc2.png"));
         QCOMPARE(a.size(), twipsSize(2535, 1785));
         QCOMPARE(QRect(cal->Valide->pos(), cal->Valide->size()), twipsRect(120, 1080, 1095, 495));
+        // The number reads as the end of "Select LE-": its letters sit on the same line.
+        QCOMPARE(lowestInk(a, cal->Label2->geometry()), lowestInk(a, cal->Label1->geometry()));
         cal->hide();
 
         settings()->Check4[0]->setChecked(true);

@@ -2,6 +2,7 @@
 // marks and the day's images at each rest of a Normal run.
 #include "platform/colors.h"
 #include "platform/drivec.h"
+#include "records/stripscan.h"
 #include "runnerrig.h"
 #include "testmain.h"
 
@@ -37,21 +38,21 @@ private slots:
         QTest::addColumn<QList<int>>("plain");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<int>("barStart"); // TraceDebutX at the end
-        // 10:00 opens, 10:05 in phase 5: green from 4770 to 4810.
-        QTest::newRow("Normal, 10:00 to 10:05") << "Normal" << "555555" << QList<int>{4775, 4805}
-                                                << QList<int>{} << QList<int>{4750, 4830} << false << position(10, 0);
-        // A rest at 10:20: the cyan mark from 4930 to 4940, the images, a new bar at 10:21.
+        // 10:00 opens, 10:05 in phase 5: green from 4800 (10:00 on the strip) to 4840.
+        QTest::newRow("Normal, 10:00 to 10:05") << "Normal" << "555555" << QList<int>{4805, 4835}
+                                                << QList<int>{} << QList<int>{4790, 4850} << false << position(10, 0);
+        // A rest at 10:20: the cyan mark from 4960 to 4970, the images, a new bar at 10:21.
         QTest::newRow("Normal, rest at 10:20")
-            << "Normal" << QString(20, QLatin1Char('5')) + "60" << QList<int>{4775, 4900} << QList<int>{4935}
-            << QList<int>{4960} << true << position(10, 21);
+            << "Normal" << QString(20, QLatin1Char('5')) + "60" << QList<int>{4805, 4945} << QList<int>{4965}
+            << QList<int>{4990} << true << position(10, 21);
         // All: one bar over the rest, no mark, no save.
         QTest::newRow("All, stopped and started again")
-            << "All" << "5556605" << QList<int>{4775, 4800, 4815} << QList<int>{} << QList<int>{4830} << false
+            << "All" << "5556605" << QList<int>{4805, 4830, 4845} << QList<int>{} << QList<int>{4860} << false
             << position(10, 0);
         QTest::newRow("phases 0 and 1 draw nothing") << "Normal" << "0011" << QList<int>{} << QList<int>{}
-                                                     << QList<int>{4775, 4790} << false << position(10, 0);
+                                                     << QList<int>{4805, 4820} << false << position(10, 0);
         QTest::newRow("Sym gets no run bar") << "Sym" << "5555" << QList<int>{} << QList<int>{}
-                                              << QList<int>{4775} << false << 0;
+                                              << QList<int>{4805} << false << 0;
     }
     void bars()
     {
@@ -81,6 +82,28 @@ private slots:
             QVERIFY2(bande->point(x, 200) == kGrisBande, qPrintable(QString::number(x)));
         QCOMPARE(imagesDuJour(), saved);
         QCOMPARE(M1.TraceDebutX[j], barStart);
+    }
+
+    // The occupation viewer reads a run bar back as the time the run began: a Normal run seen
+    // from 10:00 reads 10h00, and its end the last minute it was seen running, 10h24.
+    void viewerReadsTheBarsTimes()
+    {
+        const int j = 2;
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 59, 58)));
+        rig.tick();
+        rig.w->ligne(j).mode->setText(QStringLiteral("Normal"));
+        rig.env->clock.set(QDateTime(QDate(2026, 7, 3), QTime(10, 0, 0)));
+        for (int minute = 0; minute <= 25; ++minute) {
+            M1.PhaseLE[j] = minute < 25 ? 5 : 6;
+            rig.tick();
+            rig.env->clock.advanceSecs(60);
+        }
+        Picture *bande = rig.w->ligne(j).bande;
+        const QStringList lignes = balayerBande([bande](int x, int y) { return bande->point(x, y); });
+        QCOMPARE(lignes.size(), 2);
+        QVERIFY2(lignes[0].startsWith(QLatin1String("4800  H= ")) && lignes[0].endsWith(QLatin1String(" 10h00")),
+                 qPrintable(lignes[0]));
+        QVERIFY2(lignes[1].endsWith(QLatin1String(" 10h24")), qPrintable(lignes[1]));
     }
 };
 

@@ -29,12 +29,21 @@
 #include "shell/fenquestion.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
+#include "shell/textpicture.h"
+#include "shell/texttables.h"
+#include "platform/twips.h"
+#include "runcontrol/runcontrol.h"
 #include "state/module1.h"
 #include "silentlink.h"
 #include "testenv.h"
 #include "testmain.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -93,6 +102,30 @@ const QList<WindowCase> &windows()
              log->ActivDesacLgGraphique();
              log->AffichageEcranPrincipal(1);
              log->Label66->setText(QStringLiteral("Selected LE = 8"));
+             return static_cast<QWidget *>(log);
+         }},
+        {"Log with the I/O view, the lists full and a rest counting",
+         [] {
+             Log *log = startedProgram();
+             ParamLogicielVB *s = settings();
+             for (int i = 0; i < 8; ++i)
+                 s->Check1[i]->setChecked(true);
+             log->ActivDesacLgGraphique();
+             log->AffichageEcranPrincipal(1);
+             texttables::ListeIO();
+             for (int i = 0; i < 8; ++i)
+                 log->List3->addItem(QStringLiteral("123   COM(i) = 1   LE-%1").arg(i + 1));
+             for (int i = 0; i < 8; ++i)
+                 log->List4->addItem(QStringLiteral("LE%1  No communication with machine System!").arg(i + 1));
+             M1.TrameRS[27][0] = 80;
+             M1.VitesseM[0] = 100;
+             log->Timer12_Timer();
+             log->mnuIOListData_Click();
+             log->Timer12_Timer();
+             for (int i = 0; i < 8; ++i) {
+                 M1.SecondesRepos[std::size_t(i)] = 89;
+                 log->findChild<RunControl *>()->ReposTimer(i);
+             }
              return static_cast<QWidget *>(log);
          }},
         {"ParamLogicielVB", [] { return static_cast<QWidget *>(settings()); }},
@@ -159,6 +192,14 @@ const QList<WindowCase> &windows()
         {"EspionStart", [] { return static_cast<QWidget *>(forms().get<EspionStart>()); }},
         {"Datalog2", [] { return static_cast<QWidget *>(forms().get<Datalog2>()); }},
         {"LectureDatalogger2", [] { return static_cast<QWidget *>(forms().get<LectureDatalogger2>()); }},
+        {"LectureDatalogger2 choosing a file",
+         [] {
+             auto *w = forms().get<LectureDatalogger2>();
+             w->mnuDownloadFiles->trigger();
+             for (int i = 1; i <= 31; ++i)
+                 w->List1->addItem(QStringLiteral("LE-2_%1.12.2026.cvs").arg(i, 2, 10, QLatin1Char('0')));
+             return static_cast<QWidget *>(w);
+         }},
         {"Histo", [] { return static_cast<QWidget *>(forms().get<Histo>()); }},
         {"VisualiserImagesHMS", [] { return static_cast<QWidget *>(forms().get<VisualiserImagesHMS>()); }},
         {"OperationDuration for one LE",
@@ -349,10 +390,19 @@ QRect ownPaint(QWidget *w)
     return w->rect();
 }
 
+// The main window's login cover and panel hide what they lie over on purpose.
+bool isLoginCover(QWidget *w, QWidget *window)
+{
+    auto *log = qobject_cast<Log *>(window);
+    return log && (w == log->Picture10 || w == log->Picture12);
+}
+
 // Everything a control and its children paint, in `window` coordinates, with who paints it.
 void paintedBy(QWidget *w, QWidget *window, QList<std::pair<QRect, QWidget *>> &out)
 {
     if (w->isHidden() || w->isWindow())
+        return;
+    if (isLoginCover(w, window))
         return;
     const QRect own = ownPaint(w);
     if (!own.isEmpty()) {
@@ -363,6 +413,31 @@ void paintedBy(QWidget *w, QWidget *window, QList<std::pair<QRect, QWidget *>> &
     for (QObject *o : w->children())
         if (auto *c = qobject_cast<QWidget *>(o))
             paintedBy(c, window, out);
+}
+
+// What is drawn above a control: its later siblings and those of its parents.
+QList<std::pair<QRect, QWidget *>> paintedAbove(QWidget *w, QWidget *window)
+{
+    QList<std::pair<QRect, QWidget *>> above;
+    for (QWidget *a = w; a != window; a = a->parentWidget()) {
+        const QObjectList siblings = a->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(a) + 1; i < siblings.size(); ++i)
+            if (auto *s = qobject_cast<QWidget *>(siblings[i]))
+                paintedBy(s, window, above);
+    }
+    return above;
+}
+
+// Each shown control with a caption of its own, with that caption.
+QList<std::pair<QWidget *, QString>> shownCaptions(QWidget *window)
+{
+    QList<std::pair<QWidget *, QString>> out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const QString text = captionOf(w);
+        if (!text.isEmpty() && w->isVisibleTo(window))
+            out << std::pair(w, text);
+    }
+    return out;
 }
 
 QString placeOf(QWidget *w, QWidget *window)
@@ -379,21 +454,12 @@ QString placeOf(QWidget *w, QWidget *window)
 QStringList covered(QWidget *window)
 {
     QStringList out;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        const QString text = captionOf(w);
-        if (text.isEmpty() || !w->isVisibleTo(window))
-            continue;
+    for (const auto &[w, text] : shownCaptions(window)) {
         const QRect ink = inkOf(w, text);
         const QRect letters = QRect(w->mapTo(window, ink.topLeft()), ink.size()) & shownPart(w, window);
         if (letters.isEmpty())
             continue;
-        QList<std::pair<QRect, QWidget *>> above;
-        for (QWidget *a = w; a != window; a = a->parentWidget()) {
-            const QObjectList siblings = a->parentWidget()->children();
-            for (qsizetype i = siblings.indexOf(a) + 1; i < siblings.size(); ++i)
-                if (auto *s = qobject_cast<QWidget *>(siblings[i]))
-                    paintedBy(s, window, above);
-        }
+        const QList<std::pair<QRect, QWidget *>> above = paintedAbove(w, window);
         for (const auto &[r, by] : above)
             if (r.intersects(letters))
                 out << QStringLiteral("%1 \"%2\": covered by %3").arg(placeOf(w, window), text, placeOf(by, window));
@@ -405,13 +471,128 @@ QStringList covered(QWidget *window)
 QStringList clipped(QWidget *window)
 {
     QStringList out;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        const QString text = captionOf(w);
-        if (text.isEmpty() || !w->isVisibleTo(window))
-            continue;
+    for (const auto &[w, text] : shownCaptions(window)) {
         const QString why = misfit(w, text);
         if (!why.isEmpty())
             out << QStringLiteral("%1 \"%2\": %3").arg(placeOf(w, window), text, why);
+    }
+    return out;
+}
+
+// The controls of a kind that a window shows.
+template <typename T>
+QList<T *> shownIn(QWidget *window)
+{
+    QList<T *> out;
+    for (T *w : window->findChildren<T *>())
+        if (w->isVisibleTo(window))
+            out << w;
+    return out;
+}
+
+// One line per caption whose letters the window's edge, or a parent's, cuts off.
+QStringList cutByEdges(QWidget *window)
+{
+    QStringList out;
+    for (const auto &[w, text] : shownCaptions(window)) {
+        const QRect ink = inkOf(w, text);
+        const QRect letters(w->mapTo(window, ink.topLeft()), ink.size());
+        // Letters wholly out of view belong to a part of the window shown on demand.
+        const QRect shown = shownPart(w, window);
+        if (shown.intersects(letters) && !shown.contains(letters))
+            out << QStringLiteral("%1 \"%2\": cut by the edge of the window or a parent").arg(placeOf(w, window), text);
+    }
+    // A control half out of its window: one wholly outside is put away on purpose.
+    for (QWidget *w : shownIn<QWidget>(window)) {
+        if (qobject_cast<QAbstractScrollArea *>(w->parentWidget()) || isLoginCover(w, window))
+            continue;
+        const QRect r(w->mapTo(window, QPoint()), w->size());
+        if (r.intersects(window->rect()) && !window->rect().contains(r))
+            out << QStringLiteral("%1: %2 x %3 twips, cut by the edge of the window")
+                       .arg(placeOf(w, window))
+                       .arg(w->width() * 15)
+                       .arg(w->height() * 15);
+    }
+    return out;
+}
+
+// One line per list line that does not show whole: a list shows whole every line it is sized
+// for (the lines that begin in its view, less a sliver under a quarter of a line), its lines
+// fit its width, and lines past its view have a scroll bar to reach them.
+QStringList listLinesCut(QWidget *window)
+{
+    QStringList out;
+    for (auto *l : shownIn<QListWidget>(window)) {
+        const QString where = placeOf(l, window);
+        const QRect view = l->viewport()->rect();
+        const QFontMetrics fm(l->font());
+        const int line = l->count() > 0 ? l->sizeHintForRow(0) : fm.height();
+        const int whole = view.height() / line;
+        const int rest = view.height() % line;
+        // The line the view ends in: a sliver of it is no line the list is sized for, and one
+        // whose letters show is whole.
+        const int letters = (line + fm.height()) / 2;
+        if (l->count() > whole && rest > line / 4 && rest < letters)
+            out << QStringLiteral("%1: sized for %2 lines of %3 px, shows %4 px of the last")
+                       .arg(where)
+                       .arg(whole + 1)
+                       .arg(line)
+                       .arg(rest);
+        const bool vScroll = l->verticalScrollBar()->isVisibleTo(l);
+        const bool hScroll = l->horizontalScrollBar()->isVisibleTo(l);
+        for (int i = 0; i < l->count(); ++i) {
+            const QRect r = l->visualRect(l->model()->index(i, 0));
+            if (!vScroll && r.bottom() > view.bottom()) {
+                out << QStringLiteral("%1: line %2 of %3 cut at the bottom, no scroll bar").arg(where).arg(i + 1).arg(l->count());
+                break;
+            }
+            const QString text = l->item(i)->text();
+            if (!hScroll && !text.contains(QLatin1Char('\t')) &&
+                fm.horizontalAdvance(text.trimmed()) > view.width() - 2 * l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l)) {
+                out << QStringLiteral("%1: line %2 \"%3\" cut at the right").arg(where).arg(i + 1).arg(text);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// One line per text a picture box prints beyond its own edges.
+QStringList printedTextsCut(QWidget *window)
+{
+    QStringList out;
+    for (auto *p : shownIn<TextPicture>(window)) {
+        const QFontMetrics fm(p->font());
+        for (const TextPicture::Text &t : p->texts()) {
+            const QString text = shownText(t.text, false);
+            const QRect ink = fm.tightBoundingRect(text).translated(twipsToPx(t.x), twipsToPx(t.y) + fm.ascent());
+            if (!p->rect().contains(ink))
+                out << QStringLiteral("%1 \"%2\": printed past its edges").arg(placeOf(p, window), text);
+        }
+    }
+    return out;
+}
+
+// What a control that takes input leaves in view: one line per list, slider, text box or
+// picture box with text that a control drawn above it covers.
+QStringList controlsCovered(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const bool input = qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<QAbstractSlider *>(w) ||
+                           qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w);
+        auto *tp = qobject_cast<TextPicture *>(w);
+        if ((!input && !(tp && !tp->texts().isEmpty())) || !w->isVisibleTo(window))
+            continue;
+        if (qobject_cast<QAbstractScrollArea *>(w->parentWidget()) || qobject_cast<QComboBox *>(w->parentWidget()))
+            continue; // a part of a list or a box
+        const QRect own = QRect(w->mapTo(window, QPoint()), w->size()) & shownPart(w, window);
+        if (own.isEmpty())
+            continue;
+        const QList<std::pair<QRect, QWidget *>> above = paintedAbove(w, window);
+        for (const auto &[r, by] : above)
+            if (r.intersects(own) && !w->isAncestorOf(by))
+                out << QStringLiteral("%1: covered by %2").arg(placeOf(w, window), placeOf(by, window));
     }
     return out;
 }
@@ -424,11 +605,27 @@ auto lookAt(int index, Look look) -> std::optional<decltype(look(nullptr))>
     const QString oldDir = QDir::currentPath();
     QWidget *window = windows()[index].open();
     std::optional<decltype(look(nullptr))> seen;
-    if (window)
+    if (window) {
+        // Laid out as shown: a window's layout places its client area only when it runs.
+        // Shown, so that every layout, list view and scroll bar has the size a user sees.
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return seen;
         seen = look(window);
+    }
     QDir::setCurrent(oldDir);
     forms().destroyAll();
     return seen;
+}
+
+// The row's window, looked at by `look`, shows none of what `look` lists.
+template <typename Look>
+void expectNone(Look look)
+{
+    QFETCH(int, index);
+    const auto found = lookAt(index, look);
+    QVERIFY(found);
+    QVERIFY2(found->isEmpty(), qPrintable(found->join(QLatin1String("\n  "))));
 }
 
 } // namespace
@@ -444,10 +641,7 @@ private slots:
     }
     void captionsReadWhole()
     {
-        QFETCH(int, index);
-        const auto cut = lookAt(index, clipped);
-        QVERIFY(cut);
-        QVERIFY2(cut->isEmpty(), qPrintable(cut->join(QLatin1String("\n  "))));
+        expectNone(clipped);
     }
 
     // No caption lies under a control drawn above it: a label placed after another covers
@@ -455,10 +649,29 @@ private slots:
     void captionsAreNotCovered_data() { captionsReadWhole_data(); }
     void captionsAreNotCovered()
     {
-        QFETCH(int, index);
-        const auto hidden = lookAt(index, covered);
-        QVERIFY(hidden);
-        QVERIFY2(hidden->isEmpty(), qPrintable(hidden->join(QLatin1String("\n  "))));
+        expectNone(covered);
+    }
+
+    // A caption reads whole inside its window: none runs past the window's edge.
+    void captionsInsideTheirWindow_data() { captionsReadWhole_data(); }
+    void captionsInsideTheirWindow()
+    {
+        expectNone(cutByEdges);
+    }
+
+    // Every line that a list is sized for shows whole, and a text printed in a picture box
+    // stays inside it.
+    void listLinesReadWhole_data() { captionsReadWhole_data(); }
+    void listLinesReadWhole()
+    {
+        expectNone([](QWidget *w) { return listLinesCut(w) + printedTextsCut(w); });
+    }
+
+    // No list, slider, text box or printed text lies under a control drawn above it.
+    void controlsAreNotCovered_data() { captionsReadWhole_data(); }
+    void controlsAreNotCovered()
+    {
+        expectNone(controlsCovered);
     }
 
     // A window of its own in the task bar only where the program had one: the rest are tool

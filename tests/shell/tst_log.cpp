@@ -317,9 +317,9 @@ private slots:
         TestEnv env;
         Log *log = forms().get<Log>();
         log->LargeurScreen(1);
-        QCOMPARE(log->width(), twipsToPx(15650));
+        QCOMPARE(log->width(), twipsToPx(18000));
         log->LargeurScreen(2);
-        QCOMPARE(log->width(), twipsToPx(15650));
+        QCOMPARE(log->width(), twipsToPx(18000));
         log->LargeurScreen(0);
         QCOMPARE(log->width(), twipsToPx(13150));
     }

@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(log->Text1->text(), QString());
         QVERIFY(log->mnuFunctions->menuAction()->isVisible());
         QVERIFY(log->mnuStartperatorMode->isVisible());
-        QCOMPARE(log->width(), twipsToPx(12800));
+        QCOMPARE(log->width(), twipsToPx(13150));
         QVERIFY(!log->ActiveDesactiveRS232->isHidden());
         QVERIFY(!log->List4->isHidden());
         QVERIFY(log->mnuParameterVB->isEnabled());

@@ -90,7 +90,7 @@ private slots:
         QVERIFY(log->grab().save(QDir::current().filePath(QStringLiteral("main-window.png"))));
         log->mnuIOListData_Click();
         QCoreApplication::processEvents();
-        QCOMPARE(log->size(), QSize(twipsToPx(15650), twipsToPx(10920)));
+        QCOMPARE(log->size(), QSize(twipsToPx(18000), twipsToPx(10920)));
         struct Place {
             const QWidget *w;
             QRect twips;
@@ -104,13 +104,13 @@ private slots:
             {log->Label66, {2520, 3360, 3975, 255}},
             {log->Label25, {6600, 3360, 2865, 255}},
             {log->Picture13, {120, 3720, 9340, 4215}},
-            {log->List3, {120, 8280, 2335, 1815}},
-            {log->List4, {2445, 8280, 7065, 1815}},
+            {log->List3, {120, 8280, 2335, 1950}},
+            {log->List4, {2445, 8280, 7065, 1950}},
             {log->Picture1, {9885, 3945, 120, 3870}},
             {log->Label68, {9720, 8400, 1455, 420}},
             {log->VScroll1, {11880, 3720, 615, 4455}},
             {log->PWIndividuel, {11520, 8640, 1335, 375}},
-            {log->Picture22, {11640, 3000, 3735, 7095}},
+            {log->Picture22, {13080, 3000, 4800, 7095}},
         };
         places.append({log->Picture3, {6720, 120, 1575, 615}});
         places.append({log->CommHalOperator, {8400, 120, 1455, 615}});

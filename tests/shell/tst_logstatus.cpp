@@ -258,10 +258,10 @@ private slots:
         log->mnuIOListData_Click();
         QCOMPARE(M1.VueIOActive, u8(1));
         QVERIFY(log->Picture22->isVisibleTo(log));
-        QCOMPARE(log->Picture22->geometry(), twipsRect(11640, 3000, 3735, 7095));
+        QCOMPARE(log->Picture22->geometry(), twipsRect(13080, 3000, 4800, 7095));
         QVERIFY(log->mnuIOListData->isChecked());
         QVERIFY(log->mnuRFStamptoPC->isChecked());
-        QCOMPARE(log->width(), twipsToPx(15650));
+        QCOMPARE(log->width(), twipsToPx(18000));
 
         log->mnuRFPCtoStamp_Click();
         QCOMPARE(M1.VueIOPCversStamp, u8(1));
