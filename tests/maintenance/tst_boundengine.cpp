@@ -208,7 +208,8 @@ private slots:
             p.editeur()->ReadParamHdd->click(); // no ParamSt.ini here: zeros, and a warning
         else
             p.bloc(kLE5, 100);
-        QVERIFY(p.editeur()->parameterTexts(0, 31) != tableT());
+        // The editor did not ask LE5 for its block: its frame leaves the table as typed.
+        QCOMPARE(p.editeur()->parameterTexts(0, 31) == tableT(), rewrite == QLatin1String("read"));
         p.etat(kLE5);
         QVERIFY(p.reponse(kLE5).value(0) != 1);
         p.etat(kLE3);
@@ -230,7 +231,8 @@ private slots:
         TestsMateriel *w = forms().get<TestsMateriel>();
         QVERIFY(w->isVisible());
         p.deplacer(mover, kLE5);
-        QCOMPARE(M1.NumLESel, i16(kLE5 + 1));
+        // Only the operator's press moves the selection; a start routine leaves it on LE3.
+        QCOMPARE(M1.NumLESel, i16(mover == QLatin1String("row press") ? kLE5 + 1 : kLE3 + 1));
         // What the window shows at the click, checked once the commands have gone.
         const bool marked = w->Option2[kLE3]->isChecked();
         const QStringList captions{w->StartTestLE->text(), w->StoptTestLE->text()};

@@ -334,14 +334,17 @@ private slots:
         QCOMPARE(k->Label61[18]->text().trimmed(), QStringLiteral("z1 Generator Start Delay"));
         QCOMPARE(M1.NumLESel, u8(2));
 
-        // LE4 and LE5 picked for a read: the last one becomes the selected LE, the table stays.
+        // A name left marked by an earlier read selects nothing: the editor opens on the LE
+        // the labels name, and the table stays.
+        choisirLE(2);
         setBackColor(log->Label26[3], vbColor(vb::YellowGreen));
         setBackColor(log->Label26[4], vbColor(vb::YellowGreen));
         k->Label59[40]->setText(QStringLiteral("77"));
         log->mnuParameters->trigger();
         QCOMPARE(forms().get<KorvaParameters>(), k);
-        QCOMPARE(M1.NumLESel, u8(5));
-        QCOMPARE(k->Label64->text(), QStringLiteral("Selected LE : 5"));
+        QCOMPARE(M1.NumLESel, u8(2));
+        QCOMPARE(k->Label64->text(), QStringLiteral("Selected LE : 2"));
+        QCOMPARE(log->Label66->text(), QStringLiteral("Selected LE = 2"));
         QCOMPARE(k->Label59[40]->text(), QStringLiteral("77"));
         QCOMPARE(env.dialogs.calls.size(), 1);
     }
