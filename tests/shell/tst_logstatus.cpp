@@ -15,6 +15,8 @@
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -168,6 +170,41 @@ private slots:
             log->Timer12_Timer();
         QCOMPARE(M1.SansComm[2], u8(1));
         QCOMPARE(log->List4->count(), 1);
+    }
+
+    // The box comes forward when the LE falls silent; the ticks after that leave the keyboard
+    // in the window the operator types in.
+    void noCommunicationBoxLeavesTheKeyboard()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        log->show();
+        settings()->Check3->setChecked(true);
+        settings()->Check1[2]->setChecked(true);
+        M1.NumLESel = 1;
+        QWidget typing;
+        auto *edit = new QLineEdit(&typing);
+        typing.show();
+        const auto typeThere = [&] {
+            typing.activateWindow();
+            edit->setFocus();
+            QCoreApplication::processEvents();
+        };
+        for (int tick = 1; tick <= 26; ++tick)
+            log->Timer12_Timer();
+        QCoreApplication::processEvents();
+        auto *box = forms().get<BoiteDialogue>();
+        QVERIFY(box->isVisible());
+        QCOMPARE(QApplication::activeWindow(), box); // its first report comes forward
+        typeThere();
+        QCOMPARE(QApplication::focusWidget(), edit);
+        for (int tick = 0; tick < 4; ++tick) {
+            log->Timer12_Timer();
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::activeWindow(), &typing);
+            QCOMPARE(QApplication::focusWidget(), edit);
+        }
+        QVERIFY(box->isVisible());
     }
 
     void okRestartsTheCount()
