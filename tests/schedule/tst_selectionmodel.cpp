@@ -97,6 +97,16 @@ public:
     Banc()
     {
         m.ecoute = [this](int j, const QByteArray &b) { reponse(j, b); };
+        // Any parameter frame an LE sends answers the read last carried to it.
+        for (int j = 0; j < kLECount; ++j) {
+            CallbackPort &port = m.rig.port[std::size_t(j)];
+            port.input = [this, j, lire = port.input] {
+                const QByteArray f = lire ? lire() : QByteArray();
+                if (f.size() >= 5 && f.left(5).toInt() == 2)
+                    lecturePortee[std::size_t(j)] = false;
+                return f;
+            };
+        }
         pendantOp.setSingleShot(true);
         pendantOp.setInterval(0);
         QObject::connect(&pendantOp, &QTimer::timeout, &pendantOp, [this] {
@@ -398,9 +408,6 @@ private:
         derniers[jj] = b;
         auto &r = registre[jj];
         const int b0 = octet(b, 0);
-        // The world's answer to a read (all fields 0 but the type and the mark).
-        if (octet(b, 1) == 0 && octet(b, 11) == 0 && octet(b, 15) == 0 && octet(b, 30) == 123)
-            lecturePortee[jj] = false;
         if (b0 == 2 && !r.empty() && r.front().lecture) {
             lecturePortee[jj] = r.front().editeur;
             r.pop_front();
