@@ -9,9 +9,8 @@
 #include "shell/paramlogicielvb.h"
 
 #include <QPointer>
-#include <QTimer>
-
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <deque>
 #include <optional>
@@ -258,12 +257,12 @@ void postParameterRead(int leNumber, RequestFrom from)
         return;
     syncDirect();
     auto &q = queues[std::size_t(leNumber - 1)];
-    // A read already waiting for this LE serves this asker too.
-    for (Request &r : q)
-        if (r.requete == 2) {
-            r.from |= bit(from);
-            return;
-        }
+    // A read waiting last for this LE serves this asker too; never one before a write, which
+    // would bring the block as it was before that write.
+    if (!q.empty() && q.back().requete == 2) {
+        q.back().from |= bit(from);
+        return;
+    }
     q.push_back({2, std::nullopt, bit(from), nextSeq++});
     mirror();
 }

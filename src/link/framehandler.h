@@ -61,7 +61,7 @@ using ParameterValues = std::array<u8, 31>;
 // Parameter requests: one queue per LE. A request stays bound to the LE it was made for,
 // whatever the selection does before that LE's next frame; requests for different LEs never
 // replace one another, and a later request for the same LE waits its turn (a read asked
-// twice goes once). A write sends the values it was given, whatever the table holds by then.
+// while a read waits last goes with it). A write sends the values it was given, whatever the table holds by then.
 enum class RequestFrom : unsigned { Other = 1, Editor = 2, ReadBack = 4, Start = 8 };
 void postParameterRead(int leNumber, RequestFrom from = RequestFrom::Other);
 void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom from = RequestFrom::Editor);

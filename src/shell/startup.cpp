@@ -83,7 +83,7 @@ void Log::Timer1_Timer()
     if (f1.present || forms().isLoaded<ParamLogicielVB>())
         LectureParamLogStart();
     report(damaged, f1, file("Param4LogStart.ini"));
-    // Parameter window (loaded hidden), selection, special commands
+    // Parameter window (loaded hidden), special commands
     run(hooks.TitreListeParam);
     for (int le = 0; le < kLECount; ++le)
         M1.CdeSpeciale[le] = 0;

@@ -189,6 +189,25 @@ private slots:
         QVERIFY(p.env->dialogs.calls.isEmpty());
     }
 
+    // Requests for one LE go in the order they were made: a read asked after a write goes
+    // after it, even when another read waits before that write.
+    void readAfterWriteComesAfterIt()
+    {
+        OperatorPost p;
+        p.relier(kLE3);
+        ParameterValues v{};
+        v.fill(9);
+        postParameterRead(kLE3 + 1, RequestFrom::Start);
+        postParameterWrite(kLE3 + 1, v);
+        postParameterRead(kLE3 + 1, RequestFrom::Editor);
+        QList<int> zero;
+        for (int n = 0; n < 4; ++n) {
+            p.etat(kLE3);
+            zero << p.reponse(kLE3).value(0);
+        }
+        QCOMPARE(zero, (QList<int>{2, 1, 2, 0}));
+    }
+
     // A start's read that finds no answer in time is taken back and told; an editor's read
     // of the same LE asked meanwhile stays for it.
     void unansweredStartReadIsToldAndLeavesOthers()

@@ -387,16 +387,14 @@ private:
     }
 
     // A request the operator made for LE index j, in the queue as the link keeps it: a read
-    // already waiting serves a second one.
+    // waiting last serves a second one.
     void poser(int j, const Demande &d)
     {
         auto &r = registre[std::size_t(j)];
-        if (d.lecture)
-            for (Demande &x : r)
-                if (x.lecture) {
-                    x.editeur = x.editeur || d.editeur;
-                    return;
-                }
+        if (d.lecture && !r.empty() && r.back().lecture) {
+            r.back().editeur = r.back().editeur || d.editeur;
+            return;
+        }
         r.push_back(d);
     }
 
