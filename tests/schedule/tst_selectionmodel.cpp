@@ -407,7 +407,8 @@ private:
         auto &r = registre[jj];
         const int b0 = octet(b, 0);
         if (b0 == 2 && !r.empty() && r.front().lecture) {
-            lecturePortee[jj] = r.front().editeur;
+            // Still unanswered, the editor's read waits for the LE's next parameter frame.
+            lecturePortee[jj] = lecturePortee[jj] || r.front().editeur;
             r.pop_front();
         } else if (b0 == 1) {
             if (r.empty() || r.front().lecture) {
