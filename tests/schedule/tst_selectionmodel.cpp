@@ -7,7 +7,7 @@
 // names the LE the next action acts on; no parameter request vanished without a word.
 //
 // ORBELA_MODEL_SEQUENCES=n runs n sequences, ORBELA_MODEL_SEED=s starts from seed s (default
-// 1). By default the plain build runs 400 sequences and the sanitizer build 60. A failure
+// 1). By default the plain build runs 1000 sequences and the sanitizer build 150. A failure
 // prints its seed and the shortest sequence found.
 #include "modelworld.h"
 #include "testmain.h"
@@ -107,6 +107,16 @@ public:
                 return f;
             };
         }
+        // The world's controllers answer a waiting start only when its read is the oldest
+        // request; with the operator's requests of other LEs waiting, its line is given a
+        // frame here, so that the read goes out and the start goes on.
+        aide.setInterval(1);
+        QObject::connect(&aide, &QTimer::timeout, &aide, [this] {
+            for (int j = 0; j < kLECount; ++j)
+                if (m.rig.rc->startEnAttente(j) && ouvert(j) && parameterRequestPending(j + 1) &&
+                    !m.controleurs[std::size_t(j)].parametresDus)
+                    m.trame(j);
+        });
         pendantOp.setSingleShot(true);
         pendantOp.setInterval(0);
         QObject::connect(&pendantOp, &QTimer::timeout, &pendantOp, [this] {
@@ -162,7 +172,9 @@ private:
         aFaire.assign(p.pendant.begin(), p.pendant.end());
         if (!aFaire.empty())
             pendantOp.start();
+        aide.start();
         m.jouer({Etape{p.monde, {}}});
+        aide.stop();
         pendantOp.stop();
         while (!aFaire.empty()) {
             const Pas q = aFaire.front();
@@ -466,6 +478,7 @@ private:
     std::array<QByteArray, 8> derniers;
     std::deque<Pas> aFaire;
     QTimer pendantOp;
+    QTimer aide;
     QString violation;
 };
 
@@ -582,9 +595,9 @@ private slots:
     {
         const quint64 premiere = envNombre("ORBELA_MODEL_SEED", 1);
 #ifdef ORBELA_SANITIZED
-        constexpr quint64 kParDefaut = 60;
+        constexpr quint64 kParDefaut = 150;
 #else
-        constexpr quint64 kParDefaut = 400;
+        constexpr quint64 kParDefaut = 1000;
 #endif
         const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", kParDefaut);
         constexpr quint64 kParBanc = 100;
