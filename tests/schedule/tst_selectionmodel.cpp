@@ -42,6 +42,7 @@ enum class Op {
     ChoixEssai, // the hardware tests' choice of LE le
     OptionEssai, // the hardware tests' test command n (0 .. 3)
     Parametres, // LE le's controller sends a parameter frame (values n + i)
+    Coupure, // LE le's line goes away, or comes back (also inside a wait)
     Monde,
 };
 
@@ -62,7 +63,7 @@ QString texte(const Pas &p)
 {
     static const char *noms[] = {"Appui", "Article", "UnLE", "TousLE", "Magdrive", "Gel", "Curseur",
                                  "LireEditeur", "EcrireEditeur", "LireLE", "ChoixEssai", "OptionEssai",
-                                 "Parametres", "Monde"};
+                                 "Parametres", "Coupure", "Monde"};
     static const char *mondes[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
                                    "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
                                    "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere",
@@ -393,6 +394,9 @@ private:
                           .arg(e));
             break;
         }
+        case Op::Coupure:
+            m.agir({Quoi::Ligne, p.le, 0});
+            break;
         case Op::Monde:
             break;
         }
@@ -498,7 +502,7 @@ Pas tirerOperateur(std::mt19937 &g)
     static constexpr Op ops[] = {Op::Appui,       Op::Appui,         Op::Article,    Op::Article, Op::UnLE,
                                  Op::TousLE,      Op::Magdrive,      Op::Gel,        Op::Curseur, Op::LireEditeur,
                                  Op::EcrireEditeur, Op::LireLE,      Op::ChoixEssai, Op::OptionEssai,
-                                 Op::Parametres};
+                                 Op::Parametres,    Op::Coupure};
     const Op op = ops[un(int(std::size(ops)))];
     switch (op) {
     case Op::Article: return pas(op, le, 1 + un(5));
