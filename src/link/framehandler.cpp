@@ -9,8 +9,10 @@
 #include "shell/paramlogicielvb.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <deque>
 #include <optional>
 
 const std::array<LinkInstance, 8> kLinkInstances = {{
@@ -19,29 +21,52 @@ const std::array<LinkInstance, 8> kLinkInstances = {{
 
 namespace {
 
-// The request binding: which LE the pending Requete was made for and, for a write, the
-// values taken when it was made. Writers that set Requete and NumLESel directly are bound
-// at the first frame that sees the request; a write set that way has no values to send.
-struct RequestBinding {
+// The pending parameter requests, a queue per LE. Requete mirrors the oldest of them;
+// a writer that sets Requete directly (with NumLESel) is queued at the next frame that
+// sees it, without values.
+struct Request {
     u8 requete = 0;
-    int target = 0;
     std::optional<ParameterValues> values;
+    unsigned from = 0; // RequestFrom bits of those who asked
+    std::uint64_t seq = 0;
 };
-RequestBinding binding;
+std::array<std::deque<Request>, 8> queues;
+std::array<unsigned, 8> readSent{}; // who asked the read last carried to the LE
+unsigned answering = 0;             // who asked the read the frame being stored answers
+std::uint64_t nextSeq = 1;
+u8 mirrored = 0;
 std::array<WearReading, 8> wear;
 
-void syncBinding()
+unsigned bit(RequestFrom f) { return unsigned(f); }
+
+int oldestLE()
 {
-    if (M1.Requete == 0)
-        binding = {};
-    else if (binding.requete != M1.Requete)
-        binding = {M1.Requete, M1.NumLESel, std::nullopt};
+    int le = 0;
+    std::uint64_t seq = 0;
+    for (std::size_t j = 0; j < 8; ++j)
+        if (!queues[j].empty() && (le == 0 || queues[j].front().seq < seq)) {
+            le = int(j) + 1;
+            seq = queues[j].front().seq;
+        }
+    return le;
 }
 
-void clearRequest()
+void mirror()
 {
-    M1.Requete = 0;
-    binding = {};
+    const int le = oldestLE();
+    M1.Requete = le ? queues[std::size_t(le - 1)].front().requete : 0;
+    mirrored = M1.Requete;
+}
+
+void syncDirect()
+{
+    if (M1.Requete == mirrored)
+        return;
+    if (M1.Requete == 0)
+        queues = {};
+    else if (M1.NumLESel >= 1 && M1.NumLESel <= 8)
+        queues[std::size_t(M1.NumLESel - 1)].push_back({M1.Requete, std::nullopt, bit(RequestFrom::Other), nextSeq++});
+    mirror();
 }
 
 template <typename F, typename... A>
@@ -136,6 +161,9 @@ void decodeParameterFrame(int j, const codec::Fields &f)
 {
     for (std::size_t p = 0; p < 32; ++p)
         M1.ParamStamp[std::size_t(j)][p] = f[p];
+    answering = readSent[std::size_t(j)];
+    readSent[std::size_t(j)] = 0;
+    const auto done = qScopeGuard([] { answering = 0; });
     call(linkHooks().parametersRead, j, f);
     M1.MessageTransfert = QStringLiteral("Reading the settings on LE") + QString::number(j + 1) + QStringLiteral(" went well ! ");
     call(linkHooks().armTransferNote);
@@ -223,27 +251,70 @@ LinkHooks &linkHooks()
 
 const WearReading &wearReading(int j) { return wear[std::size_t(j)]; }
 
-void postParameterRead(int leNumber)
+void postParameterRead(int leNumber, RequestFrom from)
 {
-    M1.Requete = 2;
-    binding = {2, leNumber, std::nullopt};
+    if (leNumber < 1 || leNumber > 8)
+        return;
+    syncDirect();
+    auto &q = queues[std::size_t(leNumber - 1)];
+    // A read waiting last for this LE serves this asker too; never one before a write, which
+    // would bring the block as it was before that write.
+    if (!q.empty() && q.back().requete == 2) {
+        q.back().from |= bit(from);
+        return;
+    }
+    q.push_back({2, std::nullopt, bit(from), nextSeq++});
+    mirror();
 }
 
-void postParameterWrite(int leNumber, const ParameterValues &values)
+void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom from)
 {
-    M1.Requete = 1;
-    binding = {1, leNumber, values};
+    if (leNumber < 1 || leNumber > 8)
+        return;
+    syncDirect();
+    queues[std::size_t(leNumber - 1)].push_back({1, values, bit(from), nextSeq++});
+    mirror();
+}
+
+bool withdrawParameterRequest(int leNumber, RequestFrom from)
+{
+    if (leNumber < 1 || leNumber > 8)
+        return false;
+    syncDirect();
+    auto &q = queues[std::size_t(leNumber - 1)];
+    bool taken = false;
+    for (auto it = q.begin(); it != q.end();) {
+        if (it->from & bit(from)) {
+            it->from &= ~bit(from);
+            taken = true;
+        }
+        it = it->from == 0 ? q.erase(it) : std::next(it);
+    }
+    mirror();
+    return taken;
 }
 
 int parameterRequestTarget()
 {
-    syncBinding();
-    return binding.target;
+    syncDirect();
+    return oldestLE();
 }
+
+bool parameterRequestPending(int leNumber)
+{
+    syncDirect();
+    return leNumber >= 1 && leNumber <= 8 && !queues[std::size_t(leNumber - 1)].empty();
+}
+
+bool parameterFrameAnswers(RequestFrom from) { return (answering & bit(from)) != 0; }
 
 void resetLinkState()
 {
-    binding = {};
+    queues = {};
+    readSent = {};
+    answering = 0;
+    M1.Requete = 0;
+    mirrored = 0;
     wear = {};
 }
 
@@ -325,6 +396,8 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
 
     Log *log = forms().get<Log>();
     const bool parameterFrame = f[0] == codec::kParameterFrame;
+    // The answer to a read this link carried: its reply must not echo the 2.
+    const bool answer = parameterFrame && readSent[jj] != 0;
     if (parameterFrame)
         decodeParameterFrame(j, f);
     else
@@ -341,15 +414,17 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     setBackColor(ready, vbColor(vb::Green));
     ready->setText(QStringLiteral("yes"));
 
-    syncBinding();
+    syncDirect();
     const int leNumber = j + 1;
-    const bool requestHere = binding.requete != 0 && binding.target == leNumber;
-    const bool writeHere = requestHere && binding.requete == 1 && binding.values;
+    auto &queue = queues[jj];
+    const Request *req = queue.empty() ? nullptr : &queue.front();
+    const bool requestHere = req != nullptr;
+    const bool writeHere = requestHere && req->requete == 1 && req->values;
     codec::Commands c;
     c.requestForThisLE = requestHere;
-    c.selected = M1.NumLESel == leNumber;
+    c.selected = leNumber == M1.NumLESel || answer;
     // A write set without values sends no table: byte 0 then says nothing rather than 1.
-    c.requete = binding.requete == 1 && !binding.values ? 0 : binding.requete;
+    c.requete = !req ? 0 : req->requete == 1 && !req->values ? 0 : req->requete;
     c.phase = M1.PhaseLE[jj];
     c.cdeMarche = M1.CdeMarcheLE[jj];
     c.consignePWEnvoi = M1.ConsignePWEnvoi[jj];
@@ -361,7 +436,7 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     codec::Fields bytes = codec::patchReply(f, c);
 
     if (writeHere) {
-        bytes = codec::writeReply(*binding.values);
+        bytes = codec::writeReply(*req->values);
         for (std::size_t p = 1; p < 32; ++p)
             M1.ParamStamp[jj][p] = bytes[p];
         M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
@@ -374,8 +449,12 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
         M1.TrameRS[i][jj] = bytes[i];
         M1.TrameEmise[i][jj] = bytes[i];
     }
-    if (requestHere)
-        clearRequest();
+    if (requestHere) {
+        if (req->requete == 2)
+            readSent[jj] |= req->from;
+        queue.pop_front();
+        mirror();
+    }
 
     wireReadyTimeouts(log);
     log->readyTimer(j).start();

@@ -58,13 +58,21 @@ const WearReading &wearReading(int j);
 // Parameters 1..31 as a write sends them.
 using ParameterValues = std::array<u8, 31>;
 
-// The one parameter request slot. A request stays bound to the LE it was made for even when
-// the selection changes before that LE's next frame; a write sends the values it was given,
-// whatever the parameter table holds by then.
-void postParameterRead(int leNumber);
-void postParameterWrite(int leNumber, const ParameterValues &values);
-// LE number the pending request is bound to, 0 when none is pending.
+// Parameter requests: one queue per LE. A request stays bound to the LE it was made for,
+// whatever the selection does before that LE's next frame; requests for different LEs never
+// replace one another, and a later request for the same LE waits its turn (a read asked
+// while a read waits last goes with it). A write sends the values it was given, whatever the table holds by then.
+enum class RequestFrom : unsigned { Other = 1, Editor = 2, ReadBack = 4, Start = 8 };
+void postParameterRead(int leNumber, RequestFrom from = RequestFrom::Other);
+void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom from = RequestFrom::Editor);
+// Takes back what `from` asked of that LE and that has not gone out yet (a read asked by
+// others as well stays for them). True when something was taken back.
+bool withdrawParameterRequest(int leNumber, RequestFrom from);
+// LE number of the oldest pending request, 0 when none is pending; whether one waits for an LE.
 int parameterRequestTarget();
+bool parameterRequestPending(int leNumber);
+// During the parametersRead hook: the parameter frame answers a read that `from` asked.
+bool parameterFrameAnswers(RequestFrom from);
 
 // Forget the link's own bookkeeping (pending-request binding, wear readings).
 void resetLinkState();

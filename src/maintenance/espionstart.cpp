@@ -1,12 +1,10 @@
 #include "maintenance/espionstart.h"
 
-#include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/lineprinter.h"
 #include "platform/twips.h"
 #include "shell/log.h"
-#include "shell/settingsfile.h"
 #include "shell/windowplace.h"
 
 #include <QCloseEvent>
@@ -150,12 +148,6 @@ QStringList lignesBoucle(bool francais)
     return {QStringLiteral(" Infinite loop (until asked to stop)"), QStringLiteral(" Reading sensors AD0-LPC, LFC, Batt, VCC"),
             QStringLiteral(" Reading sensors AD1-VIS, IR, HR, Reserve"), QStringLiteral(" Monitoring Temp. Magnetron"),
             QStringLiteral(" Monitoring Temp. Holder")};
-}
-
-QString valeurCellule(const QString &texte)
-{
-    const double v = settingsfile::leadingNumber(texte);
-    return QString::number(v, 'g', 15);
 }
 
 QStringList EnteteImpression(const QString &marge, bool francais)
@@ -320,10 +312,9 @@ void EspionStart::ajouterLignes(int n, int s, const espion::Pas &p)
     else
         List1->addItem(pre + EspionTexte);
     if (EspionEtat == 1 && s == 2) {
-        KorvaParameters *k = forms().get<KorvaParameters>();
-        const std::array<QString, 3> z{espion::valeurCellule(k->Label59[50]->text()),
-                                       espion::valeurCellule(k->Label59[51]->text()),
-                                       espion::valeurCellule(k->Label59[52]->text())};
+        // The values the start routine read from this LE, not the editor's table: the editor
+        // shows only what its own read brought or what the operator typed.
+        const std::array<QString, 3> z{QString::number(p.z1), QString::number(p.z2), QString::number(p.z3)};
         for (const QString &l : espion::lignesZ(francais(), z))
             List1->addItem(pre + l);
     }

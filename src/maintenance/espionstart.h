@@ -47,9 +47,6 @@ QList<QStringList> pagesImpression(const QStringList &lignes, bool francais);
 QStringList EnteteImpression(const QString &marge, bool francais);
 constexpr int kLignesParPage = 76;
 
-// A parameter cell as the z lines show it: the number the text begins with.
-QString valeurCellule(const QString &texte);
-
 } // namespace espion
 
 class EspionStart : public Form {

@@ -200,7 +200,7 @@ void KorvaParameters::ReadConfig_Click()
 {
     fillTable(QStringLiteral("0"));
     if (const int le = openTarget())
-        postParameterRead(le);
+        postParameterRead(le, RequestFrom::Editor);
 }
 
 // The values go as the table shows them now: a later press on a name, a read or a fill

@@ -25,9 +25,14 @@ void wireParameterEditor()
             k->Label59[32 + i]->setText(labels[i]);
     };
 
-    // A parameter frame fills the table, whichever LE sent it.
-    linkHooks().parametersRead = [](int, const codec::Fields &values) {
+    // Only the answer to the editor's own read of the LE it names fills the table: a start
+    // or another window's read of any LE leaves what the operator sees and will write.
+    linkHooks().parametersRead = [](int j, const codec::Fields &values) {
+        if (!parameterFrameAnswers(RequestFrom::Editor) || !forms().isLoaded<KorvaParameters>())
+            return;
         KorvaParameters *k = forms().get<KorvaParameters>();
+        if (k->selectedLE() != j + 1)
+            return;
         for (std::size_t p = 0; p < values.size(); ++p)
             k->Label59[32 + p]->setText(QString::number(values[p]));
     };

@@ -297,11 +297,9 @@ void TestsMateriel::Option2_Click(int i)
         setBackColor(name, kButtonFace);
     peindreOptions();
     setBackColor(log->Label26[std::size_t(i)], vbColor(vb::YellowGreen));
-    M1.NumLESel = i16(i + 1);
-    forms().get<KorvaParameters>()->selectLE(i + 1, KorvaParameters::Pick::HardwareTest);
+    // The status line, the editor's "LP Selected" label and the slider with this LE's setpoint.
+    choisirLE(i + 1, ChoixLE::TestMateriel);
     lier(i + 1);
-    const auto consignes = codec::powerSetpoints(textfile::readLines(datafolder::localFile(QStringLiteral("ConsignePW2.ini"))));
-    log->VScroll1->setValue(consignes[std::size_t(i)]);
 }
 
 void TestsMateriel::Check1_Click()

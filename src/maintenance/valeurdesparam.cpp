@@ -107,13 +107,12 @@ void ValeurDesParam::LireLP_Click(int k)
                                  QStringLiteral(" Warning ! "));
         return;
     }
-    M1.NumLESel = i16(k);
     Log *log = forms().get<Log>();
     for (QLabel *name : log->Label26)
         setBackColor(name, kButtonFace);
-    forms().get<KorvaParameters>()->selectLE(k);
+    choisirLE(k);
     setBackColor(log->Label26[std::size_t(k - 1)], vbColor(vb::YellowGreen));
-    postParameterRead(k);
+    postParameterRead(k, RequestFrom::ReadBack);
 }
 
 void afficherValeurDesParam()

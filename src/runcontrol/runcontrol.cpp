@@ -291,8 +291,8 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     lectureArrivee_[j] = false;
     lectureConfirmee_[j] = false;
     M1.ParamRecus = 0;
-    M1.NumLESel = i16(k);
-    postParameterRead(k);
+    // The request names its LE; the selection stays the operator's.
+    postParameterRead(k, RequestFrom::Start);
     const bool recus = attendre([this, j] { return M1.ParamRecus == 1 && lectureConfirmee_[j]; }, attenteParamMs);
     if (!self) {
         rendreArret();
@@ -301,8 +301,7 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     attente_[j] = false;
     if (!recus) {
         // Nothing may stay behind: a request still pending for this LE is withdrawn.
-        if (M1.Requete == 2 && parameterRequestTarget() == k)
-            M1.Requete = 0;
+        withdrawParameterRequest(k, RequestFrom::Start);
         rendreArret();
         emit attenteChangee();
         // A wait cut short by the end of the program is no failed start.

@@ -31,7 +31,7 @@ void ecrireEtat(Colonne c, int k, bool phase0);
 } // namespace runmode
 
 // The item of mode m (1 normal, 2 symmetric, 3 asymmetric, 4 planing, 5 Stop) for the LE
-// that NumLESel holds.
+// that NumLESel holds: the operator's choice, which the status line names.
 void MListeMode_Click(int mode);
 // "Stop LE" of the trace pane for LE index k: the stop command, its schedule ended, mode
 // Stop; no label, log line or window.

@@ -8,6 +8,7 @@
 #include "shell/loghooks.h"
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
+#include "shell/powerslider.h"
 #include "shell/windowplace.h"
 #include "state/module1.h"
 
@@ -328,11 +329,9 @@ void Log::buildAreas()
     // Power panel
     Label76 = label(client_, QStringLiteral("LE Power"), 11520, 3480, 1335, 255);
     Label76->setAlignment(Qt::AlignCenter);
-    VScroll1 = new QScrollBar(Qt::Vertical, client_);
+    VScroll1 = new PowerSlider(client_); // 130 at the top
     placeTwips(VScroll1, 11880, 3720, 615, 4455);
     VScroll1->setRange(30, 130);
-    VScroll1->setInvertedAppearance(true);
-    VScroll1->setInvertedControls(true);
     VScroll1->setPageStep(10);
     VScroll1->setValue(50);
     VScroll1->setEnabled(false);

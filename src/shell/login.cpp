@@ -204,6 +204,8 @@ void Log::AffichageEcranPrincipal(int mode)
     for (QAction *a : {mnuParameterVB, mnuCodeError, mnuHalogen, mnuTestMateriel, mnuCoeff, mnuhisto})
         a->setEnabled(true);
     mnuVdesParam->setEnabled(false);
+    // Software Settings opens at both levels; only the Service Mode may change the start password.
+    settings()->Check18->setEnabled(mode != 0);
     if (loginHooks().showPortBoxes)
         loginHooks().showPortBoxes();
     mnuStartperatorMode->setVisible(true);

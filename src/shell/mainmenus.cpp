@@ -16,6 +16,7 @@
 #include "state/module1.h"
 
 #include <QCursor>
+#include <QPointer>
 
 namespace {
 QAction *item(QMenu *menu, const char *caption, bool checkable = false)
@@ -39,6 +40,20 @@ void run(const std::function<void()> &hook)
 {
     if (hook)
         hook();
+}
+
+// Every label that names the selected LE, in the event that chose it: the status line, the
+// editor's label and the slider, which holds the stored setpoint of the LE it acts on.
+void montrerSelectionDans(Log *log, int n, ChoixLE comment)
+{
+    log->Label66->setText(QStringLiteral("Selected LE = ") + QString::number(n));
+    if (comment != ChoixLE::Depart)
+        forms().get<KorvaParameters>()->selectLE(n, comment == ChoixLE::TestMateriel ? KorvaParameters::Pick::HardwareTest
+                                                                                      : KorvaParameters::Pick::Selected);
+    // The slider takes 30 to 130: a larger stored value shows as 130, the file keeps it.
+    const auto consignes =
+        codec::powerSetpoints(textfile::readLines(datafolder::localFile(QStringLiteral("ConsignePW2.ini"))));
+    log->VScroll1->setValue(consignes[std::size_t(n - 1)]);
 }
 } // namespace
 
@@ -131,6 +146,11 @@ void Log::buildMenus()
     connect(mnuIOListData, &QAction::triggered, this, &Log::mnuIOListData_Click);
     connect(mnuRFStamptoPC, &QAction::triggered, this, &Log::mnuRFStamptoPC_Click);
     connect(mnuRFPCtoStamp, &QAction::triggered, this, &Log::mnuRFPCtoStamp_Click);
+
+    montrerSelection() = [log = QPointer<Log>(this)](int n, ChoixLE comment) {
+        if (log)
+            montrerSelectionDans(log, n, comment);
+    };
 }
 
 void Log::mnuParameterVB_Click()
@@ -146,13 +166,9 @@ void Log::mnuParameters_Click()
         return;
     TitreListeParam();
     KorvaParameters *k = forms().get<KorvaParameters>();
-    // The LE picked for a settings read or a hardware test becomes the selected one; the
-    // last one of LE1..LE6 wins.
-    for (int j = 0; j < 6; ++j)
-        if (backColor(Label26[j]) == vbColor(vb::YellowGreen)) {
-            M1.NumLESel = u8(j + 1);
-            k->selectLE(j + 1);
-        }
+    // The editor opens on the LE the labels name: a settings read or a hardware test's pick
+    // selected its LE when it was made, and a later press on a name is the operator's newer
+    // choice, so a colour left on a name label selects nothing.
     if (k->selectedLE() == 0)
         k->fillTable(QStringLiteral("0"));
     showInFront(k);
@@ -212,11 +228,6 @@ void Log::Label26_MouseDown(int index, int button)
     setBackColor(Label26[i], vbColor(vb::Orange));
     Timer64.setInterval(1000);
     Timer64.start();
-    M1.NumLESel = i16(index + 1);
-    M1.IndexLESelect = u8(index);
-    const QString numero = QString::number(index + 1);
-    forms().get<KorvaParameters>()->selectLE(index + 1);
-    Label66->setText(QStringLiteral("Selected LE = ") + numero);
 
     // Setpoints below 50 are raised to 50 in the file; a line that does not read counts 50.
     const QString fichier = datafolder::localFile(QStringLiteral("ConsignePW2.ini"));
@@ -230,11 +241,12 @@ void Log::Label26_MouseDown(int index, int button)
     nonEcrits_.note(fichier, w.save(fichier),
                     QStringLiteral("Settings file cannot be written: ") +
                         datafolder::filePath(QStringLiteral("ConsignePW2.ini")));
+    // The status line, the editor's label and the slider (loaded from the repaired file).
+    choisirLE(index + 1);
+    M1.IndexLESelect = u8(index);
     for (std::size_t j = 0; j < 8; ++j)
         M1.GarderCouleurLigne[j] = 1;
     forms().get<KorvaParameters>()->fillTable(QStringLiteral("0"));
-    // The slider takes 30 to 130: a larger stored value shows as 130, the file keeps it.
-    VScroll1->setValue(codec::powerSetpoints(textfile::readLines(fichier))[i]);
 
     M1.AlarmeSHTPCVue = 0;
     const RunModeMenuState etat = runModeMenuState(M1.ModeLE[i]);

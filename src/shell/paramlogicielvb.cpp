@@ -197,6 +197,8 @@ void ParamLogicielVB::load()
 {
     centreOnScreen(this);
     LectureParamLogStart();
+    // The start password guards the Service Mode: User Mode cannot switch it off.
+    Check18->setEnabled(M1.ModeLogin != 0);
 }
 
 int ParamLogicielVB::selectedOption() const

@@ -83,9 +83,8 @@ void Log::Timer1_Timer()
     if (f1.present || forms().isLoaded<ParamLogicielVB>())
         LectureParamLogStart();
     report(damaged, f1, file("Param4LogStart.ini"));
-    // Parameter window (loaded hidden), selection, special commands
+    // Parameter window (loaded hidden), special commands
     run(hooks.TitreListeParam);
-    M1.NumLESel = 1;
     for (int le = 0; le < kLECount; ++le)
         M1.CdeSpeciale[le] = 0;
     // Temperature selector, trace grid, menus, alarm bookkeeping
@@ -173,9 +172,10 @@ void Log::Timer1_Timer()
     M1.ScrollArrete = 0;
     for (QLabel *l : Label79)
         setBackColor(l, vbColor(0xFFC0C0));
-    Label66->setText(QString(15, QLatin1Char(' ')));
-    M1.NumLESel = 1;
     sf::rereadConsignePW2();
+    // LE1 is selected from the start, and the status line and the slider say so; the editor
+    // names no LE until the operator chooses one.
+    choisirLE(1, ChoixLE::Depart);
     for (int le = 0; le < kLECount; ++le)
         Label15[le]->setText(QString::number(M1.ConsignePW[le] * 10));
     texttables::fillParamRangeTexts();

@@ -95,6 +95,7 @@ void Log::watchLinks()
                 ++M1.CompteSansComm[i];
                 continue;
             }
+            const bool nouveau = M1.SansComm[i] == 0;
             M1.SansComm[i] = 1;
             for (QLabel *cell : {Label31[i], Label32[i], Label33[i], Label34[i], Label35[i], Label39[i], Label40[i],
                                  Label41[i]})
@@ -114,7 +115,15 @@ void Log::watchLinks()
             box->Label1->setText(QStringLiteral("No communication with machine"));
             box->Label2->setText(QStringLiteral("         System!"));
             box->Label3->setText(M1.HeureDuJour + QStringLiteral(" / ") + M1.DateDuJour);
-            showInFront(box);
+            // It comes forward when the LE falls silent; afterwards it is only kept on screen,
+            // never taking the keyboard from the window the operator works in.
+            if (nouveau) {
+                showInFront(box);
+            } else if (!box->isVisible()) {
+                box->setAttribute(Qt::WA_ShowWithoutActivating);
+                box->show();
+                box->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            }
         } else if (ready == vbColor(vb::Green)) {
             M1.CompteSansComm[i] = 0;
             M1.SansComm[i] = 0;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 using u8 = std::uint8_t;
 using i16 = std::int16_t;
@@ -30,7 +31,7 @@ using PerSlot = Arr<T, 10>;
 constexpr int kLECount = 8;
 
 struct Module1 {
-    // Selections, requests and common texts
+    // Selections, requests and common texts. NumLESel is the operator's: only choisirLE writes it.
     i16 NumLESel = 0;
     u8 Requete = 0;
     u8 ModeLogin = 0;
@@ -240,3 +241,16 @@ extern Module1 M1;
 
 // Back to the state of a freshly started program (every number 0, every text empty).
 void resetModule1();
+
+// How the LE came to be selected: by the operator's press on its name, a settings read or a
+// Read of the editor (Operateur), by the hardware tests' choice (TestMateriel, which the
+// editor names "LP Selected"), or as the start-up's first value (Depart, which leaves the
+// editor without an LE until the operator names one).
+enum class ChoixLE { Operateur, TestMateriel, Depart };
+
+// The one writer of NumLESel: LE n (1..8) becomes the selected one, and every label that
+// names the selection shows it before this returns. Nothing automatic calls it: a routine
+// that acts on an LE of its own takes that LE as an argument.
+void choisirLE(int n, ChoixLE comment = ChoixLE::Operateur);
+// What shows the selection (the main window fills it); empty until then.
+std::function<void(int n, ChoixLE comment)> &montrerSelection();

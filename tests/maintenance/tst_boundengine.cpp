@@ -3,7 +3,7 @@
 // replies over eight in-memory lines.
 #include "calibrationfeed.h"
 #include "datafoldersetup.h"
-#include "memorylines.h"
+#include "operatorpost.h"
 
 #include "maintenance/korvaparameters.h"
 #include "maintenance/testsmateriel.h"
@@ -28,53 +28,9 @@ constexpr int kLE3 = 2; // the LE the window shows
 constexpr int kLE5 = 4; // the LE another window selects meanwhile
 
 // The main window, wired as the program wires it, over eight in-memory lines.
-struct Poste : MemoryLines {
-    std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
-    Log *log = nullptr;
-
-    Poste()
-    {
-        runHooks() = {};
-        RunControl::attenteParamMs = RunControl::kAttenteParamMs;
-        prepareDataFolder();
-        texttables::fillParamRangeTexts();
-        log = forms().get<Log>();
-        wireProgram(log);
-        brancher();
-        TitreListeParam();
-        TableParamDefaut();
-    }
-    ~Poste()
-    {
-        env.reset();
-        runHooks() = {};
-    }
-
-    // LE index j sends a status frame in phase 0; the handler answers it.
+struct Poste : OperatorPost {
+    // LE index j sends a status frame in phase 0 with these fields; the handler answers it.
     void etat(int j, const std::map<int, int> &champs = {}) { envoyer(j, frameText(champs)); }
-    QList<int> reponse(int j) const
-    {
-        QList<int> out;
-        if (!ecrits[std::size_t(j)].isEmpty())
-            for (char c : ecrits[std::size_t(j)].last())
-                out << int(static_cast<unsigned char>(c));
-        return out;
-    }
-    void relier(int j)
-    {
-        ouvert[std::size_t(j)] = true;
-        etat(j);
-    }
-    // LE index j answers a read with its block (parameter i = base + i), then the note closes.
-    void bloc(int j, int base)
-    {
-        std::map<int, int> champs{{0, 2}};
-        for (int i = 1; i < 32; ++i)
-            champs[i] = i == 30 ? 123 : base + i;
-        envoyer(j, frameText(champs));
-        runControl()->Timer44_Timer();
-        runControl()->Timer45_Timer();
-    }
 
     // The selection moves to LE index j as a press on its name or its start routine moves it.
     void deplacer(const QString &comment, int j)
@@ -90,7 +46,6 @@ struct Poste : MemoryLines {
         QCOMPARE(runControl()->LectParamStampLE(j + 1), IssueDemarrage::Demarre);
     }
 
-    KorvaParameters *editeur() const { return forms().get<KorvaParameters>(); }
     void remplir(const QStringList &table) const
     {
         for (int i = 0; i < 32; ++i)
@@ -208,7 +163,8 @@ private slots:
             p.editeur()->ReadParamHdd->click(); // no ParamSt.ini here: zeros, and a warning
         else
             p.bloc(kLE5, 100);
-        QVERIFY(p.editeur()->parameterTexts(0, 31) != tableT());
+        // The editor did not ask LE5 for its block: its frame leaves the table as typed.
+        QCOMPARE(p.editeur()->parameterTexts(0, 31) == tableT(), rewrite == QLatin1String("read"));
         p.etat(kLE5);
         QVERIFY(p.reponse(kLE5).value(0) != 1);
         p.etat(kLE3);
@@ -230,7 +186,8 @@ private slots:
         TestsMateriel *w = forms().get<TestsMateriel>();
         QVERIFY(w->isVisible());
         p.deplacer(mover, kLE5);
-        QCOMPARE(M1.NumLESel, i16(kLE5 + 1));
+        // Only the operator's press moves the selection; a start routine leaves it on LE3.
+        QCOMPARE(M1.NumLESel, i16(mover == QLatin1String("row press") ? kLE5 + 1 : kLE3 + 1));
         // What the window shows at the click, checked once the commands have gone.
         const bool marked = w->Option2[kLE3]->isChecked();
         const QStringList captions{w->StartTestLE->text(), w->StoptTestLE->text()};

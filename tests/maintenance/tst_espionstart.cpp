@@ -188,19 +188,24 @@ private slots:
         QCOMPARE(b.w->lignes(), QStringList{QStringLiteral(" LE-1   Step= 005    ")});
     }
 
-    void zCellsShowTheirLeadingNumber()
+    // The z lines give what the start read from the traced LE, whatever the editor's table
+    // holds (another LE's block, or what the operator typed).
+    void zLinesShowTheTracedLEsStartValues()
     {
         Banc b;
+        M1.Z1LE[0] = 42;
+        M1.Z2LE[0] = 0;
+        M1.Z3LE[0] = 7;
         KorvaParameters *k = forms().get<KorvaParameters>();
-        k->Label59[50]->setText(QStringLiteral(" 42abc"));
+        k->Label59[50]->setText(QStringLiteral("118"));
         k->Label59[51]->setText(QStringLiteral("abc"));
-        k->Label59[52]->setText(QStringLiteral("7.5"));
+        k->Label59[52]->setText(QStringLiteral("15"));
         b.pas(1);
         b.pas(2);
         const QStringList l = b.w->lignes();
         QVERIFY(l.value(2).endsWith(QStringLiteral("z1=42")));
         QVERIFY(l.value(3).endsWith(QStringLiteral("z2=0")));
-        QVERIFY(l.value(4).endsWith(QStringLiteral("z3=7.5")));
+        QVERIFY(l.value(4).endsWith(QStringLiteral("z3=7")));
     }
 
     void frenchMidTraceChangesOnlyLaterLines()

@@ -273,16 +273,21 @@ private slots:
         QCOMPARE(box->pos(), twipsPoint(pxToTwips(90) + 600 + 4000, pxToTwips(60) + 8160 - 2550 + 100));
     }
 
-    // Frames are handled while the box is open: a parameter frame replaces the table, and
-    // "OK" stores into the table as it is then.
+    // Frames are handled while the box is open: the answer to the editor's read replaces the
+    // table, and "OK" stores into the table as it is then.
     void parameterFrameUnderAnOpenBox()
     {
         ParameterEditorRig rig;
         forms().get<Log>();
+        rig.editor->selectLE(5);
+        postParameterRead(5, RequestFrom::Editor);
         Saisie *box = rig.press(20);
         box->Text1->setText(QStringLiteral("25"));
 
         OneFramePort port;
+        for (int p = 0; p < 32; ++p) // a status frame of LE5: its reply carries the read
+            port.waiting += QByteArray::number(p == 30 ? 123 : 0).rightJustified(5, '0');
+        ReceptionTrameLE(4, port, LinkPort::kReceive);
         for (int p = 0; p < 32; ++p)
             port.waiting += QByteArray::number(p == 0 ? 2 : p + 100).rightJustified(5, '0');
         ReceptionTrameLE(4, port, LinkPort::kReceive);

@@ -117,6 +117,7 @@ private slots:
         M1.PosTrace[j] = 200;
         Dialogue d;
         repondreAuDemarrage(rig, j, d);
+        choisirLE(5); // the operator's selection
         rig.rc->StartLERoutine(3);
 
         QCOMPARE(d.reponseDemande.value(0), 2); // read request, to LE3
@@ -128,7 +129,7 @@ private slots:
         QVERIFY(!forms().isLoaded<OKTransfert>());
         QCOMPARE(M1.ParamRecus, u8(1));
         QCOMPARE(M1.Requete, u8(0));
-        QCOMPARE(M1.NumLESel, i16(3));
+        QCOMPARE(M1.NumLESel, i16(5)); // a start never moves the selection
 
         // Parameters listed, parameter 31 first, and kept.
         const QStringList rows = lignesListe(j);
@@ -357,7 +358,7 @@ private slots:
         bool secondHeld = false;
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(0, [&] {
-                secondHeld = M1.NumLESel == 3 && M1.Requete == 2;
+                secondHeld = parameterRequestTarget() == 3 && M1.Requete == 2 && !parameterRequestPending(7);
                 rig.envoyer(2, Trame::etat(0)); // LE3's request goes out
                 rig.envoyer(2, trameParam());
                 QTimer::singleShot(0, [&] {

@@ -297,6 +297,31 @@ private slots:
         QVERIFY(!p.log->Picture12->isHidden());
     }
 
+    // "Software Settings" opens at both levels, but in User Mode the start-password box cannot
+    // be changed, also in a settings window loaded again; the Service Mode may change it.
+    void userModeCannotSwitchOffTheStartPassword()
+    {
+        Program p;
+        p.login(QStringLiteral("tulipcap"));
+        QCOMPARE(M1.ModeLogin, u8(0));
+        QVERIFY(p.log->mnuParameterVB->isEnabled());
+        p.log->mnuParameterVB->trigger();
+        ParamLogicielVB *s = settings();
+        QVERIFY(s->isVisible());
+        QVERIFY(s->Check18->isChecked());
+        QTest::mouseClick(s->Check18, Qt::LeftButton);
+        QVERIFY(s->Check18->isChecked());
+        QVERIFY(!s->Check18->isEnabled());
+        QVERIFY(s->Check1[0]->isEnabled()); // the rest of the window as before
+        forms().unload<ParamLogicielVB>();
+        QVERIFY(!settings()->Check18->isEnabled());
+
+        p.log->mnuStartperatorMode->trigger();
+        p.login(QStringLiteral("marbled"));
+        QCOMPARE(M1.ModeLogin, u8(1));
+        QVERIFY(settings()->Check18->isEnabled());
+    }
+
     void quittEndsAtOnce()
     {
         Program p;

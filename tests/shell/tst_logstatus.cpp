@@ -15,6 +15,8 @@
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -168,6 +170,41 @@ private slots:
             log->Timer12_Timer();
         QCOMPARE(M1.SansComm[2], u8(1));
         QCOMPARE(log->List4->count(), 1);
+    }
+
+    // The box comes forward when the LE falls silent; the ticks after that leave the keyboard
+    // in the window the operator types in.
+    void noCommunicationBoxLeavesTheKeyboard()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        log->show();
+        settings()->Check3->setChecked(true);
+        settings()->Check1[2]->setChecked(true);
+        M1.NumLESel = 1;
+        QWidget typing;
+        auto *edit = new QLineEdit(&typing);
+        typing.show();
+        const auto typeThere = [&] {
+            typing.activateWindow();
+            edit->setFocus();
+            QCoreApplication::processEvents();
+        };
+        for (int tick = 1; tick <= 26; ++tick)
+            log->Timer12_Timer();
+        QCoreApplication::processEvents();
+        auto *box = forms().get<BoiteDialogue>();
+        QVERIFY(box->isVisible());
+        QCOMPARE(QApplication::activeWindow(), box); // its first report comes forward
+        typeThere();
+        QCOMPARE(QApplication::focusWidget(), edit);
+        for (int tick = 0; tick < 4; ++tick) {
+            log->Timer12_Timer();
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::activeWindow(), &typing);
+            QCOMPARE(QApplication::focusWidget(), edit);
+        }
+        QVERIFY(box->isVisible());
     }
 
     void okRestartsTheCount()
@@ -334,14 +371,17 @@ private slots:
         QCOMPARE(k->Label61[18]->text().trimmed(), QStringLiteral("z1 Generator Start Delay"));
         QCOMPARE(M1.NumLESel, u8(2));
 
-        // LE4 and LE5 picked for a read: the last one becomes the selected LE, the table stays.
+        // A name left marked by an earlier read selects nothing: the editor opens on the LE
+        // the labels name, and the table stays.
+        choisirLE(2);
         setBackColor(log->Label26[3], vbColor(vb::YellowGreen));
         setBackColor(log->Label26[4], vbColor(vb::YellowGreen));
         k->Label59[40]->setText(QStringLiteral("77"));
         log->mnuParameters->trigger();
         QCOMPARE(forms().get<KorvaParameters>(), k);
-        QCOMPARE(M1.NumLESel, u8(5));
-        QCOMPARE(k->Label64->text(), QStringLiteral("Selected LE : 5"));
+        QCOMPARE(M1.NumLESel, u8(2));
+        QCOMPARE(k->Label64->text(), QStringLiteral("Selected LE : 2"));
+        QCOMPARE(log->Label66->text(), QStringLiteral("Selected LE = 2"));
         QCOMPARE(k->Label59[40]->text(), QStringLiteral("77"));
         QCOMPARE(env.dialogs.calls.size(), 1);
     }

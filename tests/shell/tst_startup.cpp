@@ -204,7 +204,8 @@ private slots:
         QCOMPARE(M1.ModeLogin, u8(1));
         QCOMPARE(M1.NumLESel, i16(1));
         QCOMPARE(M1.CompteStopAlarme, u8(20));
-        QCOMPARE(log->Label66->text(), QString(15, QLatin1Char(' ')));
+        // LE1 is selected from the start and the status line names it.
+        QCOMPARE(log->Label66->text(), QStringLiteral("Selected LE = 1"));
         QVERIFY(log->mnuScroll->isChecked());
         QVERIFY(log->mnuFunctions->menuAction()->isVisible());
         QVERIFY(!M1.TexteCodeErreur[1].isEmpty());
@@ -337,7 +338,7 @@ private slots:
         QVERIFY(QDir().mkpath(inst.local("Coefficients2.ini/x"))); // a folder: cannot be written
         Log *log = inst.start();
         QVERIFY(log->Timer62.isActive());
-        QCOMPARE(log->Label66->text(), QString(15, QLatin1Char(' ')));
+        QCOMPARE(log->Label66->text(), QStringLiteral("Selected LE = 1"));
         QVERIFY(!settings()->Check2->isChecked());
     }
 

@@ -1,0 +1,94 @@
+#pragma once
+// The operator's post: the main window wired as the program wires it, over eight in-memory
+// lines answered by the real frame handler. Controllers send status frames in the phase the
+// test gives and answer a read with their block; a start routine is run with its LE's
+// frames arriving while it waits, as they would.
+#include "datafoldersetup.h"
+#include "memorylines.h"
+
+#include "maintenance/korvaparameters.h"
+#include "runcontrol/runcontrol.h"
+#include "shell/log.h"
+#include "shell/texttables.h"
+#include "shell/wiring.h"
+#include "state/module1.h"
+#include "testenv.h"
+
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+struct OperatorPost : MemoryLines {
+    std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
+    Log *log = nullptr;
+
+    explicit OperatorPost(const QStringList &setpoints = QStringList(8, QStringLiteral(" 50 ")))
+    {
+        runHooks() = {};
+        RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+        prepareDataFolder(setpoints);
+        texttables::fillParamRangeTexts();
+        log = forms().get<Log>();
+        wireProgram(log);
+        brancher();
+        TitreListeParam();
+        TableParamDefaut();
+    }
+    ~OperatorPost()
+    {
+        env.reset();
+        runHooks() = {};
+    }
+
+    // A frame of 32 fields, valid (field 30 = 123) unless the fields say otherwise.
+    static QByteArray trame(const std::map<int, int> &champs)
+    {
+        std::array<int, 32> f{};
+        f[30] = 123;
+        for (const auto &[i, v] : champs)
+            f[std::size_t(i)] = v;
+        QByteArray text;
+        for (int v : f)
+            text += QByteArray::number(v).rightJustified(5, '0');
+        return text;
+    }
+    // LE index j sends a status frame in `phase`; the handler answers it.
+    void etat(int j, int phase = 0) { envoyer(j, trame({{1, phase}})); }
+    // LE index j sends its block (parameter i = base + i); the transfer note comes and goes.
+    void bloc(int j, int base)
+    {
+        std::map<int, int> champs{{0, 2}};
+        for (int i = 1; i < 30; ++i)
+            champs[i] = base + i;
+        champs[31] = base + 31;
+        envoyer(j, trame(champs));
+        runControl()->Timer44_Timer();
+        runControl()->Timer45_Timer();
+    }
+    QList<int> reponse(int j) const
+    {
+        QList<int> out;
+        if (!ecrits[std::size_t(j)].isEmpty())
+            for (char c : ecrits[std::size_t(j)].last())
+                out << int(static_cast<unsigned char>(c));
+        return out;
+    }
+    // LE index j's line opens and its controller reports, idle.
+    void relier(int j, int phase = 0)
+    {
+        ouvert[std::size_t(j)] = true;
+        etat(j, phase);
+    }
+    // The start routine of LE index j, its controller answering the read while it waits.
+    IssueDemarrage demarrer(int j, int base = 10)
+    {
+        QTimer::singleShot(0, [this, j, base] {
+            etat(j);
+            bloc(j, base);
+        });
+        return runControl()->LectParamStampLE(j + 1);
+    }
+    KorvaParameters *editeur() const { return forms().get<KorvaParameters>(); }
+    QString ligneEtat() const { return log->Label66->text(); }
+};

@@ -1,0 +1,650 @@
+#pragma once
+// The stop model's world: the real program objects (schedule runner, run control, timed
+// runs, LE1's light control, the stop-all sequencer, the eight frame handlers over
+// in-memory lines) with eight simulated controllers, all on one fixed clock that the world
+// moves itself. A test resets it to a start (`remettre`), runs actions or steps on it
+// (`agir`, `jouer`, `seconde`) and reads the model's verdict (`modele`) or the replies
+// (`ecoute`).
+#include "alarms/controllfcalarm.h"
+#include "alarms/halogen.h"
+#include "alarms/shtpc.h"
+#include "korvaframes.h"
+#include "maintenance/testsmateriel.h"
+#include "platform/colors.h"
+#include "platform/drivec.h"
+#include "runmodel.h"
+#include "schedule/collective.h"
+#include "schedule/lightcontrol.h"
+#include "schedule/refleveltriglfc3.h"
+#include "schedule/runmode.h"
+#include "shell/paramlogicielvb.h"
+#include "shell/waitbar.h"
+#include "timedrunrig.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace mondemodele {
+
+enum class Quoi {
+    Secondes, // n seconds, a tick each
+    Minutes, // n minutes, a tick each
+    Minuit, // the clock to 23:59:50
+    Mode, // run-mode item n (1 normal .. 5 Stop) for the LE
+    Editer, // the editor draws the LE's windows and its cycle from now on
+    Start, // the LE's Start button
+    Cancel, // its Cancel button
+    StopLE, // the trace pane's "Stop LE"
+    StopTous, // "Stop All LE" item
+    StopTousBouton, // "Stop All LE" button
+    StartTous, // "Start All LE" item (the collective start)
+    StartToutesDuree, // "Start All LE" button, then START for n minutes
+    StartToutesAnnuler, // "Start All LE" button, then CANCEL
+    Duree, // "Operation duration" for the LE, then START for n minutes
+    Alarme, // an alarm arms the stop-all sequencer
+    PasseAlarme, // one tick of the sequencer (inside a wait)
+    Lumiere, // LE1's LFC-3 level becomes n
+    ArretSeul, // the LE's controller asks to stop
+    EssaiStart, // the hardware tests' Start for the LE
+    Ligne, // the LE's line goes away, or comes back
+    Sht, // the settings watch the LE's SHT; its controller reports it hot while it runs
+};
+
+struct Action {
+    Quoi quoi;
+    int le = 0;
+    int n = 0;
+};
+
+struct Etape {
+    Action a;
+    std::vector<Action> pendant; // done while a start routine of the step waits
+};
+
+// The start of a sequence: which ports are open, the options, the time of day.
+struct Depart {
+    std::array<bool, 8> ouvert{};
+    bool lfc2 = false;
+    QTime heure;
+};
+
+// The interval of a program timer that the world fires itself on its own clock.
+constexpr int kJamais = 24 * 3600 * 1000;
+
+// One controller: phases 0 to 6 as the replies command them, a short rest.
+struct Controleur {
+    int phase = 0;
+    int repos = 0;
+    bool arretDemande = false; // asks to stop in its next frame
+    bool parametresDus = false; // a read request came: its parameter frame is owed
+    int lfc3 = 40;
+    bool chaud = false; // its SHT reads hot while it runs
+};
+
+// What the world's process needs of its surroundings, set before the program is built and
+// put back after: days of 24 hours whatever the machine's zone (the zone file is then not
+// looked at on every reading of the clock), and files in memory where the machine has a
+// memory file system (nobody reads them after the sequence, and syncs cost nothing there).
+class Alentours {
+public:
+    Alentours()
+    {
+        poser("TZ", "UTC");
+        tzset();
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            poser("TMPDIR", "/dev/shm");
+    }
+    ~Alentours()
+    {
+        for (const auto &[nom, valeur] : anciens)
+            valeur ? qputenv(nom, *valeur) : qunsetenv(nom);
+        tzset();
+    }
+    Alentours(const Alentours &) = delete;
+    Alentours &operator=(const Alentours &) = delete;
+
+private:
+    void poser(const char *nom, const char *valeur)
+    {
+        anciens.emplace_back(nom, qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom)) : std::nullopt);
+        qputenv(nom, valeur);
+    }
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> anciens;
+};
+
+// The world: the program with its windows and eight simulated controllers.
+class Monde {
+public:
+    Monde()
+    {
+        // Answers come from zero-time timers; the limit only bounds a wait nobody answers (a
+        // line gone, a request another start took over), with room for a busy machine.
+        RunControl::attenteParamMs = 40;
+        // The world runs the stop-all sequencer's passes on its own clock: a pass that real
+        // time fired as well, on a busy machine, would be a stop nobody told the model of.
+        rig.rc->Timer16.setInterval(kJamais);
+        // Nothing is looked at: the windows need not paint.
+        rig.w->setUpdatesEnabled(false);
+        rig.log->setUpdatesEnabled(false);
+        for (int j = 0; j < kLECount; ++j)
+            rig.port[std::size_t(j)].output = [this, j](const QByteArray &b) {
+                surReponse(j, b);
+                return true;
+            };
+        repondeur.setInterval(0);
+        QObject::connect(&repondeur, &QTimer::timeout, &repondeur, [this] { repondre(); });
+        actionPendant.setSingleShot(true);
+        actionPendant.setInterval(0);
+        QObject::connect(&actionPendant, &QTimer::timeout, &actionPendant, [this] {
+            if (prochain < pendant.size())
+                agir(pendant[prochain++]);
+        });
+    }
+
+    // Back to a program that has just started (the windows are kept).
+    void remettre(const Depart &d)
+    {
+        // What the last sequence left for the event loop is done before the reset, not in
+        // this sequence.
+        QCoreApplication::sendPostedEvents();
+        resetModule1();
+        resetLinkState();
+        // The alarm windows watch on the machine's time, ten times a second, and nothing here
+        // drives them: their alarms (the PC's SHT watch among them) would come when the load
+        // of the machine decides. They are loaded here, as a start loads them, and stopped,
+        // so that no start in the sequence loads them watching. The SHT alarm of the frames
+        // is part of the world.
+        forms().get<Halogen>()->Timer3.stop();
+        forms().get<SHTPC>()->Timer1.stop();
+        ControlLfcAlarm *lfc = forms().get<ControlLfcAlarm>();
+        lfc->Timer1.stop();
+        lfc->Timer4.stop();
+        // As at the program's start: the day's strips may be saved already.
+        M1.TracesMinuitFaites = 1;
+        // Nobody looks at the live trace: it is frozen, so no frame draws or saves it.
+        M1.TraceFigee.fill(1);
+        M1.CheminDossier = QStringLiteral("C:\\Lamps");
+        histo.close();
+        QFile::remove(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
+        lumiere::PWLumiere = 0;
+        forms().unload<OperationDuration>();
+        forms().unload<TestsMateriel>();
+        Runner *r = rig.r;
+        r->DerniereMinute = 0;
+        r->ClignoteStart.fill(0);
+        r->EtaitEnMarche.fill(0);
+        r->PhaseRunAtteinte.fill(0);
+        r->CompteurMinutesSym.fill(0);
+        r->CompteurCyclesHisto.fill(0);
+        r->DateTick.clear();
+        r->DateTickPrecedent.clear();
+        rig.rc->Timer16.stop();
+        rig.rc->demarrageCollectifEnCours = rig.rc->demarrageCollectifArrete = false;
+        for (int j = 0; j < kLECount; ++j) {
+            const SelectionStart::Ligne l = rig.w->ligne(j);
+            l.mode->setText(QString());
+            for (QWidget *c : {static_cast<QWidget *>(l.nom), static_cast<QWidget *>(l.mode),
+                               static_cast<QWidget *>(l.start)})
+                setBackColor(c, kButtonFace);
+            l.minuteSym->stop();
+            l.minuteSym->setInterval(60000);
+            setBackColor(rig.log->Label26[std::size_t(j)], kButtonFace);
+            rig.rc->ouvrirPorte(j);
+            settings()->Check1[std::size_t(j)]->setChecked(true);
+            settings()->Check7[std::size_t(j)]->setChecked(false);
+            rig.ouvert[std::size_t(j)] = d.ouvert[std::size_t(j)];
+            controleurs[std::size_t(j)] = Controleur{};
+            minuteSymMs[std::size_t(j)] = 0;
+        }
+        settings()->Check4[0]->setChecked(d.lfc2);
+        // The SHT alarm is on; which LE's SHT it watches, a step picks.
+        rig.log->mnuAlarmPlateau->setChecked(true);
+        settings()->Option1[6]->setChecked(true);
+        M1.LESHTSurveille = 6; // as the box set it
+        setBackColor(rig.log->StartAllLE, kButtonFace);
+        rig.log->StartAllLE->setEnabled(true);
+        rig.log->List4->clear();
+        waitbar::cacher();
+        RefLevelTrigLFC3 *seuils = forms().get<RefLevelTrigLFC3>();
+        seuils->Text1->setText(QStringLiteral("60"));
+        seuils->Text2->setText(QStringLiteral("60"));
+        M1.CalLFC2[0] = 50;
+        rig.env->clock.set(QDateTime(QDate(2026, 7, 3), d.heure));
+        rig.env->dialogs.calls.clear();
+        modele = RunModel{};
+        for (int j = 0; j < kLECount; ++j)
+            modele.setOpen(j, d.ouvert[std::size_t(j)]);
+        minutePrecedente = 0;
+        jourPrecedent = QDate();
+        tickDepuisEtape = false;
+        // Each open controller is seen idle once.
+        for (int j = 0; j < kLECount; ++j)
+            if (rig.ouvert[std::size_t(j)])
+                trame(j);
+    }
+
+    // Runs the steps; the first broken rule, empty when none.
+    QString jouer(const std::vector<Etape> &etapes)
+    {
+        repondeur.start();
+        for (const Etape &e : etapes) {
+            // An action due in a wait that ended without it belongs to that step only.
+            actionPendant.stop();
+            pendant = e.pendant;
+            prochain = 0;
+            agir(e.a);
+            finEtape();
+            if (!modele.violation().isEmpty())
+                break;
+        }
+        repondeur.stop();
+        actionPendant.stop();
+        return modele.violation();
+    }
+
+    // What one action does, in the program and in the model.
+    void agir(const Action &a)
+    {
+        const int j = a.le;
+        const auto jj = std::size_t(j);
+        SelectionStart *s = rig.w;
+        switch (a.quoi) {
+        case Quoi::Secondes:
+            for (int n = 0; n < a.n && modele.violation().isEmpty(); ++n) {
+                seconde(1);
+                finEtape();
+            }
+            break;
+        case Quoi::Minutes:
+            for (int n = 0; n < a.n && modele.violation().isEmpty(); ++n) {
+                seconde(60);
+                finEtape();
+            }
+            break;
+        case Quoi::Minuit: {
+            const QDateTime maintenant = rig.env->clock.now();
+            const QDateTime minuit(maintenant.date(), QTime(23, 59, 50));
+            if (maintenant < minuit)
+                rig.env->clock.set(minuit);
+            break;
+        }
+        case Quoi::Mode:
+            M1.NumLESel = i16(j + 1);
+            if (a.n == 5)
+                modele.stop(j);
+            else
+                modele.operatorStart(j);
+            MListeMode_Click(a.n);
+            if (s->Timer1.isActive())
+                s->Timer1_Timer();
+            break;
+        case Quoi::Editer:
+            editer(j);
+            break;
+        case Quoi::Start: {
+            const SelectionStart::Ligne l = s->ligne(j);
+            const QString m = l.mode->text();
+            if (backColor(l.nom) == vbColor(vb::Orange) &&
+                (m == QLatin1String("Normal") || m == QLatin1String("Sym") || m == QLatin1String("Asym") ||
+                 m == QLatin1String("Plan")))
+                modele.operatorStart(j);
+            l.start->click();
+            break;
+        }
+        case Quoi::Cancel:
+            modele.stop(j);
+            s->ligne(j).cancel->click();
+            break;
+        case Quoi::StopLE:
+            modele.stop(j);
+            M1.LEEcran = u8(j);
+            rig.log->mnuStopLEx->trigger();
+            break;
+        case Quoi::StopTous:
+            for (int k = 0; k < kLECount; ++k)
+                modele.stop(k);
+            rig.log->MListeStopAllLE->trigger();
+            break;
+        case Quoi::StopTousBouton:
+            for (int k = 0; k < kLECount; ++k)
+                modele.stop(k);
+            modele.endAllRun();
+            rig.log->StoptAllLE->click();
+            break;
+        case Quoi::StartTous:
+            if (!rig.rc->demarrageCollectifEnCours)
+                for (int k = 0; k < kLECount; ++k)
+                    modele.operatorStart(k);
+            rig.log->MListeStartAllLE->trigger();
+            break;
+        case Quoi::StartToutesDuree:
+        case Quoi::StartToutesAnnuler: {
+            rig.log->StartAllLE->click();
+            QPointer<OperationDuration> f = fenetreDuree();
+            if (!f || f->Label2->text() != QLatin1String("LE-All"))
+                break;
+            f->Timer1_Timer();
+            if (a.quoi == Quoi::StartToutesAnnuler) {
+                f->CANCELLEOpDuration_Click();
+                break;
+            }
+            if (!f->STARTLEOpDuration->isEnabled())
+                break;
+            for (int k = 0; k < kLECount; ++k)
+                modele.operatorStart(k);
+            f->Text1->setText(QStringLiteral("0"));
+            f->Text2->setText(QString::number(a.n));
+            f->STARTLEOpDuration_Click();
+            if (M1.DureeToutes[8] == 1 && M1.DebutToutesRempli == 1)
+                modele.timedRun(8, M1.DureeFin[8] - M1.DureeDebut[8]);
+            break;
+        }
+        case Quoi::Duree: {
+            if (TimedRunRig::fenetre())
+                break;
+            M1.LEDuree = u8(j);
+            s->Timer3_Timer();
+            s->mnuOperationDuration->trigger();
+            QPointer<OperationDuration> f = fenetreDuree();
+            if (!f)
+                break;
+            f->Timer1_Timer();
+            const SelectionStart::Ligne l = s->ligne(j);
+            const bool arme = l.mode->text() == QLatin1String("Normal") && backColor(l.nom) == vbColor(vb::Orange);
+            if (arme)
+                modele.operatorStart(j);
+            f->Text1->setText(QStringLiteral("0"));
+            f->Text2->setText(QString::number(a.n));
+            f->STARTLEOpDuration_Click();
+            if (arme && M1.DureeToutes[jj] == 1 && M1.OpDureeLancee[jj] == 1)
+                modele.timedRun(j, M1.DureeFin[jj] - M1.DureeDebut[jj]);
+            if (f && f->isVisible())
+                f->CANCELLEOpDuration_Click();
+            break;
+        }
+        case Quoi::Alarme:
+            rig.rc->armStopAll();
+            break;
+        case Quoi::PasseAlarme:
+            rig.rc->armStopAll();
+            passe();
+            break;
+        case Quoi::Lumiere:
+            controleurs[0].lfc3 = a.n;
+            break;
+        case Quoi::ArretSeul:
+            controleurs[jj].arretDemande = true;
+            break;
+        case Quoi::EssaiStart: {
+            TestsMateriel *t = forms().get<TestsMateriel>();
+            t->Option2_Click(j);
+            // The button starts an idle LE only.
+            if (M1.PhaseLE[jj] == 0)
+                modele.operatorStart(j);
+            t->StartTestLE->click();
+            break;
+        }
+        case Quoi::Ligne:
+            rig.ouvert[jj] = !rig.ouvert[jj];
+            modele.setOpen(j, rig.ouvert[jj]);
+            break;
+        case Quoi::Sht:
+            settings()->Option1[jj]->click();
+            controleurs[jj].chaud = true;
+            break;
+        }
+    }
+
+    // The Operation duration window, its start sequence's seconds on the world's clock only
+    // (see the stop-all sequencer).
+    static OperationDuration *fenetreDuree()
+    {
+        OperationDuration *f = TimedRunRig::fenetre();
+        if (f)
+            for (QTimer *t : {&f->Timer2, &f->Timer3, &f->Timer4})
+                t->setInterval(kJamais);
+        return f;
+    }
+
+    // What the strip editor leaves: windows a little after now, a cycle of one minute a half.
+    void editer(int j)
+    {
+        const auto jj = std::size_t(j);
+        const QTime t = rig.env->clock.now().time();
+        int minute = t.hour() * 60 + t.minute();
+        auto bord = [&](int e, int apres) {
+            minute = std::min(minute + apres, 23 * 60 + 59);
+            M1.HeuresBords[std::size_t(e)][jj] = QStringLiteral("%1").arg(minute / 60, 2, 10, QLatin1Char('0'));
+            M1.MinutesBords[std::size_t(e)][jj] = QStringLiteral("%1").arg(minute % 60, 2, 10, QLatin1Char('0'));
+            M1.PlanBords[std::size_t(e)][jj] = minute * 8;
+            if (e < 2)
+                M1.AsymBords[std::size_t(e)][jj] = minute * 8;
+        };
+        bord(0, 1);
+        bord(1, 3);
+        bord(2, 1);
+        bord(3, 3);
+        M1.DureeCycleSym[jj] = 1;
+        M1.DureeDemiCycle[jj] = 30;
+        M1.SymCycleX[jj] = 480 - 16;
+        M1.SymEnMinutes[jj] = 1;
+        M1.SymFige[jj] = 1;
+        rig.w->ligne(j).minuteSym->setInterval(2000);
+    }
+
+    // One tick of the stop-all sequencer: the LE it reaches is stopped.
+    void passe()
+    {
+        // A pass ends a collective start under way: the LE it waits for gets the stop it missed.
+        if (rig.rc->demarrageCollectifEnCours)
+            for (int k = 0; k < kLECount; ++k)
+                modele.mayLogStop(k);
+        modele.stop(std::min<int>(M1.IndexStopAll, 7));
+        rig.rc->Timer16_Timer();
+    }
+
+    // The clock moves on; the supervisor ticks, the timers due fire, every open controller
+    // sends a frame and reads its reply.
+    void seconde(int secondes)
+    {
+        rig.env->clock.advanceSecs(secondes);
+        // The supervisor's minute work runs at a new minute and at a new date (a jump to the
+        // same minute of another day); its first tick takes the date as it finds it.
+        const QDateTime maintenant = rig.env->clock.now();
+        const int minute = maintenant.time().minute();
+        if (minute != minutePrecedente || (jourPrecedent.isValid() && maintenant.date() != jourPrecedent)) {
+            modele.minuteChange();
+            minutePrecedente = minute;
+        }
+        jourPrecedent = maintenant.date();
+        rig.tick();
+        tickDepuisEtape = true;
+        if (rig.rc->Timer16.isActive())
+            passe();
+        if (QPointer<OperationDuration> f = TimedRunRig::fenetre()) {
+            if (f->Timer2.isActive())
+                f->Timer2_Timer();
+            else if (f && f->Timer3.isActive())
+                f->Timer3_Timer();
+            else if (f && f->Timer4.isActive())
+                f->Timer4_Timer();
+        }
+        for (int j = 0; j < kLECount; ++j) {
+            QTimer *t = rig.w->ligne(j).minuteSym;
+            auto &ms = minuteSymMs[std::size_t(j)];
+            ms = t->isActive() ? ms + secondes * 1000 : 0;
+            if (t->isActive() && ms >= t->interval()) {
+                ms = 0;
+                rig.r->MinuteSym_Timer(j);
+            }
+        }
+        for (int j = 0; j < kLECount; ++j) {
+            if (!rig.ouvert[std::size_t(j)])
+                continue;
+            Controleur &c = controleurs[std::size_t(j)];
+            if (c.phase >= 1 && c.phase <= 4)
+                ++c.phase;
+            else if (c.phase == 6 && --c.repos <= 0)
+                c.phase = 0;
+            trame(j);
+        }
+    }
+
+    void trame(int j)
+    {
+        Controleur &c = controleurs[std::size_t(j)];
+        int f2 = 0;
+        if (c.arretDemande && c.phase >= 1 && c.phase <= 5) {
+            c.phase = 6;
+            c.repos = 3;
+            f2 = 2;
+        }
+        c.arretDemande = false;
+        // Stopped, it cools down.
+        c.chaud = c.chaud && c.phase != 6;
+        korva::Fields champ{};
+        champ[1] = c.phase;
+        champ[2] = f2;
+        champ[11] = c.chaud ? 200 : 20;
+        champ[15] = c.lfc3;
+        champ[30] = 123;
+        rig.envoyer(j, korva::encodeFields(champ));
+    }
+
+    void surReponse(int j, const QByteArray &b)
+    {
+        modele.reply(j, b);
+        if (ecoute)
+            ecoute(j, b);
+        Controleur &c = controleurs[std::size_t(j)];
+        if (b.size() < 3)
+            return;
+        const int cde = static_cast<unsigned char>(b.at(2));
+        if (cde == 1 && c.phase == 0)
+            c.phase = 1;
+        else if (cde == 2 && c.phase >= 1 && c.phase <= 5) {
+            c.phase = 6;
+            c.repos = 3;
+        }
+        if (static_cast<unsigned char>(b.at(0)) == 2)
+            c.parametresDus = true;
+    }
+
+    // While a start routine waits: the step's actions for that moment first, then the
+    // controller answers the read request and the transfer note comes and goes. A wait that
+    // nothing here can answer is looked at each millisecond until its limit, not spun on.
+    void repondre()
+    {
+        int attend = -1;
+        for (int j = 0; j < kLECount && attend < 0; ++j)
+            if (rig.rc->startEnAttente(j))
+                attend = j;
+        const bool agi = attend >= 0 && repondreA();
+        repondeur.setInterval(attend >= 0 && !agi ? 1 : 0);
+    }
+
+    // True when it did something for the waiting starts.
+    bool repondreA()
+    {
+        if (prochain < pendant.size()) {
+            // From a timer of its own: a timer does not fire again inside its own handler, so
+            // the responder stays free to answer a wait that the action itself opens.
+            if (!actionPendant.isActive())
+                actionPendant.start();
+            return true;
+        }
+        for (int j = 0; j < kLECount; ++j) {
+            if (!rig.rc->startEnAttente(j) || !rig.ouvert[std::size_t(j)])
+                continue;
+            Controleur &c = controleurs[std::size_t(j)];
+            if (M1.Requete == 2 && parameterRequestTarget() == j + 1)
+                trame(j);
+            if (c.parametresDus) {
+                c.parametresDus = false;
+                korva::Fields champ{};
+                champ[0] = 2;
+                champ[30] = 123;
+                rig.envoyer(j, korva::encodeFields(champ));
+                rig.rc->Timer44_Timer();
+                rig.rc->Timer45_Timer();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // After each step: the stops logged in it, and after a supervisor tick the wait bar (the
+    // tick decides it: a watch that an action ended between two ticks takes its bar away at
+    // the end of the next one). The activity log is read from where the last step left it.
+    void finEtape()
+    {
+        // The event loop runs between two steps, as between two ticks: what the program
+        // left for it (a stop put off to the end of a tick) is done now.
+        QCoreApplication::sendPostedEvents();
+        if (!histo.isOpen()) {
+            histo.setFileName(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
+            histo.open(QIODevice::ReadOnly);
+        }
+        if (histo.isOpen() && histo.size() > histo.pos())
+            modele.logText(histo.readAll());
+        modele.endStep();
+        if (std::exchange(tickDepuisEtape, false))
+            modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
+    }
+
+    bool uneSurveillanceCompte() const
+    {
+        for (int j = 0; j < kLECount; ++j) {
+            const auto i = std::size_t(j);
+            if (modele.stopped(j))
+                continue;
+            const QString m = rig.w->ligne(j).mode->text();
+            const bool toutes = m == QLatin1String("All") && M1.LEDureeActive[i] == 1 && M1.CdeMarcheLE[i] != 0;
+            if ((m == QLatin1String("Normal") || toutes) && M1.DureeDemandee[i] == 1 && M1.AttenteRestart[i] >= 1 &&
+                M1.NbRestart[i] < 3)
+                return true;
+            if (m == QLatin1String("Asym") && M1.AsymActif[i] == 1 && M1.SurveillanceAsym[i] == 1 &&
+                M1.AsymFenetreDemarree[i] == 1 && M1.AttenteRestartAsym[i] >= 51 && M1.NbRestartAsym[i] < 3)
+                return true;
+            if (m == QLatin1String("Plan") && M1.PlanActif[i] == 1 && M1.SurveillancePlan[i] == 1 &&
+                M1.PlanFenetreDemarree[i] == 1 && M1.AttenteRestart[i] >= 51 && M1.NbRestartPlan[i] < 3)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    Alentours alentours;
+
+public:
+    TimedRunRig rig;
+    RunModel modele;
+
+    // The controllers as the world runs them (phase, a stop asked, its LFC-3 level, hot).
+    std::array<Controleur, 8> controleurs{};
+    // Each reply frame as it is written, after the model has seen it (another test's checks).
+    std::function<void(int j, const QByteArray &reponse)> ecoute;
+
+private:
+    std::array<int, 8> minuteSymMs{};
+    QTimer repondeur;
+    std::vector<Action> pendant;
+    std::size_t prochain = 0;
+    QTimer actionPendant; // the next of them, due
+    QFile histo;
+    int minutePrecedente = 0;
+    QDate jourPrecedent;
+    bool tickDepuisEtape = false;
+};
+
+} // namespace mondemodele
