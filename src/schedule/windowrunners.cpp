@@ -143,9 +143,10 @@ void Runner::FenetreAsym(int j)
     if (M1.AsymFenetreDemarree[i] == 1) {
         M1.CdeMarcheLE[i] = 2;
         M1.ConsigneLue[i][i] = 0;
-        // A window ended by a stop was logged by that stop; only the clock's close is logged here.
-        if (j == 0 && M1.AsymActif[i] == 1)
-            le1WindowEnd(*this);
+        // LE1's light state goes off at every close; a stop whose line is written already
+        // is not logged again.
+        if (j == 0)
+            le1WindowEnd(*this, M1.OffLogge[i] == 0);
         M1.AsymFenetreDemarree[i] = 0;
         // The watch ends with the window, and its bar with it.
         waitbar::cacherPour(j);

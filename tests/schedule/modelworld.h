@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <functional>
@@ -58,6 +59,9 @@ enum class Quoi {
     EssaiStart, // the hardware tests' Start for the LE
     Ligne, // the LE's line goes away, or comes back
     Sht, // the settings watch the LE's SHT; its controller reports it hot while it runs
+    EssaiStop, // the hardware tests' Stop for the LE
+    Code, // the LE's controller reports stop code n (3 to 6) in its next frames
+    LigneFin, // the LE's line goes away until its timed run (or the all-engines run) is over, and comes back n seconds later
 };
 
 struct Action {
@@ -89,6 +93,8 @@ struct Controleur {
     bool parametresDus = false; // a read request came: its parameter frame is owed
     int lfc3 = 40;
     bool chaud = false; // its SHT reads hot while it runs
+    int code = 0; // the stop code its frames report ...
+    int tramesCode = 0; // ... in so many more frames
 };
 
 // What the world's process needs of its surroundings, set before the program is built and
@@ -127,9 +133,10 @@ class Monde {
 public:
     Monde()
     {
-        // Answers come from zero-time timers; the limit only bounds a wait nobody answers (a
-        // line gone, a request another start took over), with room for a busy machine.
-        RunControl::attenteParamMs = 40;
+        // Answers come from zero-time timers. A wait nobody can answer (a line gone, a
+        // request another start took over) is ended by the world itself, as its limit would
+        // end it: no wait runs on the machine's time.
+        RunControl::attenteParamMs = kJamais;
         // The world runs the stop-all sequencer's passes on its own clock: a pass that real
         // time fired as well, on a busy machine, would be a stop nobody told the model of.
         rig.rc->Timer16.setInterval(kJamais);
@@ -146,8 +153,11 @@ public:
         actionPendant.setSingleShot(true);
         actionPendant.setInterval(0);
         QObject::connect(&actionPendant, &QTimer::timeout, &actionPendant, [this] {
-            if (prochain < pendant.size())
+            if (prochain < pendant.size()) {
+                const bool avant = std::exchange(dansActionPendant, true);
                 agir(pendant[prochain++]);
+                dansActionPendant = avant;
+            }
         });
     }
 
@@ -190,6 +200,7 @@ public:
         r->DateTickPrecedent.clear();
         rig.rc->Timer16.stop();
         rig.rc->demarrageCollectifEnCours = rig.rc->demarrageCollectifArrete = false;
+        rig.rc->demarrageCollectifLE = -1;
         for (int j = 0; j < kLECount; ++j) {
             const SelectionStart::Ligne l = rig.w->ligne(j);
             l.mode->setText(QString());
@@ -255,6 +266,7 @@ public:
     // What one action does, in the program and in the model.
     void agir(const Action &a)
     {
+        lireHisto();
         const int j = a.le;
         const auto jj = std::size_t(j);
         SelectionStart *s = rig.w;
@@ -278,26 +290,36 @@ public:
                 rig.env->clock.set(minuit);
             break;
         }
-        case Quoi::Mode:
+        case Quoi::Mode: {
             M1.NumLESel = i16(j + 1);
+            // An item on an idle LE arms what it names; on a running one it leaves that run
+            // going. Sym, Asym and Plan arm a run of their own in every phase, Normal on an
+            // idle LE.
+            const bool idle = M1.PhaseLE[jj] == 0;
+            static constexpr RunModel::Run kRuns[] = {RunModel::Run::Plain, RunModel::Run::Sym, RunModel::Run::Asym,
+                                                      RunModel::Run::Plan};
             if (a.n == 5)
                 modele.stop(j);
             else
-                modele.operatorStart(j);
+                modele.operatorStart(j, idle ? kRuns[a.n - 1] : RunModel::Run::Any, idle || a.n > 1);
+            if (a.n == 3 && j == 0)
+                modele.lightRestartEnded();
             MListeMode_Click(a.n);
             if (s->Timer1.isActive())
                 s->Timer1_Timer();
             break;
+        }
         case Quoi::Editer:
             editer(j);
             break;
         case Quoi::Start: {
             const SelectionStart::Ligne l = s->ligne(j);
             const QString m = l.mode->text();
-            if (backColor(l.nom) == vbColor(vb::Orange) &&
-                (m == QLatin1String("Normal") || m == QLatin1String("Sym") || m == QLatin1String("Asym") ||
-                 m == QLatin1String("Plan")))
-                modele.operatorStart(j);
+            static const QString kModes[] = {QStringLiteral("Normal"), QStringLiteral("Sym"), QStringLiteral("Asym"),
+                                             QStringLiteral("Plan")};
+            const auto mode = std::find(std::begin(kModes), std::end(kModes), m);
+            if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes))
+                modele.operatorStart(j, M1.PhaseLE[jj] == 0 ? RunModel::Run(int(mode - kModes) + 1) : RunModel::Run::Any);
             l.start->click();
             break;
         }
@@ -324,7 +346,7 @@ public:
         case Quoi::StartTous:
             if (!rig.rc->demarrageCollectifEnCours)
                 for (int k = 0; k < kLECount; ++k)
-                    modele.operatorStart(k);
+                    modele.operatorStart(k, runSiAuRepos(k));
             rig.log->MListeStartAllLE->trigger();
             break;
         case Quoi::StartToutesDuree:
@@ -341,7 +363,7 @@ public:
             if (!f->STARTLEOpDuration->isEnabled())
                 break;
             for (int k = 0; k < kLECount; ++k)
-                modele.operatorStart(k);
+                modele.operatorStart(k, runSiAuRepos(k));
             f->Text1->setText(QStringLiteral("0"));
             f->Text2->setText(QString::number(a.n));
             f->STARTLEOpDuration_Click();
@@ -362,7 +384,7 @@ public:
             const SelectionStart::Ligne l = s->ligne(j);
             const bool arme = l.mode->text() == QLatin1String("Normal") && backColor(l.nom) == vbColor(vb::Orange);
             if (arme)
-                modele.operatorStart(j);
+                modele.operatorStart(j, RunModel::Run::Plain);
             f->Text1->setText(QStringLiteral("0"));
             f->Text2->setText(QString::number(a.n));
             f->STARTLEOpDuration_Click();
@@ -390,19 +412,70 @@ public:
             t->Option2_Click(j);
             // The button starts an idle LE only.
             if (M1.PhaseLE[jj] == 0)
-                modele.operatorStart(j);
+                modele.operatorStart(j, RunModel::Run::Plain);
             t->StartTestLE->click();
             break;
         }
+        case Quoi::EssaiStop: {
+            TestsMateriel *t = forms().get<TestsMateriel>();
+            t->Option2_Click(j);
+            modele.stop(j);
+            t->StoptTestLE->click();
+            break;
+        }
+        case Quoi::Code: {
+            Controleur &c = controleurs[jj];
+            c.code = a.n;
+            c.tramesCode = 2;
+            // Inside a wait the controller says it at once, so that the stop comes during it.
+            if (rig.ouvert[jj] && rig.rc->startEnAttente(j))
+                trame(j);
+            break;
+        }
+        case Quoi::LigneFin:
+            ligneAbsenteALaFin(j, a.n);
+            break;
         case Quoi::Ligne:
-            rig.ouvert[jj] = !rig.ouvert[jj];
-            modele.setOpen(j, rig.ouvert[jj]);
+            ligne(j, !rig.ouvert[jj]);
             break;
         case Quoi::Sht:
             settings()->Option1[jj]->click();
             controleurs[jj].chaud = true;
             break;
         }
+    }
+
+    // What an operator's start of all LEs runs for LE index k: a plain run when it is idle.
+    static RunModel::Run runSiAuRepos(int k)
+    {
+        return M1.PhaseLE[std::size_t(k)] == 0 ? RunModel::Run::Plain : RunModel::Run::Any;
+    }
+
+    void ligne(int j, bool ouverte)
+    {
+        rig.ouvert[std::size_t(j)] = ouverte;
+        modele.setOpen(j, ouverte);
+    }
+
+    // The line of LE index j away over the end of its timed run (or of the all-engines run),
+    // back `secondes` after it.
+    void ligneAbsenteALaFin(int j, int secondes)
+    {
+        const auto jj = std::size_t(j);
+        const bool propre = M1.DureeToutes[jj] == 1 && M1.OpDureeLancee[jj] == 1;
+        const std::size_t slot = propre ? jj : 8;
+        if (M1.DureeToutes[slot] != 1 || (slot == 8 && M1.DebutToutesRempli != 1))
+            return;
+        ligne(j, false);
+        for (int m = 0; m < 15 && M1.DureeToutes[slot] == 1 && modele.violation().isEmpty(); ++m) {
+            seconde(60);
+            finEtape();
+        }
+        for (int n = 0; n < secondes && modele.violation().isEmpty(); ++n) {
+            seconde(1);
+            finEtape();
+        }
+        ligne(j, true);
     }
 
     // The Operation duration window, its start sequence's seconds on the world's clock only
@@ -445,11 +518,11 @@ public:
     // One tick of the stop-all sequencer: the LE it reaches is stopped.
     void passe()
     {
-        // A pass ends a collective start under way: the LE it waits for gets the stop it missed.
-        if (rig.rc->demarrageCollectifEnCours)
-            for (int k = 0; k < kLECount; ++k)
-                modele.mayLogStop(k);
-        modele.stop(std::min<int>(M1.IndexStopAll, 7));
+        lireHisto();
+        // A pass ends a collective start under way: the LE it waits for gets its stop.
+        if (rig.rc->demarrageCollectifEnCours && rig.rc->demarrageCollectifLE >= 0)
+            modele.stopAfterWait(rig.rc->demarrageCollectifLE);
+        modele.passStop(std::min<int>(M1.IndexStopAll, 7));
         rig.rc->Timer16_Timer();
     }
 
@@ -457,6 +530,7 @@ public:
     // sends a frame and reads its reply.
     void seconde(int secondes)
     {
+        const bool fenetreLE1 = fenetreLE1Demarree();
         rig.env->clock.advanceSecs(secondes);
         // The supervisor's minute work runs at a new minute and at a new date (a jump to the
         // same minute of another day); its first tick takes the date as it finds it.
@@ -467,8 +541,13 @@ public:
             minutePrecedente = minute;
         }
         jourPrecedent = maintenant.date();
+        dansTick = true;
         rig.tick();
+        dansTick = false;
         tickDepuisEtape = true;
+        // LE1's started window closed: by the clock, or at the tick after a stop ended it.
+        if (fenetreLE1 && M1.AsymFenetreDemarree[0] == 0 && (!dansFenetreLE1() || M1.AsymActif[0] == 0))
+            modele.windowClose(0, M1.EtatOnOffLFC3);
         if (rig.rc->Timer16.isActive())
             passe();
         if (QPointer<OperationDuration> f = TimedRunRig::fenetre()) {
@@ -500,6 +579,21 @@ public:
         }
     }
 
+    // LE1's Asymmetric window has started.
+    bool fenetreLE1Demarree() const
+    {
+        return M1.AsymFenetreDemarree[0] == 1 && rig.w->ligne(0).mode->text() == QLatin1String("Asym");
+    }
+    // The clock is inside LE1's Asymmetric window.
+    bool dansFenetreLE1() const
+    {
+        const Runner *r = rig.r;
+        auto hhmm = [](const QString &h, const QString &m) { return (h + m).toInt(); };
+        const QTime t = rig.env->clock.now().time();
+        const int maintenant = t.hour() * 100 + t.minute();
+        return hhmm(r->AsymHOn[0], r->AsymMOn[0]) <= maintenant && maintenant < hhmm(r->AsymHOff[0], r->AsymMOff[0]);
+    }
+
     void trame(int j)
     {
         Controleur &c = controleurs[std::size_t(j)];
@@ -510,11 +604,21 @@ public:
             f2 = 2;
         }
         c.arretDemande = false;
+        const int code = c.tramesCode > 0 ? c.code : 0;
+        if (c.tramesCode > 0)
+            --c.tramesCode;
+        if (f2 == 2 || code != 0) {
+            modele.controllerStop(j);
+            // LE1 stopped by its controller while its light control waits to restart it.
+            if (j == 0 && dansTick && rig.rc->startEnAttente(0))
+                modele.lightRestartEnded();
+        }
         // Stopped, it cools down.
         c.chaud = c.chaud && c.phase != 6;
         korva::Fields champ{};
         champ[1] = c.phase;
         champ[2] = f2;
+        champ[9] = code;
         champ[11] = c.chaud ? 200 : 20;
         champ[15] = c.lfc3;
         champ[30] = 123;
@@ -549,14 +653,23 @@ public:
         for (int j = 0; j < kLECount && attend < 0; ++j)
             if (rig.rc->startEnAttente(j))
                 attend = j;
-        const bool agi = attend >= 0 && repondreA();
-        repondeur.setInterval(attend >= 0 && !agi ? 1 : 0);
+        if (attend < 0) {
+            reponsesDeSuite = 0;
+            return;
+        }
+        // Nothing here can answer it (or answers go on without ending it): it ends now, as
+        // at its limit.
+        if (!repondreA() || ++reponsesDeSuite > kReponsesAuPlus) {
+            reponsesDeSuite = 0;
+            rig.rc->finirAttente();
+        }
     }
 
     // True when it did something for the waiting starts.
     bool repondreA()
     {
-        if (prochain < pendant.size()) {
+        // The next action waits for the one under way, when a wait it opened is this one.
+        if (prochain < pendant.size() && !dansActionPendant) {
             // From a timer of its own: a timer does not fire again inside its own handler, so
             // the responder stays free to answer a wait that the action itself opens.
             if (!actionPendant.isActive())
@@ -591,15 +704,22 @@ public:
         // The event loop runs between two steps, as between two ticks: what the program
         // left for it (a stop put off to the end of a tick) is done now.
         QCoreApplication::sendPostedEvents();
+        lireHisto();
+        modele.endStep();
+        if (std::exchange(tickDepuisEtape, false))
+            modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
+    }
+
+    // The lines written since the last look, to the model: before the model is told of an
+    // action, so that it sees what came first first.
+    void lireHisto()
+    {
         if (!histo.isOpen()) {
             histo.setFileName(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
             histo.open(QIODevice::ReadOnly);
         }
         if (histo.isOpen() && histo.size() > histo.pos())
             modele.logText(histo.readAll());
-        modele.endStep();
-        if (std::exchange(tickDepuisEtape, false))
-            modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
     }
 
     bool uneSurveillanceCompte() const
@@ -645,6 +765,10 @@ private:
     int minutePrecedente = 0;
     QDate jourPrecedent;
     bool tickDepuisEtape = false;
+    bool dansTick = false; // the supervisor's tick runs
+    bool dansActionPendant = false; // an action inside a wait runs
+    static constexpr int kReponsesAuPlus = 8;
+    int reponsesDeSuite = 0; // the responder's answers since no start waited
 };
 
 } // namespace mondemodele

@@ -26,7 +26,8 @@ QString texte(const Action &a)
 {
     static const char *noms[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
                                  "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
-                                 "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul", "EssaiStart", "Ligne", "Sht"};
+                                 "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul", "EssaiStart", "Ligne", "Sht",
+                                 "EssaiStop", "Code", "LigneFin"};
     return QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(a.quoi)])).arg(a.le + 1).arg(a.n);
 }
 
@@ -54,7 +55,8 @@ constexpr Part kParts[] = {
     {Quoi::StopTousBouton, 2}, {Quoi::StartTous, 3},    {Quoi::StartToutesDuree, 3},
     {Quoi::StartToutesAnnuler, 2}, {Quoi::Duree, 4},    {Quoi::Alarme, 3},
     {Quoi::Lumiere, 3},   {Quoi::ArretSeul, 4},         {Quoi::EssaiStart, 3},
-    {Quoi::Ligne, 3},     {Quoi::Sht, 4}};
+    {Quoi::Ligne, 3},     {Quoi::Sht, 4},               {Quoi::EssaiStop, 2},
+    {Quoi::Code, 3},      {Quoi::LigneFin, 2}};
 constexpr int kPoidsTotal = [] {
     int t = 0;
     for (const Part &p : kParts)
@@ -64,7 +66,7 @@ constexpr int kPoidsTotal = [] {
 // Inside a wait, each of these as often.
 constexpr Quoi kPendant[] = {Quoi::Cancel,         Quoi::StopLE,      Quoi::Mode,  Quoi::StopTous,
                              Quoi::StopTousBouton, Quoi::PasseAlarme, Quoi::Start, Quoi::StartTous,
-                             Quoi::EssaiStart,     Quoi::Ligne};
+                             Quoi::EssaiStart,     Quoi::Ligne,       Quoi::EssaiStop, Quoi::Code};
 
 Action tirerAction(std::mt19937 &g, bool pendant)
 {
@@ -97,6 +99,8 @@ Action tirerAction(std::mt19937 &g, bool pendant)
         return {quoi, 0, niveaux[un(5)]};
     }
     case Quoi::Sht: return {quoi, le % 6, 0}; // the settings watch the SHT of LE1 to LE6
+    case Quoi::Code: return {quoi, le, 3 + un(4)};
+    case Quoi::LigneFin: return {quoi, le, 1 + un(30)};
     default: return {quoi, le, 0};
     }
 }
