@@ -5,6 +5,7 @@
 // moves itself. A test resets it to a start (`remettre`), runs actions or steps on it
 // (`agir`, `jouer`, `seconde`) and reads the model's verdict (`modele`) or the replies
 // (`ecoute`).
+#include "alarms/alarmswitches.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
@@ -62,6 +63,9 @@ enum class Quoi {
     EssaiStop, // the hardware tests' Stop for the LE
     Code, // the LE's controller reports stop code n (3 to 6) in its next frames
     LigneFin, // the LE's line goes away until its timed run (or the all-engines run) is over, and comes back n seconds later
+    AlarmeQTH, // the QTH alarm on, for the LE (LE1..LE6) with its lamp on, the threshold n
+    AlarmeLFC, // the LFC alarm on, watching the LE (LE1..LE6), the lower limit n
+    StopAlarme, // the "Stop Alarm" switch
 };
 
 struct Action {
@@ -174,11 +178,36 @@ public:
         // of the machine decides. They are loaded here, as a start loads them, and stopped,
         // so that no start in the sequence loads them watching. The SHT alarm of the frames
         // is part of the world.
-        forms().get<Halogen>()->Timer3.stop();
+        // The QTH and LFC watches, and the "Stop Alarm" switch's, run on the world's clock
+        // once a step has switched them on (see seconde).
+        Halogen *qth = forms().get<Halogen>();
+        for (QTimer *t : {&qth->Timer2, &qth->Timer3})
+            t->stop();
+        qth->Timer2.setInterval(kJamais);
+        qth->AlarmeQTHArmee = 0;
+        for (QCheckBox *c : qth->Check1)
+            c->setChecked(false);
         forms().get<SHTPC>()->Timer1.stop();
         ControlLfcAlarm *lfc = forms().get<ControlLfcAlarm>();
-        lfc->Timer1.stop();
-        lfc->Timer4.stop();
+        for (QTimer *t : {&lfc->Timer1, &lfc->Timer2, &lfc->Timer3, &lfc->Timer4})
+            t->stop();
+        for (QCheckBox *c : lfc->Check1)
+            c->setChecked(false);
+        lfc->VScroll1[0]->setValue(0);
+        lfc->VScroll1[1]->setValue(255);
+        AlarmSwitches *interrupteurs = commutateurs();
+        if (interrupteurs->AlarmeQTHActive == 1)
+            interrupteurs->mnuAlarmHalogen_Click();
+        if (interrupteurs->AlarmeLFCActive == 1)
+            interrupteurs->mnuAlarmLFC_Click();
+        if (interrupteurs->StopAlarmeActive == 1)
+            interrupteurs->mnuStopAlarm_Click();
+        for (QTimer *t : {&interrupteurs->Timer11, &interrupteurs->Timer54}) {
+            t->stop();
+            t->setInterval(kJamais);
+        }
+        surveillanceQTH = surveillanceLFC = false;
+        delaiQTHMs = 0;
         // As at the program's start: the day's strips may be saved already.
         M1.TracesMinuitFaites = 1;
         // Nobody looks at the live trace: it is frozen, so no frame draws or saves it.
@@ -435,6 +464,31 @@ public:
         case Quoi::LigneFin:
             ligneAbsenteALaFin(j, a.n);
             break;
+        case Quoi::AlarmeQTH: {
+            Halogen *qth = forms().get<Halogen>();
+            qth->mnuLPActive_Click(j % 6 + 1);
+            for (QCheckBox *c : qth->Check1)
+                c->setChecked(true);
+            qth->VScroll1->setValue(a.n);
+            if (commutateurs()->AlarmeQTHActive == 0)
+                commutateurs()->mnuAlarmHalogen_Click();
+            if (M1.QTHActif == 0)
+                rig.rc->CommHalOperator_Click();
+            surveillanceQTH = true;
+            break;
+        }
+        case Quoi::AlarmeLFC: {
+            ControlLfcAlarm *lfc = forms().get<ControlLfcAlarm>();
+            lfc->Check1[jj % 6]->setChecked(true);
+            lfc->VScroll1[0]->setValue(a.n);
+            if (commutateurs()->AlarmeLFCActive == 0)
+                commutateurs()->mnuAlarmLFC_Click();
+            surveillanceLFC = true;
+            break;
+        }
+        case Quoi::StopAlarme:
+            commutateurs()->mnuStopAlarm_Click();
+            break;
         case Quoi::Ligne:
             ligne(j, !rig.ouvert[jj]);
             break;
@@ -444,6 +498,8 @@ public:
             break;
         }
     }
+
+    AlarmSwitches *commutateurs() const { return rig.log->findChild<AlarmSwitches *>(); }
 
     // What an operator's start of all LEs runs for LE index k: a plain run when it is idle.
     static RunModel::Run runSiAuRepos(int k)
@@ -548,6 +604,23 @@ public:
         // LE1's started window closed: by the clock, or at the tick after a stop ended it.
         if (fenetreLE1 && M1.AsymFenetreDemarree[0] == 0 && (!dansFenetreLE1() || M1.AsymActif[0] == 0))
             modele.windowClose(0, M1.EtatOnOffLFC3);
+        // The alarm watches (each a tick of its own a second), before the sequencer's pass.
+        if (surveillanceQTH) {
+            Halogen *qth = forms().get<Halogen>();
+            qth->Timer3_Timer();
+            delaiQTHMs = qth->Timer2.isActive() ? delaiQTHMs + secondes * 1000 : 0;
+            if (delaiQTHMs >= 3000) {
+                delaiQTHMs = 0;
+                qth->Timer2_Timer();
+            }
+        }
+        if (surveillanceLFC)
+            forms().get<ControlLfcAlarm>()->Timer1_Timer();
+        AlarmSwitches *interrupteurs = commutateurs();
+        if (interrupteurs->Timer11.isActive())
+            interrupteurs->Timer11_Timer();
+        else if (interrupteurs->Timer54.isActive())
+            interrupteurs->Timer54_Timer();
         if (rig.rc->Timer16.isActive())
             passe();
         if (QPointer<OperationDuration> f = TimedRunRig::fenetre()) {
@@ -598,11 +671,9 @@ public:
     {
         Controleur &c = controleurs[std::size_t(j)];
         int f2 = 0;
-        if (c.arretDemande && c.phase >= 1 && c.phase <= 5) {
-            c.phase = 6;
-            c.repos = 3;
+        // It asks in the phase it is in; the reply's run command 2 stops it.
+        if (c.arretDemande && c.phase >= 1 && c.phase <= 5)
             f2 = 2;
-        }
         c.arretDemande = false;
         const int code = c.tramesCode > 0 ? c.code : 0;
         if (c.tramesCode > 0)
@@ -767,6 +838,9 @@ private:
     bool tickDepuisEtape = false;
     bool dansTick = false; // the supervisor's tick runs
     bool dansActionPendant = false; // an action inside a wait runs
+    bool surveillanceQTH = false; // the QTH watch runs ...
+    bool surveillanceLFC = false; // ... the LFC watch
+    int delaiQTHMs = 0; // the QTH alarm's arming delay under way
     static constexpr int kReponsesAuPlus = 8;
     int reponsesDeSuite = 0; // the responder's answers since no start waited
 };

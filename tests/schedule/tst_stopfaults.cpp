@@ -11,6 +11,7 @@ using namespace mondemodele;
 
 Q_DECLARE_METATYPE(mondemodele::Depart)
 Q_DECLARE_METATYPE(std::vector<mondemodele::Etape>)
+Q_DECLARE_METATYPE(mondemodele::Action)
 
 namespace {
 Etape faire(Quoi quoi, int le = 0, int n = 0, std::vector<Action> pendant = {})
@@ -70,6 +71,33 @@ private slots:
         Monde monde;
         monde.remettre(d);
         QCOMPARE(monde.jouer(etapes), QString());
+    }
+
+    // The QTH and LFC watches and the "Stop Alarm" switch run on the world's clock: each
+    // alarm stops the running LE1 through the stop-all sequencer.
+    void alarmWatchesStopOnTheWorldsClock_data()
+    {
+        QTest::addColumn<Action>("alarme");
+        QTest::newRow("QTH threshold") << Action{Quoi::AlarmeQTH, 0, 255};
+        QTest::newRow("LFC lower limit") << Action{Quoi::AlarmeLFC, 0, 30};
+        QTest::newRow("Stop Alarm") << Action{Quoi::StopAlarme, 0, 0};
+    }
+    void alarmWatchesStopOnTheWorldsClock()
+    {
+        QFETCH(Action, alarme);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        const std::vector<Etape> etapes{faire(Quoi::Mode, 0, 1), faire(Quoi::Start, 0), faire(Quoi::Secondes, 0, 8),
+                                        faire(alarme.quoi, alarme.le, alarme.n), faire(Quoi::Secondes, 0, 1)};
+        QCOMPARE(monde.jouer(etapes), QString());
+        // The "Stop Alarm" switch, past its countdown, finds an LE commanded to stop while
+        // still in phase 5: LE1's controller stops.
+        if (alarme.quoi == Quoi::StopAlarme)
+            QCOMPARE(monde.jouer({faire(Quoi::Secondes, 0, 21), faire(Quoi::ArretSeul, 0), faire(Quoi::Secondes, 0, 1)}),
+                     QString());
+        QCOMPARE(monde.jouer({faire(Quoi::Secondes, 0, 30)}), QString());
+        QVERIFY(monde.modele.stopped(0));
+        QCOMPARE(M1.CdeMarcheLE[0], u8(2));
     }
 };
 ORBELA_TEST(StopFaultsTest)

@@ -5,7 +5,7 @@
 // as a stop, is written there.
 //
 // ORBELA_MODEL_SEQUENCES=n runs n sequences, ORBELA_MODEL_SEED=s starts from seed s (default
-// 1). By default the plain build runs 2000 sequences (about 20 ms each on one core) and the
+// 1). By default the plain build runs 2000 sequences (about 8 ms each on one core) and the
 // sanitizer build 300, so that its suite stays short. Nothing grows from one sequence to the
 // next (each world serves 100 and is built anew), so a million can run by hand. A failure
 // prints its seed and the shortest sequence found.
@@ -27,7 +27,7 @@ QString texte(const Action &a)
     static const char *noms[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
                                  "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
                                  "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul", "EssaiStart", "Ligne", "Sht",
-                                 "EssaiStop", "Code", "LigneFin"};
+                                 "EssaiStop", "Code", "LigneFin", "AlarmeQTH", "AlarmeLFC", "StopAlarme"};
     return QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(a.quoi)])).arg(a.le + 1).arg(a.n);
 }
 
@@ -56,7 +56,8 @@ constexpr Part kParts[] = {
     {Quoi::StartToutesAnnuler, 2}, {Quoi::Duree, 4},    {Quoi::Alarme, 3},
     {Quoi::Lumiere, 3},   {Quoi::ArretSeul, 4},         {Quoi::EssaiStart, 3},
     {Quoi::Ligne, 3},     {Quoi::Sht, 4},               {Quoi::EssaiStop, 2},
-    {Quoi::Code, 3},      {Quoi::LigneFin, 2}};
+    {Quoi::Code, 3},      {Quoi::LigneFin, 2},          {Quoi::AlarmeQTH, 1},
+    {Quoi::AlarmeLFC, 1}, {Quoi::StopAlarme, 1}};
 constexpr int kPoidsTotal = [] {
     int t = 0;
     for (const Part &p : kParts)
@@ -101,6 +102,14 @@ Action tirerAction(std::mt19937 &g, bool pendant)
     case Quoi::Sht: return {quoi, le % 6, 0}; // the settings watch the SHT of LE1 to LE6
     case Quoi::Code: return {quoi, le, 3 + un(4)};
     case Quoi::LigneFin: return {quoi, le, 1 + un(30)};
+    case Quoi::AlarmeQTH: {
+        static const int seuils[] = {1, 128, 255};
+        return {quoi, le, seuils[un(3)]};
+    }
+    case Quoi::AlarmeLFC: {
+        static const int limites[] = {0, 30, 200};
+        return {quoi, le, limites[un(3)]};
+    }
     default: return {quoi, le, 0};
     }
 }
