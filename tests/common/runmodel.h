@@ -90,7 +90,8 @@ public:
         cancelTimedRun(j);
         inAllRun_[i] = false;
         mayBeInAllRun_[i] = false;
-        endOnReturn_[i] = false;
+        // It ends the run itself (Cancel with no stop command at all).
+        endDue_[i] = endOnReturn_[i] = false;
         if (j == 0)
             lightStopped_ = false;
     }
