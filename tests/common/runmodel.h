@@ -40,6 +40,8 @@
 //   endAllRun()               "Stop All LE" (button) ended the all-engines run
 //   windowClose(j, light)     the clock closed j's Asymmetric window (after the tick);
 //                             `light`: LE1's light state then
+//   lightAfterStop(light)     LE1's light state after a tick that began with LE1 stopped in
+//                             its Asymmetric window
 //   lightRestartEnded()       LE1's light control may no longer restart LE1: its controller
 //                             stopped while the restart waited for its parameters, or the
 //                             Asymmetric item armed LE1 anew
@@ -60,13 +62,18 @@
 
 class RunModel {
 public:
-    enum class Run { Any, Plain, Sym, Asym, Plan };
+    // Keep: a start that arms nothing (the collective start, the all-engines run, the
+    // hardware tests) leaves an armed schedule's run as it is; with none, it runs plainly.
+    enum class Run { Any, Plain, Sym, Asym, Plan, Keep };
 
     void operatorStart(int j, Run run = Run::Any, bool armsAnew = false)
     {
         const auto i = idx(j);
         stopped_[i] = false;
-        run_[i] = run;
+        if (run != Run::Keep)
+            run_[i] = run;
+        else if (run_[i] == Run::Any || run_[i] == Run::Plain)
+            run_[i] = Run::Plain;
         // What an older end still owed is gone: the operator's start decides now.
         endDue_[i] = endOnReturn_[i] = false;
         stopLogged_[i] = false;
@@ -85,6 +92,8 @@ public:
         const auto i = idx(j);
         stopped_[i] = true;
         stopCause_[i] = true;
+        // It ends every armed run.
+        run_[i] = Run::Any;
         // One stop may be logged once.
         ++allowedOff_[i];
         cancelTimedRun(j);
@@ -142,14 +151,17 @@ public:
         lastCde_[i] = cde;
     }
 
-    void minuteChange()
+    // `commands`, when given, are the run commands the LEs' next replies will carry (the
+    // program's, at the minute work); else the last replies' are taken.
+    void minuteChange(const std::array<int, 8> *commands = nullptr)
     {
         ++minutes_;
+        const std::array<int, 8> &cde = commands ? *commands : lastCde_;
         // A Normal timed run ends at the first minute change from its end on at which its
         // LE is commanded to run. Its controller's own stop does not end it: only a stop
         // by the operator or an alarm, or an arming of another run, ends it before.
         for (std::size_t i = 0; i < 8; ++i)
-            if (timedEnd_[i] >= 0 && minutes_ >= timedEnd_[i] && lastCde_[i] == 1) {
+            if (timedEnd_[i] >= 0 && minutes_ >= timedEnd_[i] && cde[i] == 1) {
                 timedEnd_[i] = -1;
                 due(i);
             }
@@ -203,6 +215,14 @@ public:
     }
 
     void lightRestartEnded() { lightStopped_ = false; }
+
+    // After a supervisor tick that began with LE1 stopped while its Asymmetric window ran:
+    // the stop ended the window, so its light state is off.
+    void lightAfterStop(int light)
+    {
+        if (light != 0)
+            fail(QStringLiteral("LE1's light state is %1 a tick after its stop ended its window").arg(light));
+    }
 
     void lineOff(int j)
     {
@@ -272,8 +292,10 @@ private:
             violation_ = why;
     }
     void cancelTimedRun(int j) { timedEnd_[idx(j)] = -1; }
+    // A timed run's end is a stop that stands: nothing but the operator starts the LE again.
     void due(std::size_t i)
     {
+        stopped_[i] = true;
         endDue_[i] = true;
         stopCause_[i] = true;
         ++allowedOff_[i];

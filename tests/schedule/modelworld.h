@@ -441,7 +441,7 @@ public:
             t->Option2_Click(j);
             // The button starts an idle LE only.
             if (M1.PhaseLE[jj] == 0)
-                modele.operatorStart(j, RunModel::Run::Plain);
+                modele.operatorStart(j, RunModel::Run::Keep);
             t->StartTestLE->click();
             break;
         }
@@ -501,10 +501,11 @@ public:
 
     AlarmSwitches *commutateurs() const { return rig.log->findChild<AlarmSwitches *>(); }
 
-    // What an operator's start of all LEs runs for LE index k: a plain run when it is idle.
+    // What an operator's start of all LEs runs for LE index k: a plain run when it is idle
+    // and no schedule is armed for it.
     static RunModel::Run runSiAuRepos(int k)
     {
-        return M1.PhaseLE[std::size_t(k)] == 0 ? RunModel::Run::Plain : RunModel::Run::Any;
+        return M1.PhaseLE[std::size_t(k)] == 0 ? RunModel::Run::Keep : RunModel::Run::Any;
     }
 
     void ligne(int j, bool ouverte)
@@ -593,13 +594,19 @@ public:
         const QDateTime maintenant = rig.env->clock.now();
         const int minute = maintenant.time().minute();
         if (minute != minutePrecedente || (jourPrecedent.isValid() && maintenant.date() != jourPrecedent)) {
-            modele.minuteChange();
+            std::array<int, 8> commandes{};
+            for (std::size_t k = 0; k < commandes.size(); ++k)
+                commandes[k] = M1.CdeMarcheLE[k];
+            modele.minuteChange(&commandes);
             minutePrecedente = minute;
         }
         jourPrecedent = maintenant.date();
+        const bool le1Arrete = modele.stopped(0) && fenetreLE1;
         dansTick = true;
         rig.tick();
         dansTick = false;
+        if (le1Arrete && modele.stopped(0))
+            modele.lightAfterStop(M1.EtatOnOffLFC3);
         tickDepuisEtape = true;
         // LE1's started window closed: by the clock, or at the tick after a stop ended it.
         if (fenetreLE1 && M1.AsymFenetreDemarree[0] == 0 && (!dansFenetreLE1() || M1.AsymActif[0] == 0))

@@ -127,6 +127,15 @@ Sequence tirerSequence(quint64 graine)
         o = g() % 8 != 0;
     s.depart.lfc2 = g() % 3 == 0;
     s.depart.heure = QTime(int(g() % 24), int(g() % 60), int(g() % 60));
+    // Half the sequences begin with a schedule under way: Sym, Asym or Plan windows drawn
+    // from now on, armed and started (LE1's Asym, with its light control or not, most).
+    if (g() % 2 == 0) {
+        const int le = g() % 2 == 0 ? 0 : 1 + int(g() % 2);
+        const int mode = le == 0 && g() % 2 == 0 ? 3 : 2 + int(g() % 3);
+        for (const Action &a : {Action{Quoi::Editer, le, 0}, Action{Quoi::Mode, le, mode}, Action{Quoi::Start, le, 0},
+                                Action{Quoi::Secondes, le, 8}})
+            s.etapes.push_back({a, {}});
+    }
     const int n = 12 + int(g() % 13);
     for (int i = 0; i < n; ++i) {
         Etape e{tirerAction(g, false), {}};
