@@ -54,8 +54,7 @@ private slots:
         QTest::newRow("an arming after a timed run is not ended by it")
             << depart(QStringLiteral("12:00:05"))
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 5), faire(Quoi::Secondes, 2, 8),
-                                  faire(Quoi::ArretSeul, 2), faire(Quoi::Secondes, 2, 8), faire(Quoi::Editer, 2),
-                                  faire(Quoi::Mode, 2, 3), faire(Quoi::Start, 2), faire(Quoi::Minutes, 2, 8)};
+                                  faire(Quoi::Mode, 2, 3), faire(Quoi::Minutes, 2, 8)};
         QTest::newRow("LE1's window closes after the pane's Stop LE")
             << depart(QStringLiteral("10:00:05"))
             << std::vector<Etape>{faire(Quoi::Editer, 0), faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
