@@ -127,14 +127,22 @@ Sequence tirerSequence(quint64 graine)
         o = g() % 8 != 0;
     s.depart.lfc2 = g() % 3 == 0;
     s.depart.heure = QTime(int(g() % 24), int(g() % 60), int(g() % 60));
-    // Half the sequences begin with a schedule under way: Sym, Asym or Plan windows drawn
-    // from now on, armed and started (LE1's Asym, with its light control or not, most).
-    if (g() % 2 == 0) {
+    // Two sequences in three begin with a run under way: a Sym, Asym or Plan schedule drawn
+    // from now on, armed and started (LE1's Asym, with its light control or not, most), or
+    // a Normal timed run; LE1's light then sometimes over its threshold.
+    if (const unsigned debut = g() % 6; debut < 4) {
         const int le = g() % 2 == 0 ? 0 : 1 + int(g() % 2);
         const int mode = le == 0 && g() % 2 == 0 ? 3 : 2 + int(g() % 3);
-        for (const Action &a : {Action{Quoi::Editer, le, 0}, Action{Quoi::Mode, le, mode}, Action{Quoi::Start, le, 0},
-                                Action{Quoi::Secondes, le, 8}})
+        const std::vector<Action> prefixe =
+            debut < 3 ? std::vector<Action>{{Quoi::Editer, le, 0}, {Quoi::Mode, le, mode}, {Quoi::Start, le, 0}}
+                      : std::vector<Action>{{Quoi::Mode, le, 1}, {Quoi::Duree, le, 5 + int(g() % 3)}};
+        for (const Action &a : prefixe)
             s.etapes.push_back({a, {}});
+        s.etapes.push_back({{Quoi::Secondes, le, 8}, {}});
+        if (le == 0 && g() % 2 == 0) {
+            s.depart.lfc2 = true;
+            s.etapes.push_back({{Quoi::Lumiere, 0, 90}, {}});
+        }
     }
     const int n = 12 + int(g() % 13);
     for (int i = 0; i < n; ++i) {
