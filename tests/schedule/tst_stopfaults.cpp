@@ -59,6 +59,12 @@ private slots:
             << depart(QStringLiteral("10:00:05"))
             << std::vector<Etape>{faire(Quoi::Editer, 0), faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
                                   faire(Quoi::Minutes, 0, 2), faire(Quoi::StopLE, 0), faire(Quoi::Minutes, 0, 4)};
+        QTest::newRow("a Normal timed run stopped in its start shows no bar of an older count")
+            << depart(QStringLiteral("12:08:34"), false, {false, true, true, true, false, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Editer, 2),         faire(Quoi::Mode, 2, 2), faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 8),    faire(Quoi::Code, 2, 3), faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Secondes, 5, 5),    faire(Quoi::Duree, 2, 6, {{Quoi::Code, 2, 3}}),
+                                  faire(Quoi::Secondes, 2, 15)};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
