@@ -62,9 +62,10 @@
 
 class RunModel {
 public:
-    // Keep: a start that arms nothing (the collective start, the all-engines run, the
-    // hardware tests) leaves an armed schedule's run as it is; with none, it runs plainly.
-    enum class Run { Any, Plain, Sym, Asym, Plan, Keep };
+    // None: nothing armed (at the start, after a stop); Any: not known. Keep: a start that
+    // arms nothing (the collective start, the all-engines run, the hardware tests) leaves
+    // what is armed as it is; with nothing armed, it runs plainly.
+    enum class Run { Any, Plain, Sym, Asym, Plan, Keep, None };
 
     void operatorStart(int j, Run run = Run::Any, bool armsAnew = false)
     {
@@ -72,7 +73,7 @@ public:
         stopped_[i] = false;
         if (run != Run::Keep)
             run_[i] = run;
-        else if (run_[i] == Run::Any || run_[i] == Run::Plain)
+        else if (run_[i] == Run::None)
             run_[i] = Run::Plain;
         // What an older end still owed is gone: the operator's start decides now.
         endDue_[i] = endOnReturn_[i] = false;
@@ -93,7 +94,7 @@ public:
         stopped_[i] = true;
         stopCause_[i] = true;
         // It ends every armed run.
-        run_[i] = Run::Any;
+        run_[i] = Run::None;
         // One stop may be logged once.
         ++allowedOff_[i];
         cancelTimedRun(j);
@@ -311,7 +312,7 @@ private:
     std::array<bool, 8> stopLogged_{}; // a stop line since its last run command 1
     std::array<bool, 8> stopComing_{}; // a stop the program gives later may be logged ...
     std::array<bool, 8> waitStop_{}; // ... and may stop a run
-    std::array<Run, 8> run_{};
+    std::array<Run, 8> run_{Run::None, Run::None, Run::None, Run::None, Run::None, Run::None, Run::None, Run::None};
     std::array<int, 8> allowedOff_{};
     std::array<int, 8> lastCde_{};
     std::array<long, 8> timedEnd_{-1, -1, -1, -1, -1, -1, -1, -1};

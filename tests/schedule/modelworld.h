@@ -375,7 +375,7 @@ public:
         case Quoi::StartTous:
             if (!rig.rc->demarrageCollectifEnCours)
                 for (int k = 0; k < kLECount; ++k)
-                    modele.operatorStart(k, runSiAuRepos(k));
+                    modele.operatorStart(k, RunModel::Run::Keep);
             rig.log->MListeStartAllLE->trigger();
             break;
         case Quoi::StartToutesDuree:
@@ -392,7 +392,7 @@ public:
             if (!f->STARTLEOpDuration->isEnabled())
                 break;
             for (int k = 0; k < kLECount; ++k)
-                modele.operatorStart(k, runSiAuRepos(k));
+                modele.operatorStart(k, RunModel::Run::Keep);
             f->Text1->setText(QStringLiteral("0"));
             f->Text2->setText(QString::number(a.n));
             f->STARTLEOpDuration_Click();
@@ -501,12 +501,6 @@ public:
 
     AlarmSwitches *commutateurs() const { return rig.log->findChild<AlarmSwitches *>(); }
 
-    // What an operator's start of all LEs runs for LE index k: a plain run when it is idle
-    // and no schedule is armed for it.
-    static RunModel::Run runSiAuRepos(int k)
-    {
-        return M1.PhaseLE[std::size_t(k)] == 0 ? RunModel::Run::Keep : RunModel::Run::Any;
-    }
 
     void ligne(int j, bool ouverte)
     {
