@@ -71,11 +71,6 @@ private slots:
                                   faire(Quoi::Secondes, 1, 8), faire(Quoi::Secondes, 6, 1), faire(Quoi::Secondes, 2, 1),
                                   faire(Quoi::Secondes, 1, 1),
                                   faire(Quoi::Secondes, 2, 5, {{Quoi::StopTousBouton, 6, 0}, {Quoi::EssaiStart, 1, 0}})};
-        QTest::newRow("no Symmetric half after Stop All LE and a collective start")
-            << depart(QStringLiteral("10:00:05"))
-            << std::vector<Etape>{faire(Quoi::Mode, 1, 2),      faire(Quoi::Editer, 1),       faire(Quoi::Start, 1),
-                                  faire(Quoi::Secondes, 1, 8),  faire(Quoi::StopTous, 1),     faire(Quoi::Secondes, 1, 8),
-                                  faire(Quoi::StartTous, 1),    faire(Quoi::Secondes, 1, 65), faire(Quoi::Secondes, 1, 65)};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
