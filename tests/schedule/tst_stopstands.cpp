@@ -128,8 +128,9 @@ Sequence tirerSequence(quint64 graine)
     s.depart.lfc2 = g() % 3 == 0;
     s.depart.heure = QTime(int(g() % 24), int(g() % 60), int(g() % 60));
     // Two sequences in three begin with a run under way: a Sym, Asym or Plan schedule armed,
-    // drawn from now on (a Sym cycle of a minute) and started (LE1's Asym, with its light control or not, most), or
-    // a Normal timed run; LE1's light then sometimes over its threshold.
+    // drawn from now on (a Sym cycle of a minute) and started (LE1's Asym, with its light
+    // control or not, most), or a Normal timed run; LE1's light then sometimes over its
+    // threshold.
     if (const unsigned debut = g() % 6; debut < 4) {
         const int le = g() % 2 == 0 ? 0 : 1 + int(g() % 2);
         const int mode = le == 0 && g() % 2 == 0 ? 3 : 2 + int(g() % 3);
