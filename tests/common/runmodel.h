@@ -142,7 +142,8 @@ public:
                          .arg(endOnReturn_[i] ? QStringLiteral(" when its line came back") : QString()));
             endDue_[i] = endOnReturn_[i] = false;
         }
-        if (cde == 2 && lastCde_[i] == 1 && run_[i] == Run::Plain && !stopCause_[i] && !std::exchange(waitStop_[i], false))
+        if (cde == 2 && lastCde_[i] == 1 && run_[i] == Run::Plain && !stopCause_[i] &&
+            !std::exchange(waitStop_[i], false))
             fail(QStringLiteral("LE%1 was stopped by an automatic source the operator had not armed").arg(j + 1));
         if (cde == 1) {
             // A run goes on: its stop is still to come, and to be logged.

@@ -62,7 +62,7 @@ enum class Quoi {
     Sht, // the settings watch the LE's SHT; its controller reports it hot while it runs
     EssaiStop, // the hardware tests' Stop for the LE
     Code, // the LE's controller reports stop code n (3 to 6) in its next frames
-    LigneFin, // the LE's line goes away until its timed run (or the all-engines run) is over, and comes back n seconds later
+    LigneFin, // the LE's line away until its timed run (or the all-engines run) is over, back n s later
     AlarmeQTH, // the QTH alarm on, for the LE (LE1..LE6) with its lamp on, the threshold n
     AlarmeLFC, // the LFC alarm on, watching the LE (LE1..LE6), the lower limit n
     StopAlarme, // the "Stop Alarm" switch
@@ -348,7 +348,8 @@ public:
                                              QStringLiteral("Plan")};
             const auto mode = std::find(std::begin(kModes), std::end(kModes), m);
             if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes))
-                modele.operatorStart(j, M1.PhaseLE[jj] == 0 ? RunModel::Run(int(mode - kModes) + 1) : RunModel::Run::Any);
+                modele.operatorStart(j, M1.PhaseLE[jj] == 0 ? RunModel::Run(int(mode - kModes) + 1)
+                                                            : RunModel::Run::Any);
             l.start->click();
             break;
         }

@@ -19,7 +19,8 @@ Etape faire(Quoi quoi, int le = 0, int n = 0, std::vector<Action> pendant = {})
     return {{quoi, le, n}, std::move(pendant)};
 }
 
-Depart depart(const QString &heure, bool lfc2 = false, std::array<bool, 8> ouvert = {true, true, true, true, true, true, true, true})
+Depart depart(const QString &heure, bool lfc2 = false,
+              std::array<bool, 8> ouvert = {true, true, true, true, true, true, true, true})
 {
     Depart d;
     d.ouvert = ouvert;
