@@ -72,6 +72,10 @@ private slots:
                                   faire(Quoi::Secondes, 1, 8), faire(Quoi::Secondes, 6, 1), faire(Quoi::Secondes, 2, 1),
                                   faire(Quoi::Secondes, 1, 1),
                                   faire(Quoi::Secondes, 2, 5, {{Quoi::StopTousBouton, 6, 0}, {Quoi::EssaiStart, 1, 0}})};
+        QTest::newRow("a start during a collective start that a stop ended stands")
+            << depart(QStringLiteral("10:07:37"), false, {true, true, true, true, false, true, true, false})
+            << std::vector<Etape>{faire(Quoi::StartTous, 2, 0, {{Quoi::StopTous, 5, 0}, {Quoi::EssaiStart, 0, 0}}),
+                                  faire(Quoi::Minutes, 1, 2)};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
