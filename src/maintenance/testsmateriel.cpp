@@ -333,7 +333,13 @@ void TestsMateriel::StartTestLE_Click()
         Timer3.start();
 }
 
-void TestsMateriel::StoptTestLE_Click() { M1.CdeMarcheLE[std::size_t(le_ - 1)] = 2; }
+// An operator's stop from any window is a stop: nothing automatic starts the LE again. It
+// writes no line.
+void TestsMateriel::StoptTestLE_Click()
+{
+    M1.CdeMarcheLE[std::size_t(le_ - 1)] = 2;
+    finirMarcheAuto(le_ - 1);
+}
 
 void TestsMateriel::Timer1_Timer() { peindreOptions(); }
 

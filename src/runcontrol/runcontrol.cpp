@@ -187,8 +187,18 @@ bool RunControl::attendre(const std::function<bool()> &fini, int ms)
     });
     connect(this, &QObject::destroyed, &boucle, &QEventLoop::quit);
     limite.start(ms);
+    attentes_.push_back(&boucle);
+    const QPointer<RunControl> self(this);
     boucle.exec();
+    if (self)
+        std::erase(attentes_, &boucle);
     return tenu;
+}
+
+void RunControl::finirAttente()
+{
+    if (!attentes_.empty())
+        attentes_.back()->quit();
 }
 
 // ---- Start and stop of one light engine ----
@@ -210,9 +220,8 @@ IssueDemarrage RunControl::StartLERoutine(int LE)
         M1.AlarmeQTHVue[std::size_t(c)] = 0;
     M1.AlarmeLFCVueLE.fill(0);
     M1.AlarmeSHTVueLE.fill(0);
-    // The stop-all sequencer logs all eight LEs, so all eight are cleared.
-    for (int j = 0; j < 8; ++j)
-        M1.OffLogge[std::size_t(j)] = 0;
+    // A stop is logged once: the flags that say so are cleared by the run command 1 of the
+    // next run (`commanderMarche`), not by a start that may be refused.
     for (int j = 0; j < 6; ++j)
         M1.StopAlarmeLoggee[std::size_t(j)] = 0;
     if (LE >= 1 && LE <= 8)
@@ -347,8 +356,10 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
 
 void RunControl::ouvrirPorte(int j)
 {
-    if (j >= 0 && j < 8)
+    if (j >= 0 && j < 8) {
         porte_[std::size_t(j)] = true;
+        ++generation_[std::size_t(j)];
+    }
 }
 
 bool RunControl::commanderMarche(int j)
@@ -356,6 +367,8 @@ bool RunControl::commanderMarche(int j)
     if (j < 0 || j >= 8 || !porte_[std::size_t(j)])
         return false;
     M1.CdeMarcheLE[std::size_t(j)] = 1;
+    // A new run: its stop is not logged yet.
+    M1.OffLogge[std::size_t(j)] = 0;
     return true;
 }
 
@@ -365,6 +378,7 @@ void RunControl::finirMarcheAuto(int j)
         return;
     const auto i = std::size_t(j);
     porte_[i] = false;
+    ++generation_[i];
     // Normal and all-engines restart watchdog, and the LE's timed run.
     M1.DureeDemandee[i] = 0;
     M1.LEDureeActive[i] = 0;
@@ -402,6 +416,8 @@ void RunControl::StopLERoutine(int LE)
             M1.ConsigneLue[j][j] = 0;
             setBackColor(log_->Label26[j], kButtonFace);
             ligneHisto(runtexts::texteArret(LE));
+            // Logged once: the stop-all pass and the window's close do not log it again.
+            M1.OffLogge[j] = 1;
         } else {
             Dialogs::instance().warn(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"));
         }

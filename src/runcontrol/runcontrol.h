@@ -13,8 +13,10 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class Log;
+class QEventLoop;
 
 // How a start routine ended.
 enum class IssueDemarrage {
@@ -80,6 +82,9 @@ public:
     // arming action opens it again. Open at start: nothing has been stopped yet.
     void ouvrirPorte(int j);
     bool porteOuverte(int j) const { return porte_[std::size_t(j)]; }
+    // Changes at each opening and each closing of the gate of LE index j: a run begun at one
+    // value is still the LE's run while it holds.
+    unsigned generation(int j) const { return generation_[std::size_t(j)]; }
     // Run command 1 for LE index j when its gate is open; false (nothing set) when closed.
     bool commanderMarche(int j);
     // Ends every automatic run of LE index j: closes its gate; ends its restart watches, its
@@ -92,11 +97,16 @@ public:
     // stop-all sequencer) ends it.
     bool demarrageCollectifEnCours = false;
     bool demarrageCollectifArrete = false;
+    int demarrageCollectifLE = -1; // the LE index whose start it runs, -1 between two
 
     // True while the start routine of LE index j waits for its parameters.
     bool startEnAttente(int j) const { return attente_[std::size_t(j)]; }
     // True while some start routine waits, for the request slot or for its parameters.
     bool demarrageEnCours() const { return enCours_ > 0; }
+    // Ends the innermost wait at once, as its limit would: for a caller that keeps time
+    // itself and knows nothing can answer it.
+    void finirAttente();
+
 
     // What the frame handlers arm.
     void armRestTimer(int j);
@@ -141,6 +151,8 @@ private:
     std::array<bool, 8> gele_{}; // frozen by the freeze in progress
     std::array<bool, 8> porte_{true, true, true, true, true, true, true, true};
     int enCours_ = 0; // start routines past their checks that have not returned
+    std::vector<QEventLoop *> attentes_; // the waits under way, innermost last
+    std::array<unsigned, 8> generation_{};
 };
 
 // The run control of the main window (created with it).

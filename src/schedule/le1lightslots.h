@@ -7,5 +7,5 @@
 class Runner;
 
 void le1WindowStart(Runner &r);
-void le1WindowEnd(Runner &r);
+void le1WindowEnd(Runner &r, bool ligne);
 void le1LightControl(Runner &r);

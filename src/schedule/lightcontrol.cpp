@@ -90,10 +90,11 @@ void DebutFenetreLE1()
     ligne("  Starting LE (Porte_ON)");
 }
 
-void FinFenetreLE1()
+void FinFenetreLE1(bool avecLigne)
 {
     M1.EtatOnOffLFC3 = 0;
-    ligne("  Stop LE (Porte_OFF)");
+    if (avecLigne)
+        ligne("  Stop LE (Porte_OFF)");
 }
 
 bool optionLE1() { return settings()->Check4[0]->isChecked(); }
@@ -127,9 +128,12 @@ void ControleLumiereLE1()
         if (!commanderMarche(0))
             break;
         // Waits for the parameter read with the event loop running. A stop given meanwhile
-        // stands: no restart happened, so none is shown or logged.
-        if (LectParamStampLE(1) == IssueDemarrage::ArretPendantAttente)
+        // (the controller's own too) stands: the restart is over, so none comes again, and
+        // none is shown or logged.
+        if (LectParamStampLE(1) == IssueDemarrage::ArretPendantAttente) {
+            M1.ArretAutoLumiere[0] = 0;
             break;
+        }
         M1.ArretAutoLumiere[0] = 0;
         if (f)
             etiquetteEtat(s.apresMidi ? f->Label34 : f->Label33, "ON", kVertClair);

@@ -50,7 +50,7 @@ bool WriteLog();
 
 // LE1's steps inside its Asymmetric window, called by the Asymmetric runner.
 void DebutFenetreLE1(); // the window opens: on/off state on, "Porte_ON" line
-void FinFenetreLE1(); // the window closes: on/off state off, "Porte_OFF" line
+void FinFenetreLE1(bool ligne = true); // the window closes: on/off state off, "Porte_OFF" line
 bool optionLE1(); // LE1's LFC-2 sensor option: the light control runs instead of the watchdog
 void ControleLumiereLE1(); // every second while the window is open, with the option set
 

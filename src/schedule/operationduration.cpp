@@ -190,11 +190,17 @@ void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
         Picture1[i]->setBackColor(kBlanc);
         Label13[i]->setText(QStringLiteral("0"));
         M1.DureeDemandee[i] = 1;
+        // The LE's own timed run, armed before, is over: it must not end this run.
+        M1.DureeToutes[i] = 0;
     }
     setHauteur(kHauteurListe);
+    std::array<bool, 8> ouverts{};
+    for (int j = 0; j < kLECount; ++j)
+        ouverts[std::size_t(j)] = portOuvertLE(j);
+    timedruns::debutToutes(ouverts);
     for (int j = 0; j < kLECount; ++j) {
         const auto jj = std::size_t(j);
-        if (!portOuvertLE(j)) {
+        if (!ouverts[jj]) {
             Label13[jj]->setText(QStringLiteral("0"));
             continue;
         }
@@ -242,16 +248,21 @@ void OperationDuration::Timer4_Timer()
     Picture *boite = Picture1[std::size_t(n)];
     boite->setCurrentX(100);
     boite->setCurrentY(80);
-    if (portOuvertLE(n)) {
+    // An LE stopped since START is not started again by the sequence: its row reads as
+    // that of an LE that is not there.
+    if (portOuvertLE(n) && commanderMarche(n)) {
         const QPointer<OperationDuration> self(this);
-        // An LE stopped since START is not started again by the sequence.
-        if (commanderMarche(n)) {
-            LectParamStampLE(n + 1);
-            // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
-            if (!self || !sequenceEnCours_)
-                return;
-            boite->print(QStringLiteral("Ready"));
+        // An LE whose port was closed at START joins the run here, and ends with it.
+        if (Label13[std::size_t(n)]->text() == QLatin1String("0")) {
+            timedruns::rejoindreToutes(n);
+            if (timedruns::dansToutes(n))
+                M1.LEDureeActive[std::size_t(n)] = 1;
         }
+        LectParamStampLE(n + 1);
+        // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
+        if (!self || !sequenceEnCours_)
+            return;
+        boite->print(QStringLiteral("Ready"));
     } else {
         boite->print(QStringLiteral("not present"));
     }

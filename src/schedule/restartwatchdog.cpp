@@ -55,7 +55,8 @@ void Runner::SurveillanceNormale(int j)
     compterEtRedemarrer(j, M1.DureeDemandee[i] == 1, true);
     if (!self)
         return;
-    if (M1.AttenteRestart[i] >= 1 && M1.NbRestart[i] < 3)
+    // The bar shows a count that goes on: a count left by another watch is not one.
+    if (M1.DureeDemandee[i] == 1 && M1.AttenteRestart[i] >= 1 && M1.NbRestart[i] < 3)
         waitbar::montrer(j, M1.AttenteRestart[i], soufre(i) ? waitbar::kNormalSoufre : waitbar::kNormal);
 }
 

@@ -57,12 +57,14 @@ struct LigneEtat {
 };
 
 // "Stop LE" also clears DureeDemandee, so the restart watchdog cannot start the LE again.
+// Arming Sym, Asym or Plan ends the LE's timed run in every phase: an older run must not
+// end the one armed after it.
 const LigneEtat kEtat[] = {
     {parLE<&Module1::CdeMarcheLE>, {0, _, 0, 0, 0, 2}},
     {parLE<&Module1::DureeDemandee>, {1, 1, 1, 1, 0, 0}},
     {parLE<&Module1::OpDureeAffichage>, {0, 0, 0, 0, 0, _}},
     {parLE<&Module1::OpDureeLancee>, {0, 0, 0, 0, 0, _}},
-    {parLE<&Module1::DureeToutes>, {0, _, _, _, 0, _}},
+    {parLE<&Module1::DureeToutes>, {0, partout(0), partout(0), partout(0), 0, _}},
     {parLE<&Module1::TraceDemarree>, {0, _, _, _, _, _}},
     {parLE<&Module1::TraceDebutX>, {0, _, _, _, _, _}},
     {parLE<&Module1::NbRestart>, {0, 0, _, _, _, _}},

@@ -9,6 +9,8 @@
 #include "shell/settingsfile.h"
 #include "state/module1.h"
 
+#include <optional>
+
 namespace timedruns {
 
 namespace {
@@ -31,6 +33,17 @@ void arreterApresLeTick(int k)
         if (M1.CdeMarcheLE[std::size_t(k - 1)] == 2)
             StopLERoutine(k);
     });
+}
+
+// The gate's generation of each LE at the all-engines run's START, and at its taking in.
+struct Toutes {
+    std::array<unsigned, 8> auDebut{};
+    std::array<std::optional<unsigned>, 8> dedans{};
+};
+Toutes &toutes()
+{
+    static Toutes t;
+    return t;
 }
 
 void labelsAuRepos(int j)
@@ -95,6 +108,30 @@ bool finAtteinte(int slot)
     return M1.DureeEcoulee[s] + M1.DureeDebut[s] >= M1.DureeFin[s];
 }
 
+void debutToutes(const std::array<bool, 8> &ouverts)
+{
+    Toutes &t = toutes();
+    for (int j = 0; j < kLECount; ++j) {
+        const auto jj = std::size_t(j);
+        t.auDebut[jj] = runControl()->generation(j);
+        t.dedans[jj] = ouverts[jj] ? std::optional(t.auDebut[jj]) : std::nullopt;
+    }
+}
+
+void rejoindreToutes(int j)
+{
+    Toutes &t = toutes();
+    const auto jj = std::size_t(j);
+    if (!t.dedans[jj] && runControl()->generation(j) == t.auDebut[jj])
+        t.dedans[jj] = t.auDebut[jj];
+}
+
+bool dansToutes(int j)
+{
+    const std::optional<unsigned> &g = toutes().dedans[std::size_t(j)];
+    return g && *g == runControl()->generation(j);
+}
+
 void DureeToutesLE()
 {
     // Armed by Start All LE, but not counted before START has given it its minutes. Once
@@ -104,13 +141,17 @@ void DureeToutesLE()
     if (finAtteinte(8)) {
         for (int j = 0; j < kLECount; ++j)
             labelsAuRepos(j);
+        // Every LE still in the run gets its end, a closed port too: the stop waits there
+        // for the line to come back, without the warning box or the line of a stop nobody
+        // could send. An LE armed or stopped since START is no longer in it.
         for (int j = 0; j < kLECount; ++j) {
-            if (!portOuvertLE(j))
-                continue;
             const auto jj = std::size_t(j);
+            if (!dansToutes(j))
+                continue;
             finirMarcheAuto(j);
             M1.CdeMarcheLE[jj] = 2;
-            StopLERoutine(j + 1);
+            if (portOuvertLE(j))
+                StopLERoutine(j + 1);
             M1.OpDureeAffichage[jj] = 0;
         }
         M1.DureeToutes[8] = 0;

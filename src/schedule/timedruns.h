@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace timedruns {
 
 // The shortest run, in minutes.
@@ -36,6 +38,14 @@ void remplirSlot(int slot, const Entree &e, int debut);
 void compterMinute(int slot);
 // The slot's end minute is reached.
 bool finAtteinte(int slot);
+
+// The LEs of the all-engines run: at START every LE is armed anew and those whose port is
+// open are in it; the start sequence takes in one whose port was closed at START when
+// nothing was started, armed or stopped for it since. An LE leaves it at its next start,
+// arming or stop.
+void debutToutes(const std::array<bool, 8> &ouverts);
+void rejoindreToutes(int j);
+bool dansToutes(int j);
 
 // Minute work of the all-engines run (slot 8).
 void DureeToutesLE();

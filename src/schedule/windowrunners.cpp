@@ -36,6 +36,18 @@ void barreFenetre(Picture *bande, int bord)
 }
 
 Log *principale() { return forms().get<Log>(); }
+
+// The stop of a window's close step, true when given: at the clock's close, and after a
+// stop that ended the schedule unless an operator's start since (the gate open again) is
+// newer than that stop.
+bool arretDeFermeture(int j, u8 actif)
+{
+    if (actif != 1 && runControl()->porteOuverte(j))
+        return false;
+    M1.CdeMarcheLE[std::size_t(j)] = 2;
+    M1.ConsigneLue[std::size_t(j)][std::size_t(j)] = 0;
+    return true;
+}
 } // namespace
 
 void Runner::FenetresAsym()
@@ -141,11 +153,14 @@ void Runner::FenetreAsym(int j)
         return;
     }
     if (M1.AsymFenetreDemarree[i] == 1) {
-        M1.CdeMarcheLE[i] = 2;
-        M1.ConsigneLue[i][i] = 0;
-        // A window ended by a stop was logged by that stop; only the clock's close is logged here.
-        if (j == 0 && M1.AsymActif[i] == 1)
-            le1WindowEnd(*this);
+        const bool arret = arretDeFermeture(j, M1.AsymActif[i]);
+        // LE1's light state goes off at every close; a stop whose line is written already
+        // is not logged again, and this line logs it for the stop-all pass.
+        if (j == 0) {
+            le1WindowEnd(*this, arret && M1.OffLogge[i] == 0);
+            if (arret)
+                M1.OffLogge[i] = 1;
+        }
         M1.AsymFenetreDemarree[i] = 0;
         // The watch ends with the window, and its bar with it.
         waitbar::cacherPour(j);
@@ -182,8 +197,7 @@ void Runner::FenetrePlan(int j)
         return;
     }
     if (M1.PlanFenetreDemarree[i] == 1) {
-        M1.CdeMarcheLE[i] = 2;
-        M1.ConsigneLue[i][i] = 0;
+        arretDeFermeture(j, M1.PlanActif[i]);
         setBackColor(principale()->Label26[i], kButtonFace);
         M1.PlanFenetreDemarree[i] = 0;
         M1.AttenteRestart[i] = 0; // the next window watches afresh

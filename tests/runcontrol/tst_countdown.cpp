@@ -160,11 +160,15 @@ private slots:
         rig.rc->Timer16_Timer();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QCOMPARE(rig.listeErreurs().size(), 1);
-        // An operator's start clears the flag: the next pass logs LE1 again. (The pass
-        // closed LE8's gate, so only a start that opens it again counts.)
-        rig.rc->ouvrirPorte(7);
-        rig.rc->StartLERoutine(0);
-        rig.rc->StartLERoutine(8);
+        // A start refused by its checks is no new run: the stop stays logged.
+        rig.rc->StartLERoutine(1);
+        M1.IndexStopAll = 0;
+        rig.rc->Timer16_Timer();
+        QCOMPARE(rig.listeErreurs().size(), 1);
+        // A new run of LE1 (its run command 1, after an arming) clears the flag: its next
+        // stop is logged.
+        rig.rc->ouvrirPorte(0);
+        QVERIFY(rig.rc->commanderMarche(0));
         M1.IndexStopAll = 0;
         rig.rc->Timer16_Timer();
         QCOMPARE(rig.listeErreurs().size(), 2);

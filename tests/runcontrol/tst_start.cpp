@@ -233,7 +233,7 @@ private slots:
         for (int m = 0; m < 8; ++m) {
             QCOMPARE(M1.AlarmeSHTVueLE[m], u8(0));
             QCOMPARE(M1.AlarmeLFCVueLE[m], u8(0));
-            QCOMPARE(M1.OffLogge[m], u8(0));
+            QCOMPARE(M1.OffLogge[m], u8(1)); // a refused start is no new run: stops stay logged
             QCOMPARE(M1.ErreurSignalee[5][m], u8(m == 1 ? 0 : 1)); // only the LE started
         }
         QCOMPARE(M1.AlarmeSHTPCVue, u8(0));

@@ -5,6 +5,7 @@
 // moves itself. A test resets it to a start (`remettre`), runs actions or steps on it
 // (`agir`, `jouer`, `seconde`) and reads the model's verdict (`modele`) or the replies
 // (`ecoute`).
+#include "alarms/alarmswitches.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <functional>
@@ -58,6 +60,12 @@ enum class Quoi {
     EssaiStart, // the hardware tests' Start for the LE
     Ligne, // the LE's line goes away, or comes back
     Sht, // the settings watch the LE's SHT; its controller reports it hot while it runs
+    EssaiStop, // the hardware tests' Stop for the LE
+    Code, // the LE's controller reports stop code n (3 to 6) in its next frames
+    LigneFin, // the LE's line away until its timed run (or the all-engines run) is over, back n s later
+    AlarmeQTH, // the QTH alarm on, for the LE (LE1..LE6) with its lamp on, the threshold n
+    AlarmeLFC, // the LFC alarm on, watching the LE (LE1..LE6), the lower limit n
+    StopAlarme, // the "Stop Alarm" switch
 };
 
 struct Action {
@@ -89,6 +97,8 @@ struct Controleur {
     bool parametresDus = false; // a read request came: its parameter frame is owed
     int lfc3 = 40;
     bool chaud = false; // its SHT reads hot while it runs
+    int code = 0; // the stop code its frames report ...
+    int tramesCode = 0; // ... in so many more frames
 };
 
 // What the world's process needs of its surroundings, set before the program is built and
@@ -127,9 +137,10 @@ class Monde {
 public:
     Monde()
     {
-        // Answers come from zero-time timers; the limit only bounds a wait nobody answers (a
-        // line gone, a request another start took over), with room for a busy machine.
-        RunControl::attenteParamMs = 40;
+        // Answers come from zero-time timers. A wait nobody can answer (a line gone, a
+        // request another start took over) is ended by the world itself, as its limit would
+        // end it: no wait runs on the machine's time.
+        RunControl::attenteParamMs = kJamais;
         // The world runs the stop-all sequencer's passes on its own clock: a pass that real
         // time fired as well, on a busy machine, would be a stop nobody told the model of.
         rig.rc->Timer16.setInterval(kJamais);
@@ -146,8 +157,11 @@ public:
         actionPendant.setSingleShot(true);
         actionPendant.setInterval(0);
         QObject::connect(&actionPendant, &QTimer::timeout, &actionPendant, [this] {
-            if (prochain < pendant.size())
+            if (prochain < pendant.size()) {
+                const bool avant = std::exchange(dansActionPendant, true);
                 agir(pendant[prochain++]);
+                dansActionPendant = avant;
+            }
         });
     }
 
@@ -164,11 +178,36 @@ public:
         // of the machine decides. They are loaded here, as a start loads them, and stopped,
         // so that no start in the sequence loads them watching. The SHT alarm of the frames
         // is part of the world.
-        forms().get<Halogen>()->Timer3.stop();
+        // The QTH and LFC watches, and the "Stop Alarm" switch's, run on the world's clock
+        // once a step has switched them on (see seconde).
+        Halogen *qth = forms().get<Halogen>();
+        for (QTimer *t : {&qth->Timer2, &qth->Timer3})
+            t->stop();
+        qth->Timer2.setInterval(kJamais);
+        qth->AlarmeQTHArmee = 0;
+        for (QCheckBox *c : qth->Check1)
+            c->setChecked(false);
         forms().get<SHTPC>()->Timer1.stop();
         ControlLfcAlarm *lfc = forms().get<ControlLfcAlarm>();
-        lfc->Timer1.stop();
-        lfc->Timer4.stop();
+        for (QTimer *t : {&lfc->Timer1, &lfc->Timer2, &lfc->Timer3, &lfc->Timer4})
+            t->stop();
+        for (QCheckBox *c : lfc->Check1)
+            c->setChecked(false);
+        lfc->VScroll1[0]->setValue(0);
+        lfc->VScroll1[1]->setValue(255);
+        AlarmSwitches *interrupteurs = commutateurs();
+        if (interrupteurs->AlarmeQTHActive == 1)
+            interrupteurs->mnuAlarmHalogen_Click();
+        if (interrupteurs->AlarmeLFCActive == 1)
+            interrupteurs->mnuAlarmLFC_Click();
+        if (interrupteurs->StopAlarmeActive == 1)
+            interrupteurs->mnuStopAlarm_Click();
+        for (QTimer *t : {&interrupteurs->Timer11, &interrupteurs->Timer54}) {
+            t->stop();
+            t->setInterval(kJamais);
+        }
+        surveillanceQTH = surveillanceLFC = false;
+        delaiQTHMs = 0;
         // As at the program's start: the day's strips may be saved already.
         M1.TracesMinuitFaites = 1;
         // Nobody looks at the live trace: it is frozen, so no frame draws or saves it.
@@ -190,6 +229,7 @@ public:
         r->DateTickPrecedent.clear();
         rig.rc->Timer16.stop();
         rig.rc->demarrageCollectifEnCours = rig.rc->demarrageCollectifArrete = false;
+        rig.rc->demarrageCollectifLE = -1;
         for (int j = 0; j < kLECount; ++j) {
             const SelectionStart::Ligne l = rig.w->ligne(j);
             l.mode->setText(QString());
@@ -255,6 +295,7 @@ public:
     // What one action does, in the program and in the model.
     void agir(const Action &a)
     {
+        lireHisto();
         const int j = a.le;
         const auto jj = std::size_t(j);
         SelectionStart *s = rig.w;
@@ -278,26 +319,37 @@ public:
                 rig.env->clock.set(minuit);
             break;
         }
-        case Quoi::Mode:
+        case Quoi::Mode: {
             M1.NumLESel = i16(j + 1);
+            // An item on an idle LE arms what it names; on a running one it leaves that run
+            // going. Sym, Asym and Plan arm a run of their own in every phase, Normal on an
+            // idle LE.
+            const bool idle = M1.PhaseLE[jj] == 0;
+            static constexpr RunModel::Run kRuns[] = {RunModel::Run::Plain, RunModel::Run::Sym, RunModel::Run::Asym,
+                                                      RunModel::Run::Plan};
             if (a.n == 5)
                 modele.stop(j);
             else
-                modele.operatorStart(j);
+                modele.operatorStart(j, idle ? kRuns[a.n - 1] : RunModel::Run::Any, idle || a.n > 1);
+            if (a.n == 3 && j == 0)
+                modele.lightRestartEnded();
             MListeMode_Click(a.n);
             if (s->Timer1.isActive())
                 s->Timer1_Timer();
             break;
+        }
         case Quoi::Editer:
             editer(j);
             break;
         case Quoi::Start: {
             const SelectionStart::Ligne l = s->ligne(j);
             const QString m = l.mode->text();
-            if (backColor(l.nom) == vbColor(vb::Orange) &&
-                (m == QLatin1String("Normal") || m == QLatin1String("Sym") || m == QLatin1String("Asym") ||
-                 m == QLatin1String("Plan")))
-                modele.operatorStart(j);
+            static const QString kModes[] = {QStringLiteral("Normal"), QStringLiteral("Sym"), QStringLiteral("Asym"),
+                                             QStringLiteral("Plan")};
+            const auto mode = std::find(std::begin(kModes), std::end(kModes), m);
+            if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes))
+                modele.operatorStart(j, M1.PhaseLE[jj] == 0 ? RunModel::Run(int(mode - kModes) + 1)
+                                                            : RunModel::Run::Any);
             l.start->click();
             break;
         }
@@ -324,7 +376,7 @@ public:
         case Quoi::StartTous:
             if (!rig.rc->demarrageCollectifEnCours)
                 for (int k = 0; k < kLECount; ++k)
-                    modele.operatorStart(k);
+                    modele.operatorStart(k, RunModel::Run::Keep);
             rig.log->MListeStartAllLE->trigger();
             break;
         case Quoi::StartToutesDuree:
@@ -341,7 +393,7 @@ public:
             if (!f->STARTLEOpDuration->isEnabled())
                 break;
             for (int k = 0; k < kLECount; ++k)
-                modele.operatorStart(k);
+                modele.operatorStart(k, RunModel::Run::Keep);
             f->Text1->setText(QStringLiteral("0"));
             f->Text2->setText(QString::number(a.n));
             f->STARTLEOpDuration_Click();
@@ -362,7 +414,7 @@ public:
             const SelectionStart::Ligne l = s->ligne(j);
             const bool arme = l.mode->text() == QLatin1String("Normal") && backColor(l.nom) == vbColor(vb::Orange);
             if (arme)
-                modele.operatorStart(j);
+                modele.operatorStart(j, RunModel::Run::Plain);
             f->Text1->setText(QStringLiteral("0"));
             f->Text2->setText(QString::number(a.n));
             f->STARTLEOpDuration_Click();
@@ -390,19 +442,92 @@ public:
             t->Option2_Click(j);
             // The button starts an idle LE only.
             if (M1.PhaseLE[jj] == 0)
-                modele.operatorStart(j);
+                modele.operatorStart(j, RunModel::Run::Keep);
             t->StartTestLE->click();
             break;
         }
+        case Quoi::EssaiStop: {
+            TestsMateriel *t = forms().get<TestsMateriel>();
+            t->Option2_Click(j);
+            modele.stop(j);
+            t->StoptTestLE->click();
+            break;
+        }
+        case Quoi::Code: {
+            Controleur &c = controleurs[jj];
+            c.code = a.n;
+            c.tramesCode = 2;
+            // Inside a wait the controller says it at once, so that the stop comes during it.
+            if (rig.ouvert[jj] && rig.rc->startEnAttente(j))
+                trame(j);
+            break;
+        }
+        case Quoi::LigneFin:
+            ligneAbsenteALaFin(j, a.n);
+            break;
+        case Quoi::AlarmeQTH: {
+            Halogen *qth = forms().get<Halogen>();
+            qth->mnuLPActive_Click(j % 6 + 1);
+            for (QCheckBox *c : qth->Check1)
+                c->setChecked(true);
+            qth->VScroll1->setValue(a.n);
+            if (commutateurs()->AlarmeQTHActive == 0)
+                commutateurs()->mnuAlarmHalogen_Click();
+            if (M1.QTHActif == 0)
+                rig.rc->CommHalOperator_Click();
+            surveillanceQTH = true;
+            break;
+        }
+        case Quoi::AlarmeLFC: {
+            ControlLfcAlarm *lfc = forms().get<ControlLfcAlarm>();
+            lfc->Check1[jj % 6]->setChecked(true);
+            lfc->VScroll1[0]->setValue(a.n);
+            if (commutateurs()->AlarmeLFCActive == 0)
+                commutateurs()->mnuAlarmLFC_Click();
+            surveillanceLFC = true;
+            break;
+        }
+        case Quoi::StopAlarme:
+            commutateurs()->mnuStopAlarm_Click();
+            break;
         case Quoi::Ligne:
-            rig.ouvert[jj] = !rig.ouvert[jj];
-            modele.setOpen(j, rig.ouvert[jj]);
+            ligne(j, !rig.ouvert[jj]);
             break;
         case Quoi::Sht:
             settings()->Option1[jj]->click();
             controleurs[jj].chaud = true;
             break;
         }
+    }
+
+    AlarmSwitches *commutateurs() const { return rig.log->findChild<AlarmSwitches *>(); }
+
+
+    void ligne(int j, bool ouverte)
+    {
+        rig.ouvert[std::size_t(j)] = ouverte;
+        modele.setOpen(j, ouverte);
+    }
+
+    // The line of LE index j away over the end of its timed run (or of the all-engines run),
+    // back `secondes` after it.
+    void ligneAbsenteALaFin(int j, int secondes)
+    {
+        const auto jj = std::size_t(j);
+        const bool propre = M1.DureeToutes[jj] == 1 && M1.OpDureeLancee[jj] == 1;
+        const std::size_t slot = propre ? jj : 8;
+        if (M1.DureeToutes[slot] != 1 || (slot == 8 && M1.DebutToutesRempli != 1))
+            return;
+        ligne(j, false);
+        for (int m = 0; m < 15 && M1.DureeToutes[slot] == 1 && modele.violation().isEmpty(); ++m) {
+            seconde(60);
+            finEtape();
+        }
+        for (int n = 0; n < secondes && modele.violation().isEmpty(); ++n) {
+            seconde(1);
+            finEtape();
+        }
+        ligne(j, true);
     }
 
     // The Operation duration window, its start sequence's seconds on the world's clock only
@@ -445,11 +570,11 @@ public:
     // One tick of the stop-all sequencer: the LE it reaches is stopped.
     void passe()
     {
-        // A pass ends a collective start under way: the LE it waits for gets the stop it missed.
-        if (rig.rc->demarrageCollectifEnCours)
-            for (int k = 0; k < kLECount; ++k)
-                modele.mayLogStop(k);
-        modele.stop(std::min<int>(M1.IndexStopAll, 7));
+        lireHisto();
+        // A pass ends a collective start under way: the LE it waits for gets its stop.
+        if (rig.rc->demarrageCollectifEnCours && rig.rc->demarrageCollectifLE >= 0)
+            modele.stopAfterWait(rig.rc->demarrageCollectifLE);
+        modele.passStop(std::min<int>(M1.IndexStopAll, 7));
         rig.rc->Timer16_Timer();
     }
 
@@ -457,18 +582,47 @@ public:
     // sends a frame and reads its reply.
     void seconde(int secondes)
     {
+        const bool fenetreLE1 = fenetreLE1Demarree();
         rig.env->clock.advanceSecs(secondes);
         // The supervisor's minute work runs at a new minute and at a new date (a jump to the
         // same minute of another day); its first tick takes the date as it finds it.
         const QDateTime maintenant = rig.env->clock.now();
         const int minute = maintenant.time().minute();
         if (minute != minutePrecedente || (jourPrecedent.isValid() && maintenant.date() != jourPrecedent)) {
-            modele.minuteChange();
+            std::array<int, 8> commandes{};
+            for (std::size_t k = 0; k < commandes.size(); ++k)
+                commandes[k] = M1.CdeMarcheLE[k];
+            modele.minuteChange(&commandes);
             minutePrecedente = minute;
         }
         jourPrecedent = maintenant.date();
+        const bool le1Arrete = modele.stopped(0) && fenetreLE1;
+        dansTick = true;
         rig.tick();
+        dansTick = false;
+        if (le1Arrete && modele.stopped(0))
+            modele.lightAfterStop(M1.EtatOnOffLFC3);
         tickDepuisEtape = true;
+        // LE1's started window closed: by the clock, or at the tick after a stop ended it.
+        if (fenetreLE1 && M1.AsymFenetreDemarree[0] == 0 && (!dansFenetreLE1() || M1.AsymActif[0] == 0))
+            modele.windowClose(0, M1.EtatOnOffLFC3);
+        // The alarm watches (each a tick of its own a second), before the sequencer's pass.
+        if (surveillanceQTH) {
+            Halogen *qth = forms().get<Halogen>();
+            qth->Timer3_Timer();
+            delaiQTHMs = qth->Timer2.isActive() ? delaiQTHMs + secondes * 1000 : 0;
+            if (delaiQTHMs >= 3000) {
+                delaiQTHMs = 0;
+                qth->Timer2_Timer();
+            }
+        }
+        if (surveillanceLFC)
+            forms().get<ControlLfcAlarm>()->Timer1_Timer();
+        AlarmSwitches *interrupteurs = commutateurs();
+        if (interrupteurs->Timer11.isActive())
+            interrupteurs->Timer11_Timer();
+        else if (interrupteurs->Timer54.isActive())
+            interrupteurs->Timer54_Timer();
         if (rig.rc->Timer16.isActive())
             passe();
         if (QPointer<OperationDuration> f = TimedRunRig::fenetre()) {
@@ -500,21 +654,44 @@ public:
         }
     }
 
+    // LE1's Asymmetric window has started.
+    bool fenetreLE1Demarree() const
+    {
+        return M1.AsymFenetreDemarree[0] == 1 && rig.w->ligne(0).mode->text() == QLatin1String("Asym");
+    }
+    // The clock is inside LE1's Asymmetric window.
+    bool dansFenetreLE1() const
+    {
+        const Runner *r = rig.r;
+        auto hhmm = [](const QString &h, const QString &m) { return (h + m).toInt(); };
+        const QTime t = rig.env->clock.now().time();
+        const int maintenant = t.hour() * 100 + t.minute();
+        return hhmm(r->AsymHOn[0], r->AsymMOn[0]) <= maintenant && maintenant < hhmm(r->AsymHOff[0], r->AsymMOff[0]);
+    }
+
     void trame(int j)
     {
         Controleur &c = controleurs[std::size_t(j)];
         int f2 = 0;
-        if (c.arretDemande && c.phase >= 1 && c.phase <= 5) {
-            c.phase = 6;
-            c.repos = 3;
+        // It asks in the phase it is in; the reply's run command 2 stops it.
+        if (c.arretDemande && c.phase >= 1 && c.phase <= 5)
             f2 = 2;
-        }
         c.arretDemande = false;
+        const int code = c.tramesCode > 0 ? c.code : 0;
+        if (c.tramesCode > 0)
+            --c.tramesCode;
+        if (f2 == 2 || code != 0) {
+            modele.controllerStop(j);
+            // LE1 stopped by its controller while its light control waits to restart it.
+            if (j == 0 && dansTick && rig.rc->startEnAttente(0))
+                modele.lightRestartEnded();
+        }
         // Stopped, it cools down.
         c.chaud = c.chaud && c.phase != 6;
         korva::Fields champ{};
         champ[1] = c.phase;
         champ[2] = f2;
+        champ[9] = code;
         champ[11] = c.chaud ? 200 : 20;
         champ[15] = c.lfc3;
         champ[30] = 123;
@@ -549,14 +726,23 @@ public:
         for (int j = 0; j < kLECount && attend < 0; ++j)
             if (rig.rc->startEnAttente(j))
                 attend = j;
-        const bool agi = attend >= 0 && repondreA();
-        repondeur.setInterval(attend >= 0 && !agi ? 1 : 0);
+        if (attend < 0) {
+            reponsesDeSuite = 0;
+            return;
+        }
+        // Nothing here can answer it (or answers go on without ending it): it ends now, as
+        // at its limit.
+        if (!repondreA() || ++reponsesDeSuite > kReponsesAuPlus) {
+            reponsesDeSuite = 0;
+            rig.rc->finirAttente();
+        }
     }
 
     // True when it did something for the waiting starts.
     bool repondreA()
     {
-        if (prochain < pendant.size()) {
+        // The next action waits for the one under way, when a wait it opened is this one.
+        if (prochain < pendant.size() && !dansActionPendant) {
             // From a timer of its own: a timer does not fire again inside its own handler, so
             // the responder stays free to answer a wait that the action itself opens.
             if (!actionPendant.isActive())
@@ -591,15 +777,22 @@ public:
         // The event loop runs between two steps, as between two ticks: what the program
         // left for it (a stop put off to the end of a tick) is done now.
         QCoreApplication::sendPostedEvents();
+        lireHisto();
+        modele.endStep();
+        if (std::exchange(tickDepuisEtape, false))
+            modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
+    }
+
+    // The lines written since the last look, to the model: before the model is told of an
+    // action, so that it sees what came first first.
+    void lireHisto()
+    {
         if (!histo.isOpen()) {
             histo.setFileName(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
             histo.open(QIODevice::ReadOnly);
         }
         if (histo.isOpen() && histo.size() > histo.pos())
             modele.logText(histo.readAll());
-        modele.endStep();
-        if (std::exchange(tickDepuisEtape, false))
-            modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
     }
 
     bool uneSurveillanceCompte() const
@@ -645,6 +838,13 @@ private:
     int minutePrecedente = 0;
     QDate jourPrecedent;
     bool tickDepuisEtape = false;
+    bool dansTick = false; // the supervisor's tick runs
+    bool dansActionPendant = false; // an action inside a wait runs
+    bool surveillanceQTH = false; // the QTH watch runs ...
+    bool surveillanceLFC = false; // ... the LFC watch
+    int delaiQTHMs = 0; // the QTH alarm's arming delay under way
+    static constexpr int kReponsesAuPlus = 8;
+    int reponsesDeSuite = 0; // the responder's answers since no start waited
 };
 
 } // namespace mondemodele

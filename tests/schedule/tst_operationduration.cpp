@@ -280,6 +280,29 @@ private slots:
             QVERIFY(rig.log->StartAllLE->isEnabled());
     }
 
+    // An LE stopped since START is not started by the sequence: its row reads as that of an
+    // LE that is not there, the three thirds in pure green (its port is open).
+    void stoppedLEsRowReadsNotPresent()
+    {
+        TimedRunRig rig;
+        rig.ouvert = {true, true, false, false, false, false, false, false};
+        OperationDuration *w = rig.ouvrirPourTous();
+        TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
+        M1.NumLESel = 1;
+        MListeMode_Click(5); // the run-mode Stop for LE1 after START
+        w->Timer2_Timer();
+        w->Timer3_Timer();
+        w->Timer4_Timer();
+        QCOMPARE(M1.CdeMarcheLE[0], u8(2));
+        Picture *ligne = w->Picture1[0];
+        const QImage vue = ligne->image();
+        ligne->box(0, 0, 1340, 325, 0x00FF00, true);
+        ligne->setCurrentX(100);
+        ligne->setCurrentY(80);
+        ligne->print(QStringLiteral("not present"));
+        QCOMPARE(vue, ligne->image());
+    }
+
     // A START whose window is opened anew during the start routine's wait finishes its
     // run's steps but leaves the new window open; a Stop All LE during that wait is not
     // lost when the routine returns.

@@ -266,23 +266,26 @@ private slots:
                                          << singles << false << false << true;
         QTest::newRow("Symmetric, phase 0")
             << 2 << 0 << " Selection LE-3 (Symétrique)" << true << false << true << true << true << true
-            << "DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 NbRestart=0 SurveillanceSym=1 SymFige=0 "
+            << "DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 DureeToutes=0 NbRestart=0 "
+               "SurveillanceSym=1 SymFige=0 "
                "SymEnMinutes=0 ProgressionSymX=0 DemiCycleSym=0 CyclesEffectues=0" << false << false << true;
         QTest::newRow("Symmetric, phase 5") << 2 << 5 << " Selection LE-3 (Symétrique)" << false << false << false
-                                            << true << true << false << "" << false << false << true;
+                                            << true << true << false << "DureeToutes=0" << false << false << true;
         QTest::newRow("Asymmetric, phase 0")
             << 3 << 0 << " Selection LE-3 (Asymétrique)" << true << true << false << true << true << true
-            << "CdeMarcheLE=0 DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 SymFige=0 SurveillanceAsym=1 "
+            << "CdeMarcheLE=0 DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 DureeToutes=0 "
+               "SymFige=0 SurveillanceAsym=1 "
                "ArretAutoLumiere=0 AttenteRestartAsym=0 NbRestartAsym=0 AsymInitialise=0 AsymFenetreDemarree=0 "
                "AsymActif=0 ConsigneLue=0" << true << false << true;
         QTest::newRow("Asymmetric, phase 5") << 3 << 5 << " Selection LE-3 (Asymétrique)" << false << false << false
-                                             << true << true << false << "ArretAutoLumiere=0" << false << false << false;
+                                             << true << true << false << "DureeToutes=0 ArretAutoLumiere=0" << false << false
+                                             << false;
         QTest::newRow("Planning, phase 0")
             << 4 << 0 << " Selection LE-3 (Planing)" << true << true << false << true << true << true
-            << "CdeMarcheLE=0 DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 AttenteRestart=0 "
+            << "CdeMarcheLE=0 DureeDemandee=1 OpDureeAffichage=0 OpDureeLancee=0 DureeToutes=0 AttenteRestart=0 "
                "SurveillancePlan=1 NbRestartPlan=0 PlanInitialise=0 PlanFenetreDemarree=0 PlanActif=0" << true << false << true;
         QTest::newRow("Planning, phase 5") << 4 << 5 << " Selection LE-3 (Planing)" << false << false << false
-                                           << false << false << false << "" << false << false << false;
+                                           << false << false << false << "DureeToutes=0" << false << false << false;
         const QString stop = "CdeMarcheLE=0 DureeDemandee=0 OpDureeAffichage=0 OpDureeLancee=0 DureeToutes=0 "
                              "AttenteRestart=0 LEDureeActive=0 SurveillanceSym=0 SurveillanceAsym=0 AsymActif=0 "
                              "SurveillancePlan=0 PlanActif=0 SecondesRepos=0 ArretAutoLumiere=0";

@@ -5,7 +5,7 @@
 // as a stop, is written there.
 //
 // ORBELA_MODEL_SEQUENCES=n runs n sequences, ORBELA_MODEL_SEED=s starts from seed s (default
-// 1). By default the plain build runs 2000 sequences (about 20 ms each on one core) and the
+// 1). By default the plain build runs 2000 sequences (about 8 ms each on one core) and the
 // sanitizer build 300, so that its suite stays short. Nothing grows from one sequence to the
 // next (each world serves 100 and is built anew), so a million can run by hand. A failure
 // prints its seed and the shortest sequence found.
@@ -26,7 +26,8 @@ QString texte(const Action &a)
 {
     static const char *noms[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
                                  "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
-                                 "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul", "EssaiStart", "Ligne", "Sht"};
+                                 "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul", "EssaiStart", "Ligne", "Sht",
+                                 "EssaiStop", "Code", "LigneFin", "AlarmeQTH", "AlarmeLFC", "StopAlarme"};
     return QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(a.quoi)])).arg(a.le + 1).arg(a.n);
 }
 
@@ -54,7 +55,9 @@ constexpr Part kParts[] = {
     {Quoi::StopTousBouton, 2}, {Quoi::StartTous, 3},    {Quoi::StartToutesDuree, 3},
     {Quoi::StartToutesAnnuler, 2}, {Quoi::Duree, 4},    {Quoi::Alarme, 3},
     {Quoi::Lumiere, 3},   {Quoi::ArretSeul, 4},         {Quoi::EssaiStart, 3},
-    {Quoi::Ligne, 3},     {Quoi::Sht, 4}};
+    {Quoi::Ligne, 3},     {Quoi::Sht, 4},               {Quoi::EssaiStop, 2},
+    {Quoi::Code, 3},      {Quoi::LigneFin, 2},          {Quoi::AlarmeQTH, 1},
+    {Quoi::AlarmeLFC, 1}, {Quoi::StopAlarme, 1}};
 constexpr int kPoidsTotal = [] {
     int t = 0;
     for (const Part &p : kParts)
@@ -64,7 +67,7 @@ constexpr int kPoidsTotal = [] {
 // Inside a wait, each of these as often.
 constexpr Quoi kPendant[] = {Quoi::Cancel,         Quoi::StopLE,      Quoi::Mode,  Quoi::StopTous,
                              Quoi::StopTousBouton, Quoi::PasseAlarme, Quoi::Start, Quoi::StartTous,
-                             Quoi::EssaiStart,     Quoi::Ligne};
+                             Quoi::EssaiStart,     Quoi::Ligne,       Quoi::EssaiStop, Quoi::Code};
 
 Action tirerAction(std::mt19937 &g, bool pendant)
 {
@@ -97,6 +100,16 @@ Action tirerAction(std::mt19937 &g, bool pendant)
         return {quoi, 0, niveaux[un(5)]};
     }
     case Quoi::Sht: return {quoi, le % 6, 0}; // the settings watch the SHT of LE1 to LE6
+    case Quoi::Code: return {quoi, le, 3 + un(4)};
+    case Quoi::LigneFin: return {quoi, le, 1 + un(30)};
+    case Quoi::AlarmeQTH: {
+        static const int seuils[] = {1, 128, 255};
+        return {quoi, le, seuils[un(3)]};
+    }
+    case Quoi::AlarmeLFC: {
+        static const int limites[] = {0, 30, 200};
+        return {quoi, le, limites[un(3)]};
+    }
     default: return {quoi, le, 0};
     }
 }
@@ -114,6 +127,24 @@ Sequence tirerSequence(quint64 graine)
         o = g() % 8 != 0;
     s.depart.lfc2 = g() % 3 == 0;
     s.depart.heure = QTime(int(g() % 24), int(g() % 60), int(g() % 60));
+    // Two sequences in three begin with a run under way: a Sym, Asym or Plan schedule armed,
+    // drawn from now on (a Sym cycle of a minute) and started (LE1's Asym, with its light
+    // control or not, most), or a Normal timed run; LE1's light then sometimes over its
+    // threshold.
+    if (const unsigned debut = g() % 6; debut < 4) {
+        const int le = g() % 2 == 0 ? 0 : 1 + int(g() % 2);
+        const int mode = le == 0 && g() % 2 == 0 ? 3 : 2 + int(g() % 3);
+        const std::vector<Action> prefixe =
+            debut < 3 ? std::vector<Action>{{Quoi::Mode, le, mode}, {Quoi::Editer, le, 0}, {Quoi::Start, le, 0}}
+                      : std::vector<Action>{{Quoi::Mode, le, 1}, {Quoi::Duree, le, 5 + int(g() % 3)}};
+        for (const Action &a : prefixe)
+            s.etapes.push_back({a, {}});
+        s.etapes.push_back({{Quoi::Secondes, le, 8}, {}});
+        if (le == 0 && g() % 2 == 0) {
+            s.depart.lfc2 = true;
+            s.etapes.push_back({{Quoi::Lumiere, 0, 90}, {}});
+        }
+    }
     const int n = 12 + int(g() % 13);
     for (int i = 0; i < n; ++i) {
         Etape e{tirerAction(g, false), {}};

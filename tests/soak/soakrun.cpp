@@ -17,6 +17,7 @@
 #include "schedule/operationduration.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/runmode.h"
+#include "schedule/runner.h"
 #include "schedule/selectionstart.h"
 #include "schedule/stripediting.h"
 #include "shell/datafolder.h"
@@ -150,6 +151,7 @@ struct SoakRun::World {
     QFile histo;
     int lastMinute = -1;
     long minuteChanges = 0; // told to the model
+    bool le1WindowStarted = false; // LE1's Asymmetric window had started at the last step
     QString violation; // the first broken rule, when and what
 
     struct Line {
@@ -277,11 +279,25 @@ struct SoakRun::World {
         l.lastPhase = l.ctl.phase();
     }
 
+    bool insideLe1Window() const
+    {
+        const Runner *r = runner();
+        const QTime t = env.clock.now().time();
+        const int hhmm = t.hour() * 100 + t.minute();
+        return (r->AsymHOn[0] + r->AsymMOn[0]).toInt() <= hhmm && hhmm < (r->AsymHOff[0] + r->AsymMOff[0]).toInt();
+    }
+
     // A step of the model is a second of the supervisor: before each tick the step that
     // ends is settled (the stops it logged, the timed-run ends it owed); a change of minute
     // opens the next. A line that is silent or loses frames owes no reply in it.
     void step()
     {
+        // LE1's started window closed in the last tick (by the clock, or after a stop that
+        // ended it): that close is a stop of its own, logged once.
+        const bool started = M1.AsymFenetreDemarree[0] == 1;
+        if (le1WindowStarted && !started && (M1.AsymActif[0] == 0 || !insideLe1Window()))
+            model.windowClose(0, M1.EtatOnOffLFC3);
+        le1WindowStarted = started;
         if (!histo.isOpen())
             histo.open(QIODevice::ReadOnly); // once the program has written its first line
         if (histo.isOpen() && histo.size() > histo.pos())

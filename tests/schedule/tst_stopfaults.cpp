@@ -1,0 +1,120 @@
+// Paths on which a stop once lapsed or was logged wrongly, each played on the stop model's
+// world (modelworld.h) as a fixed sequence: the model's rules must hold all along.
+#include "modelworld.h"
+#include "testmain.h"
+
+#include <QTest>
+
+#include <vector>
+
+using namespace mondemodele;
+
+Q_DECLARE_METATYPE(mondemodele::Depart)
+Q_DECLARE_METATYPE(std::vector<mondemodele::Etape>)
+Q_DECLARE_METATYPE(mondemodele::Action)
+
+namespace {
+Etape faire(Quoi quoi, int le = 0, int n = 0, std::vector<Action> pendant = {})
+{
+    return {{quoi, le, n}, std::move(pendant)};
+}
+
+Depart depart(const QString &heure, bool lfc2 = false,
+              std::array<bool, 8> ouvert = {true, true, true, true, true, true, true, true})
+{
+    Depart d;
+    d.ouvert = ouvert;
+    d.lfc2 = lfc2;
+    d.heure = QTime::fromString(heure, QStringLiteral("HH:mm:ss"));
+    return d;
+}
+} // namespace
+
+class StopFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sequenceKeepsTheRules_data()
+    {
+        QTest::addColumn<Depart>("d");
+        QTest::addColumn<std::vector<Etape>>("etapes");
+        // LE3 = index 2.
+        QTest::newRow("hardware tests' Stop ends the automatic runs")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 6),
+                                  faire(Quoi::EssaiStop, 2), faire(Quoi::Secondes, 2, 65), faire(Quoi::Secondes, 2, 65)};
+        QTest::newRow("all-engines run's end reaches a closed line")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 30),
+                                  faire(Quoi::LigneFin, 1, 10), faire(Quoi::Secondes, 1, 5)};
+        QTest::newRow("controller's stop during the light control's restart")
+            << depart(QStringLiteral("10:00:05"), true)
+            << std::vector<Etape>{faire(Quoi::Editer, 0), faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
+                                  faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 40),
+                                  faire(Quoi::Secondes, 0, 3, {{Quoi::Code, 0, 4}}), faire(Quoi::Secondes, 0, 15)};
+        QTest::newRow("an arming after a timed run is not ended by it")
+            << depart(QStringLiteral("12:00:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 5), faire(Quoi::Secondes, 2, 8),
+                                  faire(Quoi::Mode, 2, 3), faire(Quoi::Minutes, 2, 8)};
+        QTest::newRow("LE1's window closes after the pane's Stop LE")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::Editer, 0), faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
+                                  faire(Quoi::Minutes, 0, 2), faire(Quoi::StopLE, 0), faire(Quoi::Minutes, 0, 4)};
+        QTest::newRow("a Normal timed run stopped in its start shows no bar of an older count")
+            << depart(QStringLiteral("12:08:34"), false, {false, true, true, true, false, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Editer, 2),         faire(Quoi::Mode, 2, 2), faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 8),    faire(Quoi::Code, 2, 3), faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Secondes, 5, 5),    faire(Quoi::Duree, 2, 6, {{Quoi::Code, 2, 3}}),
+                                  faire(Quoi::Secondes, 2, 15)};
+        QTest::newRow("a window's close after Stop All leaves a newer start alone")
+            << depart(QStringLiteral("01:51:45"), false, {false, true, true, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Editer, 1), faire(Quoi::Mode, 1, 4), faire(Quoi::Start, 1),
+                                  faire(Quoi::Secondes, 1, 8), faire(Quoi::Secondes, 6, 1), faire(Quoi::Secondes, 2, 1),
+                                  faire(Quoi::Secondes, 1, 1),
+                                  faire(Quoi::Secondes, 2, 5, {{Quoi::StopTousBouton, 6, 0}, {Quoi::EssaiStart, 1, 0}})};
+        QTest::newRow("a start during a collective start that a stop ended stands")
+            << depart(QStringLiteral("10:07:37"), false, {true, true, true, true, false, true, true, false})
+            << std::vector<Etape>{faire(Quoi::StartTous, 2, 0, {{Quoi::StopTous, 5, 0}, {Quoi::EssaiStart, 0, 0}}),
+                                  faire(Quoi::Minutes, 1, 2)};
+        QTest::newRow("a pass during a collective start logs each stop once")
+            << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
+            << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
+    }
+    void sequenceKeepsTheRules()
+    {
+        QFETCH(Depart, d);
+        QFETCH(std::vector<Etape>, etapes);
+        Monde monde;
+        monde.remettre(d);
+        QCOMPARE(monde.jouer(etapes), QString());
+    }
+
+    // The QTH and LFC watches and the "Stop Alarm" switch run on the world's clock: each
+    // alarm stops the running LE1 through the stop-all sequencer.
+    void alarmWatchesStopOnTheWorldsClock_data()
+    {
+        QTest::addColumn<Action>("alarme");
+        QTest::newRow("QTH threshold") << Action{Quoi::AlarmeQTH, 0, 255};
+        QTest::newRow("LFC lower limit") << Action{Quoi::AlarmeLFC, 0, 30};
+        QTest::newRow("Stop Alarm") << Action{Quoi::StopAlarme, 0, 0};
+    }
+    void alarmWatchesStopOnTheWorldsClock()
+    {
+        QFETCH(Action, alarme);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        const std::vector<Etape> etapes{faire(Quoi::Mode, 0, 1), faire(Quoi::Start, 0), faire(Quoi::Secondes, 0, 8),
+                                        faire(alarme.quoi, alarme.le, alarme.n), faire(Quoi::Secondes, 0, 1)};
+        QCOMPARE(monde.jouer(etapes), QString());
+        // The "Stop Alarm" switch, past its countdown, finds an LE commanded to stop while
+        // still in phase 5: LE1's controller stops.
+        if (alarme.quoi == Quoi::StopAlarme)
+            QCOMPARE(monde.jouer({faire(Quoi::Secondes, 0, 21), faire(Quoi::ArretSeul, 0), faire(Quoi::Secondes, 0, 1)}),
+                     QString());
+        QCOMPARE(monde.jouer({faire(Quoi::Secondes, 0, 30)}), QString());
+        QVERIFY(monde.modele.stopped(0));
+        QCOMPARE(M1.CdeMarcheLE[0], u8(2));
+    }
+};
+ORBELA_TEST(StopFaultsTest)
+#include "tst_stopfaults.moc"
