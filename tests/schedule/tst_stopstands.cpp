@@ -9,13 +9,12 @@
 // sanitizer build 300, so that its suite stays short. Nothing grows from one sequence to the
 // next (each world serves 100 and is built anew), so a million can run by hand. A failure
 // prints its seed and the shortest sequence found.
+#include "modelrun.h"
 #include "modelworld.h"
 #include "testmain.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -156,70 +155,15 @@ Sequence tirerSequence(quint64 graine)
     return s;
 }
 
-// The sequence on a world of its own.
-QString jouerSeul(const Sequence &s)
-{
-    Monde m;
-    m.remettre(s.depart);
-    return m.jouer(s.etapes);
-}
-
-// Drops steps, then actions inside waits, while the sequence still breaks a rule.
-Sequence raccourcir(Sequence s)
-{
-    for (bool reduit = true; reduit;) {
-        reduit = false;
-        for (std::size_t i = s.etapes.size(); i-- > 0;) {
-            Sequence essai = s;
-            essai.etapes.erase(essai.etapes.begin() + std::ptrdiff_t(i));
-            if (!jouerSeul(essai).isEmpty()) {
-                s = essai;
-                reduit = true;
-            }
-        }
-        for (std::size_t i = 0; i < s.etapes.size(); ++i)
-            for (std::size_t p = s.etapes[i].pendant.size(); p-- > 0;) {
-                Sequence essai = s;
-                essai.etapes[i].pendant.erase(essai.etapes[i].pendant.begin() + std::ptrdiff_t(p));
-                if (!jouerSeul(essai).isEmpty()) {
-                    s = essai;
-                    reduit = true;
-                }
-            }
-    }
-    return s;
-}
-
-// The screenless platform's notes on every window shown (it cannot raise one, nor pass on
-// size hints) say nothing about the program: thousands of sequences would bury the rest.
-class SansNotesDEcran {
-public:
-    SansNotesDEcran() { precedent() = qInstallMessageHandler(filtrer); }
-    ~SansNotesDEcran() { qInstallMessageHandler(precedent()); }
-    SansNotesDEcran(const SansNotesDEcran &) = delete;
-    SansNotesDEcran &operator=(const SansNotesDEcran &) = delete;
-
-private:
-    static QtMessageHandler &precedent()
+// The sequence on the world it is given.
+struct Banc {
+    Monde monde;
+    QString jouer(const Sequence &s)
     {
-        static QtMessageHandler h = nullptr;
-        return h;
-    }
-    static void filtrer(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
-    {
-        if (message.startsWith(QLatin1String("This plugin does not support ")))
-            return;
-        if (precedent())
-            precedent()(type, contexte, message);
+        monde.remettre(s.depart);
+        return monde.jouer(s.etapes);
     }
 };
-
-quint64 envNombre(const char *nom, quint64 defaut)
-{
-    bool ok = false;
-    const quint64 v = qEnvironmentVariable(nom).toULongLong(&ok);
-    return ok ? v : defaut;
-}
 } // namespace
 
 class StopStandsTest : public QObject {
@@ -227,48 +171,19 @@ class StopStandsTest : public QObject {
 private slots:
     void randomSequences()
     {
-        const quint64 premiere = envNombre("ORBELA_MODEL_SEED", 1);
 #ifdef ORBELA_SANITIZED
         constexpr quint64 kParDefaut = 300;
 #else
         constexpr quint64 kParDefaut = 2000;
 #endif
-        const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", kParDefaut);
-        // One world serves many sequences (each starts from a reset program); a failure is
-        // replayed and shortened on worlds of its own.
-        constexpr quint64 kParMonde = 100;
-        const SansNotesDEcran sansNotes;
-        QElapsedTimer montre;
-        montre.start();
-        std::unique_ptr<Monde> monde;
-        for (quint64 n = 0; n < nombre; ++n) {
-            const quint64 graine = premiere + n;
-            if (n % kParMonde == 0) {
-                monde.reset();
-                monde = std::make_unique<Monde>();
-            }
-            const Sequence s = tirerSequence(graine);
-            monde->remettre(s.depart);
-            const QString echec = monde->jouer(s.etapes);
-            if (echec.isEmpty())
-                continue;
-            monde.reset();
-            const bool seul = !jouerSeul(s).isEmpty();
-            const Sequence courte = seul ? raccourcir(s) : s;
-            QFAIL(qPrintable(QStringLiteral("seed %1: %2%3\nports open %4, LE1 LFC-2 %5, start %6\n%7")
-                                 .arg(graine)
-                                 .arg(echec, seul ? QString() : QStringLiteral(" (only after the sequences before it)"))
-                                 .arg([&] {
-                                     QString o;
-                                     for (bool b : courte.depart.ouvert)
-                                         o += b ? QLatin1Char('1') : QLatin1Char('0');
-                                     return o;
-                                 }())
-                                 .arg(courte.depart.lfc2)
-                                 .arg(courte.depart.heure.toString(QStringLiteral("HH:mm:ss")))
-                                 .arg(texte(courte.etapes))));
-        }
-        qInfo("%llu sequences from seed %llu in %lld ms", nombre, premiere, montre.elapsed());
+        modelrun::randomSequences<Banc>(kParDefaut, tirerSequence, &Sequence::etapes, &Etape::pendant,
+                                        [](const Sequence &courte, bool, const QString &) {
+                                            return QStringLiteral("\nports open %1, LE1 LFC-2 %2, start %3\n%4")
+                                                .arg(modelrun::ouverts(courte.depart.ouvert))
+                                                .arg(courte.depart.lfc2)
+                                                .arg(courte.depart.heure.toString(QStringLiteral("HH:mm:ss")))
+                                                .arg(texte(courte.etapes));
+                                        });
     }
 };
 ORBELA_TEST(StopStandsTest)
