@@ -26,7 +26,8 @@ QString texte(const Action &a)
     static const char *noms[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
                                  "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
                                  "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul", "EssaiStart", "Ligne", "Sht",
-                                 "EssaiStop", "Code", "LigneFin", "AlarmeQTH", "AlarmeLFC", "StopAlarme"};
+                                 "EssaiStop", "Code", "LigneFin", "AlarmeQTH", "AlarmeLFC", "StopAlarme",
+                                 "LigneFinReprise"};
     return QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(a.quoi)])).arg(a.le + 1).arg(a.n);
 }
 
@@ -118,6 +119,37 @@ struct Sequence {
     std::vector<Etape> etapes;
 };
 
+// LE1 in its Asymmetric window under its light control, the light over the threshold: either
+// the window starts, the light control stops LE1 and the light comes back at or below the
+// threshold, with a stop inside the restart's wait; or the window starts with the light low,
+// the Normal and Asymmetric items while LE1 runs leave it armed, the light control stops it,
+// a stop, the light low, the Start button, and LE1's controller stops it (nothing of the
+// light control's own is left to restart).
+void autourDeLaLumiere(std::mt19937 &g, std::vector<Etape> &etapes)
+{
+    static constexpr Quoi kArrets[] = {Quoi::StopLE, Quoi::Cancel, Quoi::EssaiStop, Quoi::Mode, Quoi::StopTous,
+                                       Quoi::Code};
+    static const int kNiveaux[] = {40, 59, 60};
+    const bool dansAttente = g() % 2 == 0;
+    // A controller's stop code only inside the wait: outside it, it is no stop of the
+    // operator's, and the light control may restart what it stopped.
+    const Quoi arret = kArrets[g() % (std::size(kArrets) - (dansAttente ? 0 : 1))];
+    const Action a{arret, 0, arret == Quoi::Mode ? 5 : arret == Quoi::Code ? 3 + int(g() % 4) : 0};
+    const Action niveau{Quoi::Lumiere, 0, kNiveaux[g() % std::size(kNiveaux)]};
+    if (dansAttente) {
+        etapes.push_back({{Quoi::Minutes, 0, 1}, {}});
+        etapes.push_back({{Quoi::Secondes, 0, 15}, {}});
+        etapes.push_back({niveau, {}});
+        etapes.push_back({{Quoi::Secondes, 0, 5}, {a}});
+        return;
+    }
+    for (const Action &e : {Action{Quoi::Lumiere, 0, 40}, Action{Quoi::Minutes, 0, 1}, Action{Quoi::Secondes, 0, 8},
+                            Action{Quoi::Mode, 0, 1}, Action{Quoi::Mode, 0, 3}, Action{Quoi::Lumiere, 0, 90},
+                            Action{Quoi::Secondes, 0, 5}, a, niveau, Action{Quoi::Start, 0, 0},
+                            Action{Quoi::Secondes, 0, 8}, Action{Quoi::ArretSeul, 0, 0}, Action{Quoi::Secondes, 0, 8}})
+        etapes.push_back({e, {}});
+}
+
 Sequence tirerSequence(quint64 graine)
 {
     std::mt19937 g(std::uint32_t(graine * 2654435761u + 12345u));
@@ -142,6 +174,14 @@ Sequence tirerSequence(quint64 graine)
         if (le == 0 && g() % 2 == 0) {
             s.depart.lfc2 = true;
             s.etapes.push_back({{Quoi::Lumiere, 0, 90}, {}});
+            // Half of LE1's windows under its light control go on to its stop by the light
+            // and to the light back at or below the threshold; what stops LE1 around the
+            // restart then, and the operator's start after it, come next.
+            if (debut < 3 && mode == 3 && g() % 2 == 0)
+                autourDeLaLumiere(g, s.etapes);
+        } else if (debut == 3 && g() % 3 == 0) {
+            // The line away over the timed run's end, back within its tick.
+            s.etapes.push_back({{Quoi::LigneFinReprise, le, int(g() % 2)}, {}});
         }
     }
     const int n = 12 + int(g() % 13);
