@@ -76,6 +76,19 @@ private slots:
             << depart(QStringLiteral("10:07:37"), false, {true, true, true, true, false, true, true, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 2, 0, {{Quoi::StopTous, 5, 0}, {Quoi::EssaiStart, 0, 0}}),
                                   faire(Quoi::Minutes, 1, 2)};
+        // A Symmetric run stopped by its controller, the Normal item while it comes to rest:
+        // the Symmetric cycle must not stop the Normal run started after it.
+        QTest::newRow("a Normal start after a Symmetric run is not ended by its cycle")
+            << depart(QStringLiteral("00:51:05"), true, {true, true, true, true, false, true, false, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 2),      faire(Quoi::Editer, 2),      faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 8),  faire(Quoi::Code, 2, 6),     faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Minutes, 0, 4),   faire(Quoi::Secondes, 0, 8), faire(Quoi::Secondes, 2, 3),
+                                  faire(Quoi::Secondes, 6, 5),  faire(Quoi::Start, 2),       faire(Quoi::Secondes, 0, 30)};
+        QTest::newRow("a Normal timed run after a Symmetric run is not ended by its cycle")
+            << depart(QStringLiteral("00:51:05"), false, {true, true, true, true, false, true, false, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 2),     faire(Quoi::Editer, 2),      faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 8), faire(Quoi::Code, 2, 6),     faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Secondes, 2, 8), faire(Quoi::Duree, 2, 5),    faire(Quoi::Secondes, 0, 65)};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
