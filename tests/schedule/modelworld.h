@@ -809,6 +809,8 @@ public:
         if (boucle)
             QCoreApplication::sendPostedEvents();
         lireHisto();
+        if (!rig.rc->demarrageCollectifEnCours)
+            modele.collectiveWaitOver();
         modele.endStep();
         if (std::exchange(tickDepuisEtape, false))
             modele.waitBar(waitbar::visible(), uneSurveillanceCompte());

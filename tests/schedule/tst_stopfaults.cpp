@@ -89,6 +89,12 @@ private slots:
             << std::vector<Etape>{faire(Quoi::Mode, 2, 2),     faire(Quoi::Editer, 2),      faire(Quoi::Start, 2),
                                   faire(Quoi::Secondes, 2, 8), faire(Quoi::Code, 2, 6),     faire(Quoi::Mode, 2, 1),
                                   faire(Quoi::Secondes, 2, 8), faire(Quoi::Duree, 2, 5),    faire(Quoi::Secondes, 0, 65)};
+        // The stop a collective start owed after its wait is still the next reply's when
+        // START of the all-engines run comes before that reply.
+        QTest::newRow("a collective start's stop is carried after a later START")
+            << depart(QStringLiteral("14:58:09"), true, {false, true, true, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::StartTous, 4, 0, {{Quoi::EssaiStart, 2, 0}, {Quoi::PasseAlarme, 2, 0}}),
+                                  faire(Quoi::StartToutesDuree, 2, 7), faire(Quoi::Secondes, 6, 8)};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
