@@ -629,6 +629,9 @@ public:
         dansTick = true;
         rig.tick();
         dansTick = false;
+        // The tick decided the bar: what counts is read now, before the actions that follow
+        // it in the step (a start inside a later wait) change it.
+        compteApresTick = uneSurveillanceCompte();
         if (le1Arrete && modele.stopped(0))
             modele.lightAfterStop(M1.EtatOnOffLFC3);
         tickDepuisEtape = true;
@@ -813,7 +816,7 @@ public:
             modele.collectiveWaitOver();
         modele.endStep();
         if (std::exchange(tickDepuisEtape, false))
-            modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
+            modele.waitBar(waitbar::visible(), compteApresTick);
     }
 
     // The lines written since the last look, to the model: before the model is told of an
@@ -871,6 +874,7 @@ private:
     int minutePrecedente = 0;
     QDate jourPrecedent;
     bool tickDepuisEtape = false;
+    bool compteApresTick = false; // a watch counted at the end of the last tick
     bool dansTick = false; // the supervisor's tick runs
     bool dansActionPendant = false; // an action inside a wait runs
     bool surveillanceQTH = false; // the QTH watch runs ...

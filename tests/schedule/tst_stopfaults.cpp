@@ -95,6 +95,13 @@ private slots:
             << depart(QStringLiteral("14:58:09"), true, {false, true, true, true, true, true, true, true})
             << std::vector<Etape>{faire(Quoi::StartTous, 4, 0, {{Quoi::EssaiStart, 2, 0}, {Quoi::PasseAlarme, 2, 0}}),
                                   faire(Quoi::StartToutesDuree, 2, 7), faire(Quoi::Secondes, 6, 8)};
+        // The bar a tick showed for LE3's count is read against what counted at that tick,
+        // not after the collective start that followed it in the same second.
+        QTest::newRow("a collective start after a tick leaves the tick's bar to it")
+            << depart(QStringLiteral("02:20:26"), false, {true, false, true, false, false, false, true, true})
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 1, 6), faire(Quoi::Secondes, 0, 15),
+                                  faire(Quoi::Code, 2, 4),             faire(Quoi::Secondes, 7, 5),
+                                  faire(Quoi::Ligne, 2, 0),            faire(Quoi::Secondes, 3, 1, {{Quoi::StartTous, 6, 0}})};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
