@@ -102,6 +102,12 @@ private slots:
             << std::vector<Etape>{faire(Quoi::StartToutesDuree, 1, 6), faire(Quoi::Secondes, 0, 15),
                                   faire(Quoi::Code, 2, 4),             faire(Quoi::Secondes, 7, 5),
                                   faire(Quoi::Ligne, 2, 0),            faire(Quoi::Secondes, 3, 1, {{Quoi::StartTous, 6, 0}})};
+        QTest::newRow("a stop and a collective start during the light control's restart")
+            << depart(QStringLiteral("10:09:10"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),       faire(Quoi::Editer, 0),
+                                  faire(Quoi::Start, 0),         faire(Quoi::Lumiere, 0, 90),
+                                  faire(Quoi::Secondes, 1, 65),  faire(Quoi::Lumiere, 0, 59),
+                                  faire(Quoi::Minutes, 1, 8, {{Quoi::StopLE, 0, 0}, {Quoi::StartTous, 1, 0}})};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
