@@ -129,8 +129,10 @@ void ControleLumiereLE1()
             break;
         // Waits for the parameter read with the event loop running. A stop given meanwhile
         // (the controller's own too) stands: the restart is over, so none comes again, and
-        // none is shown or logged.
-        if (LectParamStampLE(1) == IssueDemarrage::ArretPendantAttente) {
+        // none is shown or logged, even when another start took the LE up since (the gate
+        // closed and opened again).
+        if (const unsigned porte = runControl()->generation(0);
+            LectParamStampLE(1) == IssueDemarrage::ArretPendantAttente || runControl()->generation(0) != porte) {
             M1.ArretAutoLumiere[0] = 0;
             break;
         }

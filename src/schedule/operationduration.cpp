@@ -153,6 +153,8 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     if (l.mode->text() != QLatin1String("Normal") || backColor(l.nom) != kOrange)
         return;
     timedruns::remplirSlot(j, e, debut);
+    // A Symmetric cycle still counting must not stop the timed run at its half.
+    l.minuteSym->stop();
     setBackColor(l.nom, kVertPale);
     setBackColor(l.mode, kVertPale);
 

@@ -40,6 +40,9 @@ void Runner::StartLE_Click(int j)
 
     if (armePour(l, "Normal")) {
         demarre(l);
+        // A Symmetric cycle still counting (the Normal item came while the LE ran) must not
+        // stop the Normal run at its half.
+        l.minuteSym->stop();
         // Set before the routine's checks, so the next reply carries it whatever they find.
         ouvrirPorte(j);
         M1.CdeMarcheLE[i] = 1;

@@ -32,6 +32,7 @@
 //                             line logged j's stop since its last run command 1)
 //   stopAfterWait(j)          a stop ended the collective start while it waited for j: j
 //                             gets its stop, and one line, when that wait is over
+//   collectiveWaitOver()      no collective start waits any more (its owed stop is given)
 //   controllerStop(j)         j's controller asks to stop in the frame about to be read
 //   reply(j, bytes)           a reply frame written to LE j (call as it is written)
 //   minuteChange()            the supervisor's minute work ran (one call per minute change)
@@ -122,6 +123,15 @@ public:
     {
         stopComing_[idx(j)] = true;
         waitStop_[idx(j)] = true;
+    }
+
+    // No collective start waits any more: a stop it owed is given, and a 2 not yet carried
+    // stays that stop's, whatever the operator starts after it.
+    void collectiveWaitOver()
+    {
+        for (std::size_t i = 0; i < 8; ++i)
+            if (std::exchange(waitStop_[i], false))
+                stopCause_[i] = true;
     }
 
     void controllerStop(int j) { stopCause_[idx(j)] = true; }

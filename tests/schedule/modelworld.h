@@ -66,6 +66,10 @@ enum class Quoi {
     AlarmeQTH, // the QTH alarm on, for the LE (LE1..LE6) with its lamp on, the threshold n
     AlarmeLFC, // the LFC alarm on, watching the LE (LE1..LE6), the lower limit n
     StopAlarme, // the "Stop Alarm" switch
+    LigneFinReprise, // the LE's line away until its timed run (or the all-engines run) is
+                     // over, its controller switched off and on meanwhile; back within the
+                     // end's tick, and the operator starts the LE then (n = 0: the hardware
+                     // tests' Start, 1: the Normal item and the Start button)
 };
 
 struct Action {
@@ -465,6 +469,9 @@ public:
         case Quoi::LigneFin:
             ligneAbsenteALaFin(j, a.n);
             break;
+        case Quoi::LigneFinReprise:
+            ligneAbsenteALaFin(j, 0, a.n == 0 ? Reprise::Essai : Reprise::Bouton);
+            break;
         case Quoi::AlarmeQTH: {
             Halogen *qth = forms().get<Halogen>();
             qth->mnuLPActive_Click(j % 6 + 1);
@@ -509,9 +516,14 @@ public:
         modele.setOpen(j, ouverte);
     }
 
+    // How the operator starts an LE whose line came back within its run's end.
+    enum class Reprise { Aucune, Essai, Bouton };
+
     // The line of LE index j away over the end of its timed run (or of the all-engines run),
-    // back `secondes` after it.
-    void ligneAbsenteALaFin(int j, int secondes)
+    // back `secondes` after it; or, with a `reprise`, back within the tick that ends the run,
+    // before the event loop runs what that tick put off, with its controller idle (it was
+    // switched off and on meanwhile), and the operator starts the LE at once.
+    void ligneAbsenteALaFin(int j, int secondes, Reprise reprise = Reprise::Aucune)
     {
         const auto jj = std::size_t(j);
         const bool propre = M1.DureeToutes[jj] == 1 && M1.OpDureeLancee[jj] == 1;
@@ -521,6 +533,23 @@ public:
         ligne(j, false);
         for (int m = 0; m < 15 && M1.DureeToutes[slot] == 1 && modele.violation().isEmpty(); ++m) {
             seconde(60);
+            if (reprise != Reprise::Aucune && M1.DureeToutes[slot] != 1) {
+                // The end's second is a step of its own; the event loop has not run yet.
+                finEtape(false);
+                Controleur &c = controleurs[jj];
+                c.phase = c.repos = c.tramesCode = 0;
+                c.arretDemande = c.parametresDus = false;
+                ligne(j, true);
+                trame(j);
+                if (reprise == Reprise::Essai) {
+                    agir({Quoi::EssaiStart, j, 0});
+                } else {
+                    agir({Quoi::Mode, j, 1});
+                    agir({Quoi::Start, j, 0});
+                }
+                finEtape();
+                return;
+            }
             finEtape();
         }
         for (int n = 0; n < secondes && modele.violation().isEmpty(); ++n) {
@@ -600,6 +629,9 @@ public:
         dansTick = true;
         rig.tick();
         dansTick = false;
+        // The tick decided the bar: what counts is read now, before the actions that follow
+        // it in the step (a start inside a later wait) change it.
+        compteApresTick = uneSurveillanceCompte();
         if (le1Arrete && modele.stopped(0))
             modele.lightAfterStop(M1.EtatOnOffLFC3);
         tickDepuisEtape = true;
@@ -772,15 +804,19 @@ public:
     // After each step: the stops logged in it, and after a supervisor tick the wait bar (the
     // tick decides it: a watch that an action ended between two ticks takes its bar away at
     // the end of the next one). The activity log is read from where the last step left it.
-    void finEtape()
+    void finEtape(bool boucle = true)
     {
         // The event loop runs between two steps, as between two ticks: what the program
-        // left for it (a stop put off to the end of a tick) is done now.
-        QCoreApplication::sendPostedEvents();
+        // left for it (a stop put off to the end of a tick) is done now, unless the next
+        // step comes before it (`boucle` false).
+        if (boucle)
+            QCoreApplication::sendPostedEvents();
         lireHisto();
+        if (!rig.rc->demarrageCollectifEnCours)
+            modele.collectiveWaitOver();
         modele.endStep();
         if (std::exchange(tickDepuisEtape, false))
-            modele.waitBar(waitbar::visible(), uneSurveillanceCompte());
+            modele.waitBar(waitbar::visible(), compteApresTick);
     }
 
     // The lines written since the last look, to the model: before the model is told of an
@@ -838,6 +874,7 @@ private:
     int minutePrecedente = 0;
     QDate jourPrecedent;
     bool tickDepuisEtape = false;
+    bool compteApresTick = false; // a watch counted at the end of the last tick
     bool dansTick = false; // the supervisor's tick runs
     bool dansActionPendant = false; // an action inside a wait runs
     bool surveillanceQTH = false; // the QTH watch runs ...

@@ -9,6 +9,7 @@
 // ORBELA_MODEL_SEQUENCES=n runs n sequences, ORBELA_MODEL_SEED=s starts from seed s (default
 // 1). By default the plain build runs 1000 sequences and the sanitizer build 150. A failure
 // prints its seed and the shortest sequence found.
+#include "modelrun.h"
 #include "modelworld.h"
 #include "testmain.h"
 
@@ -16,11 +17,9 @@
 #include "maintenance/valeurdesparam.h"
 #include "platform/textfile.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <deque>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -546,50 +545,6 @@ Sequence tirerSequence(quint64 graine)
     return s;
 }
 
-QString jouerSeul(const Sequence &s)
-{
-    Banc b;
-    return b.jouer(s);
-}
-
-// Drops steps, then operator's actions inside waits, while the sequence still fails.
-Sequence raccourcir(Sequence s)
-{
-    for (bool reduit = true; reduit;) {
-        reduit = false;
-        for (std::size_t i = s.pas.size(); i-- > 0;) {
-            Sequence essai = s;
-            essai.pas.erase(essai.pas.begin() + std::ptrdiff_t(i));
-            if (!jouerSeul(essai).isEmpty()) {
-                s = essai;
-                reduit = true;
-            }
-        }
-        for (std::size_t i = 0; i < s.pas.size(); ++i)
-            for (std::size_t p = s.pas[i].pendant.size(); p-- > 0;) {
-                Sequence essai = s;
-                essai.pas[i].pendant.erase(essai.pas[i].pendant.begin() + std::ptrdiff_t(p));
-                if (!jouerSeul(essai).isEmpty()) {
-                    s = essai;
-                    reduit = true;
-                }
-            }
-    }
-    return s;
-}
-
-void sansNotesDEcran(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    if (!message.startsWith(QLatin1String("This plugin does not support ")))
-        fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-quint64 envNombre(const char *nom, quint64 defaut)
-{
-    bool ok = false;
-    const quint64 v = qEnvironmentVariable(nom).toULongLong(&ok);
-    return ok ? v : defaut;
-}
 } // namespace
 
 class SelectionModelTest : public QObject {
@@ -597,48 +552,21 @@ class SelectionModelTest : public QObject {
 private slots:
     void randomSequences()
     {
-        const quint64 premiere = envNombre("ORBELA_MODEL_SEED", 1);
 #ifdef ORBELA_SANITIZED
         constexpr quint64 kParDefaut = 150;
 #else
         constexpr quint64 kParDefaut = 1000;
 #endif
-        const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", kParDefaut);
-        constexpr quint64 kParBanc = 100;
-        const QtMessageHandler avant = qInstallMessageHandler(sansNotesDEcran);
-        QElapsedTimer montre;
-        montre.start();
-        std::unique_ptr<Banc> banc;
-        for (quint64 n = 0; n < nombre; ++n) {
-            const quint64 graine = premiere + n;
-            if (n % kParBanc == 0) {
-                banc.reset();
-                banc = std::make_unique<Banc>();
-            }
-            const Sequence s = tirerSequence(graine);
-            const QString echec = banc->jouer(s);
-            if (echec.isEmpty())
-                continue;
-            banc.reset();
-            const bool seul = !jouerSeul(s).isEmpty();
-            const Sequence courte = seul ? raccourcir(s) : s;
-            QString etapes;
-            for (const Pas &p : courte.pas)
-                etapes += QStringLiteral("  ") + texte(p) + QLatin1Char('\n');
-            QString o;
-            for (bool b : courte.depart.ouvert)
-                o += b ? QLatin1Char('1') : QLatin1Char('0');
-            qInstallMessageHandler(avant);
-            const QString echecCourt = seul ? jouerSeul(courte) : echec;
-            QFAIL(qPrintable(QStringLiteral("seed %1: %2%3\nshortest: %4\nports open %5, start %6\n%7")
-                                 .arg(graine)
-                                 .arg(echec, seul ? QString() : QStringLiteral(" (only after the sequences before it)"))
-                                 .arg(echecCourt, o)
-                                 .arg(courte.depart.heure.toString(QStringLiteral("HH:mm:ss")))
-                                 .arg(etapes)));
-        }
-        qInstallMessageHandler(avant);
-        qInfo("%llu sequences from seed %llu in %lld ms", nombre, premiere, montre.elapsed());
+        modelrun::randomSequences<Banc>(kParDefaut, tirerSequence, &Sequence::pas, &Pas::pendant,
+                                        [](const Sequence &courte, bool seul, const QString &echec) {
+                                            QString etapes;
+                                            for (const Pas &p : courte.pas)
+                                                etapes += QStringLiteral("  ") + texte(p) + QLatin1Char('\n');
+                                            return QStringLiteral("\nshortest: %1\nports open %2, start %3\n%4")
+                                                .arg(seul ? modelrun::jouerSeul<Banc>(courte) : echec,
+                                                     modelrun::ouverts(courte.depart.ouvert),
+                                                     courte.depart.heure.toString(QStringLiteral("HH:mm:ss")), etapes);
+                                        });
     }
 };
 ORBELA_TEST(SelectionModelTest)

@@ -76,6 +76,38 @@ private slots:
             << depart(QStringLiteral("10:07:37"), false, {true, true, true, true, false, true, true, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 2, 0, {{Quoi::StopTous, 5, 0}, {Quoi::EssaiStart, 0, 0}}),
                                   faire(Quoi::Minutes, 1, 2)};
+        // A Symmetric run stopped by its controller, the Normal item while it comes to rest:
+        // the Symmetric cycle must not stop the Normal run started after it.
+        QTest::newRow("a Normal start after a Symmetric run is not ended by its cycle")
+            << depart(QStringLiteral("00:51:05"), true, {true, true, true, true, false, true, false, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 2),      faire(Quoi::Editer, 2),      faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 8),  faire(Quoi::Code, 2, 6),     faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Minutes, 0, 4),   faire(Quoi::Secondes, 0, 8), faire(Quoi::Secondes, 2, 3),
+                                  faire(Quoi::Secondes, 6, 5),  faire(Quoi::Start, 2),       faire(Quoi::Secondes, 0, 30)};
+        QTest::newRow("a Normal timed run after a Symmetric run is not ended by its cycle")
+            << depart(QStringLiteral("00:51:05"), false, {true, true, true, true, false, true, false, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 2),     faire(Quoi::Editer, 2),      faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 8), faire(Quoi::Code, 2, 6),     faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Secondes, 2, 8), faire(Quoi::Duree, 2, 5),    faire(Quoi::Secondes, 0, 65)};
+        // The stop a collective start owed after its wait is still the next reply's when
+        // START of the all-engines run comes before that reply.
+        QTest::newRow("a collective start's stop is carried after a later START")
+            << depart(QStringLiteral("14:58:09"), true, {false, true, true, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::StartTous, 4, 0, {{Quoi::EssaiStart, 2, 0}, {Quoi::PasseAlarme, 2, 0}}),
+                                  faire(Quoi::StartToutesDuree, 2, 7), faire(Quoi::Secondes, 6, 8)};
+        // The bar a tick showed for LE3's count is read against what counted at that tick,
+        // not after the collective start that followed it in the same second.
+        QTest::newRow("a collective start after a tick leaves the tick's bar to it")
+            << depart(QStringLiteral("02:20:26"), false, {true, false, true, false, false, false, true, true})
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 1, 6), faire(Quoi::Secondes, 0, 15),
+                                  faire(Quoi::Code, 2, 4),             faire(Quoi::Secondes, 7, 5),
+                                  faire(Quoi::Ligne, 2, 0),            faire(Quoi::Secondes, 3, 1, {{Quoi::StartTous, 6, 0}})};
+        QTest::newRow("a stop and a collective start during the light control's restart")
+            << depart(QStringLiteral("10:09:10"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),       faire(Quoi::Editer, 0),
+                                  faire(Quoi::Start, 0),         faire(Quoi::Lumiere, 0, 90),
+                                  faire(Quoi::Secondes, 1, 65),  faire(Quoi::Lumiere, 0, 59),
+                                  faire(Quoi::Minutes, 1, 8, {{Quoi::StopLE, 0, 0}, {Quoi::StartTous, 1, 0}})};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};

@@ -9,13 +9,12 @@
 // sanitizer build 300, so that its suite stays short. Nothing grows from one sequence to the
 // next (each world serves 100 and is built anew), so a million can run by hand. A failure
 // prints its seed and the shortest sequence found.
+#include "modelrun.h"
 #include "modelworld.h"
 #include "testmain.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -27,7 +26,8 @@ QString texte(const Action &a)
     static const char *noms[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
                                  "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
                                  "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul", "EssaiStart", "Ligne", "Sht",
-                                 "EssaiStop", "Code", "LigneFin", "AlarmeQTH", "AlarmeLFC", "StopAlarme"};
+                                 "EssaiStop", "Code", "LigneFin", "AlarmeQTH", "AlarmeLFC", "StopAlarme",
+                                 "LigneFinReprise"};
     return QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(a.quoi)])).arg(a.le + 1).arg(a.n);
 }
 
@@ -119,6 +119,37 @@ struct Sequence {
     std::vector<Etape> etapes;
 };
 
+// LE1 in its Asymmetric window under its light control, the light over the threshold: either
+// the window starts, the light control stops LE1 and the light comes back at or below the
+// threshold, with a stop inside the restart's wait; or the window starts with the light low,
+// the Normal and Asymmetric items while LE1 runs leave it armed, the light control stops it,
+// a stop, the light low, the Start button, and LE1's controller stops it (nothing of the
+// light control's own is left to restart).
+void autourDeLaLumiere(std::mt19937 &g, std::vector<Etape> &etapes)
+{
+    static constexpr Quoi kArrets[] = {Quoi::StopLE, Quoi::Cancel, Quoi::EssaiStop, Quoi::Mode, Quoi::StopTous,
+                                       Quoi::Code};
+    static const int kNiveaux[] = {40, 59, 60};
+    const bool dansAttente = g() % 2 == 0;
+    // A controller's stop code only inside the wait: outside it, it is no stop of the
+    // operator's, and the light control may restart what it stopped.
+    const Quoi arret = kArrets[g() % (std::size(kArrets) - (dansAttente ? 0 : 1))];
+    const Action a{arret, 0, arret == Quoi::Mode ? 5 : arret == Quoi::Code ? 3 + int(g() % 4) : 0};
+    const Action niveau{Quoi::Lumiere, 0, kNiveaux[g() % std::size(kNiveaux)]};
+    if (dansAttente) {
+        etapes.push_back({{Quoi::Minutes, 0, 1}, {}});
+        etapes.push_back({{Quoi::Secondes, 0, 15}, {}});
+        etapes.push_back({niveau, {}});
+        etapes.push_back({{Quoi::Secondes, 0, 5}, {a}});
+        return;
+    }
+    for (const Action &e : {Action{Quoi::Lumiere, 0, 40}, Action{Quoi::Minutes, 0, 1}, Action{Quoi::Secondes, 0, 8},
+                            Action{Quoi::Mode, 0, 1}, Action{Quoi::Mode, 0, 3}, Action{Quoi::Lumiere, 0, 90},
+                            Action{Quoi::Secondes, 0, 5}, a, niveau, Action{Quoi::Start, 0, 0},
+                            Action{Quoi::Secondes, 0, 8}, Action{Quoi::ArretSeul, 0, 0}, Action{Quoi::Secondes, 0, 8}})
+        etapes.push_back({e, {}});
+}
+
 Sequence tirerSequence(quint64 graine)
 {
     std::mt19937 g(std::uint32_t(graine * 2654435761u + 12345u));
@@ -143,6 +174,14 @@ Sequence tirerSequence(quint64 graine)
         if (le == 0 && g() % 2 == 0) {
             s.depart.lfc2 = true;
             s.etapes.push_back({{Quoi::Lumiere, 0, 90}, {}});
+            // Half of LE1's windows under its light control go on to its stop by the light
+            // and to the light back at or below the threshold; what stops LE1 around the
+            // restart then, and the operator's start after it, come next.
+            if (debut < 3 && mode == 3 && g() % 2 == 0)
+                autourDeLaLumiere(g, s.etapes);
+        } else if (debut == 3 && g() % 3 == 0) {
+            // The line away over the timed run's end, back within its tick.
+            s.etapes.push_back({{Quoi::LigneFinReprise, le, int(g() % 2)}, {}});
         }
     }
     const int n = 12 + int(g() % 13);
@@ -156,70 +195,15 @@ Sequence tirerSequence(quint64 graine)
     return s;
 }
 
-// The sequence on a world of its own.
-QString jouerSeul(const Sequence &s)
-{
-    Monde m;
-    m.remettre(s.depart);
-    return m.jouer(s.etapes);
-}
-
-// Drops steps, then actions inside waits, while the sequence still breaks a rule.
-Sequence raccourcir(Sequence s)
-{
-    for (bool reduit = true; reduit;) {
-        reduit = false;
-        for (std::size_t i = s.etapes.size(); i-- > 0;) {
-            Sequence essai = s;
-            essai.etapes.erase(essai.etapes.begin() + std::ptrdiff_t(i));
-            if (!jouerSeul(essai).isEmpty()) {
-                s = essai;
-                reduit = true;
-            }
-        }
-        for (std::size_t i = 0; i < s.etapes.size(); ++i)
-            for (std::size_t p = s.etapes[i].pendant.size(); p-- > 0;) {
-                Sequence essai = s;
-                essai.etapes[i].pendant.erase(essai.etapes[i].pendant.begin() + std::ptrdiff_t(p));
-                if (!jouerSeul(essai).isEmpty()) {
-                    s = essai;
-                    reduit = true;
-                }
-            }
-    }
-    return s;
-}
-
-// The screenless platform's notes on every window shown (it cannot raise one, nor pass on
-// size hints) say nothing about the program: thousands of sequences would bury the rest.
-class SansNotesDEcran {
-public:
-    SansNotesDEcran() { precedent() = qInstallMessageHandler(filtrer); }
-    ~SansNotesDEcran() { qInstallMessageHandler(precedent()); }
-    SansNotesDEcran(const SansNotesDEcran &) = delete;
-    SansNotesDEcran &operator=(const SansNotesDEcran &) = delete;
-
-private:
-    static QtMessageHandler &precedent()
+// The sequence on the world it is given.
+struct Banc {
+    Monde monde;
+    QString jouer(const Sequence &s)
     {
-        static QtMessageHandler h = nullptr;
-        return h;
-    }
-    static void filtrer(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
-    {
-        if (message.startsWith(QLatin1String("This plugin does not support ")))
-            return;
-        if (precedent())
-            precedent()(type, contexte, message);
+        monde.remettre(s.depart);
+        return monde.jouer(s.etapes);
     }
 };
-
-quint64 envNombre(const char *nom, quint64 defaut)
-{
-    bool ok = false;
-    const quint64 v = qEnvironmentVariable(nom).toULongLong(&ok);
-    return ok ? v : defaut;
-}
 } // namespace
 
 class StopStandsTest : public QObject {
@@ -227,48 +211,19 @@ class StopStandsTest : public QObject {
 private slots:
     void randomSequences()
     {
-        const quint64 premiere = envNombre("ORBELA_MODEL_SEED", 1);
 #ifdef ORBELA_SANITIZED
         constexpr quint64 kParDefaut = 300;
 #else
         constexpr quint64 kParDefaut = 2000;
 #endif
-        const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", kParDefaut);
-        // One world serves many sequences (each starts from a reset program); a failure is
-        // replayed and shortened on worlds of its own.
-        constexpr quint64 kParMonde = 100;
-        const SansNotesDEcran sansNotes;
-        QElapsedTimer montre;
-        montre.start();
-        std::unique_ptr<Monde> monde;
-        for (quint64 n = 0; n < nombre; ++n) {
-            const quint64 graine = premiere + n;
-            if (n % kParMonde == 0) {
-                monde.reset();
-                monde = std::make_unique<Monde>();
-            }
-            const Sequence s = tirerSequence(graine);
-            monde->remettre(s.depart);
-            const QString echec = monde->jouer(s.etapes);
-            if (echec.isEmpty())
-                continue;
-            monde.reset();
-            const bool seul = !jouerSeul(s).isEmpty();
-            const Sequence courte = seul ? raccourcir(s) : s;
-            QFAIL(qPrintable(QStringLiteral("seed %1: %2%3\nports open %4, LE1 LFC-2 %5, start %6\n%7")
-                                 .arg(graine)
-                                 .arg(echec, seul ? QString() : QStringLiteral(" (only after the sequences before it)"))
-                                 .arg([&] {
-                                     QString o;
-                                     for (bool b : courte.depart.ouvert)
-                                         o += b ? QLatin1Char('1') : QLatin1Char('0');
-                                     return o;
-                                 }())
-                                 .arg(courte.depart.lfc2)
-                                 .arg(courte.depart.heure.toString(QStringLiteral("HH:mm:ss")))
-                                 .arg(texte(courte.etapes))));
-        }
-        qInfo("%llu sequences from seed %llu in %lld ms", nombre, premiere, montre.elapsed());
+        modelrun::randomSequences<Banc>(kParDefaut, tirerSequence, &Sequence::etapes, &Etape::pendant,
+                                        [](const Sequence &courte, bool, const QString &) {
+                                            return QStringLiteral("\nports open %1, LE1 LFC-2 %2, start %3\n%4")
+                                                .arg(modelrun::ouverts(courte.depart.ouvert))
+                                                .arg(courte.depart.lfc2)
+                                                .arg(courte.depart.heure.toString(QStringLiteral("HH:mm:ss")))
+                                                .arg(texte(courte.etapes));
+                                        });
     }
 };
 ORBELA_TEST(StopStandsTest)
