@@ -163,6 +163,14 @@ public:
         lastCde_[i] = cde;
     }
 
+    // The program's run command for j as an action begins, carried by no reply yet (given
+    // and taken back inside one wait): a 1 there is a run whose stop is still to be logged.
+    void commandGiven(int j, int cde)
+    {
+        if (cde == 1)
+            stopLogged_[idx(j)] = false;
+    }
+
     // `commands`, when given, are the run commands the LEs' next replies will carry (the
     // program's, at the minute work); else the last replies' are taken.
     void minuteChange(const std::array<int, 8> *commands = nullptr)

@@ -300,6 +300,8 @@ public:
     void agir(const Action &a)
     {
         lireHisto();
+        for (int k = 0; k < kLECount; ++k)
+            modele.commandGiven(k, M1.CdeMarcheLE[std::size_t(k)]);
         const int j = a.le;
         const auto jj = std::size_t(j);
         SelectionStart *s = rig.w;
