@@ -4,7 +4,6 @@
 #include "platform/secrethash.h"
 #include "platform/textfile.h"
 #include "shell/datafolder.h"
-#include "shell/log.h"
 #include "shell/settingsfile.h"
 
 #include <QFile>
@@ -39,7 +38,7 @@ QByteArray defaultFile()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-Codes load()
+Codes load(const std::function<void(const QString &)> &tellUnwritten)
 {
     const QString local = drivec::toLocal(codesFile());
     if (datafolder::isPresent(codesFile()))
@@ -48,8 +47,8 @@ Codes load()
     // the file cannot be written (it is tried again at the next loading).
     const QByteArray content = defaultFile();
     drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32"));
-    if (textfile::failureToTell(local, textfile::writeBytes(local, content)))
-        reportInRed(QStringLiteral("Settings file cannot be written: ") + codesFile());
+    if (textfile::failureToTell(local, textfile::writeBytes(local, content)) && tellUnwritten)
+        tellUnwritten(QStringLiteral("Settings file cannot be written: ") + codesFile());
     return parse(SettingsReader(textfile::decode1252(content).split(QStringLiteral("\r\n"))));
 }
 

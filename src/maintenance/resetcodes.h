@@ -22,8 +22,9 @@ struct Codes {
 // The codes a file holds (a local path).
 Codes readCodes(const QString &localPath);
 // The loading of the codes: reads the file; when it is missing, copies the installed
-// default file there and uses that one (also when the copy cannot be written).
-Codes load();
+// default file there and uses that one (also when the copy cannot be written, which is
+// told once through tellUnwritten: the caller owns the window to tell it in).
+Codes load(const std::function<void(const QString &)> &tellUnwritten = {});
 // The default codes file installed with the program.
 QByteArray defaultFile();
 

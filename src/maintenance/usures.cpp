@@ -192,7 +192,7 @@ void Usures::closeEvent(QCloseEvent *e)
 void Usures::Timer1_Timer()
 {
     Timer1.stop();
-    codes_ = resetcodes::load();
+    codes_ = resetcodes::load(reportInRed);
     codesLoaded_ = true;
     for (int k = 0; k < 3; ++k)
         checkCode(k);
