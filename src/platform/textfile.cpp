@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace textfile {
 
@@ -236,20 +237,38 @@ bool appendLines(const QString &localPath, const QStringList &lines)
 bool appendLine(const QString &localPath, const QString &line) { return appendLines(localPath, {line}); }
 
 namespace {
-std::set<QString> &failing()
+// Target and action of each failure told and not yet cleared.
+std::set<std::pair<QString, QString>> &failing()
 {
-    static std::set<QString> files;
-    return files;
+    static std::set<std::pair<QString, QString>> failures;
+    return failures;
+}
+
+FailureList *&listing()
+{
+    static FailureList *list = nullptr;
+    return list;
 }
 } // namespace
 
-bool failureToTell(const QString &what, bool written)
+bool failureToTell(const QString &what, const QString &action, bool written)
 {
     if (written) {
-        failing().erase(what);
+        failing().erase({what, action});
         return false;
     }
-    return failing().insert(what).second;
+    for (FailureList *list = listing(); list; list = list->outer_)
+        if (!list->targets_.contains(what))
+            list->targets_ << what;
+    return failing().insert({what, action}).second;
 }
+
+bool failureToTell(const QString &what, bool written) { return failureToTell(what, QString(), written); }
+
+bool unsaved(const QString &what) { return failing().count({what, QString()}) > 0; }
+
+FailureList::FailureList() : outer_(listing()) { listing() = this; }
+
+FailureList::~FailureList() { listing() = outer_; }
 
 } // namespace textfile

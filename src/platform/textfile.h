@@ -36,6 +36,30 @@ bool appendLine(const QString &localPath, const QString &line);
 // (or printer, or any named target) since it was last written; a write that succeeds
 // clears it. So each failure is told once, until a write succeeds again.
 bool failureToTell(const QString &what, bool written);
+// The same for one action on a target (appending to a file, emptying it): each action's
+// failure is told on its own, and only that action succeeding clears it.
+bool failureToTell(const QString &what, const QString &action, bool written);
+// True while the last write of a target told to failureToTell failed: what the program
+// holds for it is not stored there.
+bool unsaved(const QString &what);
+
+// While one lives, every write that fails is listed, told before or not, target by target
+// (an inner list's failures are the outer one's too): what an end of the program could
+// not save is shown before it ends.
+class FailureList {
+public:
+    FailureList();
+    ~FailureList();
+    FailureList(const FailureList &) = delete;
+    FailureList &operator=(const FailureList &) = delete;
+    // The targets in the order they first failed.
+    const QStringList &targets() const { return targets_; }
+
+private:
+    friend bool failureToTell(const QString &, const QString &, bool);
+    QStringList targets_;
+    FailureList *outer_;
+};
 
 // The lines of a device, read in large blocks (QIODevice::readLine grows its buffer for
 // every line). A line ends at CR LF, LF or CR and comes without its end; the last line

@@ -22,9 +22,9 @@ QString LigneHisto(const QString &time, const QString &date, const QString &code
 
 QString cheminHisto() { return drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt")); }
 
-void signalerHistoNonEcrit(bool ecrit, const QString &message)
+void signalerHistoNonEcrit(bool ecrit, const QString &message, const QString &action)
 {
-    if (textfile::failureToTell(cheminHisto(), ecrit))
+    if (textfile::failureToTell(cheminHisto(), action, ecrit))
         reportInRed(QStringLiteral(" Activity log not written: ") + message);
 }
 

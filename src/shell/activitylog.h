@@ -18,8 +18,9 @@ QString LigneHisto(const QString &time, const QString &date, const QString &code
 QString cheminHisto();
 
 // Reports in the error list that Histo.txt could not be written (`ecrit` false), once
-// until it is written again (`ecrit` true).
-void signalerHistoNonEcrit(bool ecrit, const QString &message);
+// until it is written again (`ecrit` true). Appending lines and any other action on the
+// file (`action`, such as emptying it) are told apart.
+void signalerHistoNonEcrit(bool ecrit, const QString &message, const QString &action = QString());
 
 // The margin before every printed item of the log.
 inline const QString kMargeImpression = QString(19, QLatin1Char(' '));

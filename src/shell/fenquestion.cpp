@@ -51,7 +51,7 @@ void FenQuestion::repondreOui()
     const QString question = Label1->text();
     if (question == kQuestionEffacer) {
         const bool vide = textfile::writeWhole(cheminHisto(), {});
-        signalerHistoNonEcrit(vide, QStringLiteral("Histo.txt could not be emptied"));
+        signalerHistoNonEcrit(vide, QStringLiteral("Histo.txt could not be emptied"), QStringLiteral("empty"));
         // The list goes with the file only: a log not emptied is not shown as emptied.
         if (!vide)
             return;

@@ -158,6 +158,35 @@ private slots:
         QVERIFY(!textfile::failureToTell(b, false));
     }
 
+    // Actions on one target are told apart; only a plain write's failure leaves it unsaved;
+    // a failure list takes every failure while it lives, told before or not.
+    void actionsToldApartAndFailuresListed()
+    {
+        const QString log = QStringLiteral("/nowhere/log.txt");
+        QVERIFY(textfile::failureToTell(log, QStringLiteral("empty"), false));
+        QVERIFY(!textfile::unsaved(log));
+        QVERIFY(textfile::failureToTell(log, false));
+        QVERIFY(textfile::unsaved(log));
+        QVERIFY(!textfile::failureToTell(log, QStringLiteral("empty"), false));
+        QVERIFY(!textfile::failureToTell(log, true));
+        QVERIFY(!textfile::unsaved(log));
+        QVERIFY(!textfile::failureToTell(log, QStringLiteral("empty"), false));
+        const QString other = QStringLiteral("/nowhere/other.ini");
+        {
+            textfile::FailureList outer;
+            {
+                textfile::FailureList inner;
+                QVERIFY(!textfile::failureToTell(log, QStringLiteral("empty"), false));
+                QVERIFY(textfile::failureToTell(other, false));
+                QVERIFY(textfile::failureToTell(log, false));
+                QVERIFY(!textfile::failureToTell(other, true));
+                QCOMPARE(inner.targets(), (QStringList{log, other}));
+            }
+            QVERIFY(textfile::failureToTell(other, false));
+            QCOMPARE(outer.targets(), (QStringList{log, other}));
+        }
+    }
+
     void undefinedBytesStayAsControls()
     {
         QCOMPARE(textfile::decode1252(QByteArray("\x81\x8C\x9F\xE9")), QStringLiteral("\u0081\u0152\u0178\u00E9"));

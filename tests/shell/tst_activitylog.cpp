@@ -265,6 +265,52 @@ private slots:
                  QStringLiteral(" Activity log not written: Histo.txt could not be emptied"));
     }
 
+    // On a read-only folder, a failed line and a failed emptying are each told, whichever
+    // came first: neither failure silences the other.
+    void appendingAndEmptyingFailuresAreToldApart_data()
+    {
+        QTest::addColumn<bool>("lineFirst");
+        QTest::newRow("line, then Delete File Hdd") << true;
+        QTest::newRow("Delete File Hdd, then a line") << false;
+    }
+    void appendingAndEmptyingFailuresAreToldApart()
+    {
+        QFETCH(bool, lineFirst);
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        M1.TexteHisto = QStringLiteral("a");
+        QVERIFY(WriteHisto());
+        QListWidget viewerList;
+        viewerList.addItem(QStringLiteral("a"));
+        const int lines = log->List4->count();
+        ReadOnlyFolder readOnly(QFileInfo(cheminHisto()).path());
+        QVERIFY(readOnly.holds());
+        const auto appendLine = [] {
+            M1.TexteHisto = QStringLiteral("LE2  Off LE ");
+            QVERIFY(!WriteHisto());
+        };
+        const auto deleteFileHdd = [&viewerList] {
+            auto *q = forms().get<FenQuestion>();
+            q->Label1->setText(kQuestionEffacer);
+            q->ListeHisto = &viewerList;
+            q->repondreOui();
+        };
+        if (lineFirst) {
+            appendLine();
+            deleteFileHdd();
+        } else {
+            deleteFileHdd();
+            appendLine();
+        }
+        QStringList told;
+        for (int k = lines; k < log->List4->count(); ++k)
+            told << log->List4->item(k)->text();
+        told.sort();
+        QCOMPARE(told, (QStringList{QStringLiteral(" Activity log not written: Histo.txt could not be emptied"),
+                                    QStringLiteral(" Activity log not written: LE2  Off LE ")}));
+        QCOMPARE(viewerList.count(), 1);
+    }
+
     void emptyingAMissingLogCreatesIt()
     {
         TestEnv env;
