@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "shell/datafolder.h"
 #include "shell/log.h"
+#include "shell/notstored.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
 #include "shell/settingsfile.h"
@@ -104,6 +105,8 @@ Coefficients::Coefficients(QWidget *parent) : Form(parent)
             (j == 6 ? Label7 : Label8) = h;
     }
 
+    notStored_ = new NotStoredNotice(this, {calibration::localPath()}, 240, 6240, 4695, 735);
+
     Timer1.setInterval(50);
     Timer2.setInterval(200);
     connect(&Timer1, &QTimer::timeout, this, &Coefficients::Timer1_Timer);
@@ -141,6 +144,14 @@ void Coefficients::Timer1_Timer()
             l->hide();
         for (int j = 0; j < kLECount; ++j)
             column(j)[std::size_t(row)]->hide();
+    }
+    // While the last save failed, the factors in force are not the file's: they are shown.
+    notStored_->refresh();
+    if (textfile::unsaved(calibration::localPath())) {
+        for (int j = 0; j < kLECount; ++j)
+            for (int row = 0; row < calibration::kRows; ++row)
+                column(j)[std::size_t(row)]->setText(M1.CoefLE[std::size_t(row)][std::size_t(j)]);
+        return;
     }
     const calibration::Loaded file = calibration::readFile(calibration::localPath());
     for (int j = 0; j < kLECount; ++j)

@@ -12,6 +12,8 @@
 
 #include <array>
 
+class NotStoredNotice;
+
 
 class Coefficients : public Form {
     Q_OBJECT
@@ -47,4 +49,5 @@ protected:
 
 private:
     bool centred_ = false;
+    NotStoredNotice *notStored_ = nullptr; // the factors in force are not in the file
 };

@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "shell/datafolder.h"
 #include "shell/log.h"
+#include "shell/notstored.h"
 #include "shell/settingsfile.h"
 #include "shell/windowplace.h"
 #include "state/module1.h"
@@ -103,6 +104,7 @@ ConfigurationRS232::ConfigurationRS232(QWidget *parent) : Form(parent)
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     placeTwips(Command1, 2400, 5160, 1815, 735);
     bold(Command1);
+    notStored_ = new NotStoredNotice(this, {porttable::localPath()}, 120, 4920, 2220, 1095);
 
     Timer1.setInterval(50);
     Timer2.setInterval(100);
@@ -124,8 +126,15 @@ void ConfigurationRS232::load()
     // The box mark takes room the caption had on the original dialog font.
     Check2->setMinimumWidth(Check2->sizeHint().width());
 
-    // A missing or short file leaves the boxes it does not cover at the values of the last load.
-    const auto items = porttable::readItems(porttable::localPath());
+    // A missing or short file leaves the boxes it does not cover at the values of the last
+    // load. While the last save failed, the table in force is not the file's: it is shown.
+    notStored_->refresh();
+    const bool unsaved = textfile::unsaved(porttable::localPath());
+    if (unsaved) {
+        M1.PortCOMLu = M1.PortCOMTexte;
+        M1.PortCOMActifLu = M1.PortCOMActif;
+    }
+    const auto items = unsaved ? std::nullopt : porttable::readItems(porttable::localPath());
     if (items) {
         for (int k = 0; k < 8; ++k) {
             const auto jj = std::size_t(k);
@@ -173,8 +182,13 @@ void ConfigurationRS232::Timer1_Timer()
 void ConfigurationRS232::Timer2_Timer()
 {
     // The check rests while its message is on screen, so one wrong entry gives one message.
-    if (warning_)
-        return;
+    if (!warning_)
+        refuseWrongNumbers();
+}
+
+bool ConfigurationRS232::refuseWrongNumbers()
+{
+    bool refused = false;
     for (QLineEdit *t : Text1) {
         // A character the file cannot hold makes no port number either.
         if (settingsfile::leadingNumber(t->text()) <= porttable::kHighestPort && textfile::fits1252(t->text()))
@@ -185,11 +199,17 @@ void ConfigurationRS232::Timer2_Timer()
                                     Dialogs::Buttons::Ok, QStringLiteral(" Warning! "));
         warning_ = false;
         t->setText(QStringLiteral("0"));
+        refused = true;
     }
+    return refused;
 }
 
 void ConfigurationRS232::Command1_Click()
 {
+    // OK may come before the check's next tick: what it stores passes the check first, and a
+    // refused number leaves the window open with its "0".
+    if (warning_ || refuseWrongNumbers())
+        return;
     for (int j = 0; j < kLECount; ++j)
         M1.IdentTrameLE[std::size_t(j)] = 0;
     std::array<porttable::Entry, 8> table;

@@ -12,6 +12,8 @@
 #include <array>
 #include <optional>
 
+class NotStoredNotice;
+
 // The port table ParamComx2.ini: for LE1..LE8 the port number as typed and the
 // activation ("1" open the port, "0" do not), each line one quoted item.
 namespace porttable {
@@ -62,7 +64,11 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The port number check: each box above 14, or holding what the file cannot hold, is
+    // told and set to "0". True when one was.
+    bool refuseWrongNumbers();
     bool warning_ = false; // the port-number message is on screen
+    NotStoredNotice *notStored_ = nullptr; // the table in force is not in the file
     bool centred_ = false;
 };
 

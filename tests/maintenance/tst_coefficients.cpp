@@ -2,12 +2,14 @@
 // closing, the factors taking effect on the main window with the next frame, and the
 // columns of LE1..LE6 closing up as the software settings activate them.
 #include "calibrationfeed.h"
+#include "diskfull.h"
 #include "maintenance/calibrationwiring.h"
 #include "maintenance/coefficients.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/log.h"
+#include "shell/notstored.h"
 #include "shell/loghooks.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
@@ -19,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -322,6 +325,41 @@ private slots:
         QCOMPARE(M1.CoefLE[2][3], QStringLiteral("2.5"));
         QCOMPARE(inst.env.dialogs.calls.size(), 1);
         QVERIFY(inst.env.dialogs.calls[0].text.contains(QStringLiteral("could not be saved")));
+    }
+
+    // After a save that failed on a read-only folder, opening the window again shows the
+    // factors in force, keeps them and says they are not stored, until a save succeeds.
+    void factorsNotStoredStayInForceAndAreShown()
+    {
+        Installation inst;
+        Coefficients *w = openWindow();
+        w->Text1[0]->setText(QStringLiteral("1.5"));
+        const QByteArray before = fileBytes();
+        {
+            ReadOnlyFolder readOnly(QFileInfo(calibration::localPath()).path());
+            QVERIFY(readOnly.holds());
+            QVERIFY(forms().unload<Coefficients>());
+            QCOMPARE(inst.env.dialogs.calls.size(), 1);
+            QCOMPARE(M1.CoefLE[0][0], QStringLiteral("1.5"));
+            w = openWindow();
+            w->show();
+        }
+        QCOMPARE(fileBytes(), before);
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("1.5"));
+        QCOMPARE(M1.CoefLE[0][0], QStringLiteral("1.5"));
+        auto *notice = w->findChild<NotStoredNotice *>();
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Not stored in Coefficients2.ini: in force until the program ends."));
+        QVERIFY(notice->heightForWidth(notice->width()) <= notice->height()); // read whole
+        QCOMPARE(inst.env.dialogs.calls.size(), 1);
+        // Written at the next closing, the file is read again and nothing more is said.
+        QVERIFY(forms().unload<Coefficients>());
+        QCOMPARE(fileBytes().split('\n')[0], QByteArray("1.5\r"));
+        QVERIFY(textfile::writeWhole(calibration::localPath(), QStringList(120, QStringLiteral("3"))));
+        w = openWindow();
+        w->show();
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("3"));
+        QVERIFY(!w->findChild<NotStoredNotice *>()->isVisible());
     }
 
     void closedBeforeItsLoadingStepTheFileStaysWhole()

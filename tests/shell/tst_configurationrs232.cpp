@@ -1,9 +1,11 @@
 // The port window: the saved table, the number check, the working copy kept while loaded,
 // the lock of the numbers in User Mode and the OK step.
+#include "diskfull.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
+#include "shell/notstored.h"
 #include "state/module1.h"
 #include "storedtexts.h"
 #include "testenv.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -149,6 +152,46 @@ private slots:
         b.entry = 8;
         b.messages = {QStringLiteral("Port numbers 1 to 14 (max) ")};
         storedtexts::check(env, b, 5);
+    }
+
+    // OK pressed before the check's tick: it checks what it would store. A refused number
+    // is told, shows "0" and leaves the window open and the file as it was.
+    void okChecksBeforeItStores_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Chinese") << QStringLiteral("\u4E2D\u6587");
+        QTest::newRow("5000 digits") << QString(5000, QLatin1Char('5'));
+        QTest::newRow("15") << QStringLiteral("15");
+        QTest::newRow("14 stored") << QStringLiteral("14");
+    }
+    void okChecksBeforeItStores()
+    {
+        QFETCH(QString, typed);
+        TestEnv env;
+        M1.ModeLogin = 1;
+        saveTable(kTable);
+        const QByteArray before = fileBytes();
+        auto *w = forms().get<ConfigurationRS232>();
+        w->Timer2_Timer();
+        w->Text1[2]->setText(typed);
+        w->Command1_Click();
+        const bool stored = typed == QLatin1String("14");
+        QCOMPARE(forms().isLoaded<ConfigurationRS232>(), !stored);
+        if (stored) {
+            QVERIFY(env.dialogs.calls.isEmpty());
+            QCOMPARE(porttable::readItems(porttable::localPath()).value_or(QStringList()).value(4), typed);
+            return;
+        }
+        QCOMPARE(env.dialogs.calls.size(), 1);
+        QCOMPARE(env.dialogs.calls[0].text, QStringLiteral("Port numbers 1 to 14 (max) "));
+        QCOMPARE(w->Text1[2]->text(), QStringLiteral("0"));
+        QCOMPARE(fileBytes(), before);
+        QCOMPARE(M1.PortCOMTexte[2], QString());
+        // Pressed again, OK stores what the window now shows.
+        w->Command1_Click();
+        QVERIFY(!forms().isLoaded<ConfigurationRS232>());
+        QCOMPARE(porttable::readItems(porttable::localPath()).value_or(QStringList()).value(4), QStringLiteral("0"));
+        QCOMPARE(env.dialogs.calls.size(), 1);
     }
 
     void warningShownOncePerWrongEntry()
@@ -305,6 +348,47 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QTRY_VERIFY(!forms().isLoaded<ConfigurationRS232>());
         QCOMPARE(fileBytes().count('\n'), 16);
+    }
+
+    // After an OK that could not save on a read-only folder, the window loaded again shows
+    // the table in force, not the file's, and says it is not stored, until a save succeeds.
+    void tableNotStoredStaysInForceAndIsShown()
+    {
+        TestEnv env;
+        M1.ModeLogin = 1;
+        saveTable(kTable);
+        const QByteArray before = fileBytes();
+        auto *w = forms().get<ConfigurationRS232>();
+        w->Text1[0]->setText(QStringLiteral("5"));
+        w->Check1[1]->setChecked(true);
+        {
+            ReadOnlyFolder readOnly(QFileInfo(porttable::localPath()).path());
+            QVERIFY(readOnly.holds());
+            w->Command1_Click();
+            QVERIFY(!forms().isLoaded<ConfigurationRS232>());
+            showConfigurationRS232();
+        }
+        QCOMPARE(fileBytes(), before);
+        QCOMPARE(env.dialogs.calls.size(), 1);
+        w = forms().get<ConfigurationRS232>();
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("5"));
+        QVERIFY(w->Check1[1]->isChecked());
+        QCOMPARE(M1.PortCOMTexte[0], QStringLiteral("5"));
+        auto *notice = w->findChild<NotStoredNotice *>();
+        QVERIFY(notice && notice->isVisible());
+        QVERIFY(notice->text().startsWith(QStringLiteral("Not stored in ParamComx2.ini")));
+        QVERIFY(notice->heightForWidth(notice->width()) <= notice->height()); // read whole
+        QVERIFY(!notice->geometry().intersects(w->Command1->geometry()));
+        // The close box keeps the table in force too; an OK that saves ends the notice.
+        w->close();
+        QTRY_VERIFY(!forms().isLoaded<ConfigurationRS232>());
+        w = forms().get<ConfigurationRS232>();
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("5"));
+        w->Command1_Click();
+        QCOMPARE(porttable::readItems(porttable::localPath()).value_or(QStringList()).value(0), QStringLiteral("5"));
+        showConfigurationRS232();
+        QVERIFY(!forms().get<ConfigurationRS232>()->findChild<NotStoredNotice *>()->isVisible());
+        QCOMPARE(env.dialogs.calls.size(), 1);
     }
 
     void unwritableTableIsTold()
