@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/drivec.h"
+#include "platform/textfile.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/boitedialogue.h"
 #include "shell/datafolder.h"
@@ -86,6 +87,22 @@ void saveDayStrips()
     for (int le = 0; le < kLECount; ++le)
         save(le, drivec::toLocal(datafolder::dayStripImage(today, le)));
 }
+
+// The main window's error list goes with the program: what the way to the end could not
+// save, told there before or not, is told in one message before the end.
+void endTellingFailures(const textfile::FailureList &failures)
+{
+    if (!failures.targets().isEmpty()) {
+        QStringList lines{QStringLiteral("Could not be saved before the program ends:")};
+        for (const QString &target : failures.targets()) {
+            const QString windows = drivec::toWindows(target);
+            lines << (windows.isEmpty() ? target : windows);
+        }
+        Dialogs::instance().message(lines.join(QLatin1Char('\n')), Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
+                                    QStringLiteral(" Warning!"));
+    }
+    endProgram();
+}
 } // namespace
 
 QuitHooks &quitHooks()
@@ -135,6 +152,7 @@ void quitProgram()
     if (answer != Dialogs::Answer::Yes)
         return;
     quitting = true;
+    const textfile::FailureList failures;
     saveDayStrips();
     const QStringList order = quitWindowOrder();
     for (int i = 0; i < order.size(); ++i) {
@@ -144,7 +162,7 @@ void quitProgram()
     }
     if (forms().isLoaded<Log>())
         forms().get<Log>()->hide();
-    endProgram();
+    endTellingFailures(failures);
 }
 
 void programEndedBySettings()
@@ -153,8 +171,9 @@ void programEndedBySettings()
         return;
     // Nothing of the day is lost: the strips, the schedule position and the calibration
     // factors are saved as Quit saves them.
+    const textfile::FailureList failures;
     saveDayStrips();
     closeWindow(QStringLiteral("Coefficients"));
     closeWindow(QStringLiteral("SelectionStart"));
-    endProgram();
+    endTellingFailures(failures);
 }

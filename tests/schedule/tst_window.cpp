@@ -2,6 +2,7 @@
 // closing step with AdressesFenetresStart.ini, and the scale with the clock marker.
 #include "schedulerig.h"
 #include "testmain.h"
+#include "diskfull.h"
 
 #include "platform/dialogs.h"
 #include "shell/log.h"
@@ -271,6 +272,34 @@ private slots:
         QVERIFY(!rig.w->Timer2.isActive());
         QVERIFY(!rig.w->Timer4.isActive());
         QVERIFY(rig.w->Timer17.isActive()); // not among the timers Quit stops
+    }
+
+    // On a read-only data folder Quit can save neither the strips nor the window's position:
+    // the error list goes with the program, so one message lists them all before the end,
+    // a strip told once already included.
+    void quitTellsWhatItCouldNotSaveBeforeTheEnd()
+    {
+        ScheduleRig rig;
+        rig.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        M1.DateDuJour = QStringLiteral("03/07/2026");
+        qsizetype callsAtTheEnd = -1;
+        setEndProgram([&] { callsAtTheEnd = rig.env.dialogs.calls.size(); });
+        QStringList expected{QStringLiteral("Could not be saved before the program ends:")};
+        for (int j = 0; j < 8; ++j)
+            expected << QStringLiteral("C:\\Lamps\\Images_Traces\\03.07.2026_0%1.bmp").arg(j + 2);
+        expected << QStringLiteral("C:\\Lamps\\AdressesFenetresStart.ini");
+        {
+            ReadOnlyFolder images(ScheduleRig::image(QString()));
+            ReadOnlyFolder folder(ScheduleRig::local(QString()));
+            QVERIFY(images.holds() && folder.holds());
+            QVERIFY(!rig.w->sauverBande(4, ScheduleRig::image(QStringLiteral("03.07.2026_06.bmp"))));
+            QCOMPARE(rig.env.dialogs.calls.size(), 0);
+            quitProgram();
+        }
+        setEndProgram({});
+        QCOMPARE(callsAtTheEnd, 2); // the question, then the list
+        QCOMPARE(rig.env.dialogs.calls[1].text, expected.join(QLatin1Char('\n')));
+        QCOMPARE(rig.env.dialogs.calls[1].icon, Dialogs::Icon::Warning);
     }
 
     void developerLabelsAndEffacer()
