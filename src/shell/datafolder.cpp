@@ -41,11 +41,13 @@ bool createSubFolder(const QString &name)
     return QDir().mkpath(local) && QFileInfo::exists(local);
 }
 
-bool createSubFolders()
+QStringList createSubFolders()
 {
-    const bool img = createSubFolder(QStringLiteral("Img"));
-    const bool traces = createSubFolder(QStringLiteral("Images_Traces"));
-    return img && traces;
+    QStringList missing;
+    for (const QString &name : {QStringLiteral("Img"), QStringLiteral("Images_Traces")})
+        if (!createSubFolder(name))
+            missing << subFolderPath(name);
+    return missing;
 }
 
 bool isPresent(const QString &windowsPath) { return QFileInfo(drivec::toLocal(windowsPath)).isFile(); }

@@ -28,8 +28,8 @@ QString subFolderPath(const QString &sub);
 // Creates CheminDossier & "\" & name unless an entry (folder or file) of exactly that
 // name is there. False when it is still missing afterwards.
 bool createSubFolder(const QString &name);
-// "Img", then "Images_Traces". False when either could not be created.
-bool createSubFolders();
+// "Img", then "Images_Traces". The ones that could not be created, as paths.
+QStringList createSubFolders();
 
 // A file counts as present when a listing of its exact path finds it (a folder does not).
 bool isPresent(const QString &windowsPath);

@@ -30,6 +30,8 @@ void run(const std::function<F> &hook, const A &...args)
         hook(args...);
 }
 
+QString unwrittenLine(const QString &windowsPath) { return QStringLiteral("Settings file cannot be written: ") + windowsPath; }
+
 // What the error list says about a settings file the start-up could not use whole: the
 // values that could be read are used, the others take their defaults, the file is left
 // as it is.
@@ -38,7 +40,15 @@ void report(QStringList &out, const startupfiles::FileStep &step, const QString 
     if (step.damaged)
         out << QStringLiteral("Damaged settings file, defaults used: ") + windowsPath;
     if (step.writeFailed)
-        out << QStringLiteral("Settings file cannot be written: ") + windowsPath;
+        out << unwrittenLine(windowsPath);
+}
+
+// From CocheSelect.ini on a value that cannot be read keeps what was there: only a default
+// file that cannot be written is told, as for the files before.
+void reportUnwritten(QListWidget *list, const startupfiles::FileStep &step, const QString &windowsPath)
+{
+    if (step.writeFailed)
+        list->addItem(unwrittenLine(windowsPath));
 }
 } // namespace
 
@@ -77,7 +87,7 @@ void Log::Timer1_Timer()
     M1.ModeLogin = 1;
     // Data folder and its sub-folders
     M1.CheminDossier = datafolder::findDataFolder();
-    datafolder::createSubFolders();
+    const QStringList foldersMissing = datafolder::createSubFolders();
     // Software settings. A settings window loaded earlier by a main-window timer takes the new file too.
     const sf::Param4LogStartFile f1 = sf::loadParam4LogStart();
     if (f1.present || forms().isLoaded<ParamLogicielVB>())
@@ -101,6 +111,8 @@ void Log::Timer1_Timer()
     for (int le = 0; le < kLECount; ++le)
         M1.NbRestartPlan[le] = 0;
     List4->clear();
+    for (const QString &folder : foldersMissing)
+        damaged << QStringLiteral("Folder cannot be created: ") + folder;
     // Power setpoints, schedule window position
     const sf::ConsignePW2File f2 = sf::loadConsignePW2();
     if (f2.present)
@@ -141,20 +153,26 @@ void Log::Timer1_Timer()
     const sf::CocheSelectFile f12 = sf::loadCocheSelect();
     if (f12.Check2)
         settings()->Check2->setChecked(*f12.Check2 != 0);
-    sf::loadCoefficients2();
-    if (sf::checkStartHalogen().present)
+    reportUnwritten(List4, f12, file("CocheSelect.ini"));
+    reportUnwritten(List4, sf::loadCoefficients2(), file("Coefficients2.ini"));
+    const sf::FileStep f14 = sf::checkStartHalogen();
+    if (f14.present)
         Timer15.start();
-    sf::ensureHisto();
+    reportUnwritten(List4, f14, file("StartHalogen.ini"));
+    reportUnwritten(List4, sf::ensureHisto(), file("Histo.txt"));
     const sf::ParamStFile f16 = sf::loadParamSt();
     if (f16.labels)
         run(hooks.setParamLabels, *f16.labels);
-    passwords::ensurePasswordFile();
+    reportUnwritten(List4, f16, file("ParamSt.ini"));
+    reportUnwritten(List4, passwords::ensurePasswordFile(), passwords::passwordFile());
     const sf::SHTConsigneFile f18 = sf::loadSHTConsigne(scratch);
     if (f18.VScroll1)
         run(hooks.setSHTConsigne, *f18.VScroll1);
+    reportUnwritten(List4, f18, file("SHTConsigne.ini"));
     const sf::SHTPCStatusHalFile f19 = sf::loadSHTPCStatusHal();
     if (f19.present)
         run(hooks.setSHTPCStatusHal, f19);
+    reportUnwritten(List4, f19, file("SHTPCStatusHal.ini"));
 
     // Activated rows; the settings window is loaded by now
     ActivDesacLgGraphique();

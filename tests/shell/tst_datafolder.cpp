@@ -92,10 +92,10 @@ private slots:
         TestEnv env;
         QDir().mkpath(local("C:\\Lamps"));
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
-        QVERIFY(datafolder::createSubFolders());
+        QVERIFY(datafolder::createSubFolders().isEmpty());
         QVERIFY(QFileInfo(local("C:\\Lamps\\Img")).isDir());
         QVERIFY(QFileInfo(local("C:\\Lamps\\Images_Traces")).isDir());
-        QVERIFY(datafolder::createSubFolders()); // already there: nothing to do
+        QVERIFY(datafolder::createSubFolders().isEmpty()); // already there: nothing to do
     }
 
     void fileOfTheSubFolderNameCountsAsThere()

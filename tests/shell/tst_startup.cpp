@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "state/module1.h"
 #include "screenshot.h"
+#include "diskfull.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -340,6 +341,59 @@ private slots:
         QVERIFY(log->Timer62.isActive());
         QCOMPARE(log->Label66->text(), QStringLiteral("Selected LE = 1"));
         QVERIFY(!settings()->Check2->isChecked());
+    }
+
+    // The default files after TypeFile.ini, the password file and the image folders that a
+    // read-only or full drive C: keeps from being written are told as the first eleven are.
+    void laterDefaultsThatCannotBeWrittenAreTold_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only") << true;
+        QTest::newRow("full") << false;
+    }
+    void laterDefaultsThatCannotBeWrittenAreTold()
+    {
+        QFETCH(bool, readOnly);
+        Installation inst;
+        inst.start();
+        const QString system32 = drivec::toLocal(QStringLiteral("C:\\WINDOWS\\system32"));
+        const QStringList later = kCreationOrder.mid(kCreationOrder.indexOf(QStringLiteral("CocheSelect.ini")));
+        for (const QString &name : later)
+            QVERIFY(name == QLatin1String("Name.inc") ? QFile::remove(system32 + QStringLiteral("/Name.inc"))
+                                                       : QFile::remove(inst.local(name)));
+        for (const char *folder : {"Img", "Images_Traces"})
+            QVERIFY(QDir(inst.local(QString::fromLatin1(folder))).removeRecursively());
+        QStringList expected;
+        if (readOnly)
+            expected << QStringLiteral("Folder cannot be created: C:\\Lamps\\Img")
+                     << QStringLiteral("Folder cannot be created: C:\\Lamps\\Images_Traces");
+        for (const QString &name : later) {
+            // A full disk still takes an empty file.
+            if (!readOnly && name == QLatin1String("Histo.txt"))
+                continue;
+            expected << QStringLiteral("Settings file cannot be written: ") +
+                            (name == QLatin1String("Name.inc") ? QStringLiteral("C:\\WINDOWS\\system32\\")
+                                                               : QStringLiteral("C:\\Lamps\\")) +
+                            name;
+        }
+        std::unique_ptr<ReadOnlyFolder> lamps, system;
+        std::unique_ptr<DiskFull> full;
+        if (readOnly) {
+            lamps = std::make_unique<ReadOnlyFolder>(inst.local(QString()));
+            system = std::make_unique<ReadOnlyFolder>(system32);
+            QVERIFY(lamps->holds());
+        } else {
+            full = std::make_unique<DiskFull>(0);
+        }
+        Log *log = inst.start();
+        full.reset();
+        system.reset();
+        lamps.reset();
+        QVERIFY(log->Timer62.isActive());
+        QStringList told;
+        for (int k = 0; k < log->List4->count(); ++k)
+            told << log->List4->item(k)->text();
+        QCOMPARE(told, expected);
     }
 
     void parameterTableFromParamSt_data()
