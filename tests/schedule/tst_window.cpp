@@ -274,11 +274,18 @@ private slots:
         QVERIFY(rig.w->Timer17.isActive()); // not among the timers Quit stops
     }
 
-    // On a read-only data folder Quit can save neither the strips nor the window's position:
-    // the error list goes with the program, so one message lists them all before the end,
-    // a strip told once already included.
+    // On a read-only data folder the end of the program can save neither the strips nor the
+    // window's position: the error list goes with the program, so one message lists them
+    // all before the end, a strip told once already included.
+    void quitTellsWhatItCouldNotSaveBeforeTheEnd_data()
+    {
+        QTest::addColumn<bool>("byQuit");
+        QTest::newRow("Quit") << true;
+        QTest::newRow("settings window's end of the program") << false;
+    }
     void quitTellsWhatItCouldNotSaveBeforeTheEnd()
     {
+        QFETCH(bool, byQuit);
         ScheduleRig rig;
         rig.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
         M1.DateDuJour = QStringLiteral("03/07/2026");
@@ -294,12 +301,17 @@ private slots:
             QVERIFY(images.holds() && folder.holds());
             QVERIFY(!rig.w->sauverBande(4, ScheduleRig::image(QStringLiteral("03.07.2026_06.bmp"))));
             QCOMPARE(rig.env.dialogs.calls.size(), 0);
-            quitProgram();
+            if (byQuit)
+                quitProgram();
+            else
+                programEndedBySettings();
         }
         setEndProgram({});
-        QCOMPARE(callsAtTheEnd, 2); // the question, then the list
-        QCOMPARE(rig.env.dialogs.calls[1].text, expected.join(QLatin1Char('\n')));
-        QCOMPARE(rig.env.dialogs.calls[1].icon, Dialogs::Icon::Warning);
+        // Quit asks its question first.
+        const qsizetype list = byQuit ? 1 : 0;
+        QCOMPARE(callsAtTheEnd, list + 1);
+        QCOMPARE(rig.env.dialogs.calls[list].text, expected.join(QLatin1Char('\n')));
+        QCOMPARE(rig.env.dialogs.calls[list].icon, Dialogs::Icon::Warning);
     }
 
     void developerLabelsAndEffacer()
