@@ -105,7 +105,7 @@ Coefficients::Coefficients(QWidget *parent) : Form(parent)
             (j == 6 ? Label7 : Label8) = h;
     }
 
-    notStored_ = new NotStoredNotice(this, {calibration::localPath()}, 240, 6240, 4695, 735);
+    notStored_ = new NotStoredNotice(this, {QStringLiteral("Coefficients2.ini")}, 240, 6240, 4695, 735);
 
     Timer1.setInterval(50);
     Timer2.setInterval(200);

@@ -104,7 +104,7 @@ ConfigurationRS232::ConfigurationRS232(QWidget *parent) : Form(parent)
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     placeTwips(Command1, 2400, 5160, 1815, 735);
     bold(Command1);
-    notStored_ = new NotStoredNotice(this, {porttable::localPath()}, 120, 4920, 2220, 1095);
+    notStored_ = new NotStoredNotice(this, {QStringLiteral("ParamComx2.ini")}, 120, 4920, 2220, 1095);
 
     Timer1.setInterval(50);
     Timer2.setInterval(100);

@@ -3,13 +3,13 @@
 #include "platform/colors.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
+#include "shell/datafolder.h"
 #include "shell/log.h"
 
 #include <QEvent>
-#include <QFileInfo>
 
-NotStoredNotice::NotStoredNotice(QWidget *window, QStringList localPaths, int x, int y, int width, int height)
-    : QLabel(window), localPaths_(std::move(localPaths))
+NotStoredNotice::NotStoredNotice(QWidget *window, QStringList fileNames, int x, int y, int width, int height)
+    : QLabel(window), fileNames_(std::move(fileNames))
 {
     placeTwips(this, x, y, width, height);
     setWordWrap(true);
@@ -24,9 +24,9 @@ NotStoredNotice::NotStoredNotice(QWidget *window, QStringList localPaths, int x,
 void NotStoredNotice::refresh()
 {
     QStringList names;
-    for (const QString &p : localPaths_)
-        if (textfile::unsaved(p))
-            names << QFileInfo(p).fileName();
+    for (const QString &name : fileNames_)
+        if (textfile::unsaved(datafolder::localFile(name)))
+            names << name;
     setText(QStringLiteral("Not stored in ") + names.join(QStringLiteral(" and ")) +
             QStringLiteral(": in force until the program ends."));
     setVisible(!names.isEmpty());

@@ -13,8 +13,8 @@
 class NotStoredNotice : public QLabel {
     Q_OBJECT
 public:
-    // Placed in twips. `localPaths` are the files; the text names each by its file name.
-    NotStoredNotice(QWidget *window, QStringList localPaths, int x, int y, int width, int height);
+    // Placed in twips. `fileNames` are the window's files in the data folder.
+    NotStoredNotice(QWidget *window, QStringList fileNames, int x, int y, int width, int height);
     // Shows or hides the line as the files stand now.
     void refresh();
 
@@ -22,5 +22,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QStringList localPaths_;
+    QStringList fileNames_;
 };

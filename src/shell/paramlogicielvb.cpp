@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "shell/datafolder.h"
 #include "shell/log.h"
+#include "shell/notstored.h"
 #include "shell/quit.h"
 #include "shell/startupfiles.h"
 #include "shell/windowplace.h"
@@ -145,6 +146,7 @@ ParamLogicielVB::ParamLogicielVB(QWidget *parent) : Form(parent)
     HidenProgram = new QPushButton(QStringLiteral("hidden program "), this);
     placeTwips(HidenProgram, 120, 7200, 2415, 375);
     connect(HidenProgram, &QPushButton::clicked, this, &ParamLogicielVB::HidenProgram_Click);
+    new NotStoredNotice(this, {kParamFile, kCocheFile}, 5400, 3060, 2415, 1080);
 
     // Handlers run on every change of state, whether a click or the file set it.
     for (int k = 0; k < 8; ++k) {

@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/log.h"
+#include "shell/notstored.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
 #include "shell/startupfiles.h"
@@ -408,6 +409,38 @@ private slots:
         QCOMPARE(fx.env.dialogs.calls.size(), 2);
         QCOMPARE(fx.env.dialogs.calls[1].text, QStringLiteral("The 'Password' must reactivate the program! "));
         QCOMPARE(fx.ended, 1);
+    }
+
+    // Kept in the window after a closing that could not save, the settings say that they
+    // are not stored whenever the window shows, until a closing saves them.
+    void valuesNotStoredAreSaidWhenShownAgain()
+    {
+        Fixture fx;
+        EcritureParamLogStart();
+        ParamLogicielVB *s = settings();
+        s->Text2->setText(QStringLiteral("Nordlicht"));
+        auto *notice = s->findChild<NotStoredNotice *>();
+        QVERIFY(notice);
+        const auto closeBox = [s] {
+            s->close();
+            QCoreApplication::processEvents();
+        };
+        s->show();
+        QVERIFY(!notice->isVisible());
+        {
+            ReadOnlyFolder readOnly(drivec::toLocal(QStringLiteral("C:\\Lamps")));
+            QVERIFY(readOnly.holds());
+            closeBox();
+        }
+        s->show();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Not stored in Param4LogStart.ini and CocheSelect.ini: in force "
+                                                "until the program ends."));
+        QVERIFY(notice->heightForWidth(notice->width()) <= notice->height()); // read whole
+        closeBox();
+        QVERIFY(!forms().isLoaded<ParamLogicielVB>());
+        settings()->show();
+        QVERIFY(!settings()->findChild<NotStoredNotice *>()->isVisible());
     }
 
     void closeBoxRunsTheClosingStep()
