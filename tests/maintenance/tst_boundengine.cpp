@@ -172,6 +172,26 @@ private slots:
         QCOMPARE(M1.Requete, u8(0));
     }
 
+    // The hardware tests window on LE3 shows LE3's motor and fan speeds, whatever LE the
+    // operator selects meanwhile.
+    void hardwareTestsShowTheirOwnLEsSpeeds()
+    {
+        Poste p;
+        p.relier(kLE3);
+        p.relier(kLE5);
+        p.log->Label26_MouseDown(kLE3, 2);
+        p.log->mnuTestMateriel->trigger();
+        TestsMateriel *w = forms().get<TestsMateriel>();
+        p.log->Label26_MouseDown(kLE5, 2);
+        QCOMPARE(w->StartTestLE->text(), QStringLiteral("Start LE3"));
+        p.etat(kLE3, {{27, 84}, {28, 1}, {29, 40}});
+        p.etat(kLE5, {{27, 10}, {28, 20}, {29, 30}});
+        p.log->Timer12_Timer();
+        QCOMPARE(w->Label4->text(), QStringLiteral("M  =  2520 tr/min"));
+        QCOMPARE(w->Label5->text(), QString());
+        QCOMPARE(w->Label6->text(), QStringLiteral("V2 =  1200 tr/min"));
+    }
+
     // The hardware tests act on the LE chosen in the window, named by its marked option and
     // its Start and Stop captions.
     void hardwareTestsCommandTheirOwnLE_data() { movers(); }
