@@ -301,6 +301,7 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     lectureConfirmee_[j] = false;
     M1.ParamRecus = 0;
     // The request names its LE; the selection stays the operator's.
+    dernierDemarre_ = k;
     postParameterRead(k, RequestFrom::Start);
     const bool recus = attendre([this, j] { return M1.ParamRecus == 1 && lectureConfirmee_[j]; }, attenteParamMs);
     if (!self) {

@@ -5,6 +5,7 @@
 #include "datafoldersetup.h"
 #include "operatorpost.h"
 
+#include "maintenance/espionstart.h"
 #include "maintenance/korvaparameters.h"
 #include "maintenance/testsmateriel.h"
 #include "maintenance/usures.h"
@@ -170,6 +171,29 @@ private slots:
         p.etat(kLE3);
         tableTWritten(p, kLE3);
         QCOMPARE(M1.Requete, u8(0));
+    }
+
+    // The start-up debugger traces the LE last started, named in its caption, while the
+    // operator's selection stays on another LE.
+    void debuggerFollowsTheLELastStarted()
+    {
+        Poste p;
+        p.relier(kLE3);
+        p.relier(kLE5);
+        p.log->Label26_MouseDown(kLE3, 2);
+        p.log->mnuEspion->trigger();
+        EspionStart *w = forms().get<EspionStart>();
+        p.deplacer(QStringLiteral("start routine"), kLE5);
+        QCOMPARE(M1.NumLESel, i16(kLE3 + 1));
+        for (int step = 1; step <= 3; ++step) {
+            p.etat(kLE5, {{1, 1}, {5, step}});
+            w->Timer1_Timer();
+        }
+        QCOMPARE(w->windowTitle(), QStringLiteral("  Debugger startup (Start LE)-5)"));
+        const QStringList lignes = w->lignes();
+        QVERIFY(lignes.size() >= 3);
+        for (const QString &l : lignes)
+            QVERIFY2(l.startsWith(QStringLiteral(" LE-5 ")), qPrintable(l));
     }
 
     // The hardware tests window on LE3 shows LE3's motor and fan speeds, whatever LE the
