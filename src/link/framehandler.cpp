@@ -308,6 +308,8 @@ bool parameterRequestPending(int leNumber)
 
 bool parameterFrameAnswers(RequestFrom from) { return (answering & bit(from)) != 0; }
 
+bool parameterFrameAnswered() { return answering != 0; }
+
 void resetLinkState()
 {
     queues = {};

@@ -73,6 +73,8 @@ int parameterRequestTarget();
 bool parameterRequestPending(int leNumber);
 // During the parametersRead hook: the parameter frame answers a read that `from` asked.
 bool parameterFrameAnswers(RequestFrom from);
+// ... answers a read this link carried, whoever asked it.
+bool parameterFrameAnswered();
 
 // Forget the link's own bookkeeping (pending-request binding, wear readings).
 void resetLinkState();

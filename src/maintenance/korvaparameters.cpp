@@ -154,6 +154,30 @@ void KorvaParameters::fillTable(const QString &text)
 {
     for (int i = 32; i < 64; ++i)
         Label59[std::size_t(i)]->setText(text);
+    tableLE_ = 0;
+}
+
+void KorvaParameters::setTable(const std::array<QString, 32> &texts)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        Label59[32 + i]->setText(texts[i]);
+    tableLE_ = 0;
+}
+
+void KorvaParameters::takeBlock(int le, const std::array<QString, 32> &texts)
+{
+    if (le == 0 || le != le_)
+        return;
+    setTable(texts);
+    tableLE_ = le;
+}
+
+void KorvaParameters::typeRow(int i, const QString &text)
+{
+    if (i < 0 || i >= 32)
+        return;
+    Label59[std::size_t(32 + i)]->setText(text);
+    tableLE_ = le_;
 }
 
 void KorvaParameters::restoreNameColours()
@@ -210,6 +234,13 @@ void KorvaParameters::WriteConfig_Click()
     const int le = openTarget();
     if (le == 0)
         return;
+    if (tableLE_ != le) {
+        Dialogs::instance().warn(QStringLiteral("The table does not hold the settings of LE%1: read them, load them "
+                                                "or type them first. Nothing was sent to LE%1.")
+                                     .arg(le),
+                                 QStringLiteral(" Warning!"));
+        return;
+    }
     const codec::WriteTable w = codec::writeValues(parameterTexts(1, 31));
     if (!w.values) {
         Dialogs::instance().warn(QStringLiteral("Parameter %1 (address %2) holds \"%3\", which is not a value from 0 to 255. "
@@ -224,7 +255,11 @@ void KorvaParameters::WriteConfig_Click()
     postParameterWrite(le, *w.values);
 }
 
-void KorvaParameters::ParamDefault_Click() { TableParamDefaut(); }
+void KorvaParameters::ParamDefault_Click()
+{
+    TableParamDefaut();
+    tableLE_ = le_;
+}
 
 void KorvaParameters::ReadParamHdd_Click()
 {
@@ -239,8 +274,8 @@ void KorvaParameters::ReadParamHdd_Click()
                                  QStringLiteral(" Warning!"));
         return;
     }
-    for (std::size_t i = 0; i < 32; ++i)
-        Label59[32 + i]->setText((*f.labels)[i]);
+    setTable(*f.labels);
+    tableLE_ = le_;
 }
 
 void KorvaParameters::WriteConfHdd_Click()

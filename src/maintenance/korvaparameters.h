@@ -51,8 +51,19 @@ public:
 
     // The table as texts, parameters first..last.
     QStringList parameterTexts(int first, int last) const;
-    // Every row of the table := text.
+    // Every row of the table := text; the table then holds no LE's block.
     void fillTable(const QString &text);
+
+    // The LE whose settings the table holds, 0 for none: the LE whose block a read brought
+    // in while the label named it, or the LE named when the operator loaded the disk copy or
+    // the defaults or typed a row. "Write Settings" sends the table only to that LE.
+    int tableLE() const { return tableLE_; }
+    // The 32 values as the start-up loads them (no LE's block).
+    void setTable(const std::array<QString, 32> &texts);
+    // The block of `le` that a read brought: the table takes it while the label names `le`.
+    void takeBlock(int le, const std::array<QString, 32> &texts);
+    // The operator's entry into row i: the table becomes the settings of the LE named.
+    void typeRow(int i, const QString &text);
     // The name cells in their row colours (even rows pale yellow, odd rows grey).
     void restoreNameColours();
 
@@ -77,6 +88,7 @@ private:
     int openTarget() const;
     void enableActions();
     int le_ = 0;
+    int tableLE_ = 0;
     bool centred_ = false;
 };
 

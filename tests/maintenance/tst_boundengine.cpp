@@ -47,10 +47,11 @@ struct Poste : OperatorPost {
         QCOMPARE(runControl()->LectParamStampLE(j + 1), IssueDemarrage::Demarre);
     }
 
+    // The operator types every row.
     void remplir(const QStringList &table) const
     {
         for (int i = 0; i < 32; ++i)
-            editeur()->Label59[std::size_t(32 + i)]->setText(table[i]);
+            editeur()->typeRow(i, table[i]);
     }
 };
 
