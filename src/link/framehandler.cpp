@@ -103,6 +103,25 @@ bool switchOn(LinkAlarm kind)
     return hook && hook(kind);
 }
 
+// A request taken back unsent, told in the error list with its LE.
+void tellNotSent(int j, u8 requete, const QString &why)
+{
+    Log *log = forms().get<Log>();
+    setForeColor(log->List4, vbColor(vb::Red));
+    log->List4->addItem(leName(j) + (requete == 1 ? QStringLiteral("  Parameter write not sent: ")
+                                                  : QStringLiteral("  Parameter read not sent: ")) +
+                        why);
+}
+
+bool stillShown(int j, const ParameterValues &values)
+{
+    const auto &shown = linkHooks().shownParameters;
+    if (!shown)
+        return true;
+    const auto now = shown(j);
+    return now && *now == values;
+}
+
 void readPowerSetpoints(int j, Log &log)
 {
     const auto lines = textfile::readLines(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")));
@@ -419,6 +438,12 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     syncDirect();
     const int leNumber = j + 1;
     auto &queue = queues[jj];
+    // A write goes only with the values the table shows for this LE now.
+    while (!queue.empty() && queue.front().requete == 1 && queue.front().values && !stillShown(j, *queue.front().values)) {
+        queue.pop_front();
+        tellNotSent(j, 1, QStringLiteral("the table no longer shows its values"));
+        mirror();
+    }
     const Request *req = queue.empty() ? nullptr : &queue.front();
     const bool requestHere = req != nullptr;
     const bool writeHere = requestHere && req->requete == 1 && req->values;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class Log;
 
@@ -22,6 +23,9 @@ struct LinkInstance {
 extern const std::array<LinkInstance, 8> kLinkInstances;
 
 enum class LinkAlarm { SHT, LFC };
+
+// Parameters 1..31 as a write sends them.
+using ParameterValues = std::array<u8, 31>;
 
 // Where the handler meets the parts of the program that come with other windows.
 // Every hook may stay empty: the handler then goes on without it.
@@ -38,6 +42,9 @@ struct LinkHooks {
     std::function<void(int j)> phaseDecoded;     // right after the phase of a status frame is stored
     std::function<void(int j)> wearCountersRead; // a wear-counter frame filled wearReading(j)
     std::function<void(int j)> traceStep;        // after each reply: the LE's live trace
+    // The values the parameter table shows as LE index j's block now, none when it shows
+    // no block of that LE: a write goes only while they are its own.
+    std::function<std::optional<ParameterValues>(int j)> shownParameters;
 };
 LinkHooks &linkHooks();
 
@@ -55,13 +62,11 @@ struct WearReading {
 };
 const WearReading &wearReading(int j);
 
-// Parameters 1..31 as a write sends them.
-using ParameterValues = std::array<u8, 31>;
-
 // Parameter requests: one queue per LE. A request stays bound to the LE it was made for,
 // whatever the selection does before that LE's next frame; requests for different LEs never
 // replace one another, and a later request for the same LE waits its turn (a read asked
-// while a read waits last goes with it). A write sends the values it was given, whatever the table holds by then.
+// while a read waits last goes with it). A write goes only while the table
+// shows the values it was given (LinkHooks::shownParameters); else it is taken back and told.
 enum class RequestFrom : unsigned { Other = 1, Editor = 2, ReadBack = 4, Start = 8 };
 void postParameterRead(int leNumber, RequestFrom from = RequestFrom::Other);
 void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom from = RequestFrom::Editor);

@@ -180,6 +180,13 @@ void KorvaParameters::typeRow(int i, const QString &text)
     tableLE_ = le_;
 }
 
+std::optional<ParameterValues> KorvaParameters::shownValues(int le) const
+{
+    if (le == 0 || le != tableLE_)
+        return std::nullopt;
+    return codec::writeValues(parameterTexts(1, 31)).values;
+}
+
 void KorvaParameters::restoreNameColours()
 {
     for (int i = 0; i < 32; ++i)

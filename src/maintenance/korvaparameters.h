@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 class KorvaParameters : public Form {
     Q_OBJECT
@@ -64,6 +66,9 @@ public:
     void takeBlock(int le, const std::array<QString, 32> &texts);
     // The operator's entry into row i: the table becomes the settings of the LE named.
     void typeRow(int i, const QString &text);
+    // The values the table shows as the block of `le`, none when it holds no block of `le`
+    // or a row is no byte.
+    std::optional<std::array<std::uint8_t, 31>> shownValues(int le) const;
     // The name cells in their row colours (even rows pale yellow, odd rows grey).
     void restoreNameColours();
 

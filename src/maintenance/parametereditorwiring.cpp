@@ -31,6 +31,12 @@ void wireParameterEditor()
             texts[p] = QString::number(values[p]);
         forms().get<KorvaParameters>()->takeBlock(j + 1, texts);
     };
+    // A write goes only while the table shows its values as that LE's block.
+    linkHooks().shownParameters = [](int j) -> std::optional<ParameterValues> {
+        if (!forms().isLoaded<KorvaParameters>())
+            return std::nullopt;
+        return forms().get<KorvaParameters>()->shownValues(j + 1);
+    };
 
     // The start routines' read-settings list and the transfer note of every exchange.
     RunHooks &run = runHooks();

@@ -135,26 +135,35 @@ private slots:
         QCOMPARE(M1.Requete, u8(0));
     }
 
-    // "Write Settings" sends the table as it stood at the click: whatever rewrites the table
-    // before the LE's next frame changes nothing sent.
-    void writeSendsTheTableShownAtTheClick_data()
+    // "Write Settings" for a silent LE3 goes when LE3 next answers, and only while the table
+    // still shows what was asked to be written: whatever rewrote it meanwhile, the write is
+    // taken back and told rather than sending values the screen no longer shows.
+    void writeGoesOnlyWhileItsTableShows_data()
     {
         QTest::addColumn<QString>("rewrite");
-        QTest::newRow("press on LE5's name") << "row press";
-        QTest::newRow("Reset Display") << "reset";
-        QTest::newRow("Default Settings") << "defaults";
-        QTest::newRow("a parameter frame of LE5") << "read";
-        QTest::newRow("the disk copy read") << "disk";
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("a parameter frame of LE5") << "read" << true;
+        QTest::newRow("press on LE5's name") << "row press" << false;
+        QTest::newRow("Reset Display") << "reset" << false;
+        QTest::newRow("Default Settings") << "defaults" << false;
+        QTest::newRow("the disk copy read") << "disk" << false;
+        QTest::newRow("a row typed") << "typed" << false;
+        QTest::newRow("LE3's block, its read asked before") << "own read" << false;
     }
-    void writeSendsTheTableShownAtTheClick()
+    void writeGoesOnlyWhileItsTableShows()
     {
         QFETCH(QString, rewrite);
+        QFETCH(bool, sent);
         Poste p;
         p.relier(kLE3);
         p.relier(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
+        if (rewrite == QLatin1String("own read"))
+            p.editeur()->ReadConfig->click();
         p.remplir(tableT());
         p.editeur()->WriteConfig->click();
+        const int before = p.log->List4->count();
         if (rewrite == QLatin1String("row press"))
             p.log->Label26_MouseDown(kLE5, 2);
         else if (rewrite == QLatin1String("reset"))
@@ -163,14 +172,28 @@ private slots:
             p.editeur()->ParamDefault->click();
         else if (rewrite == QLatin1String("disk"))
             p.editeur()->ReadParamHdd->click(); // no ParamSt.ini here: zeros, and a warning
-        else
+        else if (rewrite == QLatin1String("typed"))
+            p.editeur()->typeRow(20, QStringLiteral("21"));
+        else if (rewrite == QLatin1String("read"))
             p.bloc(kLE5, 100);
-        // The editor did not ask LE5 for its block: its frame leaves the table as typed.
-        QCOMPARE(p.editeur()->parameterTexts(0, 31) == tableT(), rewrite == QLatin1String("read"));
+        else if (rewrite == QLatin1String("own read")) {
+            p.etat(kLE3);
+            QCOMPARE(p.reponse(kLE3).value(0), 2);
+            p.bloc(kLE3, 100);
+            QCOMPARE(p.editeur()->Label59[32 + 18]->text(), QStringLiteral("118"));
+        }
         p.etat(kLE5);
         QVERIFY(p.reponse(kLE5).value(0) != 1);
         p.etat(kLE3);
-        tableTWritten(p, kLE3);
+        if (sent) {
+            tableTWritten(p, kLE3);
+        } else {
+            QVERIFY(p.reponse(kLE3).value(0) != 1);
+            QCOMPARE(p.log->List4->count(), before + 1);
+            QCOMPARE(p.log->List4->item(before)->text(),
+                     QStringLiteral("LE3  Parameter write not sent: the table no longer shows its values"));
+            QVERIFY(int(M1.ParamStamp[kLE3][18]) != 78);
+        }
         QCOMPARE(M1.Requete, u8(0));
     }
 

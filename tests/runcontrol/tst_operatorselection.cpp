@@ -256,10 +256,11 @@ private slots:
     {
         OperatorPost p;
         p.relier(kLE3);
-        ParameterValues v{};
-        v.fill(9);
+        p.log->Label26_MouseDown(kLE3, 2);
+        for (int i = 0; i < 32; ++i)
+            p.editeur()->typeRow(i, QStringLiteral("9"));
         postParameterRead(kLE3 + 1, RequestFrom::Start);
-        postParameterWrite(kLE3 + 1, v);
+        p.editeur()->WriteConfig->click();
         postParameterRead(kLE3 + 1, RequestFrom::Editor);
         QList<int> zero;
         for (int n = 0; n < 4; ++n) {
