@@ -12,8 +12,10 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
+#include <utility>
 
 const std::array<LinkInstance, 8> kLinkInstances = {{
     {true}, {false}, {false}, {false}, {false}, {false}, {false}, {false},
@@ -270,6 +272,14 @@ LinkHooks &linkHooks()
 
 const WearReading &wearReading(int j) { return wear[std::size_t(j)]; }
 
+namespace {
+// The waiting request of that kind (2 read, 1 write) in an LE's queue, or end().
+std::deque<Request>::iterator waiting(std::deque<Request> &q, u8 requete)
+{
+    return std::find_if(q.begin(), q.end(), [requete](const Request &r) { return r.requete == requete; });
+}
+} // namespace
+
 void postParameterRead(int leNumber, RequestFrom from)
 {
     if (leNumber < 1 || leNumber > 8)
@@ -323,6 +333,29 @@ bool parameterRequestPending(int leNumber)
 {
     syncDirect();
     return leNumber >= 1 && leNumber <= 8 && !queues[std::size_t(leNumber - 1)].empty();
+}
+
+bool parameterWritePending(int leNumber)
+{
+    syncDirect();
+    if (leNumber < 1 || leNumber > 8)
+        return false;
+    auto &q = queues[std::size_t(leNumber - 1)];
+    return waiting(q, 1) != q.end();
+}
+
+void dropParameterRequests(int j)
+{
+    if (j < 0 || j >= 8)
+        return;
+    syncDirect();
+    const auto jj = std::size_t(j);
+    // A read already carried is answered by no one now: its askers stop waiting for it.
+    readSent[jj] = 0;
+    const std::deque<Request> dropped = std::exchange(queues[jj], {});
+    mirror();
+    for (const Request &r : dropped)
+        tellNotSent(j, r.requete, QStringLiteral("no answer from ") + leName(j));
 }
 
 bool parameterFrameAnswers(RequestFrom from) { return (answering & bit(from)) != 0; }

@@ -76,6 +76,10 @@ bool withdrawParameterRequest(int leNumber, RequestFrom from);
 // LE number of the oldest pending request, 0 when none is pending; whether one waits for an LE.
 int parameterRequestTarget();
 bool parameterRequestPending(int leNumber);
+bool parameterWritePending(int leNumber);
+// The line of LE index j was cut (port closed, reopened or renumbered): every request still
+// waiting for it is taken back and told in the error list.
+void dropParameterRequests(int j);
 // During the parametersRead hook: the parameter frame answers a read that `from` asked.
 bool parameterFrameAnswers(RequestFrom from);
 // ... answers a read this link carried, whoever asked it.

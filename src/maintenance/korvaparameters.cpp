@@ -101,6 +101,8 @@ KorvaParameters::KorvaParameters(QWidget *parent) : Form(parent)
     QFont f = Label64->font();
     f.setPointSizeF(13.5);
     Label64->setFont(f);
+    waitNote = new QLabel(this);
+    placeTwips(waitNote, 480, 870, 3255, 255);
 
     for (const Bouton &b : kBoutons) {
         auto *button = new QPushButton(QString::fromLatin1(b.caption), this);
@@ -187,6 +189,15 @@ std::optional<ParameterValues> KorvaParameters::shownValues(int le) const
     return codec::writeValues(parameterTexts(1, 31)).values;
 }
 
+void KorvaParameters::showWaitingWrites()
+{
+    QStringList les;
+    for (int le = 1; le <= kLECount; ++le)
+        if (parameterWritePending(le))
+            les << QStringLiteral("LE") + QString::number(le);
+    waitNote->setText(les.isEmpty() ? QString() : QStringLiteral("Write waits for ") + les.join(QStringLiteral(", ")));
+}
+
 void KorvaParameters::restoreNameColours()
 {
     for (int i = 0; i < 32; ++i)
@@ -210,7 +221,11 @@ void KorvaParameters::enableActions()
         b->setEnabled(le_ != 0);
 }
 
-void KorvaParameters::Timer1_Timer() { enableActions(); }
+void KorvaParameters::Timer1_Timer()
+{
+    enableActions();
+    showWaitingWrites();
+}
 
 void KorvaParameters::ParamZero_Click() { fillTable(QStringLiteral("0")); }
 
@@ -260,6 +275,7 @@ void KorvaParameters::WriteConfig_Click()
         return;
     }
     postParameterWrite(le, *w.values);
+    showWaitingWrites();
 }
 
 void KorvaParameters::ParamDefault_Click()

@@ -27,6 +27,7 @@ public:
     std::array<QLabel *, 64> Label59{}; // items 32..63 only: the parameter table
     std::array<QLabel *, 32> Label61{}; // names; a press opens the value-entry box
     QLabel *Label64 = nullptr;          // the LE the buttons act on: selectLE writes it
+    QLabel *waitNote = nullptr;         // under it: the LEs a write waits for
 
     QPushButton *ParamZero = nullptr;    // "Reset Display"
     QPushButton *ReadConfig = nullptr;   // "Read Settings": the selected LE's block
@@ -69,6 +70,8 @@ public:
     // The values the table shows as the block of `le`, none when it holds no block of `le`
     // or a row is no byte.
     std::optional<std::array<std::uint8_t, 31>> shownValues(int le) const;
+    // The note under the label: the LEs a write waits for.
+    void showWaitingWrites();
     // The name cells in their row colours (even rows pale yellow, odd rows grey).
     void restoreNameColours();
 
