@@ -493,25 +493,25 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     c.argCdeSpeciale = M1.ArgCdeSpeciale[jj];
     c.consigneVitesseM = M1.ConsigneVitesseM[jj];
     c.cdeSpeciale = M1.CdeSpeciale[jj];
-    codec::Fields bytes = codec::patchReply(f, c);
-
-    if (writeHere) {
-        bytes = codec::writeReply(*req->values);
-        for (std::size_t p = 1; p < 32; ++p)
-            M1.ParamStamp[jj][p] = bytes[p];
-        M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
-        call(linkHooks().armTransferNote);
-    }
+    const codec::Fields bytes = writeHere ? codec::writeReply(*req->values) : codec::patchReply(f, c);
 
     const codec::Reply line = codec::lineBytes(bytes);
-    port.write(QByteArray(reinterpret_cast<const char *>(line.data()), codec::kReplyBytes));
+    const bool sent = port.write(QByteArray(reinterpret_cast<const char *>(line.data()), codec::kReplyBytes));
     for (std::size_t i = 0; i < 32; ++i) {
         M1.TrameRS[i][jj] = bytes[i];
-        M1.TrameEmise[i][jj] = bytes[i];
+        if (sent)
+            M1.TrameEmise[i][jj] = bytes[i];
     }
-    if (requestHere) {
-        if (req->requete == 2)
+    // A reply the port refused carried nothing: its request waits for the next frame.
+    if (sent && requestHere) {
+        if (writeHere) {
+            for (std::size_t p = 1; p < 32; ++p)
+                M1.ParamStamp[jj][p] = bytes[p];
+            M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
+            call(linkHooks().armTransferNote);
+        } else if (req->requete == 2) {
             readSent[jj] |= req->from;
+        }
         queue.pop_front();
         mirror();
     }

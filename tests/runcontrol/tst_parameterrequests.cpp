@@ -1,0 +1,67 @@
+// The parameter requests of one LE as its frame handler carries them. Checked on the real
+// frame handler's replies over eight in-memory lines.
+#include "operatorpost.h"
+
+#include "testmain.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int kLE3 = 2;
+
+// LE3 named in the editor, its table typed by the operator: row i = 60 + i.
+void tableTapee(OperatorPost &p)
+{
+    p.log->Label26_MouseDown(kLE3, 2);
+    for (int i = 0; i < 32; ++i)
+        p.editeur()->typeRow(i, QString::number(60 + i));
+}
+
+} // namespace
+
+class ParameterRequestsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A reply the port refuses carried nothing: no note, no stamp, and the request goes with
+    // the next reply that does go out.
+    void refusedReplyKeepsItsRequest_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("write") << true;
+        QTest::newRow("read") << false;
+    }
+    void refusedReplyKeepsItsRequest()
+    {
+        QFETCH(bool, write);
+        OperatorPost p;
+        p.relier(kLE3);
+        tableTapee(p);
+        (write ? p.editeur()->WriteConfig : p.editeur()->ReadConfig)->click();
+        int refusals = 1;
+        p.port[kLE3].output = [&p, &refusals](const QByteArray &b) {
+            if (refusals > 0) {
+                --refusals;
+                return false;
+            }
+            p.ecrits[kLE3] << b;
+            return true;
+        };
+        const int replies = int(p.ecrits[kLE3].size());
+        p.etat(kLE3);
+        QCOMPARE(int(p.ecrits[kLE3].size()), replies);
+        QVERIFY(M1.MessageTransfert.isEmpty());
+        QCOMPARE(int(M1.ParamStamp[kLE3][18]), 0);
+        QVERIFY(parameterRequestPending(kLE3 + 1));
+        p.etat(kLE3);
+        QCOMPARE(p.reponse(kLE3).value(0), write ? 1 : 2);
+        if (write) {
+            QCOMPARE(int(M1.ParamStamp[kLE3][18]), 78);
+            QCOMPARE(M1.MessageTransfert, QStringLiteral("Backup completed successfully ! "));
+        }
+        QVERIFY(!parameterRequestPending(kLE3 + 1));
+    }
+
+};
+ORBELA_TEST(ParameterRequestsTest)
+#include "tst_parameterrequests.moc"
