@@ -286,13 +286,16 @@ void postParameterRead(int leNumber, RequestFrom from)
         return;
     syncDirect();
     auto &q = queues[std::size_t(leNumber - 1)];
-    // A read waiting last for this LE serves this asker too; never one before a write, which
-    // would bring the block as it was before that write.
-    if (!q.empty() && q.back().requete == 2) {
-        q.back().from |= bit(from);
-        return;
+    // One read waits per LE and serves every asker. It goes after a waiting write, never
+    // before it, which would bring the block as it was before that write.
+    if (const auto r = waiting(q, 2); r != q.end()) {
+        Request read = *r;
+        read.from |= bit(from);
+        q.erase(r);
+        q.push_back(read);
+    } else {
+        q.push_back({2, std::nullopt, bit(from), nextSeq++});
     }
-    q.push_back({2, std::nullopt, bit(from), nextSeq++});
     mirror();
 }
 
@@ -301,7 +304,14 @@ void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom
     if (leNumber < 1 || leNumber > 8)
         return;
     syncDirect();
-    queues[std::size_t(leNumber - 1)].push_back({1, values, bit(from), nextSeq++});
+    auto &q = queues[std::size_t(leNumber - 1)];
+    // One write waits per LE: a later one takes its place with its own values.
+    if (const auto w = waiting(q, 1); w != q.end()) {
+        w->values = values;
+        w->from |= bit(from);
+    } else {
+        q.push_back({1, values, bit(from), nextSeq++});
+    }
     mirror();
 }
 
@@ -479,12 +489,14 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     }
     const Request *req = queue.empty() ? nullptr : &queue.front();
     const bool requestHere = req != nullptr;
-    const bool writeHere = requestHere && req->requete == 1 && req->values;
+    // A write reply carries no run command: a stop not yet carried goes first.
+    const bool stopToCarry = M1.CdeMarcheLE[jj] == 2 && M1.TrameEmise[2][jj] != 2;
+    const bool writeHere = requestHere && req->requete == 1 && req->values && !stopToCarry;
     codec::Commands c;
     c.requestForThisLE = requestHere;
     c.selected = leNumber == M1.NumLESel || answer;
     // A write set without values sends no table: byte 0 then says nothing rather than 1.
-    c.requete = !req ? 0 : req->requete == 1 && !req->values ? 0 : req->requete;
+    c.requete = !req || req->requete == 1 ? (writeHere ? 1 : 0) : req->requete;
     c.phase = M1.PhaseLE[jj];
     c.cdeMarche = M1.CdeMarcheLE[jj];
     c.consignePWEnvoi = M1.ConsignePWEnvoi[jj];
@@ -503,13 +515,14 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
             M1.TrameEmise[i][jj] = bytes[i];
     }
     // A reply the port refused carried nothing: its request waits for the next frame.
-    if (sent && requestHere) {
+    const bool carried = sent && requestHere && (writeHere || !(req->requete == 1 && req->values));
+    if (carried) {
         if (writeHere) {
             for (std::size_t p = 1; p < 32; ++p)
                 M1.ParamStamp[jj][p] = bytes[p];
             M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
             call(linkHooks().armTransferNote);
-        } else if (req->requete == 2) {
+        } else {
             readSent[jj] |= req->from;
         }
         queue.pop_front();

@@ -64,9 +64,10 @@ const WearReading &wearReading(int j);
 
 // Parameter requests: one queue per LE. A request stays bound to the LE it was made for,
 // whatever the selection does before that LE's next frame; requests for different LEs never
-// replace one another, and a later request for the same LE waits its turn (a read asked
-// while a read waits last goes with it). A write goes only while the table
-// shows the values it was given (LinkHooks::shownParameters); else it is taken back and told.
+// replace one another. At most one read and one write wait per LE: a later write replaces
+// the waiting one's values, a later read joins the waiting one, which goes after a waiting
+// write. A write goes only while the table shows its values (LinkHooks::shownParameters)
+// and never in place of a stop not yet carried; a request is done once its reply went out.
 enum class RequestFrom : unsigned { Other = 1, Editor = 2, ReadBack = 4, Start = 8 };
 void postParameterRead(int leNumber, RequestFrom from = RequestFrom::Other);
 void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom from = RequestFrom::Editor);

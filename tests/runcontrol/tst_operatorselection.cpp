@@ -250,8 +250,8 @@ private slots:
         QVERIFY(p.env->dialogs.calls.isEmpty());
     }
 
-    // Requests for one LE go in the order they were made: a read asked after a write goes
-    // after it, even when another read waits before that write.
+    // A read never goes before a write asked earlier for the same LE: one read waiting
+    // before a write goes after it, for every asker, when another read is asked.
     void readAfterWriteComesAfterIt()
     {
         OperatorPost p;
@@ -261,13 +261,13 @@ private slots:
             p.editeur()->typeRow(i, QStringLiteral("9"));
         postParameterRead(kLE3 + 1, RequestFrom::Start);
         p.editeur()->WriteConfig->click();
-        postParameterRead(kLE3 + 1, RequestFrom::Editor);
+        postParameterRead(kLE3 + 1, RequestFrom::ReadBack);
         QList<int> zero;
-        for (int n = 0; n < 4; ++n) {
+        for (int n = 0; n < 3; ++n) {
             p.etat(kLE3);
             zero << p.reponse(kLE3).value(0);
         }
-        QCOMPARE(zero, (QList<int>{2, 1, 2, 0}));
+        QCOMPARE(zero, (QList<int>{1, 2, 0}));
     }
 
     // A start's read that finds no answer in time is taken back and told; an editor's read

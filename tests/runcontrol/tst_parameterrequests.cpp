@@ -1,5 +1,5 @@
-// The parameter requests of one LE as its frame handler carries them. Checked on the real
-// frame handler's replies over eight in-memory lines.
+// The parameter requests of one LE as its frame handler carries them: how many may wait,
+// what a stop does to a waiting write, and a reply the port refuses. Checked on the real frame handler's replies over eight in-memory lines.
 #include "operatorpost.h"
 
 #include "testmain.h"
@@ -23,6 +23,56 @@ void tableTapee(OperatorPost &p)
 class ParameterRequestsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Clicks while LE3 is silent leave one request of each kind: the write with the values
+    // the table showed at the last click, the read once.
+    void oneReadAndOneWriteWaitPerLE()
+    {
+        OperatorPost p;
+        p.relier(kLE3);
+        tableTapee(p);
+        for (int n = 0; n < 5; ++n)
+            p.editeur()->WriteConfig->click();
+        p.editeur()->typeRow(18, QStringLiteral("99"));
+        p.editeur()->WriteConfig->click();
+        p.editeur()->Timer1_Timer();
+        QCOMPARE(p.editeur()->waitNote->text(), QStringLiteral("Write waits for LE3"));
+        postParameterRead(kLE3 + 1, RequestFrom::ReadBack);
+        postParameterRead(kLE3 + 1, RequestFrom::Start);
+        QList<int> zero;
+        for (int n = 0; n < 4; ++n) {
+            p.etat(kLE3);
+            zero << p.reponse(kLE3).value(0);
+            if (zero.last() == 1)
+                QCOMPARE(p.reponse(kLE3).value(18), 99);
+        }
+        QCOMPARE(zero, (QList<int>{1, 2, 0, 0}));
+        QCOMPARE(p.log->List4->count(), 0); // no write taken back: there was one
+        QCOMPARE(int(M1.ParamStamp[kLE3][18]), 99);
+        p.editeur()->Timer1_Timer();
+        QCOMPARE(p.editeur()->waitNote->text(), QString());
+    }
+
+    // A write waiting when LE3 is stopped goes after the stop, never in its place: a write
+    // reply carries no run command.
+    void stopGoesBeforeAWaitingWrite()
+    {
+        OperatorPost p;
+        p.relier(kLE3, 5);
+        M1.CdeMarcheLE[kLE3] = 1;
+        p.etat(kLE3, 5);
+        tableTapee(p);
+        p.editeur()->WriteConfig->click();
+        runControl()->StopLERoutine(kLE3 + 1);
+        p.etat(kLE3, 5);
+        QCOMPARE(p.reponse(kLE3).value(2), 2);
+        QCOMPARE(p.reponse(kLE3).value(0), 0);
+        p.etat(kLE3, 5);
+        QCOMPARE(p.reponse(kLE3).value(0), 1);
+        QCOMPARE(p.reponse(kLE3).value(18), 78);
+        p.etat(kLE3, 5);
+        QCOMPARE(p.reponse(kLE3).value(2), 2);
+    }
+
     // A reply the port refuses carried nothing: no note, no stamp, and the request goes with
     // the next reply that does go out.
     void refusedReplyKeepsItsRequest_data()
