@@ -34,6 +34,7 @@ struct Request {
 };
 std::array<std::deque<Request>, 8> queues;
 std::array<unsigned, 8> readSent{}; // who asked the read last carried to the LE
+std::array<bool, 8> readInLastReply{}; // the LE's last reply carried a read: its block comes next
 unsigned answering = 0;             // who asked the read the frame being stored answers
 std::uint64_t nextSeq = 1;
 u8 mirrored = 0;
@@ -285,7 +286,13 @@ void postParameterRead(int leNumber, RequestFrom from)
     if (leNumber < 1 || leNumber > 8)
         return;
     syncDirect();
-    auto &q = queues[std::size_t(leNumber - 1)];
+    const auto jj = std::size_t(leNumber - 1);
+    auto &q = queues[jj];
+    // The block a read just carried brings is the one asked for: no second read for it.
+    if (readInLastReply[jj] && q.empty()) {
+        readSent[jj] |= bit(from);
+        return;
+    }
     // One read waits per LE and serves every asker. It goes after a waiting write, never
     // before it, which would bring the block as it was before that write.
     if (const auto r = waiting(q, 2); r != q.end()) {
@@ -362,6 +369,7 @@ void dropParameterRequests(int j)
     const auto jj = std::size_t(j);
     // A read already carried is answered by no one now: its askers stop waiting for it.
     readSent[jj] = 0;
+    readInLastReply[jj] = false;
     const std::deque<Request> dropped = std::exchange(queues[jj], {});
     mirror();
     for (const Request &r : dropped)
@@ -376,6 +384,7 @@ void resetLinkState()
 {
     queues = {};
     readSent = {};
+    readInLastReply = {};
     answering = 0;
     M1.Requete = 0;
     mirrored = 0;
@@ -516,6 +525,8 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     }
     // A reply the port refused carried nothing: its request waits for the next frame.
     const bool carried = sent && requestHere && (writeHere || !(req->requete == 1 && req->values));
+    if (sent)
+        readInLastReply[jj] = carried && req->requete == 2;
     if (carried) {
         if (writeHere) {
             for (std::size_t p = 1; p < 32; ++p)

@@ -68,6 +68,8 @@ const WearReading &wearReading(int j);
 // the waiting one's values, a later read joins the waiting one, which goes after a waiting
 // write. A write goes only while the table shows its values (LinkHooks::shownParameters)
 // and never in place of a stop not yet carried; a request is done once its reply went out.
+// A read asked while nothing waits and the LE's last reply carried a read is answered by
+// the block that read brings.
 enum class RequestFrom : unsigned { Other = 1, Editor = 2, ReadBack = 4, Start = 8 };
 void postParameterRead(int leNumber, RequestFrom from = RequestFrom::Other);
 void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom from = RequestFrom::Editor);

@@ -309,9 +309,10 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
         return IssueDemarrage::Echec;
     }
     attente_[j] = false;
+    // Nothing may stay behind, whichever answer ended the wait: the start's read still
+    // waiting for this LE is withdrawn.
+    withdrawParameterRequest(k, RequestFrom::Start);
     if (!recus) {
-        // Nothing may stay behind: a request still pending for this LE is withdrawn.
-        withdrawParameterRequest(k, RequestFrom::Start);
         rendreArret();
         emit attenteChangee();
         // A wait cut short by the end of the program is no failed start.

@@ -1,5 +1,6 @@
 // The parameter requests of one LE as its frame handler carries them: how many may wait,
-// what a stop does to a waiting write, and a reply the port refuses. Checked on the real frame handler's replies over eight in-memory lines.
+// what a stop does to a waiting write, a reply the port refuses, and what a start leaves
+// behind. Checked on the real frame handler's replies over eight in-memory lines.
 #include "operatorpost.h"
 
 #include "testmain.h"
@@ -112,6 +113,36 @@ private slots:
         QVERIFY(!parameterRequestPending(kLE3 + 1));
     }
 
+    // A start of LE3 ended by a block of LE3 it did not ask for itself leaves no read of
+    // its own behind: neither one asked while the editor's read was on its way (that block
+    // answers both), nor one waiting behind a write.
+    void startEndedByAnotherBlockLeavesNoRead_data()
+    {
+        QTest::addColumn<bool>("editorRead");
+        QTest::newRow("the editor's read, carried before") << true;
+        QTest::newRow("a block nobody asked, behind a write") << false;
+    }
+    void startEndedByAnotherBlockLeavesNoRead()
+    {
+        QFETCH(bool, editorRead);
+        OperatorPost p;
+        p.relier(kLE3);
+        tableTapee(p);
+        (editorRead ? p.editeur()->ReadConfig : p.editeur()->WriteConfig)->click();
+        if (editorRead) {
+            p.etat(kLE3);
+            QCOMPARE(p.reponse(kLE3).value(0), 2);
+        }
+        QTimer::singleShot(0, [&p] { p.bloc(kLE3, 100); });
+        QCOMPARE(runControl()->LectParamStampLE(kLE3 + 1), IssueDemarrage::Demarre);
+        // The reply to that block: nothing, or the write.
+        QCOMPARE(p.reponse(kLE3).value(0), editorRead ? 0 : 1);
+        QVERIFY(!parameterRequestPending(kLE3 + 1));
+        p.etat(kLE3);
+        QCOMPARE(p.reponse(kLE3).value(0), 0);
+        QCOMPARE(p.reponse(kLE3).value(2), 1);
+        QCOMPARE(int(M1.Z1LE[kLE3]), editorRead ? 118 : 78);
+    }
 };
 ORBELA_TEST(ParameterRequestsTest)
 #include "tst_parameterrequests.moc"
