@@ -12,8 +12,10 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
+#include <utility>
 
 const std::array<LinkInstance, 8> kLinkInstances = {{
     {true}, {false}, {false}, {false}, {false}, {false}, {false}, {false},
@@ -32,6 +34,8 @@ struct Request {
 };
 std::array<std::deque<Request>, 8> queues;
 std::array<unsigned, 8> readSent{}; // who asked the read last carried to the LE
+std::array<bool, 8> readInLastReply{}; // the LE's last reply carried a read: its block comes next
+std::array<unsigned, 8> joined{};      // who asked a read while that block was on its way
 unsigned answering = 0;             // who asked the read the frame being stored answers
 std::uint64_t nextSeq = 1;
 u8 mirrored = 0;
@@ -101,6 +105,25 @@ bool switchOn(LinkAlarm kind)
 {
     const auto &hook = linkHooks().alarmSwitchOn;
     return hook && hook(kind);
+}
+
+// A request taken back unsent, told in the error list with its LE.
+void tellNotSent(int j, u8 requete, const QString &why)
+{
+    Log *log = forms().get<Log>();
+    setForeColor(log->List4, vbColor(vb::Red));
+    log->List4->addItem(leName(j) + (requete == 1 ? QStringLiteral("  Parameter write not sent: ")
+                                                  : QStringLiteral("  Parameter read not sent: ")) +
+                        why);
+}
+
+bool stillShown(int j, const ParameterValues &values)
+{
+    const auto &shown = linkHooks().shownParameters;
+    if (!shown)
+        return true;
+    const auto now = shown(j);
+    return now && *now == values;
 }
 
 void readPowerSetpoints(int j, Log &log)
@@ -251,20 +274,44 @@ LinkHooks &linkHooks()
 
 const WearReading &wearReading(int j) { return wear[std::size_t(j)]; }
 
+namespace {
+// The waiting request of that kind (2 read, 1 write) in an LE's queue, or end().
+std::deque<Request>::iterator waiting(std::deque<Request> &q, u8 requete)
+{
+    return std::find_if(q.begin(), q.end(), [requete](const Request &r) { return r.requete == requete; });
+}
+
+// One read waits per LE and serves every asker. It goes after a waiting write, never
+// before it, which would bring the block as it was before that write.
+void queueRead(std::size_t jj, unsigned from)
+{
+    auto &q = queues[jj];
+    if (const auto r = waiting(q, 2); r != q.end()) {
+        Request read = *r;
+        read.from |= from;
+        q.erase(r);
+        q.push_back(read);
+    } else {
+        q.push_back({2, std::nullopt, from, nextSeq++});
+    }
+    mirror();
+}
+} // namespace
+
 void postParameterRead(int leNumber, RequestFrom from)
 {
     if (leNumber < 1 || leNumber > 8)
         return;
     syncDirect();
-    auto &q = queues[std::size_t(leNumber - 1)];
-    // A read waiting last for this LE serves this asker too; never one before a write, which
-    // would bring the block as it was before that write.
-    if (!q.empty() && q.back().requete == 2) {
-        q.back().from |= bit(from);
+    const auto jj = std::size_t(leNumber - 1);
+    auto &q = queues[jj];
+    // The block a read just carried brings is the one asked for: no second read for it.
+    if (readInLastReply[jj] && q.empty()) {
+        readSent[jj] |= bit(from);
+        joined[jj] |= bit(from);
         return;
     }
-    q.push_back({2, std::nullopt, bit(from), nextSeq++});
-    mirror();
+    queueRead(jj, bit(from));
 }
 
 void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom from)
@@ -272,7 +319,14 @@ void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom
     if (leNumber < 1 || leNumber > 8)
         return;
     syncDirect();
-    queues[std::size_t(leNumber - 1)].push_back({1, values, bit(from), nextSeq++});
+    auto &q = queues[std::size_t(leNumber - 1)];
+    // One write waits per LE: a later one takes its place with its own values.
+    if (const auto w = waiting(q, 1); w != q.end()) {
+        w->values = values;
+        w->from |= bit(from);
+    } else {
+        q.push_back({1, values, bit(from), nextSeq++});
+    }
     mirror();
 }
 
@@ -306,12 +360,41 @@ bool parameterRequestPending(int leNumber)
     return leNumber >= 1 && leNumber <= 8 && !queues[std::size_t(leNumber - 1)].empty();
 }
 
+bool parameterWritePending(int leNumber)
+{
+    syncDirect();
+    if (leNumber < 1 || leNumber > 8)
+        return false;
+    auto &q = queues[std::size_t(leNumber - 1)];
+    return waiting(q, 1) != q.end();
+}
+
+void dropParameterRequests(int j)
+{
+    if (j < 0 || j >= 8)
+        return;
+    syncDirect();
+    const auto jj = std::size_t(j);
+    // A read already carried is answered by no one now: its askers stop waiting for it.
+    readSent[jj] = 0;
+    readInLastReply[jj] = false;
+    joined[jj] = 0;
+    const std::deque<Request> dropped = std::exchange(queues[jj], {});
+    mirror();
+    for (const Request &r : dropped)
+        tellNotSent(j, r.requete, QStringLiteral("no answer from ") + leName(j));
+}
+
 bool parameterFrameAnswers(RequestFrom from) { return (answering & bit(from)) != 0; }
+
+bool parameterFrameAnswered() { return answering != 0; }
 
 void resetLinkState()
 {
     queues = {};
     readSent = {};
+    readInLastReply = {};
+    joined = {};
     answering = 0;
     M1.Requete = 0;
     mirrored = 0;
@@ -396,6 +479,11 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
 
     Log *log = forms().get<Log>();
     const bool parameterFrame = f[0] == codec::kParameterFrame;
+    // The block that askers joined a carried read for did not come next: the read goes again.
+    const bool readAgain = !parameterFrame && joined[jj] != 0;
+    joined[jj] = 0;
+    if (readAgain)
+        queueRead(jj, readSent[jj]);
     // The answer to a read this link carried: its reply must not echo the 2.
     const bool answer = parameterFrame && readSent[jj] != 0;
     if (parameterFrame)
@@ -417,14 +505,22 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     syncDirect();
     const int leNumber = j + 1;
     auto &queue = queues[jj];
+    // A write goes only with the values the table shows for this LE now.
+    while (!queue.empty() && queue.front().requete == 1 && queue.front().values && !stillShown(j, *queue.front().values)) {
+        queue.pop_front();
+        tellNotSent(j, 1, QStringLiteral("the table no longer shows its values"));
+        mirror();
+    }
     const Request *req = queue.empty() ? nullptr : &queue.front();
     const bool requestHere = req != nullptr;
-    const bool writeHere = requestHere && req->requete == 1 && req->values;
+    // A write reply carries no run command: a stop not yet carried goes first.
+    const bool stopToCarry = M1.CdeMarcheLE[jj] == 2 && M1.TrameEmise[2][jj] != 2;
+    const bool writeHere = requestHere && req->requete == 1 && req->values && !stopToCarry;
     codec::Commands c;
     c.requestForThisLE = requestHere;
     c.selected = leNumber == M1.NumLESel || answer;
     // A write set without values sends no table: byte 0 then says nothing rather than 1.
-    c.requete = !req ? 0 : req->requete == 1 && !req->values ? 0 : req->requete;
+    c.requete = !req || req->requete == 1 ? (writeHere ? 1 : 0) : req->requete;
     c.phase = M1.PhaseLE[jj];
     c.cdeMarche = M1.CdeMarcheLE[jj];
     c.consignePWEnvoi = M1.ConsignePWEnvoi[jj];
@@ -433,25 +529,28 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     c.argCdeSpeciale = M1.ArgCdeSpeciale[jj];
     c.consigneVitesseM = M1.ConsigneVitesseM[jj];
     c.cdeSpeciale = M1.CdeSpeciale[jj];
-    codec::Fields bytes = codec::patchReply(f, c);
-
-    if (writeHere) {
-        bytes = codec::writeReply(*req->values);
-        for (std::size_t p = 1; p < 32; ++p)
-            M1.ParamStamp[jj][p] = bytes[p];
-        M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
-        call(linkHooks().armTransferNote);
-    }
+    const codec::Fields bytes = writeHere ? codec::writeReply(*req->values) : codec::patchReply(f, c);
 
     const codec::Reply line = codec::lineBytes(bytes);
-    port.write(QByteArray(reinterpret_cast<const char *>(line.data()), codec::kReplyBytes));
+    const bool sent = port.write(QByteArray(reinterpret_cast<const char *>(line.data()), codec::kReplyBytes));
     for (std::size_t i = 0; i < 32; ++i) {
         M1.TrameRS[i][jj] = bytes[i];
-        M1.TrameEmise[i][jj] = bytes[i];
+        if (sent)
+            M1.TrameEmise[i][jj] = bytes[i];
     }
-    if (requestHere) {
-        if (req->requete == 2)
+    // A reply the port refused carried nothing: its request waits for the next frame.
+    const bool carried = sent && requestHere && (writeHere || !(req->requete == 1 && req->values));
+    if (sent)
+        readInLastReply[jj] = carried && req->requete == 2;
+    if (carried) {
+        if (writeHere) {
+            for (std::size_t p = 1; p < 32; ++p)
+                M1.ParamStamp[jj][p] = bytes[p];
+            M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
+            call(linkHooks().armTransferNote);
+        } else {
             readSent[jj] |= req->from;
+        }
         queue.pop_front();
         mirror();
     }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class Log;
 
@@ -22,6 +23,9 @@ struct LinkInstance {
 extern const std::array<LinkInstance, 8> kLinkInstances;
 
 enum class LinkAlarm { SHT, LFC };
+
+// Parameters 1..31 as a write sends them.
+using ParameterValues = std::array<u8, 31>;
 
 // Where the handler meets the parts of the program that come with other windows.
 // Every hook may stay empty: the handler then goes on without it.
@@ -38,6 +42,9 @@ struct LinkHooks {
     std::function<void(int j)> phaseDecoded;     // right after the phase of a status frame is stored
     std::function<void(int j)> wearCountersRead; // a wear-counter frame filled wearReading(j)
     std::function<void(int j)> traceStep;        // after each reply: the LE's live trace
+    // The values the parameter table shows as LE index j's block now, none when it shows
+    // no block of that LE: a write goes only while they are its own.
+    std::function<std::optional<ParameterValues>(int j)> shownParameters;
 };
 LinkHooks &linkHooks();
 
@@ -55,13 +62,14 @@ struct WearReading {
 };
 const WearReading &wearReading(int j);
 
-// Parameters 1..31 as a write sends them.
-using ParameterValues = std::array<u8, 31>;
-
 // Parameter requests: one queue per LE. A request stays bound to the LE it was made for,
 // whatever the selection does before that LE's next frame; requests for different LEs never
-// replace one another, and a later request for the same LE waits its turn (a read asked
-// while a read waits last goes with it). A write sends the values it was given, whatever the table holds by then.
+// replace one another. At most one read and one write wait per LE: a later write replaces
+// the waiting one's values, a later read joins the waiting one, which goes after a waiting
+// write. A write goes only while the table shows its values (LinkHooks::shownParameters)
+// and never in place of a stop not yet carried; a request is done once its reply went out.
+// A read asked while nothing waits and the LE's last reply carried a read is answered by
+// the block that read brings; should the LE's next frame bring none, the read goes again.
 enum class RequestFrom : unsigned { Other = 1, Editor = 2, ReadBack = 4, Start = 8 };
 void postParameterRead(int leNumber, RequestFrom from = RequestFrom::Other);
 void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom from = RequestFrom::Editor);
@@ -71,8 +79,14 @@ bool withdrawParameterRequest(int leNumber, RequestFrom from);
 // LE number of the oldest pending request, 0 when none is pending; whether one waits for an LE.
 int parameterRequestTarget();
 bool parameterRequestPending(int leNumber);
+bool parameterWritePending(int leNumber);
+// The line of LE index j was cut (port closed, reopened or renumbered): every request still
+// waiting for it is taken back and told in the error list.
+void dropParameterRequests(int j);
 // During the parametersRead hook: the parameter frame answers a read that `from` asked.
 bool parameterFrameAnswers(RequestFrom from);
+// ... answers a read this link carried, whoever asked it.
+bool parameterFrameAnswered();
 
 // Forget the link's own bookkeeping (pending-request binding, wear readings).
 void resetLinkState();

@@ -312,11 +312,11 @@ void LiveTrace::TracerPanneauLE(int le)
     if (p > g.PosTraceMax) {
         if (panes_.scrollChecked()) {
             M1.PosTrace[le] = 1;
-            M1.LEEcran = u8(le);
             if (single) {
                 pic->box(0, 0, panes::kWidth, panes::kHeight - 1, vb::Black, true);
             } else {
-                panes_.ColorRetard();
+                // Its own pane: the pane the operator pressed stays the menu's.
+                panes_.ColorRetard(le);
                 panes_.TracerGrilleEcran();
             }
         }

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/lineprinter.h"
 #include "platform/twips.h"
+#include "runcontrol/runcontrol.h"
 #include "shell/log.h"
 #include "shell/windowplace.h"
 
@@ -266,7 +267,9 @@ QStringList EspionStart::lignes() const
 
 void EspionStart::Timer1_Timer()
 {
-    const int n = M1.NumLESel;
+    // The LE whose start is traced: the one last started, whatever the selection is.
+    const int demarre = forms().isLoaded<Log>() ? runControl()->dernierDemarre() : 0;
+    const int n = demarre != 0 ? demarre : M1.NumLESel;
     if (n >= 1 && n <= kLECount) {
         const auto j = std::size_t(n - 1);
         bool vert = false;

@@ -2,6 +2,7 @@
 
 #include "maintenance/espionstart.h"
 #include "maintenance/testsmateriel.h"
+#include "shell/log.h"
 #include "shell/loghooks.h"
 #include "shell/quit.h"
 
@@ -10,11 +11,12 @@ void wireHardwareTests()
     LogHooks &log = logHooks();
     // The status refresh writes the speeds, which loads the test window hidden: it stays
     // loaded, its timers running, from then on.
-    log.setTestSpeeds = [](const QString &m, const QString &v1, const QString &v2) {
+    log.showTestSpeeds = [] {
         TestsMateriel *w = forms().get<TestsMateriel>();
-        w->Label4->setText(m);
-        w->Label5->setText(v1);
-        w->Label6->setText(v2);
+        const auto v = vitessesTests(w->le() - 1);
+        w->Label4->setText(v[0]);
+        w->Label5->setText(v[1]);
+        w->Label6->setText(v[2]);
     };
     log.showTestsMateriel = afficherTestsMateriel;
     log.showEspionStart = afficherEspionStart;

@@ -101,6 +101,8 @@ KorvaParameters::KorvaParameters(QWidget *parent) : Form(parent)
     QFont f = Label64->font();
     f.setPointSizeF(13.5);
     Label64->setFont(f);
+    waitNote = new QLabel(this);
+    placeTwips(waitNote, 480, 870, 3255, 255);
 
     for (const Bouton &b : kBoutons) {
         auto *button = new QPushButton(QString::fromLatin1(b.caption), this);
@@ -154,6 +156,46 @@ void KorvaParameters::fillTable(const QString &text)
 {
     for (int i = 32; i < 64; ++i)
         Label59[std::size_t(i)]->setText(text);
+    tableLE_ = 0;
+}
+
+void KorvaParameters::setTable(const std::array<QString, 32> &texts)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        Label59[32 + i]->setText(texts[i]);
+    tableLE_ = 0;
+}
+
+void KorvaParameters::takeBlock(int le, const std::array<QString, 32> &texts)
+{
+    if (le == 0 || le != le_)
+        return;
+    setTable(texts);
+    tableLE_ = le;
+}
+
+void KorvaParameters::typeRow(int i, const QString &text)
+{
+    if (i < 0 || i >= 32)
+        return;
+    Label59[std::size_t(32 + i)]->setText(text);
+    tableLE_ = le_;
+}
+
+std::optional<ParameterValues> KorvaParameters::shownValues(int le) const
+{
+    if (le == 0 || le != tableLE_)
+        return std::nullopt;
+    return codec::writeValues(parameterTexts(1, 31)).values;
+}
+
+void KorvaParameters::showWaitingWrites()
+{
+    QStringList les;
+    for (int le = 1; le <= kLECount; ++le)
+        if (parameterWritePending(le))
+            les << QStringLiteral("LE") + QString::number(le);
+    waitNote->setText(les.isEmpty() ? QString() : QStringLiteral("Write waits for ") + les.join(QStringLiteral(", ")));
 }
 
 void KorvaParameters::restoreNameColours()
@@ -179,7 +221,11 @@ void KorvaParameters::enableActions()
         b->setEnabled(le_ != 0);
 }
 
-void KorvaParameters::Timer1_Timer() { enableActions(); }
+void KorvaParameters::Timer1_Timer()
+{
+    enableActions();
+    showWaitingWrites();
+}
 
 void KorvaParameters::ParamZero_Click() { fillTable(QStringLiteral("0")); }
 
@@ -210,6 +256,13 @@ void KorvaParameters::WriteConfig_Click()
     const int le = openTarget();
     if (le == 0)
         return;
+    if (tableLE_ != le) {
+        Dialogs::instance().warn(QStringLiteral("The table does not hold the settings of LE%1: read them, load them "
+                                                "or type them first. Nothing was sent to LE%1.")
+                                     .arg(le),
+                                 QStringLiteral(" Warning!"));
+        return;
+    }
     const codec::WriteTable w = codec::writeValues(parameterTexts(1, 31));
     if (!w.values) {
         Dialogs::instance().warn(QStringLiteral("Parameter %1 (address %2) holds \"%3\", which is not a value from 0 to 255. "
@@ -222,9 +275,14 @@ void KorvaParameters::WriteConfig_Click()
         return;
     }
     postParameterWrite(le, *w.values);
+    showWaitingWrites();
 }
 
-void KorvaParameters::ParamDefault_Click() { TableParamDefaut(); }
+void KorvaParameters::ParamDefault_Click()
+{
+    TableParamDefaut();
+    tableLE_ = le_;
+}
 
 void KorvaParameters::ReadParamHdd_Click()
 {
@@ -239,8 +297,8 @@ void KorvaParameters::ReadParamHdd_Click()
                                  QStringLiteral(" Warning!"));
         return;
     }
-    for (std::size_t i = 0; i < 32; ++i)
-        Label59[32 + i]->setText((*f.labels)[i]);
+    setTable(*f.labels);
+    tableLE_ = le_;
 }
 
 void KorvaParameters::WriteConfHdd_Click()

@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 class KorvaParameters : public Form {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
     std::array<QLabel *, 64> Label59{}; // items 32..63 only: the parameter table
     std::array<QLabel *, 32> Label61{}; // names; a press opens the value-entry box
     QLabel *Label64 = nullptr;          // the LE the buttons act on: selectLE writes it
+    QLabel *waitNote = nullptr;         // under it: the LEs a write waits for
 
     QPushButton *ParamZero = nullptr;    // "Reset Display"
     QPushButton *ReadConfig = nullptr;   // "Read Settings": the selected LE's block
@@ -51,8 +54,24 @@ public:
 
     // The table as texts, parameters first..last.
     QStringList parameterTexts(int first, int last) const;
-    // Every row of the table := text.
+    // Every row of the table := text; the table then holds no LE's block.
     void fillTable(const QString &text);
+
+    // The LE whose settings the table holds, 0 for none: the LE whose block a read brought
+    // in while the label named it, or the LE named when the operator loaded the disk copy or
+    // the defaults or typed a row. "Write Settings" sends the table only to that LE.
+    int tableLE() const { return tableLE_; }
+    // The 32 values as the start-up loads them (no LE's block).
+    void setTable(const std::array<QString, 32> &texts);
+    // The block of `le` that a read brought: the table takes it while the label names `le`.
+    void takeBlock(int le, const std::array<QString, 32> &texts);
+    // The operator's entry into row i: the table becomes the settings of the LE named.
+    void typeRow(int i, const QString &text);
+    // The values the table shows as the block of `le`, none when it holds no block of `le`
+    // or a row is no byte.
+    std::optional<std::array<std::uint8_t, 31>> shownValues(int le) const;
+    // The note under the label: the LEs a write waits for.
+    void showWaitingWrites();
     // The name cells in their row colours (even rows pale yellow, odd rows grey).
     void restoreNameColours();
 
@@ -77,6 +96,7 @@ private:
     int openTarget() const;
     void enableActions();
     int le_ = 0;
+    int tableLE_ = 0;
     bool centred_ = false;
 };
 

@@ -19,22 +19,23 @@ void wireParameterEditor()
     StartupHooks &start = startupHooks();
     start.TitreListeParam = [] { TitreListeParam(); };
     start.clearParamLabel64 = [] { forms().get<KorvaParameters>()->selectLE(0); };
-    start.setParamLabels = [](const std::array<QString, 32> &labels) {
-        KorvaParameters *k = forms().get<KorvaParameters>();
-        for (std::size_t i = 0; i < labels.size(); ++i)
-            k->Label59[32 + i]->setText(labels[i]);
-    };
+    start.setParamLabels = [](const std::array<QString, 32> &labels) { forms().get<KorvaParameters>()->setTable(labels); };
 
-    // Only the answer to the editor's own read of the LE it names fills the table: a start
-    // or another window's read of any LE leaves what the operator sees and will write.
+    // Any answered read of the LE the editor names brings that LE's block into the table; a
+    // block of another LE, or one nobody asked for, leaves the table as it is.
     linkHooks().parametersRead = [](int j, const codec::Fields &values) {
-        if (!parameterFrameAnswers(RequestFrom::Editor) || !forms().isLoaded<KorvaParameters>())
+        if (!parameterFrameAnswered() || !forms().isLoaded<KorvaParameters>())
             return;
-        KorvaParameters *k = forms().get<KorvaParameters>();
-        if (k->selectedLE() != j + 1)
-            return;
+        std::array<QString, 32> texts;
         for (std::size_t p = 0; p < values.size(); ++p)
-            k->Label59[32 + p]->setText(QString::number(values[p]));
+            texts[p] = QString::number(values[p]);
+        forms().get<KorvaParameters>()->takeBlock(j + 1, texts);
+    };
+    // A write goes only while the table shows its values as that LE's block.
+    linkHooks().shownParameters = [](int j) -> std::optional<ParameterValues> {
+        if (!forms().isLoaded<KorvaParameters>())
+            return std::nullopt;
+        return forms().get<KorvaParameters>()->shownValues(j + 1);
     };
 
     // The start routines' read-settings list and the transfer note of every exchange.

@@ -133,7 +133,7 @@ void Saisie::ValidationSaisie_Click()
         return;
     }
     // Into the table as it is now: a parameter frame may have replaced it meanwhile.
-    editor->Label59[std::size_t(32 + LigneParamSaisie)]->setText(v.texte);
+    editor->typeRow(LigneParamSaisie, v.texte);
     discard();
 }
 

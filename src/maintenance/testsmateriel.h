@@ -106,6 +106,7 @@ public:
     // The LE this window acts on and shows: its marked option, the Start and Stop captions,
     // the scope. Bound when the window loads or opens, and by the operator's choice.
     void lier(int le);
+    int le() const { return le_; }
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -301,6 +301,7 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     lectureConfirmee_[j] = false;
     M1.ParamRecus = 0;
     // The request names its LE; the selection stays the operator's.
+    dernierDemarre_ = k;
     postParameterRead(k, RequestFrom::Start);
     const bool recus = attendre([this, j] { return M1.ParamRecus == 1 && lectureConfirmee_[j]; }, attenteParamMs);
     if (!self) {
@@ -308,9 +309,10 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
         return IssueDemarrage::Echec;
     }
     attente_[j] = false;
+    // Nothing may stay behind, whichever answer ended the wait: the start's read still
+    // waiting for this LE is withdrawn.
+    withdrawParameterRequest(k, RequestFrom::Start);
     if (!recus) {
-        // Nothing may stay behind: a request still pending for this LE is withdrawn.
-        withdrawParameterRequest(k, RequestFrom::Start);
         rendreArret();
         emit attenteChangee();
         // A wait cut short by the end of the program is no failed start.

@@ -101,6 +101,8 @@ public:
 
     // True while the start routine of LE index j waits for its parameters.
     bool startEnAttente(int j) const { return attente_[std::size_t(j)]; }
+    // The LE number of the start routine that last asked for its parameters, 0 before any.
+    int dernierDemarre() const { return dernierDemarre_; }
     // True while some start routine waits, for the request slot or for its parameters.
     bool demarrageEnCours() const { return enCours_ > 0; }
     // Ends the innermost wait at once, as its limit would: for a caller that keeps time
@@ -151,6 +153,7 @@ private:
     std::array<bool, 8> gele_{}; // frozen by the freeze in progress
     std::array<bool, 8> porte_{true, true, true, true, true, true, true, true};
     int enCours_ = 0; // start routines past their checks that have not returned
+    int dernierDemarre_ = 0;
     std::vector<QEventLoop *> attentes_; // the waits under way, innermost last
     std::array<unsigned, 8> generation_{};
 };

@@ -203,9 +203,6 @@ public:
     void AffichageEcranPrincipal(int mode);
     // --- end of start-up, login and quit ---
 
-    // The speed texts last written for the hardware-test window (M, V1, V2).
-    std::array<QString, 3> VitessesTests;
-
     // Tick handlers (tests call them directly).
     void Timer3_Timer();
     void Timer8_Timer();
@@ -335,3 +332,5 @@ RunModeMenuState runModeMenuState(const std::array<std::uint8_t, 9> &modeRow);
 QString ligneIO(int i, int v, const QString &name, const QString &p);
 // The speed text of a tacho field: "= " and 30 x speed in print form, " tr/min".
 QString texteVitesse(int speed);
+// The hardware-test window's speed texts of LE index le (M, V1, V2), empty for a tacho at rest.
+std::array<QString, 3> vitessesTests(int le);

@@ -27,8 +27,9 @@ struct LogHooks {
 
     // Clock and status refresh
     std::function<void(const QString &time)> setDataloggerClock; // Datalog2.Label9
-    // TestsMateriel.Label4, Label5, Label6 (motor M, fans V1, V2)
-    std::function<void(const QString &m, const QString &v1, const QString &v2)> setTestSpeeds;
+    // TestsMateriel.Label4, Label5, Label6 (motor M, fans V1, V2): the speeds of the LE the
+    // hardware-test window acts on (vitessesTests)
+    std::function<void()> showTestSpeeds;
 
     // Alarm box load step
     std::function<void()> closeSaisie;

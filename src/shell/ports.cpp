@@ -102,6 +102,8 @@ void Log::markPortClosed(int j)
     setBackColor(ready, kButtonFace);
     ready->setText(QStringLiteral("no"));
     M1.PortOuvertLE[std::size_t(j)] = 0;
+    // Whatever the line reaches when it opens again may be another controller.
+    dropParameterRequests(j);
 }
 
 void Log::ActivationCOM()

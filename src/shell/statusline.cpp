@@ -19,6 +19,22 @@ constexpr int kIoRowStep = 200;
 bool absentWhen255(int field) { return field == 11 || (field >= 16 && field <= 19); }
 
 QString lastChars(const QString &s, int n) { return s.right(n); }
+
+// Tacho fields: field, speed, prefix of the test window's label.
+struct Tacho {
+    int field;
+    const PerLE<u8> Module1::*speed;
+    const char *prefix;
+};
+constexpr Tacho kTachos[3] = {
+    {27, &Module1::VitesseM, "M  "}, {28, &Module1::VitesseV1, "V1 "}, {29, &Module1::VitesseV2, "V2 "}};
+
+// The speed text of tacho k of LE index le, empty while the tacho is at rest.
+QString texteTacho(int k, int le)
+{
+    const Tacho &t = kTachos[k];
+    return M1.TrameRS[std::size_t(t.field)][std::size_t(le)] > 1 ? texteVitesse((M1.*t.speed)[std::size_t(le)]) : QString();
+}
 } // namespace
 
 QString texteVitesse(int speed)
@@ -35,6 +51,17 @@ QString ligneIO(int i, int v, const QString &name, const QString &p)
            QStringLiteral(" ") + p;
 }
 
+std::array<QString, 3> vitessesTests(int le)
+{
+    std::array<QString, 3> out;
+    if (le < 0 || le >= kLECount)
+        return out;
+    for (int k = 0; k < 3; ++k)
+        if (const QString p = texteTacho(k, le); !p.isEmpty())
+            out[std::size_t(k)] = QString::fromLatin1(kTachos[k].prefix) + p;
+    return out;
+}
+
 void Log::Timer12_Timer()
 {
     const int sel = M1.NumLESel - 1;
@@ -43,11 +70,10 @@ void Log::Timer12_Timer()
         Label7->setText(QStringLiteral("Ph = ") + QString::number(M1.PhaseLE[sel]));
         Label5->setText(QStringLiteral("Step = ") + QString::number(M1.StepLE[sel]));
     }
-    VitessesTests = {};
     if (selValid)
         drawIoList(sel);
-    if (logHooks().setTestSpeeds)
-        logHooks().setTestSpeeds(VitessesTests[0], VitessesTests[1], VitessesTests[2]);
+    if (logHooks().showTestSpeeds)
+        logHooks().showTestSpeeds();
     watchLinks();
     if (selValid)
         showTemperature(sel);
@@ -57,22 +83,12 @@ void Log::drawIoList(int le)
 {
     Picture22->setForeColor(Qt::white);
     Picture22->cls();
-    // Tacho fields: field, speed, prefix of the test window's label.
-    struct Tacho {
-        int field;
-        const PerLE<u8> Module1::*speed;
-        const char *prefix;
-    };
-    static constexpr Tacho tachos[3] = {
-        {27, &Module1::VitesseM, "M  "}, {28, &Module1::VitesseV1, "V1 "}, {29, &Module1::VitesseV2, "V2 "}};
     int y = kIoRowStart;
     for (int i = 0; i < 32; ++i) {
         QString p;
         for (int k = 0; k < 3; ++k)
-            if (tachos[k].field == i && M1.TrameRS[i][le] > 1) {
-                p = texteVitesse((M1.*tachos[k].speed)[le]);
-                VitessesTests[k] = QString::fromLatin1(tachos[k].prefix) + p;
-            }
+            if (kTachos[k].field == i)
+                p = texteTacho(k, le);
         if (absentWhen255(i) && M1.TrameRS[i][le] == 255)
             continue;
         const int v = M1.VueIOPCversStamp == 0 ? M1.TrameRecue[i][le] : M1.TrameEmise[i][le];

@@ -144,10 +144,11 @@ void TracePanes::TracerGrilleEcran()
         picture_->line(x, 0, x, panes::kHeight, vb::White);
 }
 
-void TracePanes::ColorRetard()
+void TracePanes::ColorRetard() { ColorRetard(M1.LEEcran); }
+
+void TracePanes::ColorRetard(int le)
 {
-    const int le = M1.LEEcran;
-    if (le < kLECount) {
+    if (le >= 0 && le < kLECount) {
         fill(panes::clearRect(le), vb::Black);
         M1.PosTrace[le] = 1;
     }

@@ -98,6 +98,9 @@ public:
     // Clears the pane of `LEEcran` to black, sets its position to 1 and redraws the grid.
     // Callers set `LEEcran` first.
     void ColorRetard();
+    // The same for the pane of LE index le, leaving `LEEcran` (the pane the operator pressed,
+    // which the pop-up menu's items act on) as it is.
+    void ColorRetard(int le);
     // The grid, unless the single-screen layout is checked.
     void TracerGrilleEcran();
     // Whole picture black, grid, every pane restarted and released; stops Timer71.

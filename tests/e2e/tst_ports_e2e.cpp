@@ -2,6 +2,8 @@
 // confirmed through its window, the frame handlers answer on every port, and the link
 // watchdog (its timers called directly) recycles, gives up and takes back links.
 #include "korvasimulator.h"
+#include "link/framehandler.h"
+#include "maintenance/korvaparameters.h"
 #include "platform/drivec.h"
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
@@ -69,7 +71,7 @@ Log *mainWindow() { return forms().get<Log>(); }
 void startProgram() { wireProgram(mainWindow()); }
 
 // Connect/Disconnect, fill the table, OK: as the user does it.
-void confirmTable(const std::array<bool, 8> &active)
+void confirmTable(const std::array<bool, 8> &active, const std::array<int, 8> &com = {1, 2, 3, 4, 5, 6, 7, 8})
 {
     Log *log = mainWindow();
     log->ActiveDesactiveRS232->setEnabled(true);
@@ -77,7 +79,7 @@ void confirmTable(const std::array<bool, 8> &active)
     auto *w = forms().get<ConfigurationRS232>();
     QVERIFY(w->isVisible());
     for (int k = 0; k < 8; ++k) {
-        w->Text1[std::size_t(k)]->setText(QString::number(k + 1));
+        w->Text1[std::size_t(k)]->setText(QString::number(com[std::size_t(k)]));
         w->Check1[std::size_t(k)]->setChecked(active[std::size_t(k)]);
     }
     QTest::mouseClick(w->Command1, Qt::LeftButton);
@@ -200,6 +202,43 @@ private slots:
         }
         QCOMPARE(answeredSoon, (QList<int>{shortFrame + 1, shortFrame + 2, shortFrame + 3, shortFrame + 4}));
         QCOMPARE(int(M1.IdentTrameLE[0]), 123);
+    }
+
+    // A write for a silent LE3 waits, and the editor says so; LE3 unticked, the write is
+    // taken back and told. LE3 ticked again on COM7 reaches another controller: it gets none.
+    void waitingWriteIsWithdrawnWhenItsLineIsCut()
+    {
+        TestEnv env;
+        startProgram();
+        Room room;
+        QVERIFY(room.allPlugged());
+        room.sim(2).setSilent(true);
+        confirmTable({true, false, true, false, false, false, false, false});
+        Log *log = mainWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(answered(room, 0, 1), kWaitMs);
+        log->Label26_MouseDown(2, 2);
+        KorvaParameters *editor = forms().get<KorvaParameters>();
+        for (int i = 0; i < 32; ++i)
+            editor->typeRow(i, QString::number(60 + i));
+        editor->WriteConfig->click();
+        editor->Timer1_Timer();
+        QCOMPARE(editor->waitNote->text(), QStringLiteral("Write waits for LE3"));
+
+        confirmTable({true, false, false, false, false, false, false, false});
+        QVERIFY(!log->comPort(2).portOpen());
+        QVERIFY(!parameterRequestPending(3));
+        QCOMPARE(log->List4->count(), 1);
+        QCOMPARE(log->List4->item(0)->text(), QStringLiteral("LE3  Parameter write not sent: no answer from LE3"));
+        editor->Timer1_Timer();
+        QCOMPARE(editor->waitNote->text(), QString());
+
+        confirmTable({true, false, true, false, false, false, false, false}, {1, 2, 7, 4, 5, 6, 3, 8});
+        QVERIFY2(log->comPort(2).portOpen(), qPrintable(log->comPort(2).lastError()));
+        QCOMPARE(log->comPort(2).commPort(), 7);
+        QTRY_VERIFY_WITH_TIMEOUT(answered(room, 6, 3), kWaitMs);
+        QCOMPARE(room.sim(6).controller().parameterWrites(), 0);
+        for (const auto &r : room.sim(6).replies())
+            QVERIFY(r.bytes.at(0) != 1);
     }
 
     void removedControllerIsReportedAndTakenBackByTheNextConfirmation()

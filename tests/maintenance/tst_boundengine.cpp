@@ -5,6 +5,7 @@
 #include "datafoldersetup.h"
 #include "operatorpost.h"
 
+#include "maintenance/espionstart.h"
 #include "maintenance/korvaparameters.h"
 #include "maintenance/testsmateriel.h"
 #include "maintenance/usures.h"
@@ -46,10 +47,11 @@ struct Poste : OperatorPost {
         QCOMPARE(runControl()->LectParamStampLE(j + 1), IssueDemarrage::Demarre);
     }
 
+    // The operator types every row.
     void remplir(const QStringList &table) const
     {
         for (int i = 0; i < 32; ++i)
-            editeur()->Label59[std::size_t(32 + i)]->setText(table[i]);
+            editeur()->typeRow(i, table[i]);
     }
 };
 
@@ -133,26 +135,35 @@ private slots:
         QCOMPARE(M1.Requete, u8(0));
     }
 
-    // "Write Settings" sends the table as it stood at the click: whatever rewrites the table
-    // before the LE's next frame changes nothing sent.
-    void writeSendsTheTableShownAtTheClick_data()
+    // "Write Settings" for a silent LE3 goes when LE3 next answers, and only while the table
+    // still shows what was asked to be written: whatever rewrote it meanwhile, the write is
+    // taken back and told rather than sending values the screen no longer shows.
+    void writeGoesOnlyWhileItsTableShows_data()
     {
         QTest::addColumn<QString>("rewrite");
-        QTest::newRow("press on LE5's name") << "row press";
-        QTest::newRow("Reset Display") << "reset";
-        QTest::newRow("Default Settings") << "defaults";
-        QTest::newRow("a parameter frame of LE5") << "read";
-        QTest::newRow("the disk copy read") << "disk";
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("a parameter frame of LE5") << "read" << true;
+        QTest::newRow("press on LE5's name") << "row press" << false;
+        QTest::newRow("Reset Display") << "reset" << false;
+        QTest::newRow("Default Settings") << "defaults" << false;
+        QTest::newRow("the disk copy read") << "disk" << false;
+        QTest::newRow("a row typed") << "typed" << false;
+        QTest::newRow("LE3's block, its read asked before") << "own read" << false;
     }
-    void writeSendsTheTableShownAtTheClick()
+    void writeGoesOnlyWhileItsTableShows()
     {
         QFETCH(QString, rewrite);
+        QFETCH(bool, sent);
         Poste p;
         p.relier(kLE3);
         p.relier(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
+        if (rewrite == QLatin1String("own read"))
+            p.editeur()->ReadConfig->click();
         p.remplir(tableT());
         p.editeur()->WriteConfig->click();
+        const int before = p.log->List4->count();
         if (rewrite == QLatin1String("row press"))
             p.log->Label26_MouseDown(kLE5, 2);
         else if (rewrite == QLatin1String("reset"))
@@ -161,15 +172,72 @@ private slots:
             p.editeur()->ParamDefault->click();
         else if (rewrite == QLatin1String("disk"))
             p.editeur()->ReadParamHdd->click(); // no ParamSt.ini here: zeros, and a warning
-        else
+        else if (rewrite == QLatin1String("typed"))
+            p.editeur()->typeRow(20, QStringLiteral("21"));
+        else if (rewrite == QLatin1String("read"))
             p.bloc(kLE5, 100);
-        // The editor did not ask LE5 for its block: its frame leaves the table as typed.
-        QCOMPARE(p.editeur()->parameterTexts(0, 31) == tableT(), rewrite == QLatin1String("read"));
+        else if (rewrite == QLatin1String("own read")) {
+            p.etat(kLE3);
+            QCOMPARE(p.reponse(kLE3).value(0), 2);
+            p.bloc(kLE3, 100);
+            QCOMPARE(p.editeur()->Label59[32 + 18]->text(), QStringLiteral("118"));
+        }
         p.etat(kLE5);
         QVERIFY(p.reponse(kLE5).value(0) != 1);
         p.etat(kLE3);
-        tableTWritten(p, kLE3);
+        if (sent) {
+            tableTWritten(p, kLE3);
+        } else {
+            QVERIFY(p.reponse(kLE3).value(0) != 1);
+            QCOMPARE(p.log->List4->count(), before + 1);
+            QCOMPARE(p.log->List4->item(before)->text(),
+                     QStringLiteral("LE3  Parameter write not sent: the table no longer shows its values"));
+            QVERIFY(int(M1.ParamStamp[kLE3][18]) != 78);
+        }
         QCOMPARE(M1.Requete, u8(0));
+    }
+
+    // The start-up debugger traces the LE last started, named in its caption, while the
+    // operator's selection stays on another LE.
+    void debuggerFollowsTheLELastStarted()
+    {
+        Poste p;
+        p.relier(kLE3);
+        p.relier(kLE5);
+        p.log->Label26_MouseDown(kLE3, 2);
+        p.log->mnuEspion->trigger();
+        EspionStart *w = forms().get<EspionStart>();
+        p.deplacer(QStringLiteral("start routine"), kLE5);
+        QCOMPARE(M1.NumLESel, i16(kLE3 + 1));
+        for (int step = 1; step <= 3; ++step) {
+            p.etat(kLE5, {{1, 1}, {5, step}});
+            w->Timer1_Timer();
+        }
+        QCOMPARE(w->windowTitle(), QStringLiteral("  Debugger startup (Start LE)-5)"));
+        const QStringList lignes = w->lignes();
+        QVERIFY(lignes.size() >= 3);
+        for (const QString &l : lignes)
+            QVERIFY2(l.startsWith(QStringLiteral(" LE-5 ")), qPrintable(l));
+    }
+
+    // The hardware tests window on LE3 shows LE3's motor and fan speeds, whatever LE the
+    // operator selects meanwhile.
+    void hardwareTestsShowTheirOwnLEsSpeeds()
+    {
+        Poste p;
+        p.relier(kLE3);
+        p.relier(kLE5);
+        p.log->Label26_MouseDown(kLE3, 2);
+        p.log->mnuTestMateriel->trigger();
+        TestsMateriel *w = forms().get<TestsMateriel>();
+        p.log->Label26_MouseDown(kLE5, 2);
+        QCOMPARE(w->StartTestLE->text(), QStringLiteral("Start LE3"));
+        p.etat(kLE3, {{27, 84}, {28, 1}, {29, 40}});
+        p.etat(kLE5, {{27, 10}, {28, 20}, {29, 30}});
+        p.log->Timer12_Timer();
+        QCOMPARE(w->Label4->text(), QStringLiteral("M  =  2520 tr/min"));
+        QCOMPARE(w->Label5->text(), QString());
+        QCOMPARE(w->Label6->text(), QStringLiteral("V2 =  1200 tr/min"));
     }
 
     // The hardware tests act on the LE chosen in the window, named by its marked option and

@@ -44,10 +44,11 @@ QStringList someTable()
     return t;
 }
 
+// The operator types every row.
 void setTable(ParameterEditorRig &rig, const QStringList &t)
 {
     for (int i = 0; i < 32; ++i)
-        rig.editor->Label59[std::size_t(32 + i)]->setText(t[i]);
+        rig.editor->typeRow(i, t[i]);
 }
 } // namespace
 
@@ -170,7 +171,7 @@ private slots:
         ParameterEditorRig rig;
         rig.portOpen[5] = true;
         rig.editor->selectLE(6);
-        rig.editor->Label59[32 + 23]->setText(QStringLiteral("300"));
+        rig.editor->typeRow(23, QStringLiteral("300"));
         rig.editor->WriteConfig->click();
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(parameterRequestTarget(), 0);
@@ -180,7 +181,7 @@ private slots:
                                 "The settings were not sent to LE6."));
         QCOMPARE(rig.env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
         // Mended, the table goes.
-        rig.editor->Label59[32 + 23]->setText(QStringLiteral("50"));
+        rig.editor->typeRow(23, QStringLiteral("50"));
         rig.editor->WriteConfig->click();
         QCOMPARE(M1.Requete, u8(1));
         QCOMPARE(parameterRequestTarget(), 6);

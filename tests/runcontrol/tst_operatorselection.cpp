@@ -21,6 +21,19 @@ QStringList consignes()
         .value_or(QStringList());
 }
 
+// LE3 and LE5 linked; the editor on LE3 reads LE3's block (row 18 = 118).
+void editorReadsLE3(OperatorPost &p)
+{
+    p.relier(kLE3);
+    p.relier(kLE5);
+    p.log->Label26_MouseDown(kLE3, 2);
+    p.editeur()->ReadConfig->click();
+    p.etat(kLE3);
+    QCOMPARE(p.reponse(kLE3).value(0), 2);
+    p.bloc(kLE3, 100);
+    QCOMPARE(p.editeur()->Label59[32 + 18]->text(), QStringLiteral("118"));
+}
+
 } // namespace
 
 class OperatorSelectionTest : public QObject {
@@ -47,14 +60,7 @@ private slots:
     void editorKeepsItsOwnLEsBlock()
     {
         OperatorPost p;
-        p.relier(kLE3);
-        p.relier(kLE5);
-        p.log->Label26_MouseDown(kLE3, 2);
-        p.editeur()->ReadConfig->click();
-        p.etat(kLE3);
-        QCOMPARE(p.reponse(kLE3).value(0), 2);
-        p.bloc(kLE3, 100);
-        QCOMPARE(p.editeur()->Label59[32 + 18]->text(), QStringLiteral("118"));
+        editorReadsLE3(p);
 
         QCOMPARE(p.demarrer(kLE5), IssueDemarrage::Demarre);
         QCOMPARE(p.editeur()->Label59[32 + 18]->text(), QStringLiteral("118"));
@@ -68,17 +74,19 @@ private slots:
         QCOMPARE(int(M1.ParamStamp[kLE5][18]), 28);
     }
 
-    // A parameter frame nobody asked for, or one the editor did not ask for, leaves the table.
-    void editorTakesOnlyTheAnswerToItsRead_data()
+    // Any answered read of the LE the editor names fills the table, whoever asked it; a
+    // parameter frame nobody asked for leaves it.
+    void editorTakesEveryAnsweredReadOfItsLE_data()
     {
-        QTest::addColumn<int>("asker"); // 0 nobody, 1 the read-back window, 2 the editor
+        QTest::addColumn<int>("asker"); // 0 nobody, 1 the read-back window, 2 the editor, 3 its start
         QTest::addColumn<int>("le");
         QTest::addColumn<QString>("row18");
         QTest::newRow("unasked, LE3") << 0 << kLE3 << "0";
-        QTest::newRow("read-back's read of LE3") << 1 << kLE3 << "0";
+        QTest::newRow("read-back's read of LE3") << 1 << kLE3 << "118";
         QTest::newRow("editor's read, LE3") << 2 << kLE3 << "118";
+        QTest::newRow("LE3's start") << 3 << kLE3 << "118";
     }
-    void editorTakesOnlyTheAnswerToItsRead()
+    void editorTakesEveryAnsweredReadOfItsLE()
     {
         QFETCH(int, asker);
         QFETCH(int, le);
@@ -86,13 +94,66 @@ private slots:
         OperatorPost p;
         p.relier(le);
         p.log->Label26_MouseDown(le, 2);
-        if (asker == 1)
-            forms().get<ValeurDesParam>()->LireLP_Click(le + 1);
-        else if (asker == 2)
-            p.editeur()->ReadConfig->click();
-        p.etat(le);
-        p.bloc(le, 100);
+        if (asker == 3) {
+            QCOMPARE(p.demarrer(le, 100), IssueDemarrage::Demarre);
+        } else {
+            if (asker == 1)
+                forms().get<ValeurDesParam>()->LireLP_Click(le + 1);
+            else if (asker == 2)
+                p.editeur()->ReadConfig->click();
+            p.etat(le);
+            p.bloc(le, 100);
+        }
         QCOMPARE(p.editeur()->Label59[32 + 18]->text(), row18);
+        QCOMPARE(p.editeur()->tableLE(), asker == 0 ? 0 : le + 1);
+    }
+
+    // The editor holds LE3's block; the label then names LE5. "Write Settings" sends LE5 the
+    // block read from LE5, or is refused with a message until one came: never LE3's.
+    void editorWritesOnlyTheBlockOfTheLEItNames_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("editorLabel");
+        QTest::newRow("Read LE5") << "read" << "Selected LE : 5";
+        QTest::newRow("hardware tests' LE5") << "tests" << "LP Selected : 5";
+    }
+    void editorWritesOnlyTheBlockOfTheLEItNames()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, editorLabel);
+        OperatorPost p;
+        editorReadsLE3(p);
+
+        if (choice == QLatin1String("read")) {
+            forms().get<ValeurDesParam>()->LireLP_Click(kLE5 + 1);
+            p.etat(kLE5);
+            QCOMPARE(p.reponse(kLE5).value(0), 2);
+            p.bloc(kLE5, 20);
+        } else {
+            forms().get<TestsMateriel>()->Option2[kLE5]->click();
+            QCOMPARE(p.editeur()->Label64->text(), editorLabel);
+            p.editeur()->WriteConfig->click();
+            QCOMPARE(p.env->dialogs.calls.size(), 1);
+            QCOMPARE(p.env->dialogs.calls[0].text,
+                     QStringLiteral("The table does not hold the settings of LE5: read them, load them or type them "
+                                    "first. Nothing was sent to LE5."));
+            p.etat(kLE5);
+            QCOMPARE(p.reponse(kLE5).value(0), 0);
+            QVERIFY(!parameterRequestPending(kLE5 + 1));
+            // LE5's own block, brought by its start, is the one the editor may write.
+            QCOMPARE(p.demarrer(kLE5, 20), IssueDemarrage::Demarre);
+            p.env->dialogs.calls.clear();
+        }
+        QCOMPARE(p.editeur()->Label64->text(), editorLabel);
+        QCOMPARE(p.editeur()->Label59[32 + 18]->text(), QStringLiteral("38"));
+        p.editeur()->WriteConfig->click();
+        QVERIFY(p.env->dialogs.calls.isEmpty());
+        p.etat(kLE5);
+        QCOMPARE(p.reponse(kLE5).value(0), 1);
+        QCOMPARE(p.reponse(kLE5).value(18), 38);
+        QCOMPARE(p.reponse(kLE5).value(19), 39);
+        QCOMPARE(int(M1.ParamStamp[kLE5][18]), 38);
+        QCOMPARE(int(M1.ParamStamp[kLE3][18]), 118);
     }
 
     // "Single LE", "Reset Magdrive", Freeze's enabling and the status line's phase stay with
@@ -176,7 +237,7 @@ private slots:
         p.relier(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         for (int i = 0; i < 32; ++i)
-            p.editeur()->Label59[std::size_t(32 + i)]->setText(QString::number(60 + i));
+            p.editeur()->typeRow(i, QString::number(60 + i));
         p.editeur()->WriteConfig->click();
         QCOMPARE(p.demarrer(kLE5), IssueDemarrage::Demarre);
         QCOMPARE(p.reponse(kLE5).value(0), 0); // the read went out before
@@ -189,23 +250,24 @@ private slots:
         QVERIFY(p.env->dialogs.calls.isEmpty());
     }
 
-    // Requests for one LE go in the order they were made: a read asked after a write goes
-    // after it, even when another read waits before that write.
+    // A read never goes before a write asked earlier for the same LE: one read waiting
+    // before a write goes after it, for every asker, when another read is asked.
     void readAfterWriteComesAfterIt()
     {
         OperatorPost p;
         p.relier(kLE3);
-        ParameterValues v{};
-        v.fill(9);
+        p.log->Label26_MouseDown(kLE3, 2);
+        for (int i = 0; i < 32; ++i)
+            p.editeur()->typeRow(i, QStringLiteral("9"));
         postParameterRead(kLE3 + 1, RequestFrom::Start);
-        postParameterWrite(kLE3 + 1, v);
-        postParameterRead(kLE3 + 1, RequestFrom::Editor);
+        p.editeur()->WriteConfig->click();
+        postParameterRead(kLE3 + 1, RequestFrom::ReadBack);
         QList<int> zero;
-        for (int n = 0; n < 4; ++n) {
+        for (int n = 0; n < 3; ++n) {
             p.etat(kLE3);
             zero << p.reponse(kLE3).value(0);
         }
-        QCOMPARE(zero, (QList<int>{2, 1, 2, 0}));
+        QCOMPARE(zero, (QList<int>{1, 2, 0}));
     }
 
     // A start's read that finds no answer in time is taken back and told; an editor's read

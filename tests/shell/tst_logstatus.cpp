@@ -61,10 +61,8 @@ private slots:
     {
         TestEnv env;
         Log *log = forms().get<Log>();
-        QStringList testSpeeds;
-        logHooks().setTestSpeeds = [&](const QString &m, const QString &v1, const QString &v2) {
-            testSpeeds = {m, v1, v2};
-        };
+        int speedsShown = 0;
+        logHooks().showTestSpeeds = [&] { ++speedsShown; };
         M1.NumLESel = 2;
         for (int i = 0; i < 32; ++i) {
             M1.NomIO[i] = QStringLiteral("F%1").arg(i);
@@ -96,8 +94,9 @@ private slots:
         QCOMPARE(rows[fields.indexOf(QStringLiteral("01"))].text, QStringLiteral(" 01   001   F1 "));
         QCOMPARE(rows[fields.indexOf(QStringLiteral("27"))].text, QStringLiteral(" 27   027   F27 =  1200 tr/min"));
         QCOMPARE(rows[fields.indexOf(QStringLiteral("28"))].text, QStringLiteral(" 28   028   F28 "));
-        QCOMPARE(testSpeeds, (QStringList{QStringLiteral("M  =  1200 tr/min"), QString(),
-                                          QStringLiteral("V2 =  0 tr/min")}));
+        QCOMPARE(speedsShown, 1);
+        QCOMPARE(vitessesTests(1), (std::array<QString, 3>{QStringLiteral("M  =  1200 tr/min"), QString(),
+                                                            QStringLiteral("V2 =  0 tr/min")}));
 
         log->mnuRFPCtoStamp_Click();
         log->Timer12_Timer();

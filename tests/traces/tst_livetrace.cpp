@@ -419,7 +419,7 @@ private slots:
         const int x = g.x(last);
         if (scroll) {
             QCOMPARE(M1.PosTrace[le], 1);
-            QCOMPARE(int(M1.LEEcran), le);
+            QCOMPARE(int(M1.LEEcran), 7); // the pane the operator pressed stays the menu's
             QCOMPARE(f.at(x, g.y(40)), int(vb::Black));
             QCOMPARE(f.at(g.Xo + 950, g.Yo + 350), int(vb::Black));
             QCOMPARE(f.at(2335, 1000), int(single ? vb::Black : vb::White));

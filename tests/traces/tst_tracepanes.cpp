@@ -1,4 +1,6 @@
+#include "operatorpost.h"
 #include "platform/colors.h"
+#include "records/datalog2.h"
 #include "shell/loghooks.h"
 #include "testmain.h"
 #include "tracefixture.h"
@@ -333,6 +335,44 @@ private slots:
         QCOMPARE(stopped, QList<int>{5});
         QCOMPARE(M1.CdeMarcheLE[5], u8(1));
         QCOMPARE(M1.PhaseLE[5], u8(5));
+    }
+
+    // A left press on LE6's pane; before an item is chosen, LE5's trace reaches its pane's
+    // right edge on the real frame handler's path. The items still act on LE6.
+    void menuActsOnThePanePressedWhileTracesRun_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("Stop LE") << "stop";
+        QTest::newRow("Datalogger") << "datalogger";
+    }
+    void menuActsOnThePanePressedWhileTracesRun()
+    {
+        QFETCH(QString, item);
+        const int le5 = 4, le6 = 5;
+        OperatorPost p;
+        p.relier(le5, 5);
+        p.relier(le6, 5);
+        M1.CdeMarcheLE[le5] = 1;
+        M1.CdeMarcheLE[le6] = 1;
+        p.log->mnuScroll->setChecked(true);
+        QVERIFY(tracePanes().Picture13_MouseDown(1, 0, 3000, 2500));
+        if (item == QLatin1String("datalogger"))
+            p.log->mnuDatalogger->trigger();
+        M1.PosTrace[le5] = panes::panneauTrace(le5, false).PosTraceMax + 1;
+        p.etat(le5, 5);
+        QCOMPARE(M1.PosTrace[le5], 1);
+        if (item == QLatin1String("stop")) {
+            p.log->mnuStopLEx->trigger();
+            p.etat(le5, 5);
+            p.etat(le6, 5);
+            QCOMPARE(p.reponse(le6).value(2), 2);
+            QCOMPARE(p.reponse(le5).value(2), 1);
+        } else {
+            Datalog2 *w = forms().get<Datalog2>();
+            w->Timer4_Timer();
+            QCOMPARE(w->Label15->text(), QStringLiteral("LE-6"));
+            QCOMPARE(w->leFenetre(), le6);
+        }
     }
 
     void menuCaptionsInOrder()
