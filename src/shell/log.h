@@ -201,6 +201,8 @@ public:
     void mnuStartperatorMode_Click();
     void mnuQuit_Click();
     void AffichageEcranPrincipal(int mode);
+    // From a User Mode login until a Service Mode one; the start password is locked meanwhile.
+    bool userLoginInForce() const { return userLogin_; }
     // --- end of start-up, login and quit ---
 
     // The speed texts last written for the hardware-test window (M, V1, V2).
@@ -296,6 +298,7 @@ private:
 
     QWidget *client_ = nullptr;
     bool centred_ = false;
+    bool userLogin_ = false;
 
     // ---- Serial ports (ports.cpp) ----
     void setupPorts();

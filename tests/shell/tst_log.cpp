@@ -8,6 +8,8 @@
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -310,6 +312,34 @@ private slots:
         QCOMPARE(backColor(log->Label72), green);
         QCOMPARE(backColor(log->Picture6[1]), selector);
         QCOMPARE(backColor(log->Label75), selector);
+    }
+
+    // The error list shows each new line as it comes, unless the operator has scrolled up to
+    // read; back at the bottom, it follows again.
+    void errorListFollowsTheNewestLine()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        log->show();
+        QListWidget *list = log->List4;
+        QVERIFY(list->isVisible());
+        const auto inView = [list](int row) {
+            return list->viewport()->rect().contains(list->visualItemRect(list->item(row)));
+        };
+        for (int i = 1; i <= 20; ++i)
+            reportInRed(QStringLiteral("LE%1  Alarm LFC").arg(i % 8 + 1));
+        QVERIFY(inView(19));
+        QVERIFY(!inView(0));
+
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        reportInRed(QStringLiteral("LE2  Off LE "));
+        QVERIFY(inView(0));
+        QVERIFY(!inView(20));
+
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        list->addItem(QStringLiteral("LE3  Off LE "));
+        QVERIFY(inView(21));
+        log->hide();
     }
 
     void widthFollowsIoView()

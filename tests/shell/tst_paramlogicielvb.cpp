@@ -410,6 +410,39 @@ private slots:
         QCOMPARE(fx.ended, 1);
     }
 
+    // Only one of the two files cannot be written (a folder stands in its place): the box says
+    // which, and the values stay in the loaded window as it says they apply.
+    void oneFileUnwrittenKeepsTheValues_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("Param4LogStart.ini") << "Param4LogStart.ini";
+        QTest::newRow("CocheSelect.ini") << "CocheSelect.ini";
+    }
+    void oneFileUnwrittenKeepsTheValues()
+    {
+        QFETCH(QString, blocked);
+        Fixture fx;
+        EcritureParamLogStart();
+        fx.put("CocheSelect.ini", "1\r\n");
+        const QString blockedPath = drivec::toLocal(QStringLiteral("C:\\Lamps\\") + blocked);
+        QVERIFY(QFile::remove(blockedPath));
+        QVERIFY(QDir().mkpath(blockedPath + QStringLiteral("/inside")));
+        ParamLogicielVB *s = settings();
+        s->show();
+        s->Check1[4]->setChecked(true);
+        s->Text2->setText(QStringLiteral("Halbinsel"));
+        s->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.env.dialogs.calls.size(), 1);
+        QCOMPARE(fx.env.dialogs.calls[0].text, QStringLiteral("The software settings could not be saved to ") + blocked +
+                                                   QStringLiteral(". They apply until the program ends."));
+        QVERIFY(forms().isLoaded<ParamLogicielVB>());
+        QCOMPARE(settings(), s);
+        QVERIFY(s->Check1[4]->isChecked());
+        QCOMPARE(s->Text2->text(), QStringLiteral("Halbinsel"));
+        QVERIFY(QDir(blockedPath).removeRecursively());
+    }
+
     void closeBoxRunsTheClosingStep()
     {
         Fixture fx;
