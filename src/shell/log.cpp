@@ -483,6 +483,7 @@ void Log::showEvent(QShowEvent *e)
         centred_ = true;
         centreOnScreen(this);
     }
+    truePlace_->watch();
 }
 
 void Log::Timer3_Timer()

@@ -5,6 +5,7 @@
 #include "platform/picture.h"
 #include "shell/textpicture.h"
 #include "shell/tracepanes.h"
+#include "shell/windowplace.h"
 
 #include <QAction>
 #include <QLabel>
@@ -299,6 +300,7 @@ private:
     QWidget *client_ = nullptr;
     bool centred_ = false;
     bool userLogin_ = false;
+    TruePlace *truePlace_ = new TruePlace(this);
 
     // ---- Serial ports (ports.cpp) ----
     void setupPorts();

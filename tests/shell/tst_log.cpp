@@ -9,6 +9,8 @@
 #include "testmain.h"
 
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QScrollBar>
 #include <QTest>
 
@@ -339,6 +341,33 @@ private slots:
         list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
         list->addItem(QStringLiteral("LE3  Off LE "));
         QVERIFY(inView(21));
+        log->hide();
+    }
+
+    // The window shows at another place than the one it believes (a window manager left its
+    // belief at the corner): the first pointer event gives it the true place, so its menus
+    // open under their bar and widening it for the I/O view keeps it where it is.
+    void pointerGivesTheTruePlace()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        log->show();
+        QWindow *h = log->windowHandle();
+        h->setPosition(0, 0);
+        QTRY_COMPARE(h->position(), QPoint(0, 0));
+        const QPoint truth(202, 148);
+        const QPointF local(40, 12);
+        QMouseEvent move(QEvent::MouseMove, local, local, QPointF(truth) + local, Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(h, &move);
+        QTRY_COMPARE(h->position(), truth);
+        log->mnuIOListData_Click();
+        QCOMPARE(log->width(), twipsToPx(18000));
+        QCoreApplication::processEvents();
+        QCOMPARE(h->position(), truth);
+        log->mnuIOListData_Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(h->position(), truth);
         log->hide();
     }
 

@@ -443,6 +443,30 @@ private slots:
         QVERIFY(QDir(blockedPath).removeRecursively());
     }
 
+    // Only the link check writes its list: closing the settings leaves it as it was.
+    void closingLeavesTheLinkCheckList()
+    {
+        Fixture fx;
+        EcritureParamLogStart();
+        fx.log->show();
+        const QStringList lines{QStringLiteral(" 123   COM(i) = 1   LE-1   "), QStringLiteral(" Re-test ComX full")};
+        fx.log->List3->addItems(lines);
+        ParamLogicielVB *s = settings();
+        s->show();
+        s->Check1[0]->setChecked(true);
+        s->close();
+        QCoreApplication::processEvents();
+        settings();
+        fx.log->Timer3_Timer();
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (int i = 0; i < fx.log->List3->count(); ++i)
+            shown << fx.log->List3->item(i)->text();
+        QCOMPARE(shown, lines);
+        QVERIFY(fx.log->List3->isVisible());
+        fx.log->hide();
+    }
+
     void closeBoxRunsTheClosingStep()
     {
         Fixture fx;
