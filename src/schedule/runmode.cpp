@@ -164,7 +164,9 @@ void peindre(SelectionStart *s, const ColonneAffichage &a, int k, bool phase0)
         setBackColor(s->Label106, vbColor(vb::Green));
         if (phase0) {
             s->Text1->setEnabled(true);
-            s->Text1->show();
+            // The cycle box shows on its row: its caption and colour mark with it.
+            for (QWidget *w : std::initializer_list<QWidget *>{s->Label35, s->Text1, s->Label106})
+                w->show();
         }
         break;
     case kPanneauFace:
