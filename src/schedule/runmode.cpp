@@ -164,7 +164,9 @@ void peindre(SelectionStart *s, const ColonneAffichage &a, int k, bool phase0)
         setBackColor(s->Label106, vbColor(vb::Green));
         if (phase0) {
             s->Text1->setEnabled(true);
-            s->Text1->show();
+            // The cycle box shows on its row: its caption and colour mark with it.
+            for (QWidget *w : std::initializer_list<QWidget *>{s->Label35, s->Text1, s->Label106})
+                w->show();
         }
         break;
     case kPanneauFace:
@@ -212,9 +214,10 @@ void MListeMode_Click(int mode)
         ouvrirPorte(k);
     if (a.suffixe)
         s->setWindowTitle(QStringLiteral(" Selection LE-") + QString::number(n) + QString::fromUtf8(a.suffixe));
-    // The strips are the day's record: Normal saves them before anything is painted over
-    // them; only a change of date clears them.
-    if (c == kNormal)
+    // The strips are the day's record: they are saved before anything is painted over them
+    // and before the opening step loads the day's images back onto the Normal rows, so a bar
+    // drawn since the last images stays; only a change of date clears them.
+    if (tient(a.timer1, phase0))
         s->SauvTraces();
     s->Timer2.start();
     peindre(s, a, k, phase0);

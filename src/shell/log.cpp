@@ -14,7 +14,10 @@
 
 #include <QDebug>
 #include <QFont>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 QColor backColor(const QWidget *w) { return w->palette().color(w->backgroundRole()); }
 
@@ -25,6 +28,20 @@ bool hasOwnColor(const QPalette &pal, QPalette::ColorRole role, const QColor &c)
         if (!pal.isBrushSet(g, role) || pal.brush(g, role) != QBrush(c))
             return false;
     return true;
+}
+
+// New lines come into view as they are added, unless the operator has scrolled up to read.
+void followNewest(QListWidget *list)
+{
+    auto atEnd = std::make_shared<bool>(true);
+    QObject::connect(list->model(), &QAbstractItemModel::rowsAboutToBeInserted, list, [list, atEnd] {
+        const QScrollBar *bar = list->verticalScrollBar();
+        *atEnd = bar->value() >= bar->maximum();
+    });
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [list, atEnd] {
+        if (*atEnd)
+            list->scrollToBottom();
+    });
 }
 } // namespace
 
@@ -325,6 +342,7 @@ void Log::buildAreas()
         list->setPalette(pal);
         setForeColor(list, vbColor(vb::Red));
     }
+    followNewest(List4);
 
     // Power panel
     Label76 = label(client_, QStringLiteral("LE Power"), 11520, 3480, 1335, 255);
@@ -465,6 +483,7 @@ void Log::showEvent(QShowEvent *e)
         centred_ = true;
         centreOnScreen(this);
     }
+    truePlace_->watch();
 }
 
 void Log::Timer3_Timer()

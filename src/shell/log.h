@@ -5,6 +5,7 @@
 #include "platform/picture.h"
 #include "shell/textpicture.h"
 #include "shell/tracepanes.h"
+#include "shell/windowplace.h"
 
 #include <QAction>
 #include <QLabel>
@@ -201,6 +202,8 @@ public:
     void mnuStartperatorMode_Click();
     void mnuQuit_Click();
     void AffichageEcranPrincipal(int mode);
+    // From a User Mode login until a Service Mode one; the start password is locked meanwhile.
+    bool userLoginInForce() const { return userLogin_; }
     // --- end of start-up, login and quit ---
 
     // Tick handlers (tests call them directly).
@@ -293,6 +296,8 @@ private:
 
     QWidget *client_ = nullptr;
     bool centred_ = false;
+    bool userLogin_ = false;
+    TruePlace *truePlace_ = new TruePlace(this);
 
     // ---- Serial ports (ports.cpp) ----
     void setupPorts();

@@ -172,8 +172,13 @@ void Log::OkStart_Click()
         }
         mnuStartperatorMode->setText(QStringLiteral("Start in User Mode"));
     }
-    if (M1.ModeLogin != 2)
+    if (M1.ModeLogin != 2) {
         AffichageEcranPrincipal(M1.ModeLogin);
+        return;
+    }
+    // The operator types again at once, into an empty box, whatever was clicked.
+    Text1->clear();
+    Text1->setFocus();
 }
 
 void Log::AffichageEcranPrincipal(int mode)
@@ -205,7 +210,8 @@ void Log::AffichageEcranPrincipal(int mode)
         a->setEnabled(true);
     mnuVdesParam->setEnabled(false);
     // Software Settings opens at both levels; only the Service Mode may change the start password.
-    settings()->Check18->setEnabled(mode != 0);
+    userLogin_ = mode == 0;
+    settings()->Check18->setEnabled(!userLogin_);
     if (loginHooks().showPortBoxes)
         loginHooks().showPortBoxes();
     mnuStartperatorMode->setVisible(true);
@@ -240,6 +246,9 @@ void Log::Picture14_Click()
     if (!stored || !secretMatches(Text1->text(), stored->service))
         return;
     M1.ModeLogin = 1;
+    userLogin_ = false;
+    if (forms().isLoaded<ParamLogicielVB>())
+        settings()->Check18->setEnabled(true);
     for (QAction *a : {mnuParameterVB, mnuCodeError, mnuHalogen})
         a->setEnabled(true);
     Label76->show();

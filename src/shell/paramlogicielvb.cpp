@@ -199,8 +199,9 @@ void ParamLogicielVB::load()
 {
     centreOnScreen(this);
     LectureParamLogStart();
-    // The start password guards the Service Mode: User Mode cannot switch it off.
-    Check18->setEnabled(M1.ModeLogin != 0);
+    // The start password guards the Service Mode: a User Mode login cannot switch it off.
+    // Before any login (ModeLogin still 0 before the start-up) the box is free.
+    Check18->setEnabled(!(forms().isLoaded<Log>() && forms().get<Log>()->userLoginInForce()));
 }
 
 int ParamLogicielVB::selectedOption() const

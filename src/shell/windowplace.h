@@ -2,11 +2,14 @@
 #include "shell/forms.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 // A window's menu bar on top and, below it, the client area that holds the controls at their
 // twips, in the small sans-serif face the twip sizes were laid out for.
@@ -40,6 +43,41 @@ inline void centreOnce(QWidget *w, bool &centred)
         centreOnScreen(w);
     }
 }
+
+// Keeps a top-level window's idea of its place true to the screen. Under some window managers
+// the place a window believes it has is left at the screen's corner after it is mapped, while
+// it shows elsewhere: its menus then open at the corner and a resize moves it there. A pointer
+// event carries the pointer's place on the screen and in the window, as the display server
+// gives them: where the two disagree with the believed place, the window takes its true one
+// (where it already shows, so nothing moves) before the event opens a menu.
+class TruePlace : public QObject {
+public:
+    explicit TruePlace(QWidget *w) : QObject(w), w_(w) {}
+    // Follows the window's native window; call once it exists (from its first show on).
+    void watch()
+    {
+        if (QWindow *h = w_->windowHandle(); h && h != watched_) {
+            watched_ = h;
+            h->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonPress) {
+            const auto *m = static_cast<const QMouseEvent *>(e);
+            const QPoint truth = (m->globalPosition() - m->position()).toPoint();
+            if (QWindow *h = w_->windowHandle(); h && truth != h->position())
+                h->setPosition(truth);
+        }
+        return false;
+    }
+
+private:
+    QWidget *w_;
+    QWindow *watched_ = nullptr;
+};
 
 // Shows a window and brings it to the front with the focus. show() alone leaves a window that
 // is already open where it is, perhaps behind the main window, where nothing reaches it: no

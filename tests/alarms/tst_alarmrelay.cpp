@@ -1,6 +1,7 @@
 // The alarm relay of each light engine has one owner: every source keeps its own request
 // and byte 8 of an LE's next reply carries 1 while any request of that LE is on.
 #include "alarmrig.h"
+#include "diskfull.h"
 #include "alarms/alarmrelay.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
@@ -186,6 +187,25 @@ private slots:
         QVERIFY(forms().isLoaded<Halogen>());
         QVERIFY(!forms().isLoaded<ControlLfcAlarm>());
         QVERIFY(!forms().isLoaded<SHTPC>());
+    }
+
+    // Quit saves the window's settings; on a read-only data folder the failure is said once,
+    // not at every Quit, and the window hides all the same.
+    void quitOnAReadOnlyFolderTellsOnce()
+    {
+        AlarmRig rig;
+        ControlLfcAlarm *w = forms().get<ControlLfcAlarm>();
+        w->show();
+        {
+            ReadOnlyFolder readOnly(drivec::toLocal(QStringLiteral("C:\\Lamps")));
+            QVERIFY(readOnly.holds());
+            w->mnuQuit_Click();
+            QVERIFY(w->isHidden());
+            w->show();
+            w->mnuQuit_Click();
+            QVERIFY(w->isHidden());
+        }
+        QCOMPARE(rig.errors(), QStringList{QStringLiteral("Settings file cannot be written: C:\\Lamps\\ConsSliderLCF.ini")});
     }
 
     // Every reset rewrites the dialogue file, the load step's included; a failed write is

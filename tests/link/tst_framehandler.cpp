@@ -478,6 +478,9 @@ private slots:
         QTest::newRow("code 13 has an empty text") << 2 << 13 << 1 << QStringList{" Error LE3  "} << "013";
         QTest::newRow("code 18 in phase 6") << 6 << 18 << 1 << QStringList{" ------> LE3  Stop activated  (14h05)"}
                                             << "018";
+        QTest::newRow("code 20, the highest reported, has a blank text")
+            << 5 << 20 << 1 << QStringList{" Error LE3   "} << "020";
+        QTest::newRow("code 21, the first past it, is not reported") << 5 << 21 << 1 << QStringList{} << "";
         QTest::newRow("code above 20 is not reported") << 5 << 25 << 1 << QStringList{} << "";
     }
     void stopCodes()

@@ -104,14 +104,14 @@ private slots:
         QCOMPARE(w->Label9->text(), QStringLiteral("299 / 450"));
         const QImage traces = screenshot::shot(w, QStringLiteral("hardware-timebase.png"));
         QCOMPARE(traces.size(), twipsSize(7860, 9360));
-        QCOMPARE(w->Picture1->point(299 * 7, scope::hauteur(M1.ValLPC[0])), int(scope::kCouleurLPC));
+        QCOMPARE(w->Picture1->point(299 * 7, 2710 - 10 * M1.ValLPC[0]), int(0xFF00FF));
 
         w->Check4->setChecked(true);
         w->Timer4_Timer();
         w->Timer2_Timer();
         screenshot::shot(w, QStringLiteral("hardware-frozen.png"));
-        QCOMPARE(w->Picture1->point(735 + 25, 2700), int(scope::kCouleurLPC));
-        QCOMPARE(w->Picture1->point(2205 + 25, 2700), int(scope::kCouleurMAT));
+        QCOMPARE(w->Picture1->point(735 + 25, 2700), int(0xFF00FF));
+        QCOMPARE(w->Picture1->point(2205 + 25, 2700), int(0x00FFFF));
     }
 
     void debuggerWithATrace()

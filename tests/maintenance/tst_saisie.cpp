@@ -66,6 +66,9 @@ private slots:
             {22, "050", ok, "050"}, {22, "181", ok, "181"},     {22, "300", kRangeError, ""},
             {28, "", ok, "60"},   {28, "abc", kDigitError, ""}, {28, "49", ok, "49"},   {28, "50", ok, "50"},
             {28, "050", ok, "050"}, {28, "181", kRangeError, ""}, {28, "300", kRangeError, ""},
+            // Row 9, the first ranged row (0..255), and each bound of rows 9 and 18 itself.
+            {9, "256", kRangeError, ""}, {9, "255", ok, "255"}, {9, "0", ok, "0"},
+            {18, "180", ok, "180"},
         };
         for (const Case &c : cases)
             QTest::addRow("row %d \"%s\"", c.row, c.entry)

@@ -296,7 +296,8 @@ private slots:
         w->Check4->setChecked(true);
         QCOMPARE(w->Check4->text(), QStringLiteral("Frozen / Time Base"));
         w->Timer4_Timer();
-        const std::array<std::uint32_t, 3> colours{scope::kCouleurLPC, scope::kCouleurLFC, scope::kCouleurMAT};
+        // &HBBGGRR: LPC RGB(255, 0, 255), LFC RGB(0, 255, 0), MAT RGB(255, 255, 0).
+        const std::array<std::uint32_t, 3> colours{0xFF00FF, 0x00FF00, 0x00FFFF};
         const std::array<int, 3> values{100, 60, 80};
         std::map<int, int> expected; // x of a bar -> its colour number at the bottom
         for (int x : {735, 980, 1470, 1960, 2205})
@@ -305,8 +306,8 @@ private slots:
             if (bars[int(c)] != 0) {
                 expected[bars[int(c)]] = int(colours[c]);
                 // The bar reaches its value's height and no higher.
-                QCOMPARE(couleur(w, bars[int(c)] + 25, scope::hauteur(values[c]) + 20), int(colours[c]));
-                QCOMPARE(couleur(w, bars[int(c)] + 25, scope::hauteur(values[c]) - 30), int(vb::Black));
+                QCOMPARE(couleur(w, bars[int(c)] + 25, 2710 - 10 * values[c] + 20), int(colours[c]));
+                QCOMPARE(couleur(w, bars[int(c)] + 25, 2710 - 10 * values[c] - 30), int(vb::Black));
             }
         for (const auto &[x, c] : expected)
             QCOMPARE(couleur(w, x + 25, 2690), c);
@@ -338,14 +339,14 @@ private slots:
         M1.ValLPC[0] = 100;
         TestsMateriel::CompteurEchantillon = 400;
         w->Timer3_Timer();
-        QCOMPARE(couleur(w, 400 * 7, scope::hauteur(100)), int(scope::kCouleurLPC));
+        QCOMPARE(couleur(w, 400 * 7, 1710), int(0xFF00FF));
         TestsMateriel::CompteurEchantillon = 450;
         w->Timer3_Timer();
         QCOMPARE(w->Label9->text(), QStringLiteral("450 / 450"));
         w->Timer3_Timer();
         QCOMPARE(w->Label9->text(), QStringLiteral("451 / 450"));
         QCOMPARE(TestsMateriel::CompteurEchantillon, 0);
-        QCOMPARE(couleur(w, 400 * 7, scope::hauteur(100)), int(vb::Black)); // cleared
+        QCOMPARE(couleur(w, 400 * 7, 1710), int(vb::Black)); // cleared
         w->Timer3_Timer();
         QCOMPARE(w->Label9->text(), QStringLiteral("0 / 450"));
 
@@ -379,8 +380,8 @@ private slots:
         M1.ValLPC[0] = 200;
         TestsMateriel::CompteurEchantillon = 100;
         w->Timer3_Timer();
-        QCOMPARE(couleur(w, 700, scope::hauteur(200)), int(scope::kCouleurLPC));
-        QCOMPARE(couleur(w, 693, scope::hauteur(100)), int(scope::kCouleurLPC));
+        QCOMPARE(couleur(w, 700, 710), int(0xFF00FF));
+        QCOMPARE(couleur(w, 693, 1710), int(0xFF00FF));
     }
 
     void startPresetsTheRunCommandOnlyInPhase0_data()

@@ -187,6 +187,22 @@ private slots:
         }
     }
 
+    // Every byte is a character of its own and comes back as the same byte.
+    void everyByteRoundTrips()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all += char(b);
+        const QString text = textfile::decode1252(all);
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(text[0x80], QChar(0x20AC));
+        QCOMPARE(text[0x9F], QChar(0x0178));
+        QCOMPARE(text[0xA0], QChar(0x00A0));
+        QCOMPARE(text[0xFF], QChar(0x00FF));
+        QVERIFY(textfile::fits1252(text));
+        QCOMPARE(textfile::encode1252(text), all);
+    }
+
     void undefinedBytesStayAsControls()
     {
         QCOMPARE(textfile::decode1252(QByteArray("\x81\x8C\x9F\xE9")), QStringLiteral("\u0081\u0152\u0178\u00E9"));

@@ -10,6 +10,7 @@
 #include "shell/quit.h"
 #include "records/viewers.h"
 #include "state/module1.h"
+#include "questions.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -249,7 +250,7 @@ private slots:
         QVERIFY(q->isVisible());
         QCOMPARE(q->windowModality(), Qt::NonModal);
         QCOMPARE(q->windowTitle(), QStringLiteral(" Warning"));
-        QCOMPARE(q->Label1->text(), kQuestionImprimer);
+        QCOMPARE(q->Label1->text(), kPrintQuestion);
         q->Ret1->click();
         QCOMPARE(env.printer.files.size(), 2);
         for (const QString &f : env.printer.files)
@@ -275,7 +276,7 @@ private slots:
         h->mnuEffLeFichier->trigger();
         FenQuestion *q = forms().get<FenQuestion>();
         QCOMPARE(q->windowModality(), Qt::ApplicationModal);
-        QCOMPARE(q->Label1->text(), kQuestionEffacer);
+        QCOMPARE(q->Label1->text(), kDeleteQuestion);
         (oui ? q->Ret1 : q->Ret2)->click();
         QCOMPARE(octets(cheminHisto()), oui ? QByteArray() : bytes);
         QCOMPARE(h->List1->count(), oui ? 0 : 4);
@@ -293,7 +294,7 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         h->mnuEffLeFichier->trigger();
         QVERIFY(q->isVisible());
-        QCOMPARE(q->Label1->text(), kQuestionEffacer);
+        QCOMPARE(q->Label1->text(), kDeleteQuestion);
         QCOMPARE(QApplication::activeModalWidget(), q);
         q->Ret2->click();
         QCOMPARE(QApplication::activeModalWidget(), nullptr);

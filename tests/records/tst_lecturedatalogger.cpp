@@ -332,6 +332,11 @@ private slots:
         QTest::newRow("power 1300 We") << 1 << 70 << 100 << false << "00:08  [1300 We]" << QList<quint32>{orange, noir} << false;
         QTest::newRow("power 300 We") << 1 << 70 << 3400 << false << "00:08  [300 We]" << QList<quint32>{noir, orange} << false;
         QTest::newRow("power 950 We") << 1 << 70 << 2254 << false << "00:08  [950 We]" << QList<quint32>{noir, noir} << false;
+        // The band's edges: L = 131 and 130 (y 1750, 1764), L = 30 and 29 (y 3164, 3178).
+        QTest::newRow("power 1310 We is held at 1300") << 1 << 70 << 1750 << false << "00:08  [1300 We]" << QList<quint32>{orange, noir} << false;
+        QTest::newRow("power 1300 We, no band") << 1 << 70 << 1764 << false << "00:08  [1300 We]" << QList<quint32>{noir, noir} << false;
+        QTest::newRow("power 300 We, no band") << 1 << 70 << 3164 << false << "00:08  [300 We]" << QList<quint32>{noir, noir} << false;
+        QTest::newRow("power 290 We is held at 300") << 1 << 70 << 3178 << false << "00:08  [300 We]" << QList<quint32>{noir, orange} << false;
         // L = 116 and 115: 256 - y / 14.
         QTest::newRow("116 degrees") << 2 << 70 << 1960 << false << "00:08  [> 115 °C]" << QList<quint32>{pale} << true;
         QTest::newRow("115 degrees after the band") << 3 << 70 << 1974 << true << "00:08  [115 °C]" << QList<quint32>{noir} << false;

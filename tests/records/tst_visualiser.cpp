@@ -119,6 +119,30 @@ private slots:
         QVERIFY(env.dialogs.calls.isEmpty());
     }
 
+    // The scan reads every twip from 1 to 11519: a colour that changes at 11519 itself, finer
+    // than a pixel of a saved strip, is still an edge.
+    void scanReadsTheLastPoint_data()
+    {
+        QTest::addColumn<bool>("runFromTheLastPoint");
+        QTest::addColumn<QStringList>("aretes");
+        QTest::newRow("run starts at 11519") << true << QStringList{"11519  H= 65280       23h59"};
+        QTest::newRow("run ends at 11519")
+            << false << QStringList{"1  H= 65280       0h00", "11519  L= 255   23h59"};
+    }
+    void scanReadsTheLastPoint()
+    {
+        QFETCH(bool, runFromTheLastPoint);
+        QList<QPoint> lus;
+        const QStringList aretes = balayerBande([&](int x, int y) {
+            lus << QPoint(x, y);
+            return (x >= 11519) == runFromTheLastPoint ? 65280 : 255;
+        });
+        QTEST(aretes, "aretes");
+        QCOMPARE(lus.size(), 11519);
+        QCOMPARE(lus.first(), QPoint(1, 150));
+        QCOMPARE(lus.last(), QPoint(11519, 150));
+    }
+
     void missingImagesStayGrey()
     {
         TestEnv env;

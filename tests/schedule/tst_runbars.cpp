@@ -4,6 +4,7 @@
 #include "platform/drivec.h"
 #include "records/stripscan.h"
 #include "runnerrig.h"
+#include "schedule/runmode.h"
 #include "testmain.h"
 
 #include <QFileInfo>
@@ -82,6 +83,39 @@ private slots:
             QVERIFY2(bande->point(x, 200) == kGrisBande, qPrintable(QString::number(x)));
         QCOMPARE(imagesDuJour(), saved);
         QCOMPARE(M1.TraceDebutX[j], barStart);
+    }
+
+    // Arming another LE opens the schedule window again, which loads the day's images onto
+    // the Normal rows: the bar drawn since the last images stays on its strip.
+    void barStaysWhenAnotherLEIsArmed_data()
+    {
+        QTest::addColumn<int>("item"); // of the run-mode menu: 1 Normal .. 4 Planning
+        QTest::newRow("Normal") << 1;
+        QTest::newRow("Symmetric") << 2;
+        QTest::newRow("Asymmetric") << 3;
+        QTest::newRow("Planning") << 4;
+    }
+    void barStaysWhenAnotherLEIsArmed()
+    {
+        QFETCH(int, item);
+        const int j = 4;
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 59, 58)));
+        rig.tick();
+        rig.w->ligne(j).mode->setText(QStringLiteral("Normal"));
+        rig.w->SauvTraces(); // the day's images, before the bar
+        rig.env->clock.set(QDateTime(QDate(2026, 7, 3), QTime(10, 0, 0)));
+        for (int minute = 0; minute < 6; ++minute) {
+            M1.PhaseLE[j] = 5;
+            rig.tick();
+            rig.env->clock.advanceSecs(60);
+        }
+        Picture *bande = rig.w->ligne(j).bande;
+        QCOMPARE(bande->point(4805, 200), kVert);
+        M1.NumLESel = 2; // LE2, at rest
+        MListeMode_Click(item);
+        rig.w->Timer1_Timer();
+        QCOMPARE(bande->point(4805, 200), kVert);
+        QCOMPARE(bande->point(4835, 200), kVert);
     }
 
     // The occupation viewer reads a run bar back as the time the run began: a Normal run seen

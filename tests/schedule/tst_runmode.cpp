@@ -358,6 +358,24 @@ private slots:
         QCOMPARE(rig.env->dialogs.texts(), mode == 5 ? QStringList{"COMx unactivated"} : QStringList{});
     }
 
+    // Symmetric at rest, with the settings panel hidden: the cycle box comes with its caption
+    // and its colour mark, not alone.
+    void symmetricShowsTheCycleBoxOnItsRow()
+    {
+        RunModeRig rig;
+        SelectionStart *s = rig.s;
+        s->ConfigNormal();
+        M1.NumLESel = 3;
+        M1.PhaseLE[2] = 0;
+        MListeMode_Click(2);
+        QVERIFY(!s->Text1->isHidden());
+        QVERIFY(s->Text1->isEnabled());
+        QVERIFY(!s->Label35->isHidden());
+        QCOMPARE(s->Label35->text(), QStringLiteral("Nombre de cycle max :"));
+        QVERIFY(!s->Label106->isHidden());
+        QCOMPARE(backColor(s->Label106), vbColor(vb::Green));
+    }
+
     // A mode item in phase 0 restarts the LE's trace pane; Stop clears the wait bar.
     void tracePaneAndWaitBar()
     {

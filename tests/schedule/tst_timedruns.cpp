@@ -180,6 +180,20 @@ private slots:
         QCOMPARE(lignes.size(), 1);
         QCOMPARE(lignes[0].y, 500 + 720 * kLE2);
         QCOMPARE(lignes[0].texte, line);
+
+        // Drawn on the scale: no dot of an hour line (RGB(0, 0, 128), every 60 twips from
+        // y 600 at x 720 + 480 h) crosses the read-out's text.
+        rig.w->Timer2_Timer();
+        const Picture *scale = rig.w->Picture1;
+        const int right = 780 + scale->textWidth(line), bottom = lignes[0].y + scale->textHeight();
+        int dots = 0;
+        for (int x = 720; x < right; x += 480)
+            for (int y = 600; y < bottom; y += 60)
+                if (x >= 780 && y >= lignes[0].y) {
+                    ++dots;
+                    QVERIFY(scale->point(x, y) != 0x800000);
+                }
+        QVERIFY(dots > 0);
     }
 
     // The end of a run on a closed port warns only once the tick is over: the other LEs'

@@ -8,6 +8,7 @@
 #include "shell/log.h"
 #include "state/module1.h"
 #include "diskfull.h"
+#include "questions.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -190,7 +191,7 @@ private slots:
         viewerList.addItems(numbered(items));
         auto *q = forms().get<FenQuestion>();
         q->setWindowTitle(QStringLiteral(" Warning"));
-        q->Label1->setText(kQuestionImprimer);
+        q->Label1->setText(kPrintQuestion);
         q->ListeHisto = &viewerList;
         q->repondreOui();
         LinePrinter::install(nullptr);
@@ -207,7 +208,7 @@ private slots:
         NoPrinter printer;
         LinePrinter::install(&printer);
         auto *q = forms().get<FenQuestion>();
-        q->Label1->setText(kQuestionImprimer);
+        q->Label1->setText(kPrintQuestion);
         q->repondreOui();
         LinePrinter::install(nullptr);
         QCOMPARE(env.dialogs.texts(), QStringList{QStringLiteral("No printer")});
@@ -222,7 +223,7 @@ private slots:
         QListWidget viewerList;
         viewerList.addItems({QStringLiteral("h1"), QStringLiteral("a")});
         auto *q = forms().get<FenQuestion>();
-        q->Label1->setText(kQuestionEffacer);
+        q->Label1->setText(kDeleteQuestion);
         q->ListeHisto = &viewerList;
         q->show();
         QTest::mouseClick(q->Ret1, Qt::LeftButton);
@@ -252,7 +253,7 @@ private slots:
             QVERIFY(readOnly.holds());
             for (int k = 0; k < 2; ++k) {
                 auto *q = forms().get<FenQuestion>();
-                q->Label1->setText(kQuestionEffacer);
+                q->Label1->setText(kDeleteQuestion);
                 q->ListeHisto = &viewerList;
                 q->repondreOui();
             }
@@ -315,7 +316,7 @@ private slots:
     {
         TestEnv env;
         auto *q = forms().get<FenQuestion>();
-        q->Label1->setText(kQuestionEffacer);
+        q->Label1->setText(kDeleteQuestion);
         q->repondreOui();
         QVERIFY(QFile::exists(cheminHisto()));
         QCOMPARE(fileBytes(cheminHisto()), QByteArray());
@@ -331,13 +332,13 @@ private slots:
         PdfLinePrinter printer(out.path());
         LinePrinter::install(&printer);
         auto *q = forms().get<FenQuestion>();
-        q->Label1->setText(kQuestionEffacer);
+        q->Label1->setText(kDeleteQuestion);
         q->show();
         QTest::mouseClick(q->Ret2, Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(!forms().isLoaded<FenQuestion>());
         q = forms().get<FenQuestion>();
-        q->Label1->setText(kQuestionEffacer + QLatin1Char(' '));
+        q->Label1->setText(kDeleteQuestion + QLatin1Char(' '));
         q->repondreOui();
         LinePrinter::install(nullptr);
         QCOMPARE(fileBytes(cheminHisto()), before);

@@ -35,6 +35,7 @@
 #include "runcontrol/runcontrol.h"
 #include "state/module1.h"
 #include "silentlink.h"
+#include "questions.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -157,13 +158,13 @@ const QList<WindowCase> &windows()
         {"FenQuestion, delete",
          [] {
              auto *q = forms().get<FenQuestion>();
-             q->Label1->setText(kQuestionEffacer);
+             q->Label1->setText(kDeleteQuestion);
              return static_cast<QWidget *>(q);
          }},
         {"FenQuestion, print",
          [] {
              auto *q = forms().get<FenQuestion>();
-             q->Label1->setText(kQuestionImprimer);
+             q->Label1->setText(kPrintQuestion);
              return static_cast<QWidget *>(q);
          }},
         {"ConfigurationRS232", [] { return static_cast<QWidget *>(forms().get<ConfigurationRS232>()); }},

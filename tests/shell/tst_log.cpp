@@ -8,6 +8,10 @@
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QWindow>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -310,6 +314,61 @@ private slots:
         QCOMPARE(backColor(log->Label72), green);
         QCOMPARE(backColor(log->Picture6[1]), selector);
         QCOMPARE(backColor(log->Label75), selector);
+    }
+
+    // The error list shows each new line as it comes, unless the operator has scrolled up to
+    // read; back at the bottom, it follows again.
+    void errorListFollowsTheNewestLine()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        log->show();
+        QListWidget *list = log->List4;
+        QVERIFY(list->isVisible());
+        const auto inView = [list](int row) {
+            return list->viewport()->rect().contains(list->visualItemRect(list->item(row)));
+        };
+        for (int i = 1; i <= 20; ++i)
+            reportInRed(QStringLiteral("LE%1  Alarm LFC").arg(i % 8 + 1));
+        QVERIFY(inView(19));
+        QVERIFY(!inView(0));
+
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        reportInRed(QStringLiteral("LE2  Off LE "));
+        QVERIFY(inView(0));
+        QVERIFY(!inView(20));
+
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        list->addItem(QStringLiteral("LE3  Off LE "));
+        QVERIFY(inView(21));
+        log->hide();
+    }
+
+    // The window shows at another place than the one it believes (a window manager left its
+    // belief at the corner): the first pointer event gives it the true place, so its menus
+    // open under their bar and widening it for the I/O view keeps it where it is.
+    void pointerGivesTheTruePlace()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        log->show();
+        QWindow *h = log->windowHandle();
+        h->setPosition(0, 0);
+        QTRY_COMPARE(h->position(), QPoint(0, 0));
+        const QPoint truth(202, 148);
+        const QPointF local(40, 12);
+        QMouseEvent move(QEvent::MouseMove, local, local, QPointF(truth) + local, Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(h, &move);
+        QTRY_COMPARE(h->position(), truth);
+        log->mnuIOListData_Click();
+        QCOMPARE(log->width(), twipsToPx(18000));
+        QCoreApplication::processEvents();
+        QCOMPARE(h->position(), truth);
+        log->mnuIOListData_Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(h->position(), truth);
+        log->hide();
     }
 
     void widthFollowsIoView()

@@ -13,6 +13,7 @@
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -202,7 +203,7 @@ private slots:
         QVERIFY(p.env.dialogs.calls.isEmpty()); // a wrong password is not reported
         if (mode == 2) {
             QVERIFY(!log->Picture12->isHidden());
-            QCOMPARE(log->Text1->text(), typed);
+            QCOMPARE(log->Text1->text(), QString()); // emptied for the next try
             QVERIFY(!log->mnuFunctions->menuAction()->isVisible());
             // The next right one goes on as usual.
             log->Text1->setText(QStringLiteral("marbled"));
@@ -320,6 +321,60 @@ private slots:
         p.login(QStringLiteral("marbled"));
         QCOMPARE(M1.ModeLogin, u8(1));
         QVERIFY(settings()->Check18->isEnabled());
+    }
+
+    // A fresh install: a main-window timer loads the settings window before the start-up has
+    // set the level. With no start password there is no login, and Software Settings can
+    // switch it on.
+    void freshInstallCanSwitchTheStartPasswordOn()
+    {
+        Program p(false);
+        forms().destroyAll();
+        resetModule1();
+        p.log = forms().get<Log>();
+        p.log->Timer56_Timer(); // reads a setting while ModeLogin is still 0
+        QVERIFY(forms().isLoaded<ParamLogicielVB>());
+        p.log->Timer1_Timer();
+        p.log->mnuParameterVB->trigger();
+        ParamLogicielVB *s = settings();
+        QVERIFY(s->isVisible());
+        QVERIFY(s->Check18->isEnabled());
+        QTest::mouseClick(s->Check18, Qt::LeftButton);
+        QVERIFY(s->Check18->isChecked());
+        QVERIFY(s->DemandeRedemarrage);
+        s->hide();
+    }
+
+    // A wrong password, sent by a click on "Validation" or by Enter: the box keeps the
+    // focus, emptied, and the next try is typed at once.
+    void wrongPasswordLeavesAnEmptyBoxWithTheFocus_data()
+    {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("Validation clicked") << true;
+        QTest::newRow("Enter") << false;
+    }
+    void wrongPasswordLeavesAnEmptyBoxWithTheFocus()
+    {
+        QFETCH(bool, byClick);
+        Program p;
+        p.log->show();
+        QVERIFY(QTest::qWaitForWindowActive(p.log));
+        p.log->Timer2_Timer();
+        p.log->Timer13_Timer();
+        QCOMPARE(QApplication::focusWidget(), p.log->Text1);
+        QTest::keyClicks(p.log->Text1, QStringLiteral("wrong"));
+        if (byClick)
+            QTest::mouseClick(p.log->OkStart, Qt::LeftButton);
+        else
+            QTest::keyClick(p.log->Text1, Qt::Key_Return);
+        QCOMPARE(M1.ModeLogin, u8(2));
+        QVERIFY(p.log->Picture12->isVisible());
+        QCOMPARE(QApplication::focusWidget(), p.log->Text1);
+        QVERIFY(p.log->Text1->text().isEmpty());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("marbled"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(M1.ModeLogin, u8(1));
+        p.log->hide();
     }
 
     void quittEndsAtOnce()

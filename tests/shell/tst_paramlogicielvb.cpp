@@ -443,6 +443,63 @@ private slots:
         QVERIFY(!settings()->findChild<NotStoredNotice *>()->isVisible());
     }
 
+    // Only one of the two files cannot be written (a folder stands in its place): the box says
+    // which, and the values stay in the loaded window as it says they apply.
+    void oneFileUnwrittenKeepsTheValues_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("Param4LogStart.ini") << "Param4LogStart.ini";
+        QTest::newRow("CocheSelect.ini") << "CocheSelect.ini";
+    }
+    void oneFileUnwrittenKeepsTheValues()
+    {
+        QFETCH(QString, blocked);
+        Fixture fx;
+        EcritureParamLogStart();
+        fx.put("CocheSelect.ini", "1\r\n");
+        const QString blockedPath = drivec::toLocal(QStringLiteral("C:\\Lamps\\") + blocked);
+        QVERIFY(QFile::remove(blockedPath));
+        QVERIFY(QDir().mkpath(blockedPath + QStringLiteral("/inside")));
+        ParamLogicielVB *s = settings();
+        s->show();
+        s->Check1[4]->setChecked(true);
+        s->Text2->setText(QStringLiteral("Halbinsel"));
+        s->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.env.dialogs.calls.size(), 1);
+        QCOMPARE(fx.env.dialogs.calls[0].text, QStringLiteral("The software settings could not be saved to ") + blocked +
+                                                   QStringLiteral(". They apply until the program ends."));
+        QVERIFY(forms().isLoaded<ParamLogicielVB>());
+        QCOMPARE(settings(), s);
+        QVERIFY(s->Check1[4]->isChecked());
+        QCOMPARE(s->Text2->text(), QStringLiteral("Halbinsel"));
+        QVERIFY(QDir(blockedPath).removeRecursively());
+    }
+
+    // Only the link check writes its list: closing the settings leaves it as it was.
+    void closingLeavesTheLinkCheckList()
+    {
+        Fixture fx;
+        EcritureParamLogStart();
+        fx.log->show();
+        const QStringList lines{QStringLiteral(" 123   COM(i) = 1   LE-1   "), QStringLiteral(" Re-test ComX full")};
+        fx.log->List3->addItems(lines);
+        ParamLogicielVB *s = settings();
+        s->show();
+        s->Check1[0]->setChecked(true);
+        s->close();
+        QCoreApplication::processEvents();
+        settings();
+        fx.log->Timer3_Timer();
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (int i = 0; i < fx.log->List3->count(); ++i)
+            shown << fx.log->List3->item(i)->text();
+        QCOMPARE(shown, lines);
+        QVERIFY(fx.log->List3->isVisible());
+        fx.log->hide();
+    }
+
     void closeBoxRunsTheClosingStep()
     {
         Fixture fx;

@@ -106,6 +106,16 @@ private slots:
         QTEST(ports::linkCheckLine(ident, tested, le, silent), "line");
     }
 
+    // The link check's chain: check 2 s, re-open 1 s, note 2.5 s, list clearing 5 s.
+    void linkCheckIntervals()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        const QList<int> intervals{log->Timer57.interval(), log->Timer58.interval(), log->Timer59.interval(),
+                                   log->Timer60.interval()};
+        QCOMPARE(intervals, (QList<int>{2000, 1000, 2500, 5000}));
+    }
+
     void activationOpensWithTheLineSettings()
     {
         TestEnv env;
