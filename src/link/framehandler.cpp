@@ -35,6 +35,7 @@ struct Request {
 std::array<std::deque<Request>, 8> queues;
 std::array<unsigned, 8> readSent{}; // who asked the read last carried to the LE
 std::array<bool, 8> readInLastReply{}; // the LE's last reply carried a read: its block comes next
+std::array<unsigned, 8> joined{};      // who asked a read while that block was on its way
 unsigned answering = 0;             // who asked the read the frame being stored answers
 std::uint64_t nextSeq = 1;
 u8 mirrored = 0;
@@ -279,6 +280,22 @@ std::deque<Request>::iterator waiting(std::deque<Request> &q, u8 requete)
 {
     return std::find_if(q.begin(), q.end(), [requete](const Request &r) { return r.requete == requete; });
 }
+
+// One read waits per LE and serves every asker. It goes after a waiting write, never
+// before it, which would bring the block as it was before that write.
+void queueRead(std::size_t jj, unsigned from)
+{
+    auto &q = queues[jj];
+    if (const auto r = waiting(q, 2); r != q.end()) {
+        Request read = *r;
+        read.from |= from;
+        q.erase(r);
+        q.push_back(read);
+    } else {
+        q.push_back({2, std::nullopt, from, nextSeq++});
+    }
+    mirror();
+}
 } // namespace
 
 void postParameterRead(int leNumber, RequestFrom from)
@@ -291,19 +308,10 @@ void postParameterRead(int leNumber, RequestFrom from)
     // The block a read just carried brings is the one asked for: no second read for it.
     if (readInLastReply[jj] && q.empty()) {
         readSent[jj] |= bit(from);
+        joined[jj] |= bit(from);
         return;
     }
-    // One read waits per LE and serves every asker. It goes after a waiting write, never
-    // before it, which would bring the block as it was before that write.
-    if (const auto r = waiting(q, 2); r != q.end()) {
-        Request read = *r;
-        read.from |= bit(from);
-        q.erase(r);
-        q.push_back(read);
-    } else {
-        q.push_back({2, std::nullopt, bit(from), nextSeq++});
-    }
-    mirror();
+    queueRead(jj, bit(from));
 }
 
 void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom from)
@@ -370,6 +378,7 @@ void dropParameterRequests(int j)
     // A read already carried is answered by no one now: its askers stop waiting for it.
     readSent[jj] = 0;
     readInLastReply[jj] = false;
+    joined[jj] = 0;
     const std::deque<Request> dropped = std::exchange(queues[jj], {});
     mirror();
     for (const Request &r : dropped)
@@ -385,6 +394,7 @@ void resetLinkState()
     queues = {};
     readSent = {};
     readInLastReply = {};
+    joined = {};
     answering = 0;
     M1.Requete = 0;
     mirrored = 0;
@@ -469,6 +479,11 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
 
     Log *log = forms().get<Log>();
     const bool parameterFrame = f[0] == codec::kParameterFrame;
+    // The block that askers joined a carried read for did not come next: the read goes again.
+    const bool readAgain = !parameterFrame && joined[jj] != 0;
+    joined[jj] = 0;
+    if (readAgain)
+        queueRead(jj, readSent[jj]);
     // The answer to a read this link carried: its reply must not echo the 2.
     const bool answer = parameterFrame && readSent[jj] != 0;
     if (parameterFrame)

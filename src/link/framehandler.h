@@ -69,7 +69,7 @@ const WearReading &wearReading(int j);
 // write. A write goes only while the table shows its values (LinkHooks::shownParameters)
 // and never in place of a stop not yet carried; a request is done once its reply went out.
 // A read asked while nothing waits and the LE's last reply carried a read is answered by
-// the block that read brings.
+// the block that read brings; should the LE's next frame bring none, the read goes again.
 enum class RequestFrom : unsigned { Other = 1, Editor = 2, ReadBack = 4, Start = 8 };
 void postParameterRead(int leNumber, RequestFrom from = RequestFrom::Other);
 void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom from = RequestFrom::Editor);

@@ -3,6 +3,7 @@
 // behind. Checked on the real frame handler's replies over eight in-memory lines.
 #include "operatorpost.h"
 
+#include "maintenance/valeurdesparam.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -142,6 +143,25 @@ private slots:
         QCOMPARE(p.reponse(kLE3).value(0), 0);
         QCOMPARE(p.reponse(kLE3).value(2), 1);
         QCOMPARE(int(M1.Z1LE[kLE3]), editorRead ? 118 : 78);
+    }
+
+    // A read asked while the block of a carried read is due waits for that block; when the
+    // LE's next frame brings none, the read goes again.
+    void readJoiningACarriedOneGoesAgainWithoutItsBlock()
+    {
+        OperatorPost p;
+        p.relier(kLE3);
+        p.log->Label26_MouseDown(kLE3, 2);
+        p.editeur()->ReadConfig->click();
+        p.etat(kLE3);
+        QCOMPARE(p.reponse(kLE3).value(0), 2);
+        forms().get<ValeurDesParam>()->LireLP_Click(kLE3 + 1);
+        p.etat(kLE3);
+        QCOMPARE(p.reponse(kLE3).value(0), 2);
+        p.bloc(kLE3, 100);
+        QCOMPARE(p.editeur()->Label59[32 + 18]->text(), QStringLiteral("118"));
+        p.etat(kLE3);
+        QCOMPARE(p.reponse(kLE3).value(0), 0);
     }
 };
 ORBELA_TEST(ParameterRequestsTest)
