@@ -135,6 +135,9 @@ public:
                     e.editeurAvant = numero(editeur()->Label64->text());
                     e.selection = numero(log()->Label66->text());
                     e.phase5 = !e.parametres && (*champs)[1] == 5;
+                    // A read that joined the block on its way waits again when no block came.
+                    if (std::exchange(jointe[std::size_t(j)], false) && !e.parametres)
+                        registre[std::size_t(j)].lecture = true;
                     phase5[std::size_t(j)] = phase5[std::size_t(j)] || e.phase5;
                 }
                 return f;
@@ -197,6 +200,7 @@ public:
         registre = {};
         lectureDue.fill(false);
         lectureDerniere.fill(false);
+        jointe.fill(false);
         tableDe = 0;
         nonEnvoye.fill(false);
         phase5.fill(false);
@@ -491,8 +495,8 @@ private:
             if (p.op == Op::LireEditeur) {
                 // The table shows zeros until the block comes.
                 tableDe = 0;
-                if (!refuse && !enRoute)
-                    registre[ee].lecture = true;
+                if (!refuse)
+                    (enRoute ? jointe[ee] : registre[ee].lecture) = true;
                 break;
             }
             if (!refuse && !sien)
@@ -527,8 +531,8 @@ private:
             const int dits = int(m.rig.env->dialogs.calls.size());
             const bool enRoute = blocEnRoute(p.le);
             forms().get<ValeurDesParam>()->LireLP_Click(p.le + 1);
-            if (int(m.rig.env->dialogs.calls.size()) == dits && !enRoute)
-                registre[std::size_t(p.le)].lecture = true;
+            if (int(m.rig.env->dialogs.calls.size()) == dits)
+                (enRoute ? jointe[std::size_t(p.le)] : registre[std::size_t(p.le)].lecture) = true;
             break;
         }
         case Op::ChoixEssai:
@@ -699,8 +703,8 @@ private:
         }
     }
 
-    // A read asked now is answered by the block on its way: the LE's last reply carried a
-    // read and nothing waits for the LE.
+    // A read asked now joins the block on its way: the LE's last reply carried a read and
+    // nothing waits for the LE; when the LE's next frame is no block, the read waits again.
     bool blocEnRoute(int j) const { return lectureDerniere[std::size_t(j)] && !parameterRequestPending(j + 1); }
 
     // The lines as the cables and the ports leave them. A request waiting for an LE whose
@@ -718,7 +722,7 @@ private:
                 m.ligne(j, ligne);
             const bool dit = std::exchange(nonEnvoye[jj], false);
             if (change)
-                lectureDue[jj] = lectureDerniere[jj] = false; // a block after it answers nobody
+                lectureDue[jj] = lectureDerniere[jj] = jointe[jj] = false; // a block after it answers nobody
             Attente &r = registre[jj];
             if (!change || (!r.lecture && !r.ecriture))
                 continue;
@@ -848,6 +852,7 @@ private:
     std::array<Attente, 8> registre;
     std::array<bool, 8> lectureDue{}; // a read went to the LE, its block not yet come
     std::array<bool, 8> lectureDerniere{}; // the LE's last reply carried a read
+    std::array<bool, 8> jointe{}; // a read asked joined the block on its way
     int tableDe = 0; // the LE whose block the table holds (read in, or typed while named)
     std::array<bool, 8> nonEnvoye{}; // the error list told a request of the LE not sent
     std::array<bool, 8> phase5{}; // the LE reported phase 5 in this sequence
