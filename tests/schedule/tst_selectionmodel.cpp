@@ -1,10 +1,12 @@
 // The selection is the operator's: random sequences of what an operator does in the main
-// window and its menus, the editor and the hardware tests, interleaved with start routines of
-// other light engines (window starts, watchdog restarts, the collective start, Start All LE,
-// Operation duration), parameter frames from any LE and lines that go away, run on the stop
+// window and its menus, the editor, the trace panes' menu and the hardware tests, interleaved
+// with start routines of other light engines (window starts, watchdog restarts, the collective
+// start, Start All LE, Operation duration), parameter frames from any LE, cables pulled, ports
+// cut through the port table and the link check, replies the line refuses, run on the stop
 // model's world (modelworld.h). After every step: each command reached the LE the labels
-// named at the click, with the values shown then (read from the reply bytes); the status line
-// names the LE the next action acts on; no parameter request vanished without a word.
+// named at the click (read from the reply bytes); each read a reply carries is one that was
+// asked; a write carries the block the table holds as its LE's; the status line names the LE
+// the next action acts on; no parameter request vanished without a word in the error list.
 //
 // ORBELA_MODEL_SEQUENCES=n runs n sequences, ORBELA_MODEL_SEED=s starts from seed s (default
 // 1). By default the plain build runs 1000 sequences and the sanitizer build 150. A failure
@@ -13,10 +15,16 @@
 #include "modelworld.h"
 #include "testmain.h"
 
+#include "pty.h"
+
 #include "maintenance/korvaparameters.h"
+#include "maintenance/saisie.h"
 #include "maintenance/valeurdesparam.h"
 #include "platform/textfile.h"
+#include "records/datalog2.h"
+#include "shell/configurationrs232.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <deque>
@@ -36,12 +44,17 @@ enum class Op {
     Gel, // "Freeze"
     Curseur, // the slider to n
     LireEditeur, // the editor's "Read Settings"
-    EcrireEditeur, // types n into row le + 18, then "Write Settings"
+    EcrireEditeur, // the editor's "Write Settings"
     LireLE, // "Read LE" of the read-back window for LE le
     ChoixEssai, // the hardware tests' choice of LE le
     OptionEssai, // the hardware tests' test command n (0 .. 3)
     Parametres, // LE le's controller sends a parameter frame (values n + i)
-    Coupure, // LE le's line goes away, or comes back (also inside a wait)
+    Coupure, // LE le's cable is pulled, or put back (also inside a wait)
+    Taper, // types n into row le + 18 through the value box
+    Refus, // LE le's port refuses the next reply that carries a write
+    Panneau, // a left press on LE le's trace pane, a step of the world, then menu item n
+    Ports, // the port table: LE le's port unticked or ticked (n 0), or renumbered (n 1), confirmed
+    Chien, // the link check of the ports runs (it closes and reopens a silent LE's port)
     Monde,
 };
 
@@ -49,7 +62,7 @@ struct Pas {
     Op op = Op::Monde;
     int le = 0;
     int n = 0;
-    Action monde{Quoi::Secondes, 0, 1};
+    Action monde{Quoi::Secondes, 0, 1}; // also what runs while a pane's menu is open
     std::vector<Pas> pendant; // operator's actions while a start routine of the step waits
 };
 
@@ -62,27 +75,30 @@ QString texte(const Pas &p)
 {
     static const char *noms[] = {"Appui", "Article", "UnLE", "TousLE", "Magdrive", "Gel", "Curseur",
                                  "LireEditeur", "EcrireEditeur", "LireLE", "ChoixEssai", "OptionEssai",
-                                 "Parametres", "Coupure", "Monde"};
+                                 "Parametres", "Coupure", "Taper", "Refus", "Panneau", "Ports", "Chien", "Monde"};
     static const char *mondes[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
                                    "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
                                    "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere",
                                    "ArretSeul", "EssaiStart", "Ligne", "Sht"};
-    QString t = p.op == Op::Monde ? QStringLiteral("Monde:%1(LE%2, %3)")
-                                        .arg(QLatin1String(mondes[int(p.monde.quoi)]))
-                                        .arg(p.monde.le + 1)
-                                        .arg(p.monde.n)
+    const QString monde = QStringLiteral("Monde:%1(LE%2, %3)")
+                              .arg(QLatin1String(mondes[int(p.monde.quoi)]))
+                              .arg(p.monde.le + 1)
+                              .arg(p.monde.n);
+    QString t = p.op == Op::Monde ? monde
                                   : QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(p.op)])).arg(p.le + 1).arg(p.n);
+    if (p.op == Op::Panneau)
+        t += QStringLiteral(" {menu open: ") + monde + QLatin1Char('}');
     for (const Pas &q : p.pendant)
         t += QStringLiteral(" [pendant ") + texte(q) + QStringLiteral("]");
     return t;
 }
 
-// A parameter request as the operator made it: a read (who asked: the editor, the read-back
-// window) or a write with the values the table showed at the click.
-struct Demande {
-    bool lecture = true;
-    bool editeur = false;
-    std::array<int, 31> valeurs{};
+// What the operator asked of an LE that has not gone out yet: at most one read and one
+// write wait per LE, the write with the values the table showed at its click.
+struct Attente {
+    bool lecture = false;
+    bool ecriture = false;
+    QStringList valeurs; // rows 1 to 31 as the table showed them
 };
 
 // The number at the end of a label's text, 0 when none.
@@ -92,21 +108,69 @@ int numero(const QString &t)
     return t.mid(i + 1).toInt();
 }
 
+// Where a pane's menu is pressed: the middle of LE index j's pane, in twips.
+constexpr int kPaneX[] = {1170, 3510, 5845, 8170, 1170, 3510, 5845, 8170};
+constexpr int kPaneY[] = {1050, 1050, 1050, 1050, 3160, 3160, 3160, 3160};
+
+Pas pas(Op op, int le, int n);
+
 class Banc {
 public:
     Banc()
     {
         m.ecoute = [this](int j, const QByteArray &b) { reponse(j, b); };
-        // Any parameter frame an LE sends answers the read last carried to it.
         for (int j = 0; j < kLECount; ++j) {
             CallbackPort &port = m.rig.port[std::size_t(j)];
+            // Each frame an LE sends, as the world sent it, and the table before it is read.
             port.input = [this, j, lire = port.input] {
                 const QByteArray f = lire ? lire() : QByteArray();
-                if (f.size() >= 5 && f.left(5).toInt() == 2)
-                    lecturePortee[std::size_t(j)] = false;
+                const auto champs = korva::decodeFields(f);
+                Entree &e = entree[std::size_t(j)];
+                e = Entree{};
+                if (champs) {
+                    e.parametres = (*champs)[0] == 2;
+                    for (int i = 0; i < 32; ++i)
+                        e.bloc << QString::number((*champs)[std::size_t(i)]);
+                    e.tableAvant = editeur()->parameterTexts(0, 31);
+                    e.editeurAvant = numero(editeur()->Label64->text());
+                    e.selection = numero(log()->Label66->text());
+                    e.phase5 = !e.parametres && (*champs)[1] == 5;
+                    // A read that joined the block on its way waits again when no block came.
+                    if (std::exchange(jointe[std::size_t(j)], false) && !e.parametres)
+                        registre[std::size_t(j)].lecture = true;
+                    phase5[std::size_t(j)] = phase5[std::size_t(j)] || e.phase5;
+                }
                 return f;
             };
+            // The line refuses a reply carrying a write when told to: it never reached the LE.
+            port.output = [this, j, ecrire = port.output](const QByteArray &b) {
+                if (refus[std::size_t(j)] && octet(b, 0) == 1) {
+                    refus[std::size_t(j)] = false;
+                    return false;
+                }
+                return ecrire ? ecrire(b) : true;
+            };
         }
+        // The program's own serial ports, on pseudo-terminals: the port table and the link
+        // check open and close them as on the operator's machine; an LE's line carries its
+        // frames while its cable is in and its port open. The link check runs as a step.
+        for (int j = 0; j < kLECount; ++j) {
+            ptys[std::size_t(j)] = std::make_unique<PtyPair>();
+            log()->comPort(j).setDevicePath(ptys[std::size_t(j)]->slavePath());
+        }
+        for (QTimer *t : {&log()->Timer57, &log()->Timer58, &log()->Timer59, &log()->Timer60})
+            t->setInterval(kJamais);
+        // The error list as lines come: a write the link takes back must be one whose values
+        // the table no longer shows as its LE's; one taken back with its line is told.
+        QObject::connect(log()->List4->model(), &QAbstractItemModel::rowsInserted, &aide,
+                         [this](const QModelIndex &, int premier, int dernier) {
+                             for (int i = premier; i <= dernier; ++i)
+                                 retire(log()->List4->item(i)->text());
+                         });
+        // The end of Reset Magdrive comes on the world's clock (see finMagdrive).
+        m.rig.rc->Timer48.setInterval(kJamais);
+        // The operator scrolls the traces: one that reaches its pane's right edge starts over.
+        log()->paneMenu.mnuScroll->setChecked(true);
         // The world's controllers answer a waiting start only when its read is the oldest
         // request; with the operator's requests of other LEs waiting, its line is given a
         // frame here, so that the read goes out and the start goes on.
@@ -133,17 +197,54 @@ public:
     // The first broken rule of the sequence, empty when none.
     QString jouer(const Sequence &s)
     {
-        m.remettre(s.depart);
-        for (auto &l : registre)
-            l.clear();
-        lecturePortee.fill(false);
+        registre = {};
+        lectureDue.fill(false);
+        lectureDerniere.fill(false);
+        jointe.fill(false);
+        tableDe = 0;
+        nonEnvoye.fill(false);
+        phase5.fill(false);
+        refus.fill(false);
+        magdrive = -1;
+        autreCde.fill(false);
+        entree = {};
+        derniers = {};
         violation.clear();
+        m.remettre(s.depart);
+        // Every port in the table, LEk on COMk, open (the ports a sequence left so stay open).
+        cable = s.depart.ouvert;
+        bool tableFaite = !std::exchange(tableChangee, false);
+        for (int j = 0; j < kLECount; ++j)
+            tableFaite = tableFaite && log()->comPort(j).portOpen() && log()->comPort(j).commPort() == j + 1;
+        for (int j = 0; j < kLECount; ++j) {
+            const auto jj = std::size_t(j);
+            M1.PortCOMLu[jj] = M1.PortCOMTexte[jj] = QString::number(j + 1);
+            M1.PortCOMActifLu[jj] = M1.PortCOMActif[jj] = QStringLiteral("1");
+        }
+        if (!tableFaite) {
+            const auto repos = M1.SecondesRepos;
+            for (int j = 0; j < kLECount; ++j)
+                log()->comPort(j).setPortOpen(false);
+            QFile::remove(drivec::toLocal(QStringLiteral("C:\\Lamps\\ParamComx2.ini")));
+            forms().get<ConfigurationRS232>()->Command1_Click();
+            M1.SecondesRepos = repos;
+        }
+        for (QTimer *t : {&log()->Timer57, &log()->Timer58, &log()->Timer59, &log()->Timer60})
+            t->stop();
+        M1.PortOuvertLE.fill(1);
+        log()->List4->clear();
+        lignes(QString());
+        for (int j = 0; j < kLECount; ++j)
+            if (ouvert(j))
+                m.trame(j);
         // As the start-up leaves them: LE1 selected, the editor on none, its table zeros.
         choisirLE(1, ChoixLE::Depart);
         editeur()->selectLE(0);
         editeur()->fillTable(QStringLiteral("0"));
         for (const Pas &p : s.pas) {
             executer(p);
+            if (violation.isEmpty())
+                finMagdrive();
             if (violation.isEmpty())
                 verifier(texte(p));
             if (!violation.isEmpty())
@@ -154,6 +255,16 @@ public:
     }
 
 private:
+    // A frame as an LE sent it and what the screen showed before the program read it.
+    struct Entree {
+        bool parametres = false;
+        bool phase5 = false;
+        QStringList bloc; // its 32 values
+        QStringList tableAvant;
+        int editeurAvant = 0; // the LE the editor named
+        int selection = 0; // the LE the status line named
+    };
+
     KorvaParameters *editeur() const { return forms().get<KorvaParameters>(); }
     Log *log() const { return m.rig.log; }
     bool ouvert(int j) const { return m.rig.ouvert[std::size_t(j)]; }
@@ -165,15 +276,27 @@ private:
 
     void executer(const Pas &p)
     {
-        if (p.op != Op::Monde) {
+        if (p.op != Op::Monde)
             operer(p);
+        else
+            monde(p.monde, p.pendant);
+    }
+
+    // A step of the world, with the operator's actions for the waits it opens.
+    void monde(const Action &a, const std::vector<Pas> &pendant)
+    {
+        // The cable of a line, not the world's own line: its port may be closed as well.
+        if (a.quoi == Quoi::Ligne) {
+            operer(pas(Op::Coupure, a.le, 0));
             return;
         }
-        aFaire.assign(p.pendant.begin(), p.pendant.end());
+        aFaire.assign(pendant.begin(), pendant.end());
         if (!aFaire.empty())
             pendantOp.start();
         aide.start();
-        m.jouer({Etape{p.monde, {}}});
+        dansMonde = true;
+        m.jouer({Etape{a, {}}});
+        dansMonde = false;
         aide.stop();
         pendantOp.stop();
         while (!aFaire.empty()) {
@@ -191,18 +314,43 @@ private:
     }
 
     // Every open controller sends a frame and reads its reply; the replies of this round. A
-    // reply that carries a parameter write carries nothing else: the next frame is answered.
+    // reply that carries a parameter write carries nothing else, and one the line refused
+    // reached nobody: the next frame is answered.
     std::array<QByteArray, 8> tour()
     {
         derniers = {};
         for (int j = 0; j < kLECount; ++j)
-            for (int essai = 0; essai < 10 && ouvert(j) && (essai == 0 || octet(derniers[std::size_t(j)], 0) == 1); ++essai)
+            for (int essai = 0; essai < 10 && ouvert(j) && (essai == 0 || std::abs(octet(derniers[std::size_t(j)], 0)) == 1); ++essai)
                 m.trame(j);
         return derniers;
     }
     static int octet(const QByteArray &b, int i) { return b.size() > i ? int(static_cast<unsigned char>(b.at(i))) : -1; }
 
+    // After a stop: LE index `vise` carries run command 2, every other LE what it carried.
+    template <class Commandes>
+    void verifierStop(const QString &quoi, int vise, const Commandes &avant)
+    {
+        const auto r = tour();
+        for (int j = 0; j < kLECount; ++j) {
+            if (!ouvert(j))
+                continue;
+            const int attendu = j == vise ? 2 : avant[std::size_t(j)];
+            if (octet(r[std::size_t(j)], 2) != attendu)
+                echec(QStringLiteral("%1: LE%2's reply carries run command %3, not %4")
+                          .arg(quoi)
+                          .arg(j + 1)
+                          .arg(octet(r[std::size_t(j)], 2))
+                          .arg(attendu));
+        }
+    }
+
     void operer(const Pas &p)
+    {
+        action(p);
+        lignes(texte(p));
+    }
+
+    void action(const Pas &p)
     {
         Log *l = log();
         const int n = numero(l->Label66->text()); // the LE the status line names at the click
@@ -211,7 +359,9 @@ private:
         switch (p.op) {
         case Op::Appui:
             l->Label26_MouseDown(p.le, 2);
-            editeurTable = QStringList(32, QStringLiteral("0"));
+            // The press empties the table: it holds no LE's block.
+            if (editeur()->parameterTexts(0, 31) == QStringList(32, QStringLiteral("0")))
+                tableDe = 0;
             break;
         case Op::Article: {
             QAction *items[] = {l->MListeNormal, l->MListeSymetrique, l->MListeAsymetrique, l->MListePlanning,
@@ -236,25 +386,16 @@ private:
                               .arg(n)
                               .arg(j + 1));
             }
-            if (p.n != 5)
-                break;
-            const auto r = tour();
-            for (int j = 0; j < kLECount; ++j) {
-                if (!ouvert(j))
-                    continue;
-                const int attendu = j == n - 1 ? 2 : avant[std::size_t(j)];
-                if (octet(r[std::size_t(j)], 2) != attendu)
-                    echec(QStringLiteral("Stop with LE%1 named: LE%2's reply carries run command %3, not %4")
-                              .arg(n)
-                              .arg(j + 1)
-                              .arg(octet(r[std::size_t(j)], 2))
-                              .arg(attendu));
-            }
+            if (p.n == 5)
+                verifierStop(QStringLiteral("Stop with LE%1 named").arg(n), n - 1, avant);
             break;
         }
         case Op::UnLE:
         case Op::TousLE: {
+            // A frame from each LE first: the controls follow the last ones.
+            tour();
             rc->Timer47_Timer();
+            verifierPuissance(n);
             QPushButton *b = p.op == Op::UnLE ? l->PWIndividuel : l->CopiePWSlider;
             if (!b->isEnabled())
                 break;
@@ -292,6 +433,7 @@ private:
                 break;
             const bool envoye = M1.PhaseLE[nn] == 0 && ouvert(int(nn)) && M1.IdentTrameLE[nn] == 123;
             const auto avant = M1.CdeSpeciale;
+            const int finie = magdrive != int(nn) ? magdrive : -1; // a reset this one ends
             l->MnuResetMagDrive->trigger();
             const QString ligne = l->List4->count() ? l->List4->item(l->List4->count() - 1)->text() : QString();
             if (!ligne.startsWith(QStringLiteral("LE%1  Reset MagDrive").arg(n)))
@@ -301,8 +443,20 @@ private:
                 const int b31 = octet(r[std::size_t(j)], 31);
                 if (!ouvert(j))
                     continue;
-                if (j == n - 1 ? envoye && b31 != 4 : b31 == 4 && avant[std::size_t(j)] != 4)
+                if (j == finie && !autreCde[std::size_t(j)] && b31 != 0)
+                    echec(QStringLiteral("Reset Magdrive on LE%1 ended the reset of LE%2: its reply carries byte 31 = %3")
+                              .arg(n)
+                              .arg(j + 1)
+                              .arg(b31));
+                else if (j == n - 1 ? envoye && b31 != 4 : j != finie && b31 == 4 && avant[std::size_t(j)] != 4)
                     echec(QStringLiteral("Reset Magdrive with LE%1 named: LE%2's reply carries byte 31 = %3").arg(n).arg(j + 1).arg(b31));
+            }
+            if (finie >= 0 || envoye)
+                magdrive = -1;
+            if (envoye) {
+                magdrive = int(nn);
+                magdriveDebut = m.rig.env->clock.now();
+                autreCde[nn] = false;
             }
             break;
         }
@@ -314,8 +468,10 @@ private:
                           .arg(permis ? QStringLiteral("disabled") : QStringLiteral("enabled"))
                           .arg(n)
                           .arg(M1.PhaseLE[nn]));
-            if (permis)
+            if (permis) {
                 l->mnuRegulateActive->trigger();
+                autreCde.fill(true);
+            }
             break;
         }
         case Op::Curseur:
@@ -327,28 +483,56 @@ private:
             const int e = numero(editeur()->Label64->text()); // the LE the editor names
             if (e == 0)
                 break;
-            if (p.op == Op::EcrireEditeur) {
-                editeur()->Label59[std::size_t(32 + 18 + p.le % 14)]->setText(QString::number(p.n));
-                editeurTable = editeur()->parameterTexts(0, 31);
-            }
+            const auto ee = std::size_t(e - 1);
             const int dits = int(m.rig.env->dialogs.calls.size());
-            Demande d;
-            d.lecture = p.op == Op::LireEditeur;
-            d.editeur = true;
-            for (int i = 0; i < 31; ++i)
-                d.valeurs[std::size_t(i)] = editeurTable.value(i + 1).toInt();
-            (d.lecture ? editeur()->ReadConfig : editeur()->WriteConfig)->click();
-            if (d.lecture)
-                editeurTable = QStringList(32, QStringLiteral("0"));
+            const QStringList table = editeur()->parameterTexts(1, 31);
+            // The table holds the block last read from that LE, or what the operator typed
+            // while the editor named it.
+            const bool sien = tableDe == e;
+            const bool enRoute = blocEnRoute(e - 1);
+            (p.op == Op::LireEditeur ? editeur()->ReadConfig : editeur()->WriteConfig)->click();
+            const bool refuse = int(m.rig.env->dialogs.calls.size()) != dits;
+            if (p.op == Op::LireEditeur) {
+                // The table shows zeros until the block comes.
+                tableDe = 0;
+                if (!refuse)
+                    (enRoute ? jointe[ee] : registre[ee].lecture) = true;
+                break;
+            }
+            if (!refuse && !sien)
+                echec(QStringLiteral("\"Write Settings\" under \"%1\" took a table that is not LE%2's: %3")
+                          .arg(editeur()->Label64->text())
+                          .arg(e)
+                          .arg(tableDe ? QStringLiteral("LE%1's").arg(tableDe) : QStringLiteral("no LE's block")));
+            if (refuse && sien && ouvert(int(ee)))
+                echec(QStringLiteral("\"Write Settings\" of LE%1's own block was refused: %2").arg(e).arg(m.rig.env->dialogs.calls.last().text));
+            if (!refuse) {
+                registre[ee].ecriture = true;
+                registre[ee].valeurs = table;
+            }
+            break;
+        }
+        case Op::Taper: {
+            const int e = numero(editeur()->Label64->text());
+            if (e == 0)
+                break;
+            const int ligne = 18 + p.le % 14;
+            editeur()->Label61_MouseDown(ligne, QPointF(100, 100));
+            Saisie *box = forms().get<Saisie>();
+            box->Text1->setText(QString::number(p.n));
+            const int dits = int(m.rig.env->dialogs.calls.size());
+            box->ValidationSaisie_Click();
             if (int(m.rig.env->dialogs.calls.size()) == dits)
-                poser(e - 1, d);
+                tableDe = e;
+            forms().unload<Saisie>();
             break;
         }
         case Op::LireLE: {
             const int dits = int(m.rig.env->dialogs.calls.size());
+            const bool enRoute = blocEnRoute(p.le);
             forms().get<ValeurDesParam>()->LireLP_Click(p.le + 1);
             if (int(m.rig.env->dialogs.calls.size()) == dits)
-                poser(p.le, Demande{});
+                (enRoute ? jointe[std::size_t(p.le)] : registre[std::size_t(p.le)].lecture) = true;
             break;
         }
         case Op::ChoixEssai:
@@ -361,6 +545,8 @@ private:
             const int k = numero(t->StartTestLE->text().replace(QStringLiteral("LE"), QStringLiteral(" ")));
             const auto avant = M1.CdeSpeciale;
             t->Option1_Click(p.n);
+            if (k >= 1 && k <= kLECount)
+                autreCde[std::size_t(k - 1)] = true;
             const auto r = tour();
             for (int j = 0; j < kLECount; ++j) {
                 const int b31 = octet(r[std::size_t(j)], 31);
@@ -372,72 +558,239 @@ private:
         case Op::Parametres: {
             if (!ouvert(p.le))
                 break;
-            const QStringList avant = editeur()->parameterTexts(0, 31);
             korva::Fields champ{};
-            QStringList bloc;
-            for (int i = 0; i < 32; ++i) {
+            for (int i = 0; i < 32; ++i)
                 champ[std::size_t(i)] = i == 0 ? 2 : i == 30 ? 123 : (p.n + i) % 200 + 1;
-                bloc << QString::number(champ[std::size_t(i)]);
-            }
-            const int e = numero(editeur()->Label64->text());
-            const bool attendu = e == p.le + 1 && lecturePortee[std::size_t(p.le)];
-            lecturePortee[std::size_t(p.le)] = false;
             m.rig.envoyer(p.le, korva::encodeFields(champ));
-            if (attendu)
-                editeurTable = bloc;
-            const QStringList apres = editeur()->parameterTexts(0, 31);
-            if (apres != (attendu ? bloc : avant))
-                echec(QStringLiteral("a parameter frame of LE%1 %2 the table of the editor on LE%3")
-                          .arg(p.le + 1)
-                          .arg(attendu ? QStringLiteral("answering its read did not fill") : QStringLiteral("changed"))
-                          .arg(e));
             break;
         }
         case Op::Coupure:
-            m.agir({Quoi::Ligne, p.le, 0});
+            cable[std::size_t(p.le)] = !cable[std::size_t(p.le)];
+            break;
+        case Op::Ports: {
+            tableChangee = true;
+            ConfigurationRS232 *t = forms().get<ConfigurationRS232>();
+            QLineEdit *numero = t->Text1[std::size_t(p.le)];
+            if (p.n == 2) // every port ticked
+                for (QCheckBox *c : t->Check1)
+                    c->setChecked(true);
+            else if (p.n == 0)
+                t->Check1[std::size_t(p.le)]->toggle();
+            else
+                numero->setText(QString::number(numero->text().toInt() % 14 + 1));
+            t->Command1_Click();
+            break;
+        }
+        case Op::Chien:
+            if (!l->Timer57.isActive())
+                break;
+            l->Timer57_Timer();
+            // The ports it closed, before it opens them again.
+            lignes(texte(p));
+            if (l->Timer58.isActive())
+                l->Timer58_Timer();
+            if (l->Timer59.isActive())
+                l->Timer59_Timer();
+            break;
+        case Op::Refus:
+            refus[std::size_t(p.le)] = true;
+            break;
+        case Op::Panneau:
+            panneau(p);
             break;
         case Op::Monde:
             break;
         }
     }
 
-    // A request the operator made for LE index j, in the queue as the link keeps it: a read
-    // waiting last serves a second one.
-    void poser(int j, const Demande &d)
+    // A left press on LE index p.le's trace pane; while its menu is open the traces run on
+    // (each trace near its pane's right edge) and the world takes a step; then item p.n:
+    // 0 "Stop LE", 1 "Datalogger". The item acts on the pane pressed.
+    void panneau(const Pas &p)
     {
-        auto &r = registre[std::size_t(j)];
-        if (d.lecture && !r.empty() && r.back().lecture) {
-            r.back().editeur = r.back().editeur || d.editeur;
-            return;
+        Log *l = log();
+        M1.TraceFigee.fill(0);
+        for (int j = 0; j < kLECount; ++j)
+            M1.PosTrace[std::size_t(j)] = j % 2 ? 330 : 300;
+        emit l->Picture13->mouseDown(1, 0, kPaneX[p.le], kPaneY[p.le]);
+        // Inside a wait, the wait's own world goes on instead.
+        if (!dansMonde)
+            monde(p.monde, {});
+        M1.TraceFigee.fill(1);
+        l->paneMenu.mnuFonctions->hide();
+        if (p.n == 0) {
+            const auto avant = M1.CdeMarcheLE;
+            m.modele.stop(p.le);
+            l->paneMenu.mnuStopLEx->trigger();
+            if (m.rig.w->Timer1.isActive())
+                m.rig.w->Timer1_Timer();
+            verifierStop(QStringLiteral("\"Stop LE\" of LE%1's pane").arg(p.le + 1), p.le, avant);
+        } else {
+            l->paneMenu.mnuDatalogger->trigger();
+            if (!forms().isLoaded<Datalog2>())
+                return;
+            Datalog2 *d = forms().get<Datalog2>();
+            if (d->Timer4.isActive())
+                d->Timer4_Timer();
+            if (d->Label15->text() != QStringLiteral("LE-%1").arg(p.le + 1))
+                echec(QStringLiteral("\"Datalogger\" of LE%1's pane opened on \"%2\"").arg(p.le + 1).arg(d->Label15->text()));
+            d->hide();
         }
-        r.push_back(d);
     }
 
-    // Each reply: a request it carries is the operator's next one for that LE, or a start's
-    // read; a write carries the values shown at its click.
+    // Right after a frame from each LE: the power controls are enabled only with the LE the
+    // status line names having reported phase 5 (its setpoint read), and enabled whenever its
+    // last frame reported it.
+    void verifierPuissance(int n)
+    {
+        if (n < 1 || n > kLECount)
+            return;
+        const auto nn = std::size_t(n - 1);
+        const bool actif = log()->PWIndividuel->isEnabled();
+        if (actif && !phase5[nn])
+            echec(QStringLiteral("the power controls are enabled with LE%1 named, which never reached phase 5").arg(n));
+        if (!actif && ouvert(int(nn)) && entree[nn].phase5)
+            echec(QStringLiteral("the power controls are disabled with LE%1 named in phase 5").arg(n));
+    }
+
+    // Reset Magdrive's end, a second after it went: its LE's command is over, every other
+    // LE's command stays.
+    void finMagdrive()
+    {
+        RunControl *rc = m.rig.rc;
+        if (magdrive < 0 || !rc->Timer48.isActive() || m.rig.env->clock.now() < magdriveDebut.addSecs(1))
+            return;
+        const int j = std::exchange(magdrive, -1);
+        const auto avant = tour();
+        rc->Timer48_Timer();
+        const auto r = tour();
+        for (int k = 0; k < kLECount; ++k) {
+            if (!ouvert(k) || avant[std::size_t(k)].isEmpty())
+                continue;
+            const int b31 = octet(r[std::size_t(k)], 31);
+            const int attendu = k == j ? (autreCde[std::size_t(k)] ? b31 : 0) : octet(avant[std::size_t(k)], 31);
+            if (b31 != attendu)
+                echec(QStringLiteral("the end of LE%1's Reset Magdrive: LE%2's reply carries byte 31 = %3, not %4")
+                          .arg(j + 1)
+                          .arg(k + 1)
+                          .arg(b31)
+                          .arg(attendu));
+        }
+    }
+
+    // An error-list line: "LEk  Parameter write not sent: why" or "... read not sent: ...".
+    void retire(const QString &ligne)
+    {
+        static const QRegularExpression forme(QStringLiteral("^LE([1-8])  Parameter (read|write) not sent: (.*)$"));
+        const QRegularExpressionMatch t = forme.match(ligne);
+        if (!t.hasMatch())
+            return;
+        const int k = t.captured(1).toInt();
+        const auto kk = std::size_t(k - 1);
+        const bool ecriture = t.captured(2) == QLatin1String("write");
+        Attente &r = registre[kk];
+        if (!(ecriture ? r.ecriture : r.lecture || m.rig.rc->startEnAttente(k - 1)))
+            echec(QStringLiteral("the error list tells a %1 for LE%2 not sent that nobody waits for: \"%3\"")
+                      .arg(t.captured(2))
+                      .arg(k)
+                      .arg(ligne));
+        nonEnvoye[kk] = true;
+        if (t.captured(3) != QStringLiteral("no answer from LE%1").arg(k)) {
+            // Not the line's: only a write the table no longer shows.
+            if (!ecriture || (tableDe == k && editeur()->parameterTexts(1, 31) == r.valeurs))
+                echec(QStringLiteral("\"%1\" while the table shows it as LE%2's").arg(ligne).arg(k));
+            r.ecriture = false;
+        }
+    }
+
+    // A read asked now joins the block on its way: the LE's last reply carried a read and
+    // nothing waits for the LE; when the LE's next frame is no block, the read waits again.
+    bool blocEnRoute(int j) const { return lectureDerniere[std::size_t(j)] && !parameterRequestPending(j + 1); }
+
+    // The lines as the cables and the ports leave them. A request waiting for an LE whose
+    // port was closed, reopened or renumbered is withdrawn, and the error list names its LE.
+    void lignes(const QString &pas)
+    {
+        for (int j = 0; j < kLECount; ++j) {
+            const auto jj = std::size_t(j);
+            SerialLink &port = log()->comPort(j);
+            const Port maintenant{port.portOpen(), port.commPort()};
+            const bool change = !pas.isEmpty() && (maintenant.ouvert != portVu[jj].ouvert || maintenant.numero != portVu[jj].numero);
+            portVu[jj] = maintenant;
+            const bool ligne = cable[jj] && maintenant.ouvert;
+            if (ligne != ouvert(j))
+                m.ligne(j, ligne);
+            const bool dit = std::exchange(nonEnvoye[jj], false);
+            if (change)
+                lectureDue[jj] = lectureDerniere[jj] = jointe[jj] = false; // a block after it answers nobody
+            Attente &r = registre[jj];
+            if (!change || (!r.lecture && !r.ecriture))
+                continue;
+            if (parameterRequestPending(j + 1))
+                echec(QStringLiteral("after %1: a request for LE%2 still waits after its port was closed, reopened or renumbered")
+                          .arg(pas)
+                          .arg(j + 1));
+            if (!dit)
+                echec(QStringLiteral("after %1: the request for LE%2 went with its port without a word in the error list")
+                          .arg(pas)
+                          .arg(j + 1));
+            r = Attente{};
+        }
+    }
+
+    // Each reply, after the frame it answers: a parameter frame fills the editor's table
+    // exactly when it answers a read carried to the LE the editor names; a read carried is
+    // the operator's waiting one or a waiting start's; a write is the operator's waiting one,
+    // with the values the table shows (or showed at its click, the editor now elsewhere).
     void reponse(int j, const QByteArray &b)
     {
         const auto jj = std::size_t(j);
         derniers[jj] = b;
-        auto &r = registre[jj];
+        const Entree &e = entree[jj];
+        const bool repondue = e.parametres && lectureDue[jj];
+        if (e.parametres) {
+            const bool remplit = repondue && e.editeurAvant == j + 1;
+            const QStringList attendu = remplit ? e.bloc : e.tableAvant;
+            if (editeur()->parameterTexts(0, 31) != attendu)
+                echec(QStringLiteral("a parameter frame of LE%1 %2 the table of the editor on LE%3")
+                          .arg(j + 1)
+                          .arg(remplit ? QStringLiteral("answering a read did not fill") : QStringLiteral("changed"))
+                          .arg(e.editeurAvant));
+            if (remplit)
+                tableDe = j + 1;
+            lectureDue[jj] = false;
+        }
+        Attente &r = registre[jj];
         const int b0 = octet(b, 0);
-        if (b0 == 2 && !r.empty() && r.front().lecture) {
-            // Still unanswered, the editor's read waits for the LE's next parameter frame.
-            lecturePortee[jj] = lecturePortee[jj] || r.front().editeur;
-            r.pop_front();
+        lectureDerniere[jj] = false;
+        if (b0 == 2) {
+            if (r.lecture) {
+                r.lecture = false;
+                lectureDue[jj] = lectureDerniere[jj] = true;
+            } else if (m.rig.rc->startEnAttente(j)) {
+                lectureDue[jj] = lectureDerniere[jj] = true;
+            } else if (!e.parametres || repondue || e.selection == j + 1) {
+                echec(QStringLiteral("LE%1 got a read request nobody asked for now").arg(j + 1));
+            }
         } else if (b0 == 1) {
-            if (r.empty() || r.front().lecture) {
+            if (!r.ecriture) {
                 echec(QStringLiteral("LE%1 got a write nobody asked for now").arg(j + 1));
                 return;
             }
+            // What the table shows now, as that LE's.
+            if (tableDe != j + 1)
+                echec(QStringLiteral("LE%1 got a write while the table holds %2")
+                          .arg(j + 1)
+                          .arg(tableDe ? QStringLiteral("LE%1's block").arg(tableDe) : QStringLiteral("no LE's block")));
+            const QStringList table = editeur()->parameterTexts(1, 31);
             for (int i = 0; i < 31; ++i)
-                if (octet(b, i + 1) != r.front().valeurs[std::size_t(i)])
-                    echec(QStringLiteral("LE%1 got parameter %2 = %3, the table showed %4 at the click")
+                if (octet(b, i + 1) != table.value(i).toInt())
+                    echec(QStringLiteral("LE%1 got parameter %2 = %3, the table shows %4")
                               .arg(j + 1)
                               .arg(i + 1)
                               .arg(octet(b, i + 1))
-                              .arg(r.front().valeurs[std::size_t(i)]));
-            r.pop_front();
+                              .arg(table.value(i)));
+            r.ecriture = false;
         }
     }
 
@@ -457,31 +810,62 @@ private:
                       .arg(editeur()->selectedLE())
                       .arg(n));
         for (int j = 0; j < kLECount; ++j)
-            if (!registre[std::size_t(j)].empty() && !parameterRequestPending(j + 1))
+            if ((registre[std::size_t(j)].lecture || registre[std::size_t(j)].ecriture) && !parameterRequestPending(j + 1))
                 echec(QStringLiteral("after %1: a request for LE%2 vanished").arg(pas).arg(j + 1));
     }
 
     // The end: every line back, every controller a few frames: every request has gone.
     void vider()
     {
+        ConfigurationRS232 *t = forms().get<ConfigurationRS232>();
+        bool coches = true;
+        for (QCheckBox *c : t->Check1)
+            coches = coches && c->isChecked();
+        if (coches)
+            forms().unload<ConfigurationRS232>();
+        else
+            operer(pas(Op::Ports, 0, 2));
         for (int j = 0; j < kLECount; ++j)
-            if (!ouvert(j))
-                m.agir({Quoi::Ligne, j, 0});
+            cable[std::size_t(j)] = true;
+        lignes(QString());
+        refus.fill(false);
         for (int n = 0; n < 4; ++n)
             tour();
-        for (int j = 0; j < kLECount; ++j)
-            if (!registre[std::size_t(j)].empty())
-                echec(QStringLiteral("at the end: %1 request(s) for LE%2 never went").arg(registre[std::size_t(j)].size()).arg(j + 1));
+        for (int j = 0; j < kLECount; ++j) {
+            const Attente &r = registre[std::size_t(j)];
+            if (r.lecture || r.ecriture)
+                echec(QStringLiteral("at the end: the %1 for LE%2 never went")
+                          .arg(r.ecriture ? QStringLiteral("write") : QStringLiteral("read"))
+                          .arg(j + 1));
+        }
     }
 
     Monde m;
-    std::array<std::deque<Demande>, 8> registre;
-    std::array<bool, 8> lecturePortee{}; // the editor's read went to the LE, not yet answered
-    QStringList editeurTable = QStringList(32, QStringLiteral("0"));
+    struct Port {
+        bool ouvert = false;
+        int numero = 0;
+    };
+    std::array<std::unique_ptr<PtyPair>, 8> ptys;
+    std::array<Port, 8> portVu; // each port as the last step left it
+    std::array<bool, 8> cable{}; // the LE's cable is in
+    bool tableChangee = true; // the port table is not the one a sequence starts from
+    std::array<Attente, 8> registre;
+    std::array<bool, 8> lectureDue{}; // a read went to the LE, its block not yet come
+    std::array<bool, 8> lectureDerniere{}; // the LE's last reply carried a read
+    std::array<bool, 8> jointe{}; // a read asked joined the block on its way
+    int tableDe = 0; // the LE whose block the table holds (read in, or typed while named)
+    std::array<bool, 8> nonEnvoye{}; // the error list told a request of the LE not sent
+    std::array<bool, 8> phase5{}; // the LE reported phase 5 in this sequence
+    std::array<bool, 8> refus{}; // its line refuses the next reply carrying a write
+    std::array<Entree, 8> entree;
+    int magdrive = -1; // the LE whose Reset Magdrive has not ended
+    QDateTime magdriveDebut;
+    std::array<bool, 8> autreCde{}; // another special command went to the LE since
     std::array<QByteArray, 8> derniers;
     std::deque<Pas> aFaire;
     QTimer pendantOp;
     QTimer aide;
+    bool dansMonde = false; // a step of the world runs
     QString violation;
 };
 
@@ -494,6 +878,8 @@ Pas pas(Op op, int le, int n)
     return p;
 }
 
+Action tirerAction(std::mt19937 &g);
+
 Pas tirerOperateur(std::mt19937 &g)
 {
     auto un = [&g](int n) { return int(g() % unsigned(n)); };
@@ -501,9 +887,22 @@ Pas tirerOperateur(std::mt19937 &g)
     static constexpr Op ops[] = {Op::Appui,       Op::Appui,         Op::Article,    Op::Article, Op::UnLE,
                                  Op::TousLE,      Op::Magdrive,      Op::Gel,        Op::Curseur, Op::LireEditeur,
                                  Op::EcrireEditeur, Op::LireLE,      Op::ChoixEssai, Op::OptionEssai,
-                                 Op::Parametres,    Op::Coupure};
+                                 Op::Parametres,    Op::Coupure,       Op::Taper,      Op::Refus,
+                                 Op::Panneau,       Op::Ports};
     const Op op = ops[un(int(std::size(ops)))];
     switch (op) {
+    case Op::Taper: return pas(op, le, un(256));
+    case Op::Ports: {
+        // The port table, or the link check.
+        const int n = un(4);
+        return n < 2 ? pas(Op::Chien, le, 0) : pas(op, le, n - 2);
+    }
+    case Op::Panneau: {
+        // A few seconds: the traces run on.
+        Pas p = pas(op, le, un(2));
+        p.monde = {Quoi::Secondes, 0, 1 + un(3)};
+        return p;
+    }
     case Op::Article: return pas(op, le, 1 + un(5));
     case Op::Curseur: return pas(op, le, 30 + un(101));
     case Op::EcrireEditeur: return pas(op, le, un(256));
@@ -513,7 +912,7 @@ Pas tirerOperateur(std::mt19937 &g)
     }
 }
 
-Pas tirerMonde(std::mt19937 &g)
+Action tirerAction(std::mt19937 &g)
 {
     auto un = [&g](int n) { return int(g() % unsigned(n)); };
     const int le = un(8) < 5 ? un(3) : un(8);
@@ -521,13 +920,19 @@ Pas tirerMonde(std::mt19937 &g)
                                      Quoi::Editer,   Quoi::StartTous, Quoi::StartToutesDuree, Quoi::Duree,
                                      Quoi::EssaiStart, Quoi::Ligne,  Quoi::Minutes,  Quoi::Cancel};
     const Quoi q = quois[un(int(std::size(quois)))];
-    Pas p = pas(Op::Monde, 0, 0);
     static const int s[] = {1, 1, 2, 3, 5, 8, 15, 65};
-    p.monde = {q, le, q == Quoi::Secondes ? s[un(8)] : q == Quoi::Minutes ? 1 + un(3) : 5 + un(3)};
+    return {q, le, q == Quoi::Secondes ? s[un(8)] : q == Quoi::Minutes ? 1 + un(3) : 5 + un(3)};
+}
+
+Pas tirerMonde(std::mt19937 &g)
+{
+    Pas p = pas(Op::Monde, 0, 0);
+    p.monde = tirerAction(g);
+    const Quoi q = p.monde.quoi;
     const bool attend = q == Quoi::Start || q == Quoi::StartTous || q == Quoi::StartToutesDuree || q == Quoi::Duree ||
                         q == Quoi::EssaiStart || q == Quoi::Secondes;
-    if (attend && un(2) == 0)
-        for (int k = un(2); k < 2; ++k)
+    if (attend && g() % 2 == 0)
+        for (int k = int(g() % 2); k < 2; ++k)
             p.pendant.push_back(tirerOperateur(g));
     return p;
 }
