@@ -354,7 +354,11 @@ void Datalog2::Timer2_Timer()
 
 void Datalog2::Timer4_Timer()
 {
-    leFenetre_ = M1.LEEcran < 8 ? M1.LEEcran : 0;
+    if (leDemande_ >= 0 && leDemande_ < 8)
+        leFenetre_ = leDemande_;
+    else
+        leFenetre_ = M1.LEEcran < 8 ? M1.LEEcran : 0;
+    leDemande_ = -1;
     const QListWidgetItem *ligne = List1->item(leFenetre_);
     const bool actif = ligne && ligne->text().endsWith(QLatin1Char('1'));
     setBackColor(DatalogActivation, actif ? kActif : kButtonFace);
@@ -417,8 +421,9 @@ void wireRecorder()
     // The main window's clock writes the time into the window, which loads it (hidden) on
     // the first tick and again after every unloading.
     logHooks().setDataloggerClock = [](const QString &time) { forms().get<Datalog2>()->Label9->setText(time); };
-    logHooks().showDatalog2 = [] {
+    logHooks().showDatalog2 = [](int le) {
         Datalog2 *w = forms().get<Datalog2>();
+        w->montrerPour(le);
         w->Timer4.start();
         showInFront(w);
     };

@@ -50,6 +50,9 @@ public:
     std::array<datalog::Coches, 8> CochesDatalog{};
     // The LE index the boxes and buttons act on.
     int leFenetre() const { return leFenetre_; }
+    // Shown from a trace pane's menu: the next Timer4 takes that pane's LE, not what
+    // `LEEcran` holds by then.
+    void montrerPour(int le) { leDemande_ = le; }
 
     void Timer1_Timer();
     void Timer2_Timer();
@@ -82,6 +85,7 @@ private:
     void dechargerApres();
 
     int leFenetre_ = 0;
+    int leDemande_ = -1;
     bool enEnregistrement_ = false;
     bool abandon_ = false;
     bool centree_ = false;

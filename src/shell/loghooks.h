@@ -16,7 +16,7 @@ struct LogHooks {
     std::function<void()> showLectureDatalogger2;
     std::function<void()> showMessagesError;
     std::function<void()> showHisto;
-    std::function<void()> showDatalog2; // enables Datalog2.Timer4, shows it
+    std::function<void(int le)> showDatalog2; // for the pane's LE index: enables Datalog2.Timer4, shows it
 
     // Light-engine table
     std::function<void(int le)> setStartButtonCyan; // SelectionStart.StartLE1..8 while in phase 6

@@ -12,6 +12,7 @@
 #include "shell/mousedown.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/settingsfile.h"
+#include "shell/tracepanes.h"
 #include "shell/windowplace.h"
 #include "state/module1.h"
 
@@ -189,7 +190,11 @@ void Log::mnuEspion_Click() { run(logHooks().showEspionStart); }
 void Log::mnuDataloggerLecture_Click() { run(logHooks().showLectureDatalogger2); }
 void Log::mnuCodeError_Click() { run(logHooks().showMessagesError); }
 void Log::mnuhisto_Click() { run(logHooks().showHisto); }
-void Log::mnuDatalogger_Click() { run(logHooks().showDatalog2); }
+void Log::mnuDatalogger_Click()
+{
+    if (logHooks().showDatalog2)
+        logHooks().showDatalog2(tracePanes().panePresse());
+}
 
 void Log::mnuEraseListe4_Click() { List4->clear(); }
 

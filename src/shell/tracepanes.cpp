@@ -176,8 +176,10 @@ bool TracePanes::Picture13_MouseDown(int button, int /*shift*/, int x, int y)
     if (button != 1 && button != 2)
         return false;
     const int le = panes::pickCell(x, y);
-    if (le >= 0)
+    if (le >= 0) {
         M1.LEEcran = u8(le);
+        panePresse_ = le;
+    }
     return button == 1;
 }
 
@@ -200,7 +202,7 @@ void TracePanes::mnuAutoSaveScreen_Click()
 
 void TracePanes::mnuFrozen_Click()
 {
-    const int le = M1.LEEcran;
+    const int le = panePresse_;
     const u8 freeze = M1.FigerTrace == 0 ? 1 : 0;
     if (le < kLECount)
         M1.TraceFigee[le] = freeze;
@@ -223,7 +225,7 @@ void TracePanes::mnuTraceSHT_Click()
 
 void TracePanes::mnuClearScreen_Click()
 {
-    const int le = M1.LEEcran;
+    const int le = panePresse_;
     if (le < kLECount) {
         fill(panes::clearRect(le), panes::kDarkBlue);
         M1.PosTrace[le] = 1;
@@ -266,7 +268,7 @@ void TracePanes::mnuMonoEcran_Click() { switchLayout(true); }
 
 void TracePanes::mnuStopLEx_Click()
 {
-    const int k = M1.LEEcran;
+    const int k = panePresse_;
     if (k >= kLECount)
         return;
     // The schedule ends the LE's supervision along with the stop; alone, the stop command.
@@ -279,7 +281,7 @@ void TracePanes::mnuStopLEx_Click()
 void TracePanes::Timer70_Timer()
 {
     Timer70.stop();
-    ColorRetard();
+    ColorRetard(panePresse_);
 }
 
 void TracePanes::Timer71_Timer()

@@ -109,6 +109,9 @@ public:
     // Mouse-down on Picture13: left or right picks a pane (LEEcran); true when the pop-up
     // menu is to open (left button). attach() opens it itself.
     bool Picture13_MouseDown(int button, int shift, int x, int y);
+    // The pane the operator last pressed: the menu's items act on it, whatever a start or a
+    // trace wrote into `LEEcran` while the menu was open.
+    int panePresse() const { return panePresse_; }
 
     // The pop-up menu's trace items.
     void mnuScroll_Click();
@@ -136,6 +139,7 @@ private:
     void switchLayout(bool single);
 
     QPointer<Picture> picture_;
+    int panePresse_ = 0;
     PaneMenu menu_;
     Hooks hooks_;
     std::vector<QMetaObject::Connection> wires_;

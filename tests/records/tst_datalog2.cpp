@@ -254,7 +254,7 @@ private slots:
     // Quit and the hidden-program button only hide the window: it goes on recording.
     void hiddenWindowRecords()
     {
-        logHooks().showDatalog2();
+        logHooks().showDatalog2(0);
         QVERIFY(w()->isVisible());
         activer(0, {});
         w()->DatalogQuit->click();
@@ -323,7 +323,7 @@ private slots:
         settings()->Check4[0]->setChecked(lfc2);
         activer(4, cochees({3, 12, 20}));
         M1.LEEcran = 0;
-        logHooks().showDatalog2(); // opened from LE1's pane
+        logHooks().showDatalog2(0); // opened from LE1's pane
         QVERIFY(w()->Timer4.isActive());
         w()->Timer4_Timer();
         QVERIFY(!w()->Timer4.isActive());
@@ -332,7 +332,7 @@ private slots:
         for (int i = 0; i < 27; ++i)
             QVERIFY(!w()->Check1[std::size_t(i)]->isChecked()); // LE1 has no choice file
         M1.LEEcran = 4;
-        logHooks().showDatalog2();
+        logHooks().showDatalog2(4);
         w()->Timer4_Timer();
         QCOMPARE(w()->Label15->text(), QStringLiteral("LE-5"));
         QCOMPARE(backColor(w()->DatalogActivation), vbColor(0xC0FFC0));

@@ -898,9 +898,11 @@ Pas tirerOperateur(std::mt19937 &g)
         return n < 2 ? pas(Op::Chien, le, 0) : pas(op, le, n - 2);
     }
     case Op::Panneau: {
-        // A few seconds: the traces run on.
+        // While the menu is open the traces run on, or a start shows its own LE's pane.
         Pas p = pas(op, le, un(2));
-        p.monde = {Quoi::Secondes, 0, 1 + un(3)};
+        static constexpr Quoi pendant[] = {Quoi::Secondes, Quoi::Start, Quoi::StartTous, Quoi::EssaiStart};
+        const Quoi q = pendant[un(4)];
+        p.monde = {q, un(8), q == Quoi::Secondes ? 1 + un(3) : 5 + un(3)};
         return p;
     }
     case Op::Article: return pas(op, le, 1 + un(5));

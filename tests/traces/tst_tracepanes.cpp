@@ -156,7 +156,7 @@ private slots:
     void clearScreenIsBlueThenBlack()
     {
         TraceFixture f;
-        M1.LEEcran = 5; // LE6
+        QVERIFY(!f.panes.Picture13_MouseDown(2, 0, 3000, 3000)); // LE6, right button
         M1.TraceFigee[5] = 1;
         M1.FigerTrace = 1;
         f.menu.mnuFrozen->setChecked(true);
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(M1.PosTrace[0], 1);
 
         // The toggle stayed on: the next click freezes nothing, the one after freezes.
-        M1.LEEcran = 1;
+        QVERIFY(!f.panes.Picture13_MouseDown(2, 0, 3000, 1000)); // LE2
         f.menu.mnuFrozen->trigger();
         QCOMPARE(int(M1.TraceFigee[1]), 0);
         f.menu.mnuFrozen->trigger();
@@ -221,11 +221,11 @@ private slots:
     void frozenToggleActsOnThePickedPane()
     {
         TraceFixture f;
-        M1.LEEcran = 1;
+        QVERIFY(!f.panes.Picture13_MouseDown(2, 0, 3000, 1000)); // LE2
         f.menu.mnuFrozen->trigger();
         QCOMPARE(int(M1.TraceFigee[1]), 1);
         QVERIFY(f.menu.mnuFrozen->isChecked());
-        M1.LEEcran = 2;
+        QVERIFY(!f.panes.Picture13_MouseDown(2, 0, 5000, 1000)); // LE3
         f.menu.mnuFrozen->trigger();
         QCOMPARE(int(M1.TraceFigee[1]), 1);
         QCOMPARE(int(M1.TraceFigee[2]), 0);
@@ -337,17 +337,22 @@ private slots:
         QCOMPARE(M1.PhaseLE[5], u8(5));
     }
 
-    // A left press on LE6's pane; before an item is chosen, LE5's trace reaches its pane's
-    // right edge on the real frame handler's path. The items still act on LE6.
+    // A left press on LE6's pane; before an item is chosen (or, for the Datalogger, before its
+    // window reads its LE), LE5's trace reaches its pane's right edge on the real frame
+    // handler's path, and in some rows a start of LE5 shows LE5's pane. The items still act on LE6.
     void menuActsOnThePanePressedWhileTracesRun_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::newRow("Stop LE") << "stop";
-        QTest::newRow("Datalogger") << "datalogger";
+        QTest::addColumn<bool>("startShowsLE5");
+        QTest::newRow("Stop LE") << "stop" << false;
+        QTest::newRow("Datalogger") << "datalogger" << false;
+        QTest::newRow("Stop LE, LE5 started meanwhile") << "stop" << true;
+        QTest::newRow("Datalogger, LE5 started meanwhile") << "datalogger" << true;
     }
     void menuActsOnThePanePressedWhileTracesRun()
     {
         QFETCH(QString, item);
+        QFETCH(bool, startShowsLE5);
         const int le5 = 4, le6 = 5;
         OperatorPost p;
         p.relier(le5, 5);
@@ -361,6 +366,11 @@ private slots:
         M1.PosTrace[le5] = panes::panneauTrace(le5, false).PosTraceMax + 1;
         p.etat(le5, 5);
         QCOMPARE(M1.PosTrace[le5], 1);
+        if (startShowsLE5) {
+            // What every start routine does: it shows the started LE's pane.
+            M1.LEEcran = u8(le5);
+            tracePanes().ColorRetard();
+        }
         if (item == QLatin1String("stop")) {
             p.log->mnuStopLEx->trigger();
             p.etat(le5, 5);
