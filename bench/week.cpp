@@ -5,7 +5,8 @@
 // Reports simulated days per real minute, each day's wall and CPU time, resident memory and
 // open files at the end of each day, frames answered, and the ratio of the last day's time to
 // the first full day's. Goal: a day costs the same on the last day as on the first, a ratio
-// of at most 1.1.
+// of at most 1.1. Each day's memory allocations are counted too: a count of the work done
+// that the machine's load does not change, where a shared machine makes times vary.
 //
 //   bench-week [days] [seed] [folder]   (default 7 days, seed 20260302; the data folder
 //                                        is copied to `folder` at the end)
@@ -18,6 +19,19 @@
 
 #include <cstdio>
 #include <vector>
+
+#ifdef __GLIBC__
+extern "C" void *__libc_malloc(std::size_t size);
+namespace {
+long long g_allocations = 0;
+}
+// Every allocation of the process passes here (the libraries' too): counted, then glibc's.
+extern "C" void *malloc(std::size_t size)
+{
+    ++g_allocations;
+    return __libc_malloc(size);
+}
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -33,6 +47,9 @@ int main(int argc, char *argv[])
     o.verbose = true;
     if (argc > 3)
         o.keepIn = QString::fromLocal8Bit(argv[3]);
+#ifdef __GLIBC__
+    o.workCount = [] { return qint64(g_allocations); };
+#endif
     SoakRun soak(o);
     const bool passed = soak.run();
     const double minutes = soak.wallSeconds() / 60.0, cpuMinutes = soak.cpuSeconds() / 60.0;
@@ -41,20 +58,23 @@ int main(int argc, char *argv[])
                 cpuMinutes > 0 ? double(o.days) / cpuMinutes : 0.0);
     // The first snapshot ends the two minutes before the first day; each later one a full day.
     const std::vector<SoakRun::Day> &days = soak.days();
-    double firstWall = 0, firstCpu = 0, lastWall = 0, lastCpu = 0;
+    double firstWall = 0, firstCpu = 0, firstWork = 0, lastWall = 0, lastCpu = 0, lastWork = 0;
     for (std::size_t i = 0; i < days.size(); ++i) {
         const SoakRun::Day &d = days[i];
         const double wall = d.wallSeconds - (i > 0 ? days[i - 1].wallSeconds : 0.0);
         const double cpu = d.cpuSeconds - (i > 0 ? days[i - 1].cpuSeconds : 0.0);
-        std::printf("  %s %s: %.1f s (CPU %.1f s), RSS %lld kB, %d files open\n",
-                    i == 0 ? "lead-in to" : "day", qPrintable(d.date.toString(Qt::ISODate)), wall, cpu, d.rssKb,
-                    d.openFiles);
+        const double work = double(d.work - (i > 0 ? days[i - 1].work : 0));
+        std::printf("  %s %s: %.1f s (CPU %.1f s), %.1f million allocations, RSS %lld kB, %d files open\n",
+                    i == 0 ? "lead-in to" : "day", qPrintable(d.date.toString(Qt::ISODate)), wall, cpu, work / 1e6,
+                    d.rssKb, d.openFiles);
         if (i == 1) {
             firstWall = wall;
             firstCpu = cpu;
+            firstWork = work;
         }
         lastWall = wall;
         lastCpu = cpu;
+        lastWork = work;
     }
     std::printf("frames to answer %lld, answered %lld, unanswered %lld\n", soak.framesSent(), soak.framesAnswered(),
                 soak.framesUnanswered());
@@ -62,7 +82,8 @@ int main(int argc, char *argv[])
         std::printf("FAULT %s\n", qPrintable(f));
     std::printf("%s\n", passed ? "passed" : "FAILED");
     if (days.size() > 2 && firstWall > 0 && firstCpu > 0)
-        std::printf("last day / first full day: %.2f of CPU time, %.2f of wall time (goal at most 1.1)\n",
-                    lastCpu / firstCpu, lastWall / firstWall);
+        std::printf("last day / first full day: %.2f of CPU time, %.2f of wall time, %.2f of allocations "
+                    "(goal at most 1.1)\n",
+                    lastCpu / firstCpu, lastWall / firstWall, firstWork > 0 ? lastWork / firstWork : 0.0);
     return passed ? 0 : 1;
 }
