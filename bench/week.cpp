@@ -58,32 +58,35 @@ int main(int argc, char *argv[])
                 cpuMinutes > 0 ? double(o.days) / cpuMinutes : 0.0);
     // The first snapshot ends the two minutes before the first day; each later one a full day.
     const std::vector<SoakRun::Day> &days = soak.days();
-    double firstWall = 0, firstCpu = 0, firstWork = 0, lastWall = 0, lastCpu = 0, lastWork = 0;
+    struct Cost {
+        double wall = 0, cpu = 0, work = 0;
+    };
+    std::vector<Cost> cost; // by day, the lead-in first
     for (std::size_t i = 0; i < days.size(); ++i) {
         const SoakRun::Day &d = days[i];
-        const double wall = d.wallSeconds - (i > 0 ? days[i - 1].wallSeconds : 0.0);
-        const double cpu = d.cpuSeconds - (i > 0 ? days[i - 1].cpuSeconds : 0.0);
-        const double work = double(d.work - (i > 0 ? days[i - 1].work : 0));
+        const SoakRun::Day *before = i > 0 ? &days[i - 1] : nullptr;
+        cost.push_back({d.wallSeconds - (before ? before->wallSeconds : 0.0),
+                        d.cpuSeconds - (before ? before->cpuSeconds : 0.0),
+                        double(d.work - (before ? before->work : 0))});
         std::printf("  %s %s: %.1f s (CPU %.1f s), %.1f million allocations, RSS %lld kB, %d files open\n",
-                    i == 0 ? "lead-in to" : "day", qPrintable(d.date.toString(Qt::ISODate)), wall, cpu, work / 1e6,
-                    d.rssKb, d.openFiles);
-        if (i == 1) {
-            firstWall = wall;
-            firstCpu = cpu;
-            firstWork = work;
-        }
-        lastWall = wall;
-        lastCpu = cpu;
-        lastWork = work;
+                    i == 0 ? "lead-in to" : "day", qPrintable(d.date.toString(Qt::ISODate)), cost.back().wall,
+                    cost.back().cpu, cost.back().work / 1e6, d.rssKb, d.openFiles);
     }
     std::printf("frames to answer %lld, answered %lld, unanswered %lld\n", soak.framesSent(), soak.framesAnswered(),
                 soak.framesUnanswered());
     for (const QString &f : soak.faults())
         std::printf("FAULT %s\n", qPrintable(f));
     std::printf("%s\n", passed ? "passed" : "FAILED");
-    if (days.size() > 2 && firstWall > 0 && firstCpu > 0)
-        std::printf("last day / first full day: %.2f of CPU time, %.2f of wall time, %.2f of allocations "
-                    "(goal at most 1.1)\n",
-                    lastCpu / firstCpu, lastWall / firstWall, firstWork > 0 ? lastWork / firstWork : 0.0);
+    // The first full day loads the alarm windows in its afternoon; from the second on they
+    // stay loaded from midnight, so the second is the first day of the steady scenario.
+    auto ratio = [&cost](const char *base, std::size_t first) {
+        if (cost.size() <= first + 1 || cost[first].cpu <= 0 || cost[first].wall <= 0)
+            return;
+        const Cost &a = cost[first], &b = cost.back();
+        std::printf("last day / %s: %.2f of CPU time, %.2f of wall time, %.2f of allocations (goal at most 1.1)\n",
+                    base, b.cpu / a.cpu, b.wall / a.wall, a.work > 0 ? b.work / a.work : 0.0);
+    };
+    ratio("first full day", 1);
+    ratio("second full day", 2);
     return passed ? 0 : 1;
 }
