@@ -63,6 +63,7 @@ QString decode1252(const QByteArray &bytes)
 
 namespace {
 constexpr qint64 kBlock = 64 * 1024;
+constexpr qint64 kSmallBlock = 4 * 1024;
 constexpr char kEnds[2] = {'\n', '\r'};
 } // namespace
 
@@ -104,9 +105,13 @@ void LineReader::fill()
         }
         pos_ = 0;
     }
+    // A short file costs its own size, not a block; a file that tells no size is read in
+    // small blocks, which add up to a block before a long line is handed out.
+    const qint64 left = in_.isSequential() ? 0 : in_.bytesAvailable();
+    const qint64 want = left > 0 ? std::min(kBlock, left) : in_.isSequential() ? kBlock : kSmallBlock;
     const qsizetype held = buffer_.size();
-    buffer_.resize(held + kBlock);
-    const qint64 got = in_.read(buffer_.data() + held, kBlock);
+    buffer_.resize(held + want);
+    const qint64 got = in_.read(buffer_.data() + held, want);
     buffer_.resize(held + std::max<qint64>(got, 0));
     if (got <= 0)
         end_ = true;
