@@ -11,10 +11,14 @@
 // receiver, without an event loop of its own inside) with what received it and the thread's CPU
 // time in it: a step long in wall time and short in CPU time waited for the machine.
 //
-//   bench-program [seconds]     (the steady run, default 10)
+//   bench-program [seconds] [MB]    (the steady run, default 10; with MB, ConsignePW2.ini and
+//                                    every choice file of the datalogger hold one line of
+//                                    "a,a,a,..." that long, the choice files changed before
+//                                    each record step, so that each step reads all eight)
 //
 // The datalogger's own step runs once a minute; here it runs once a second, so that a ten
 // second run carries its load.
+#include "longline.h"
 #include "simulatedlines.h"
 #include "recordall.h"
 
@@ -353,6 +357,24 @@ void printStage(const char *what, double seconds, qint64 sent, const Stats &pc, 
                 line.median, line.p99, line.max);
 }
 
+// The file at a path made of one line of "a,a,a,...".
+bool writeLongLineFile(const QString &path, qint64 bytes)
+{
+    QFile f(path);
+    const bool ok = f.open(QIODevice::WriteOnly) && writeLongLine(f, bytes);
+    if (!ok)
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return ok;
+}
+
+// A file's time of last write set to now.
+void touch(const QString &path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadWrite))
+        f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -380,8 +402,16 @@ int main(int argc, char *argv[])
     drivec::makeFolder(M1.CheminDossier);
     for (const char *sub : {"Img", "Images_Traces"})
         datafolder::createSubFolder(QString::fromLatin1(sub));
-    textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")),
-                         QStringList(kEngines, QStringLiteral(" 50 ")));
+    const qint64 longLine = argc > 2 ? std::max(0LL, QString::fromLocal8Bit(argv[2]).toLongLong()) * 1'000'000 : 0;
+    const QString setpoints = drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini"));
+    const QString longChoices = home.filePath(QStringLiteral("long-choices.ini"));
+    if (longLine > 0) {
+        // A damaged file: every setpoint reads 50, as the file of the run without it says.
+        if (!writeLongLineFile(setpoints, longLine) || !writeLongLineFile(longChoices, longLine))
+            return 2;
+    } else {
+        textfile::writeWhole(setpoints, QStringList(kEngines, QStringLiteral(" 50 ")));
+    }
     const QDate day = writeDay();
 
     Controllers controllers;
@@ -443,7 +473,9 @@ int main(int argc, char *argv[])
     QTimer record;
     record.setObjectName(QStringLiteral("the bench's datalogger record step"));
     record.setInterval(1000);
-    QObject::connect(&record, &QTimer::timeout, &app, [] {
+    QObject::connect(&record, &QTimer::timeout, &app, [&longChoices, longLine] {
+        if (longLine > 0) // every choice file changed: the step reads each
+            touch(longChoices);
         if (forms().isLoaded<Datalog2>())
             forms().get<Datalog2>()->Timer1_Timer();
     });
@@ -471,8 +503,15 @@ int main(int argc, char *argv[])
     // The operator's actions, a tenth of a second apart, each on a timer of its own: a Start
     // click waits for its LE in an event loop of its own while the next actions come in.
     std::vector<std::pair<const char *, std::function<void()>>> actions;
-    actions.push_back({"datalogger activated", [&record] {
+    actions.push_back({"datalogger activated", [&record, &longChoices, longLine] {
                            recordAllEngines();
+                           if (longLine > 0)
+                               for (int j = 0; j < kEngines; ++j) {
+                                   const QString choices =
+                                       datafolder::localFile(QStringLiteral("LE%1CochesDatalog2.ini").arg(j + 1));
+                                   QFile::remove(choices);
+                                   QFile::link(longChoices, choices);
+                               }
                            record.start();
                        }});
     // One LE at a time, as the operator picks it and its mode.

@@ -1,5 +1,6 @@
 #include "link/framecodec.h"
 
+#include "platform/textfile.h"
 #include "shell/settingsfile.h"
 
 #include <cmath>
@@ -150,6 +151,11 @@ std::array<std::uint8_t, 8> powerSetpoints(const std::optional<QStringList> &lin
             out[std::size_t(m)] = std::uint8_t(*v);
     }
     return out;
+}
+
+std::array<std::uint8_t, 8> powerSetpointsOf(const QString &localPath)
+{
+    return powerSetpoints(textfile::readLines(localPath, 8));
 }
 
 } // namespace codec

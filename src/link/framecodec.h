@@ -76,5 +76,7 @@ QString sensorText(std::uint8_t value, bool scaled, const QString &coefficient, 
 // The power setpoints of LE1..LE8 from the lines of ConsignePW2.ini: a line that is
 // missing or is not a number 0..255 counts as 50.
 std::array<std::uint8_t, 8> powerSetpoints(const std::optional<QStringList> &lines);
+// The same from the file at a local path: its first eight lines, read bounded.
+std::array<std::uint8_t, 8> powerSetpointsOf(const QString &localPath);
 
 } // namespace codec

@@ -128,8 +128,8 @@ bool stillShown(int j, const ParameterValues &values)
 
 void readPowerSetpoints(int j, Log &log)
 {
-    const auto lines = textfile::readLines(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")));
-    const auto setpoints = codec::powerSetpoints(lines);
+    const auto setpoints =
+        codec::powerSetpointsOf(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")));
     for (int m = 0; m < 8; ++m) {
         M1.ConsignePW[std::size_t(m)] = setpoints[std::size_t(m)];
         if (m == j) {

@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
@@ -63,6 +64,7 @@ QString decode1252(const QByteArray &bytes)
 
 namespace {
 constexpr qint64 kBlock = 64 * 1024;
+constexpr qint64 kSmallBlock = 4 * 1024;
 constexpr char kEnds[2] = {'\n', '\r'};
 } // namespace
 
@@ -104,9 +106,13 @@ void LineReader::fill()
         }
         pos_ = 0;
     }
+    // A short file costs its own size, not a block; a file that tells no size is read in
+    // small blocks, which add up to a block before a long line is handed out.
+    const qint64 left = in_.isSequential() ? 0 : in_.bytesAvailable();
+    const qint64 want = left > 0 ? std::min(kBlock, left) : in_.isSequential() ? kBlock : kSmallBlock;
     const qsizetype held = buffer_.size();
-    buffer_.resize(held + kBlock);
-    const qint64 got = in_.read(buffer_.data() + held, kBlock);
+    buffer_.resize(held + want);
+    const qint64 got = in_.read(buffer_.data() + held, want);
     buffer_.resize(held + std::max<qint64>(got, 0));
     if (got <= 0)
         end_ = true;
@@ -149,39 +155,44 @@ bool LineReader::nextPiece(QByteArrayView &piece, bool &ends)
 
 bool LineReader::next(QByteArray &line)
 {
+    bool tooLong = false;
+    return nextWithin(line, kNoLimit, tooLong);
+}
+
+bool LineReader::nextWithin(QByteArray &line, qsizetype limit, bool &tooLong)
+{
     QByteArrayView piece;
     bool ends = false;
+    tooLong = false;
     if (!nextPiece(piece, ends))
         return false;
     line = piece.toByteArray();
-    while (!ends && nextPiece(piece, ends))
+    while (!ends && line.size() <= limit && nextPiece(piece, ends))
         line.append(piece);
+    if (line.size() > limit) {
+        tooLong = true;
+        line.clear();
+    }
     return true;
 }
 
-std::optional<QStringList> readLines(const QString &localPath)
+std::optional<QStringList> readLines(const QString &localPath, qsizetype maxLines, qsizetype lineLimit, bool *tooLong)
 {
+    if (tooLong)
+        *tooLong = false;
     QFile f(localPath);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString text = decode1252(f.readAll());
+    LineReader reader(f);
+    QStringList lines;
+    QByteArray line;
+    bool overLimit = false;
+    while (lines.size() < maxLines && reader.nextWithin(line, lineLimit, overLimit) && !overLimit)
+        lines << decode1252(line);
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
-    QStringList lines;
-    QString cur;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << cur;
-            cur.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else {
-            cur.append(c);
-        }
-    }
-    if (!cur.isEmpty())
-        lines << cur;
+    if (tooLong)
+        *tooLong = overLimit;
     return lines;
 }
 
@@ -235,6 +246,14 @@ bool appendLines(const QString &localPath, const QStringList &lines)
 }
 
 bool appendLine(const QString &localPath, const QString &line) { return appendLines(localPath, {line}); }
+
+Stamp stampOf(const QString &localPath)
+{
+    const QFileInfo info(localPath);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified().toMSecsSinceEpoch(), info.metadataChangeTime().toMSecsSinceEpoch()};
+}
 
 namespace {
 // Target and action of each failure told and not yet cleared.

@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <limits>
 #include <optional>
 
 class QIODevice;
 
 // Single-byte text files (Windows-1252) with CR LF line ends.
 namespace textfile {
+
+constexpr qsizetype kNoLimit = std::numeric_limits<qsizetype>::max();
 
 // A character the code page has no byte for becomes "?": a text bound for a file is
 // checked with fits1252 first.
@@ -18,9 +21,16 @@ QByteArray encode1252(const QString &text);
 bool fits1252(QStringView text);
 QString decode1252(const QByteArray &bytes);
 
-// The lines of a file (CR LF, LF or CR ends; the last line need not end), or nothing
-// when it cannot be read.
-std::optional<QStringList> readLines(const QString &localPath);
+// The longest line of a file the program reads as lines: one value, which a text box holds
+// at most 65 535 characters of, between quotes. A longer line is damage.
+constexpr qsizetype kLongestLine = 65537;
+
+// The first `maxLines` lines of a file (CR LF, LF or CR ends; the last line need not end),
+// or nothing when it cannot be read. A line longer than `lineLimit` bytes ends the lines,
+// read no further than a block past its limit, and sets `tooLong`: time and memory stay
+// bounded whatever the file holds.
+std::optional<QStringList> readLines(const QString &localPath, qsizetype maxLines = kNoLimit,
+                                     qsizetype lineLimit = kLongestLine, bool *tooLong = nullptr);
 // Write a file whole: to a temporary file renamed over the old one, so a crash never
 // leaves half a file. Each line ends in CR LF. False when it could not be written.
 bool writeWhole(const QString &localPath, const QStringList &lines);
@@ -31,6 +41,17 @@ bool writeBytes(const QString &localPath, const QByteArray &bytes);
 // former length, or removed when it was new), so it only ever holds whole lines.
 bool appendLines(const QString &localPath, const QStringList &lines);
 bool appendLine(const QString &localPath, const QString &line);
+
+// What tells a file's change without reading it: whether it is there, its size, the times
+// of its last write and of its last change (a file renamed over it changes that one).
+struct Stamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedMs = 0;
+    qint64 changedMs = 0;
+    bool operator==(const Stamp &) const = default;
+};
+Stamp stampOf(const QString &localPath);
 
 // Whether a write's result is a failure to tell now: true for the first failure of a file
 // (or printer, or any named target) since it was last written; a write that succeeds
@@ -68,6 +89,10 @@ class LineReader {
 public:
     explicit LineReader(QIODevice &in) : in_(in) {}
     bool next(QByteArray &line);
+    // The next line when it holds at most `limit` bytes. A longer one comes empty with
+    // `tooLong` set, read no further than a block past its limit: the reader is left inside
+    // it. False at the end of the input.
+    bool nextWithin(QByteArray &line, qsizetype limit, bool &tooLong);
     // The next line in pieces, for lines too long to hold whole: a piece runs to the line's
     // end (`ends` set) or holds what the reader holds of the line, a block or more. A line
     // always ends with a piece that ends, empty or not. The piece stays valid until the next

@@ -290,15 +290,14 @@ bool Datalog2::enregistrer(int i)
     List1->setCurrentRow(i);
     const bool actif = List1->item(i)->text().endsWith(QLatin1Char('1'));
 
-    if (const auto lignes = textfile::readLines(drivec::toLocal(cheminChoix(i))))
-        CochesDatalog[j] = datalog::lireCoches(*lignes);
-
     datafolder::createSubFolder(QStringLiteral("Stat"));
     const QString chemin = datafolder::subFolderPath(QStringLiteral("Stat")) + QLatin1Char('\\') +
                            datalog::nomFichier(i + 1, jourDuFichier());
     Label2->setText(chemin);
     if (!actif)
         return true;
+    if (const auto lues = choixDuFichier(i))
+        CochesDatalog[j] = *lues;
 
     const bool existe = datafolder::isPresent(chemin);
     bool ecrit = false;
@@ -331,6 +330,16 @@ bool Datalog2::enregistrer(int i)
     setBackColor(Label19, kLampe);
     Timer2.start();
     return true;
+}
+
+std::optional<datalog::Coches> Datalog2::choixDuFichier(int i)
+{
+    ChoixLus &lus = choixLus_[std::size_t(i)];
+    const QString local = drivec::toLocal(cheminChoix(i));
+    const textfile::Stamp stamp = textfile::stampOf(local);
+    if (!lus.lus || stamp != lus.stamp)
+        lus = {true, stamp, datalog::lireFichierCoches(local)};
+    return lus.coches;
 }
 
 void Datalog2::signalerNonEcrit(int i, const QString &chemin)
@@ -367,8 +376,8 @@ void Datalog2::Timer4_Timer()
         Check1[std::size_t(i)]->setVisible(lfc2);
     Label15->setText(QStringLiteral("LE-") + QString::number(leFenetre_ + 1));
     cocher({});
-    if (const auto lignes = textfile::readLines(drivec::toLocal(cheminChoix(leFenetre_))))
-        cocher(datalog::lireCoches(*lignes));
+    if (const auto lues = datalog::lireFichierCoches(drivec::toLocal(cheminChoix(leFenetre_))))
+        cocher(*lues);
     AffListe();
     Timer4.stop();
 }
@@ -398,6 +407,7 @@ void Datalog2::DatalogActivation_Click()
     CochesDatalog[j] = coches();
     const QString chemin = cheminChoix(leFenetre_);
     const QString local = drivec::toLocal(chemin);
+    choixLus_[j].lus = false; // the file is read again, whatever stamp the write leaves
     if (textfile::failureToTell(local, textfile::writeWhole(local, datalog::lignesCoches(CochesDatalog[j]))))
         ajouterErreur(QStringLiteral(" Datalogger choices not written: ") + chemin);
     M1.CompteurEnreg = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/textfile.h"
 #include "records/datalogline.h"
 #include "shell/forms.h"
 
@@ -45,8 +46,9 @@ public:
 
     // Recording flags by LE index; all 0 when the window loads.
     std::array<int, 8> DatalogActif{};
-    // The choices each LE records with: read from its file at every step, or set by its
-    // Activate; kept when the file cannot be read.
+    // The choices each LE records with: read from its file at a step that records the LE
+    // (again only when the file changed), or set by its Activate; kept when the file cannot
+    // be read.
     std::array<datalog::Coches, 8> CochesDatalog{};
     // The LE index the boxes and buttons act on.
     int leFenetre() const { return leFenetre_; }
@@ -81,6 +83,14 @@ private:
     // Records LE index i; false when the window went away while events ran.
     bool enregistrer(int i);
     void signalerNonEcrit(int i, const QString &chemin);
+    // The choice file of LE index i as read last, read again when its stamp changed.
+    std::optional<datalog::Coches> choixDuFichier(int i);
+    struct ChoixLus {
+        bool lus = false;
+        textfile::Stamp stamp;
+        std::optional<datalog::Coches> coches;
+    };
+    std::array<ChoixLus, 8> choixLus_{};
     // Unloads the window once the events being handled are done.
     void dechargerApres();
 

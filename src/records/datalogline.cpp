@@ -141,6 +141,13 @@ Coches lireCoches(const QStringList &lignes)
     return coches;
 }
 
+std::optional<Coches> lireFichierCoches(const QString &localPath)
+{
+    if (const auto lignes = textfile::readLines(localPath, kChamps))
+        return lireCoches(*lignes);
+    return std::nullopt;
+}
+
 bool ajouterLignes(const QString &localPath, const QStringList &lignes) { return textfile::appendLines(localPath, lignes); }
 
 } // namespace datalog

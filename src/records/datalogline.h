@@ -50,6 +50,9 @@ QStringList lignesCoches(const Coches &coches);
 // A choice file's lines as boxes: a line reading 1 is on; a line that is missing or no
 // number is off.
 Coches lireCoches(const QStringList &lignes);
+// The same from the choice file at a local path, its first 27 lines read bounded; nothing
+// when it cannot be read.
+std::optional<Coches> lireFichierCoches(const QString &localPath);
 
 // Appends the lines (CR LF) to a file, creating it when missing. A write that fails leaves
 // the file as it was: cut back to its former length, or removed when it was new.

@@ -44,9 +44,8 @@ void TableauDatalog::poser(int colonne, int ligne, const QString &texte)
     if (!dedans(colonne, ligne))
         return;
     if (std::size_t(ligne) >= lignes_.size()) {
-        // Rows are big: growing by copies would move a whole day several times over.
-        if (lignes_.capacity() == 0)
-            lignes_.reserve(std::size_t(kDerniereLigne) + 1);
+        // Rows move when the table grows (each holds its texts by reference), so it grows by
+        // doubling from what a file holds, not by a whole table's worth for a short file.
         lignes_.resize(std::size_t(ligne) + 1);
     }
     Ligne &l = lignes_[std::size_t(ligne)];

@@ -552,7 +552,7 @@ void RunControl::VScroll1_Change()
 bool RunControl::ValeurPWPh5()
 {
     const QString chemin = cheminDonnees("ConsignePW2.ini");
-    const auto lues = codec::powerSetpoints(textfile::readLines(chemin));
+    const auto lues = codec::powerSetpointsOf(chemin);
     std::array<i16, 8> fichier{};
     for (std::size_t m = 0; m < 8; ++m)
         fichier[m] = lues[m];
@@ -603,7 +603,7 @@ void RunControl::Timer55_Timer()
 
 void RunControl::Label17_Click()
 {
-    const auto lues = codec::powerSetpoints(textfile::readLines(cheminDonnees("ConsignePW2.ini")));
+    const auto lues = codec::powerSetpointsOf(cheminDonnees("ConsignePW2.ini"));
     for (std::size_t m = 0; m < 8; ++m) {
         log_->Label15[m]->setText(QString::number(lues[m] * 10));
         M1.ConsignePW[m] = lues[m];

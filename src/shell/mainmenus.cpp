@@ -53,7 +53,7 @@ void montrerSelectionDans(Log *log, int n, ChoixLE comment)
                                                                                       : KorvaParameters::Pick::Selected);
     // The slider takes 30 to 130: a larger stored value shows as 130, the file keeps it.
     const auto consignes =
-        codec::powerSetpoints(textfile::readLines(datafolder::localFile(QStringLiteral("ConsignePW2.ini"))));
+        codec::powerSetpointsOf(datafolder::localFile(QStringLiteral("ConsignePW2.ini")));
     log->VScroll1->setValue(consignes[std::size_t(n - 1)]);
 }
 } // namespace
@@ -236,7 +236,7 @@ void Log::Label26_MouseDown(int index, int button)
 
     // Setpoints below 50 are raised to 50 in the file; a line that does not read counts 50.
     const QString fichier = datafolder::localFile(QStringLiteral("ConsignePW2.ini"));
-    const auto lues = codec::powerSetpoints(textfile::readLines(fichier));
+    const auto lues = codec::powerSetpointsOf(fichier);
     SettingsWriter w;
     for (std::size_t j = 0; j < 8; ++j) {
         M1.ConsignePW[j] = i16(std::max<int>(lues[j], 50));

@@ -3,6 +3,7 @@
 #include "platform/textentry.h"
 #include "platform/textfile.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <array>
@@ -200,33 +201,75 @@ QString printForm(long long value)
 
 } // namespace settingsfile
 
-SettingsReader::SettingsReader(const QStringList &lines) : lines_(lines)
-{
-    for (int l = 0; l < lines.size(); ++l)
-        for (const QString &item : settingsfile::splitItems(lines[l]))
-            items_.push_back({item, l + 1});
-}
+struct SettingsReader::File {
+    explicit File(const QString &localPath) : file(localPath) {}
+    QFile file;
+    textfile::LineReader reader{file};
+    qsizetype lineLimit = 0;
+};
 
-SettingsReader SettingsReader::fromFile(const QString &localPath)
+SettingsReader::SettingsReader(const QStringList &lines) : lines_(lines) {}
+
+SettingsReader::SettingsReader(SettingsReader &&) noexcept = default;
+SettingsReader &SettingsReader::operator=(SettingsReader &&) noexcept = default;
+SettingsReader::~SettingsReader() = default;
+
+SettingsReader SettingsReader::fromFile(const QString &localPath, qsizetype lineLimit)
 {
-    const auto lines = textfile::readLines(localPath);
-    SettingsReader r(lines.value_or(QStringList{}));
-    if (!lines) {
+    SettingsReader r{QStringList{}};
+    r.file_ = std::make_unique<File>(localPath);
+    r.file_->lineLimit = lineLimit;
+    if (!r.file_->file.open(QIODevice::ReadOnly)) {
+        r.file_.reset();
         r.opened_ = false;
         r.failed_ = true;
     }
     return r;
 }
 
+bool SettingsReader::nextLine(QString &text)
+{
+    if (!file_) {
+        if (nextListLine_ >= lines_.size())
+            return false;
+        text = lines_[nextListLine_++];
+        return true;
+    }
+    QByteArray bytes;
+    bool tooLong = false;
+    const bool got = file_->reader.nextWithin(bytes, file_->lineLimit, tooLong);
+    if (!got || tooLong || file_->file.error() != QFileDevice::NoError) {
+        // The file ends here; a line too long or a read that failed is damage.
+        failed_ = failed_ || tooLong || file_->file.error() != QFileDevice::NoError;
+        file_.reset();
+        return false;
+    }
+    text = textfile::decode1252(bytes);
+    return true;
+}
+
+bool SettingsReader::itemAhead()
+{
+    while (itemPos_ >= lineItems_.size()) {
+        QString text;
+        if (!nextLine(text))
+            return false;
+        lineItems_ = settingsfile::splitItems(text);
+        lineText_ = std::move(text);
+        itemPos_ = 0;
+        ++loadedLine_;
+    }
+    return true;
+}
+
 std::optional<QString> SettingsReader::readText()
 {
-    if (atEnd()) {
+    if (!itemAhead()) {
         failed_ = true;
         return std::nullopt;
     }
-    const Item &it = items_[pos_++];
-    line_ = it.line;
-    return it.text;
+    line_ = loadedLine_;
+    return lineItems_[itemPos_++];
 }
 
 std::optional<double> SettingsReader::readNumber()
@@ -255,25 +298,24 @@ std::optional<int> SettingsReader::readInt(int lo, int hi)
 
 int SettingsReader::skipRestOfLine()
 {
-    int dropped = 0;
-    while (!atEnd() && items_[pos_].line == line_) {
-        ++pos_;
-        ++dropped;
-    }
+    if (loadedLine_ != line_)
+        return 0;
+    const auto dropped = int(lineItems_.size() - itemPos_);
+    itemPos_ = lineItems_.size();
     return dropped;
 }
 
 std::optional<QString> SettingsReader::readWholeLine(bool *split)
 {
-    if (atEnd()) {
+    if (!itemAhead()) {
         failed_ = true;
         return std::nullopt;
     }
-    line_ = items_[pos_].line;
+    line_ = loadedLine_;
     const int items = skipRestOfLine();
     if (split)
         *split = items > 1;
-    QString text = lines_[line_ - 1];
+    QString text = lineText_;
     while (!text.isEmpty() && text.front() == QLatin1Char(' '))
         text.remove(0, 1);
     while (!text.isEmpty() && text.back() == QLatin1Char(' '))

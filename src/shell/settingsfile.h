@@ -2,11 +2,14 @@
 // The one reader and the one writer of the settings files: single-byte text, CR LF, one
 // value a line, read item by item and written whole.
 
+#include "platform/textfile.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <climits>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,16 +18,22 @@
 // or the line end and loses its trailing blanks; an empty line is one empty item.
 // A read past the end, or text that is no number where a number is read, returns nothing
 // and marks the reader failed; the reader never throws.
+// A file is read a line at a time as its items are asked for, so a reader holds one line.
+// A line longer than its file can hold is damage: the file ends there and the reader fails
+// at that point, without reading the rest of the line.
 class SettingsReader {
 public:
     explicit SettingsReader(const QStringList &lines);
-    // The file at a local path; a file that cannot be read gives a reader that is not
-    // opened, already failed and at its end.
-    static SettingsReader fromFile(const QString &localPath);
+    // The file at a local path, its lines at most `lineLimit` bytes long; a file that cannot
+    // be read gives a reader that is not opened, already failed and at its end.
+    static SettingsReader fromFile(const QString &localPath, qsizetype lineLimit = textfile::kLongestLine);
+    SettingsReader(SettingsReader &&) noexcept;
+    SettingsReader &operator=(SettingsReader &&) noexcept;
+    ~SettingsReader();
 
     bool opened() const { return opened_; }
-    bool atEnd() const { return pos_ >= items_.size(); }
-    // True once any read has failed (or the file could not be opened).
+    bool atEnd() { return !itemAhead(); }
+    // True once any read has failed (or the file could not be opened, or a line was too long).
     bool failed() const { return failed_; }
 
     std::optional<QString> readText();
@@ -45,13 +54,18 @@ public:
     std::optional<QString> readWholeLine(bool *split = nullptr);
 
 private:
-    struct Item {
-        QString text;
-        int line;
-    };
-    std::vector<Item> items_;
-    QStringList lines_;
-    std::size_t pos_ = 0;
+    struct File;
+    // Makes the next item the one at itemPos_, loading lines as needed; false at the end.
+    bool itemAhead();
+    bool nextLine(QString &text);
+
+    std::unique_ptr<File> file_;
+    QStringList lines_;         // the lines given, when not read from a file
+    qsizetype nextListLine_ = 0;
+    QString lineText_;          // the line loaded last, its items, the next of them
+    QStringList lineItems_;
+    qsizetype itemPos_ = 0;
+    int loadedLine_ = 0;
     int line_ = 0;
     bool opened_ = true;
     bool failed_ = false;
@@ -79,10 +93,6 @@ public:
 private:
     QStringList lines_;
 };
-
-namespace textfile {
-class LineReader;
-}
 
 namespace settingsfile {
 

@@ -1,3 +1,4 @@
+#include "bytesread.h"
 #include "diskfull.h"
 #include "platform/clock.h"
 #include "platform/drivec.h"
@@ -295,6 +296,41 @@ private slots:
         QCOMPARE(piece, "b");
         QVERIFY(ends);
         QVERIFY(!reader.nextPiece(piece, ends));
+    }
+
+    // Lines read as a list end at the count asked for, or at a line too long, which is not
+    // read far past its limit.
+    void readLinesStopsAtItsBounds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("tooLong");
+        const QByteArray digits(4'000'000, '1');
+        QTest::newRow("a line too long ends them") << "1\r\n2\r\n" + digits + "\r\n4\r\n" << 8 << QStringList{"1", "2"} << true;
+        QTest::newRow("too long, no end") << "1\r\n" + digits << 8 << QStringList{"1"} << true;
+        QTest::newRow("the first eight") << QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n") + digits << 8
+                                         << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << false;
+        const QByteArray atLimit(textfile::kLongestLine, 'x');
+        QTest::newRow("at the limit") << atLimit + "\r\n2" << 8 << QStringList{QString::fromLatin1(atLimit), "2"} << false;
+    }
+    void readLinesStopsAtItsBounds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, maxLines);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, tooLong);
+        TestEnv env;
+        const QString path = drivec::toLocal(QStringLiteral("C:\\lines.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        bool over = !tooLong;
+        const qint64 before = bytesReadByProcess();
+        QCOMPARE(textfile::readLines(path, maxLines, textfile::kLongestLine, &over), std::optional<QStringList>(lines));
+        QVERIFY2(bytesReadByProcess() - before < 1'000'000, "read past the bounds");
+        QCOMPARE(over, tooLong);
     }
 
     void missingFileReadsAsNothing()

@@ -1,6 +1,7 @@
 // The datalogger window and its record step, against a temporary drive C: and a fixed
 // clock: the day files byte for byte, the choice files, the counter, the lamps, the flags
 // lost with the window, and files that cannot be written.
+#include "bytesread.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
@@ -360,6 +361,43 @@ private slots:
         QCOMPARE(champs(le2[2]).mid(0, 11), QString("000,000,022,000,000,000,000,000,000,000,000").split(','));
         for (int i = 0; i < 27; ++i)
             QCOMPARE(w()->Check1[std::size_t(i)]->isChecked(), i == 2);
+    }
+
+    // The step reads the choice file of an LE it records, and again only when the file
+    // changed; a line too long there ends the file, so the boxes from it on are off.
+    void stepReadsTheChoiceFileOfARecordingLEWhenItChanged()
+    {
+        fichierDuJour("LE-3_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
+        ligne(2, "87", "12", "35", "41");
+        activer(2, cochees({0}));
+        // Lines of 60 000 blanks and the box: each within what a line holds, 1.6 MB a file.
+        auto padded = [](QStringList lines) {
+            for (QString &l : lines)
+                l.prepend(QString(60000, QLatin1Char(' ')));
+            return lines;
+        };
+        QVERIFY(textfile::writeWhole(choixLocal(3), padded(datalog::lignesCoches(cochees({2, 9})))));
+        QVERIFY(textfile::writeWhole(choixLocal(4), padded(datalog::lignesCoches(cochees({2}))))); // LE4 records not
+        auto readInAMinute = [this] {
+            const qint64 before = bytesReadByProcess();
+            minute();
+            return bytesReadByProcess() - before;
+        };
+        const qint64 changed = readInAMinute(), unchanged = readInAMinute();
+        QVERIFY2(changed > 1'600'000 && changed < 2'400'000, qPrintable(QString::number(changed)));
+        QVERIFY2(unchanged < 400'000, qPrintable(QString::number(unchanged)));
+
+        QStringList lines = datalog::lignesCoches(cochees({2, 9}));
+        lines[5] = QString(3'000'000, QLatin1Char(' ')) + QLatin1Char('1');
+        QVERIFY(textfile::writeWhole(choixLocal(3), lines));
+        QVERIFY(readInAMinute() < 1'000'000);
+        QVERIFY(textfile::writeWhole(choixLocal(3), datalog::lignesCoches(cochees({2}))));
+        minute();
+        const QByteArrayList records = lire(statLocal("LE-3_13.12.2026.cvs")).split('\n');
+        QCOMPARE(records.size(), 7); // header, five records, the end
+        QCOMPARE(champs(records[3]).mid(0, 10), QString("000,000,012,000,000,000,000,000,000,035").split(','));
+        QCOMPARE(champs(records[4]), champs(records[5]));
+        QCOMPARE(champs(records[4]).mid(0, 10), QString("000,000,012,000,000,000,000,000,000,000").split(','));
     }
 
     // The name is made from the date of the clock's tick, DD.MM.YYYY whatever the PC's

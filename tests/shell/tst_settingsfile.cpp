@@ -155,6 +155,39 @@ private slots:
         QVERIFY(r.atEnd());
     }
 
+    // A line longer than a settings file holds is damage: the file ends there and the reader
+    // fails. The lines before it read as usual; a line at the limit is no damage.
+    void lineTooLongEndsTheFileAsDamage_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<bool>("damaged");
+        const QByteArray blanks(3'000'000, ' ');
+        QTest::newRow("first line, a number and blanks") << "7" + blanks + "\r\n8\r\n" << QStringList{} << true;
+        QTest::newRow("third line of short items")
+            << "1\r\n2\r\n" + QByteArray("a,").repeated(1'500'000) + "\r\n4\r\n" << QStringList{"1", "2"} << true;
+        QTest::newRow("last line, no end") << "1\r\n" + QByteArray(3'000'000, '9') << QStringList{"1"} << true;
+        QTest::newRow("quoted, its end far away") << "\"" + blanks + "x\"\r\n" << QStringList{} << true;
+        QTest::newRow("at the limit")
+            << "1\r\n" + QByteArray(textfile::kLongestLine - 1, ' ') + "2\r\n3" << QStringList{"1", "2", "3"} << false;
+    }
+    void lineTooLongEndsTheFileAsDamage()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, items);
+        QFETCH(bool, damaged);
+        TestEnv env;
+        const QString path = drivec::toLocal(QStringLiteral("C:\\long.ini"));
+        writeBytes(path, content);
+        auto r = SettingsReader::fromFile(path);
+        QVERIFY(r.opened());
+        QStringList read;
+        while (!r.atEnd())
+            read << r.readText().value_or(QStringLiteral("<none>"));
+        QCOMPARE(read, items);
+        QCOMPARE(r.failed(), damaged);
+    }
+
     void lineHelpersKeepValuesOnTheirLines()
     {
         SettingsReader r(QStringList{QStringLiteral("1,2"), QStringLiteral("  Smith, John  "), QStringLiteral("3")});

@@ -346,6 +346,31 @@ private slots:
         QCOMPARE(bytes(QStringLiteral("SHTPCStatusHal.ini")), "1\r\n" + times("0\r\n", 10) + "1\r\n" + times("0\r\n", 8));
     }
 
+    // A line too long for its file is damage, reported as any other, the file kept: each file
+    // the start-up reads, its first line padded with blanks far past what a line holds.
+    void lineTooLongIsDamage_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Param4LogStart.ini", "ConsignePW2.ini", "AdressesFenetresStart.ini", "Level.LFC2b.ini",
+                                 "Level.LFC3b.ini", "StatusHalogen.ini", "Consigne.ini", "ConsSliderLCF.ini",
+                                 "CocheSelect.ini", "Coefficients2.ini", "ParamSt.ini", "SHTConsigne.ini",
+                                 "SHTPCStatusHal.ini"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void lineTooLongIsDamage()
+    {
+        QFETCH(QString, name);
+        Installation inst;
+        Scratch scratch;
+        QVERIFY(runFileSteps(scratch).isEmpty()); // the defaults written
+        QByteArray content = bytes(name);
+        content.insert(content.indexOf("\r\n"), QByteArray(3'000'000, ' '));
+        put(name, content);
+        Scratch again;
+        QVERIFY(runFileSteps(again).contains(name));
+        QCOMPARE(bytes(name), content);
+    }
+
     void damagedParam4LogStartUsesWhatCanBeRead()
     {
         Installation inst;

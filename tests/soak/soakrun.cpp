@@ -564,11 +564,12 @@ bool SoakRun::run()
         day.openFiles = openFiles() - (w.histo.isOpen() ? 1 : 0); // the program's own, not the model's reader
         day.framesSent = framesSent();
         day.framesAnswered = framesAnswered();
+        day.work = o_.workCount ? o_.workCount() : 0;
         days_.push_back(day);
         if (o_.verbose) {
-            std::printf("%s done: %.1f s (CPU %.1f s), RSS %lld kB, %d files open, %lld frames answered\n",
+            std::printf("%s done: %.1f s (CPU %.1f s), RSS %lld kB, %d files open, %lld frames answered, work %lld\n",
                         qPrintable(day.date.toString(Qt::ISODate)), day.wallSeconds, day.cpuSeconds, day.rssKb,
-                        day.openFiles, day.framesAnswered);
+                        day.openFiles, day.framesAnswered, day.work);
             std::fflush(stdout);
         }
     };

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
         QDate firstDay{2026, 3, 2};
         bool verbose = false;  // one line per day on stdout
         QString keepIn;        // when set, the data folder is copied there at the end
+        std::function<qint64()> workCount; // when set, read at the end of each day (Day::work)
     };
     struct Day {
         QDate date;
@@ -32,6 +34,7 @@ public:
         qint64 rssKb = 0;
         int openFiles = 0;
         qint64 framesSent = 0, framesAnswered = 0;
+        qint64 work = 0; // Options::workCount at the end of the day
     };
 
     explicit SoakRun(const Options &o);
