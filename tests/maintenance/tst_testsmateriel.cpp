@@ -5,6 +5,7 @@
 #include "maintenance/korvaparameters.h"
 #include "maintenance/oktransfert.h"
 #include "maintenance/testsmateriel.h"
+#include "panepress.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/picture.h"
@@ -459,7 +460,7 @@ private slots:
             } else if (who == QLatin1String("routine")) {
                 StopLERoutine(j + 1);
             } else if (who == QLatin1String("pane")) {
-                M1.LEEcran = u8(j);
+                presserPanneau(j);
                 tracePanes().mnuStopLEx_Click();
             } else if (who == QLatin1String("sequencer")) {
                 M1.IndexStopAll = u8(j);

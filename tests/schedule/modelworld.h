@@ -11,6 +11,7 @@
 #include "alarms/shtpc.h"
 #include "korvaframes.h"
 #include "maintenance/testsmateriel.h"
+#include "panepress.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "runmodel.h"
@@ -365,7 +366,7 @@ public:
             break;
         case Quoi::StopLE:
             modele.stop(j);
-            M1.LEEcran = u8(j);
+            presserPanneau(j);
             rig.log->mnuStopLEx->trigger();
             break;
         case Quoi::StopTous:

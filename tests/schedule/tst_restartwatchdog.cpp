@@ -1,4 +1,5 @@
 // The restart watchdog of the Normal and all-engines runs, with the main window's wait bar.
+#include "panepress.h"
 #include "platform/colors.h"
 #include "runnerrig.h"
 #include "schedule/runmode.h"
@@ -159,7 +160,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         if (pane) {
-            M1.LEEcran = kJ;
+            presserPanneau(kJ);
             tracePanes().mnuStopLEx_Click();
         } else {
             M1.NumLESel = kJ + 1;

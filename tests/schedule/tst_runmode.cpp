@@ -2,6 +2,7 @@
 // menu's marks and enabled items, what each item paints, opens and resets, the trace
 // pane's "Stop LE".
 #include "maintenance/korvaparameters.h"
+#include "panepress.h"
 #include "platform/colors.h"
 #include "runmoderig.h"
 #include "shell/tracepanes.h"
@@ -429,7 +430,7 @@ private slots:
         const QMap<QString, int> avant = etat(k);
         setBackColor(l.nom, kOrange);
         l.minuteSym->start();
-        M1.LEEcran = u8(k);
+        presserPanneau(k);
         rig.log->mnuStopLEx->trigger();
         QCOMPARE(etat(k), attendu(avant, "CdeMarcheLE=2 DureeDemandee=0 AttenteRestart=0 LEDureeActive=0 "
                                          "SurveillanceSym=0 SurveillanceAsym=0 AsymActif=0 SurveillancePlan=0 "

@@ -1,6 +1,7 @@
 // Every stop path ends the light engine's automatic run: what the window watches, the
 // Symmetric cycle, the timed runs and LE1's light control may no longer start it, and a
 // stop given while a start routine waits stands.
+#include "panepress.h"
 #include "platform/colors.h"
 #include "schedule/lightcontrol.h"
 #include "schedule/refleveltriglfc3.h"
@@ -209,7 +210,7 @@ private slots:
         forms().get<RefLevelTrigLFC3>()->Text1->setText(QStringLiteral("120"));
         rig.tick();
         rig.repondreAuDemarrage(0, [&] {
-            M1.LEEcran = 0;
+            presserPanneau(0);
             rig.log->mnuStopLEx->trigger();
         });
         lumiere::ControleLumiereLE1();

@@ -1,5 +1,6 @@
 // Symmetric cycles: the minute timer of an LE, its activity-log lines and strip drawing,
 // the Symmetric restart watchdog.
+#include "panepress.h"
 #include "platform/colors.h"
 #include "runnerrig.h"
 #include "shell/tracepanes.h"
@@ -199,7 +200,7 @@ private slots:
         RunnerRig rig;
         demarrerSym(rig, 1, QStringLiteral("5"));
         rig.r->MinuteSym_Timer(kJ);
-        M1.LEEcran = kJ;
+        presserPanneau(kJ);
         tracePanes().mnuStopLEx_Click();
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(2));
         QVERIFY(!rig.w->Timer5.isActive());
