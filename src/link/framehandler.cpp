@@ -78,6 +78,9 @@ void call(const F &hook, A &&...args)
 
 QString leName(int j) { return QStringLiteral("LE") + QString::number(j + 1); }
 
+// The LEs whose sample holder the controller-side SHT alarm can watch: LE1 to LE6.
+constexpr int kSHTHolders = 6;
+
 bool activated(int j) { return settings()->Check1[std::size_t(j)]->isChecked(); }
 
 void raiseAlarm(int j, LinkAlarm kind, Log &log)
@@ -212,7 +215,9 @@ void decodeStatusFrame(int j, const codec::Fields &f, Log &log)
     else if (!le.shtNeedsMark || M1.IdentTrameLE[jj] == codec::kMark)
         log.Label41[jj]->setText(QString::number(f[11]));
 
-    if (phase == 5 && M1.LESHTSurveille == j && M1.AlarmeSHTVueLE[jj] == 0 && switchOn(LinkAlarm::SHT)) {
+    // The holder options name LE1 to LE6; the last one ("none") names no LE, LE7 neither.
+    const bool shtWatched = M1.LESHTSurveille < kSHTHolders && M1.LESHTSurveille == j;
+    if (phase == 5 && shtWatched && M1.AlarmeSHTVueLE[jj] == 0 && switchOn(LinkAlarm::SHT)) {
         M1.SHTMesure[jj] = M1.TempSHT[jj] == 255 ? 0 : M1.TempSHT[jj];
         if (M1.SHTMesure[jj] > M1.SHTMax[jj] && activated(j))
             raiseAlarm(j, LinkAlarm::SHT, log);
