@@ -36,6 +36,7 @@ unsigned answering = 0;             // who asked the read the frame being stored
 std::uint64_t nextSeq = 1;
 u8 mirrored = 0;
 std::array<WearReading, 8> wear;
+std::array<u8, 8> carried{}; // the run command of the last reply that carried one
 
 unsigned bit(RequestFrom f) { return unsigned(f); }
 
@@ -313,8 +314,17 @@ bool parameterRequestPending(int leNumber)
 
 bool parameterFrameAnswers(RequestFrom from) { return (answering & bit(from)) != 0; }
 
+bool stopNotCarried(int j)
+{
+    if (j < 0 || j >= 8)
+        return false;
+    const auto jj = std::size_t(j);
+    return M1.CdeMarcheLE[jj] == 2 && carried[jj] != 2;
+}
+
 void resetLinkState()
 {
+    carried = {};
     queues = {};
     readSent = {};
     answering = 0;
@@ -450,6 +460,9 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
 
     const codec::Reply line = codec::lineBytes(bytes);
     port.write(QByteArray(reinterpret_cast<const char *>(line.data()), codec::kReplyBytes));
+    // A parameter write's reply carries its table in place of the commands.
+    if (!writeHere)
+        carried[jj] = c.cdeMarche;
     for (std::size_t i = 0; i < 32; ++i) {
         M1.TrameRS[i][jj] = bytes[i];
         M1.TrameEmise[i][jj] = bytes[i];

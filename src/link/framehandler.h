@@ -74,7 +74,12 @@ bool parameterRequestPending(int leNumber);
 // During the parametersRead hook: the parameter frame answers a read that `from` asked.
 bool parameterFrameAnswers(RequestFrom from);
 
-// Forget the link's own bookkeeping (pending-request binding, wear readings).
+// LE index j holds run command 2 that no reply has carried yet: a stop on its way, which
+// nothing but a start may replace.
+bool stopNotCarried(int j);
+
+// Forget the link's own bookkeeping (pending-request binding, wear readings, the run
+// commands carried).
 void resetLinkState();
 
 // The routine: one port event of the LE with index j.

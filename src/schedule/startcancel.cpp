@@ -1,4 +1,5 @@
 // Start and Cancel buttons of the schedule window, BlocB, Timer18 and the name-label click.
+#include "link/framehandler.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "runcontrol/runcontrol.h"
@@ -128,9 +129,11 @@ void Runner::BlocB()
 {
     const std::size_t i = std::min<std::size_t>(M1.IndexLE, kLECount - 1);
     // The schedule ends whole (watches, windows, cycle, timed run): nothing automatic starts
-    // the LE again, and a start routine waiting for it gives no run command. No stop is sent.
+    // the LE again, and a start routine waiting for it gives no run command. No stop is sent,
+    // and none on its way is taken back.
     finirMarcheAuto(int(i));
-    M1.CdeMarcheLE[i] = 0;
+    if (!stopNotCarried(int(i)))
+        M1.CdeMarcheLE[i] = 0;
     for (std::size_t m = 0; m <= 7; ++m)
         M1.ModeLE[i][m] = m == 5 ? 1 : 0;
 }

@@ -28,6 +28,27 @@ Depart depart(const QString &heure, bool lfc2 = false,
     d.heure = QTime::fromString(heure, QStringLiteral("HH:mm:ss"));
     return d;
 }
+
+// The run commands the program sends each LE's controller while it listens.
+class Ecoute {
+public:
+    explicit Ecoute(Monde &m) : monde(m)
+    {
+        monde.ecoute = [this](int j, const QByteArray &r) {
+            if (r.size() > 2)
+                cdes[std::size_t(j)].push_back(static_cast<unsigned char>(r.at(2)));
+        };
+    }
+    ~Ecoute() { monde.ecoute = nullptr; }
+    Ecoute(const Ecoute &) = delete;
+    Ecoute &operator=(const Ecoute &) = delete;
+    const std::vector<int> &de(int j) const { return cdes[std::size_t(j)]; }
+
+private:
+    Monde &monde;
+    std::array<std::vector<int>, 8> cdes;
+};
+
 } // namespace
 
 class StopFaultsTest : public QObject {
@@ -119,6 +140,41 @@ private slots:
         Monde monde;
         monde.remettre(d);
         QCOMPARE(monde.jouer(etapes), QString());
+    }
+
+    // A stop that no reply has carried yet reaches the LE: Cancel gives no stop, but it
+    // does not take back one on its way (to a closed line, or before the LE's next frame).
+    void cancelLeavesAStopOnItsWay_data()
+    {
+        QTest::addColumn<Depart>("d");
+        QTest::addColumn<std::vector<Etape>>("avant");
+        QTest::addColumn<std::vector<Etape>>("apres");
+        // LE3 = index 2.
+        QTest::newRow("the all-engines run's end on a closed line")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 30),
+                                  faire(Quoi::Ligne, 2), faire(Quoi::Minutes, 0, 6), faire(Quoi::Cancel, 2)}
+            << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 3)};
+        QTest::newRow("the Stop item before the LE's next frame")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 6),
+                                  faire(Quoi::Mode, 2, 5), faire(Quoi::Cancel, 2)}
+            << std::vector<Etape>{faire(Quoi::Secondes, 2, 3)};
+    }
+    void cancelLeavesAStopOnItsWay()
+    {
+        QFETCH(Depart, d);
+        QFETCH(std::vector<Etape>, avant);
+        QFETCH(std::vector<Etape>, apres);
+        Monde monde;
+        monde.remettre(d);
+        QCOMPARE(monde.jouer(avant), QString());
+        QCOMPARE(monde.controleurs[2].phase, 5);
+        Ecoute ecoute(monde);
+        QCOMPARE(monde.jouer(apres), QString());
+        QVERIFY(!ecoute.de(2).empty());
+        QCOMPARE(ecoute.de(2).front(), 2);
+        QVERIFY(monde.controleurs[2].phase != 5);
     }
 
     // The QTH and LFC watches and the "Stop Alarm" switch run on the world's clock: each
