@@ -217,6 +217,10 @@ void MListeMode_Click(int mode)
     if (c == kNormal)
         s->SauvTraces();
     s->Timer2.start();
+    // An item on idle LE1 ends the window it started: its light state goes off with it, as
+    // at the window's close.
+    if (k == 0 && phase0 && M1.AsymFenetreDemarree[0] == 1)
+        M1.EtatOnOffLFC3 = 0;
     peindre(s, a, k, phase0);
     ecrireEtat(c, k, phase0);
     if (c == kAsymetrique && k == 0 && phase0) {

@@ -177,6 +177,32 @@ private slots:
         QVERIFY(monde.controleurs[2].phase != 5);
     }
 
+    // LE1's light state, which the datalogger records, goes off at every end of its started
+    // window: an item on idle LE1 (stopped by its controller inside the window) ends it.
+    void itemEndsLE1sWindowWithItsLight_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::newRow("asymmetric") << 3;
+        QTest::newRow("normal") << 1;
+    }
+    void itemEndsLE1sWindowWithItsLight()
+    {
+        QFETCH(int, item);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        // The window from 10:01 to 10:04; stop code 4 at 10:01:13.
+        QCOMPARE(monde.jouer({faire(Quoi::Editer, 0), faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
+                              faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 8)}),
+                 QString());
+        QCOMPARE(M1.EtatOnOffLFC3, u8(128));
+        QCOMPARE(monde.jouer({faire(Quoi::Code, 0, 4), faire(Quoi::Secondes, 0, 6)}), QString());
+        QCOMPARE(monde.controleurs[0].phase, 0);
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 0, item)}), QString());
+        QCOMPARE(M1.EtatOnOffLFC3, u8(0));
+        QCOMPARE(monde.jouer({faire(Quoi::Minutes, 0, 10)}), QString());
+        QCOMPARE(M1.EtatOnOffLFC3, u8(0));
+    }
+
     // The QTH and LFC watches and the "Stop Alarm" switch run on the world's clock: each
     // alarm stops the running LE1 through the stop-all sequencer.
     void alarmWatchesStopOnTheWorldsClock_data()
