@@ -324,7 +324,7 @@ void TestsMateriel::StartTestLE_Click()
     const int k = le_;
     QPointer<TestsMateriel> self(this);
     if (M1.PhaseLE[std::size_t(k - 1)] == 0) {
-        ouvrirPorte(k - 1);
+        demarrageOperateur(k - 1);
         M1.CdeMarcheLE[std::size_t(k - 1)] = 1;
         LectParamStampLE(k);
     }

@@ -161,7 +161,7 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     startEnCours_ = true;
     STARTLEOpDuration->setEnabled(false);
     const QPointer<OperationDuration> self(this);
-    ouvrirPorte(j);
+    demarrageOperateur(j);
     M1.CdeMarcheLE[jj] = 1;
     const IssueDemarrage issue = LectParamStampLE(j + 1);
     M1.OpDureeLancee[jj] = 1;
@@ -187,7 +187,7 @@ void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
     M1.DebutToutesRempli = 1;
     showInFront(selection());
     for (int j = 0; j < kLECount; ++j)
-        ouvrirPorte(j);
+        demarrageOperateur(j);
     for (std::size_t i = 0; i < 8; ++i) {
         Picture1[i]->setBackColor(kBlanc);
         Label13[i]->setText(QStringLiteral("0"));

@@ -45,7 +45,7 @@ void Runner::StartLE_Click(int j)
         // stop the Normal run at its half.
         l.minuteSym->stop();
         // Set before the routine's checks, so the next reply carries it whatever they find.
-        ouvrirPorte(j);
+        demarrageOperateur(j);
         M1.CdeMarcheLE[i] = 1;
         LectParamStampLE(j + 1);
     }
@@ -70,7 +70,7 @@ void Runner::StartLE_Click(int j)
             M1.CyclesEffectues[i] = 0;
             w_->Label32->setText(QStringLiteral("0"));
             M1.SymFige[i] = 1;
-            ouvrirPorte(j);
+            demarrageOperateur(j);
             StartLERoutine(j + 1);
             demarre(l);
         }
@@ -87,7 +87,7 @@ void Runner::StartLE_Click(int j)
                 p->box(0, 0, 9340, 4214, kBleuFonce, true);
             tracePanes().Timer71.start();
         }
-        ouvrirPorte(j);
+        demarrageOperateur(j);
         M1.AsymActif[i] = 1;
         setBackColor(principale()->Label26[i], kRemis);
     }
@@ -98,7 +98,7 @@ void Runner::StartLE_Click(int j)
             PlanM[e][i] = M1.MinutesBords[e][i];
         }
         demarre(l);
-        ouvrirPorte(j);
+        demarrageOperateur(j);
         M1.PlanActif[i] = 1;
         setBackColor(principale()->Label26[i], kRemis);
     }

@@ -1,6 +1,8 @@
 // Paths on which a stop once lapsed or was logged wrongly, each played on the stop model's
 // world (modelworld.h) as a fixed sequence: the model's rules must hold all along.
 #include "modelworld.h"
+#include "platform/drivec.h"
+#include "platform/textfile.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -48,6 +50,14 @@ private:
     Monde &monde;
     std::array<std::vector<int>, 8> cdes;
 };
+
+// The activity-log lines that end with `fin`.
+int lignes(const QString &fin)
+{
+    const QStringList l =
+        textfile::readLines(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt"))).value_or(QStringList());
+    return int(std::count_if(l.begin(), l.end(), [&](const QString &t) { return t.endsWith(fin); }));
+}
 
 } // namespace
 
@@ -175,6 +185,71 @@ private slots:
         QVERIFY(!ecoute.de(2).empty());
         QCOMPARE(ecoute.de(2).front(), 2);
         QVERIFY(monde.controleurs[2].phase != 5);
+    }
+
+    // A stop given while a start routine waits stands, also when an arming item comes after
+    // it in the same wait (it opens the gate again and clears the run command of an idle
+    // LE): arming is no start, so the LE does not run.
+    void aStopInAStartsWaitStands_data()
+    {
+        QTest::addColumn<Depart>("d");
+        QTest::addColumn<std::vector<Etape>>("avant");
+        QTest::addColumn<std::vector<Etape>>("etapes"); // the wait comes in the last one
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("modele"); // the model's rules judge it too
+        QTest::newRow("Cancel and the normal item in LE2's window start")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::Editer, 1), faire(Quoi::Mode, 1, 4), faire(Quoi::Start, 1)}
+            << std::vector<Etape>{faire(Quoi::Minutes, 1, 1, {{Quoi::Cancel, 1, 0}, {Quoi::Mode, 1, 1}})} << 1 << true;
+        QTest::newRow("Stop LE and the normal item in LE3's Normal watch restart")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 8),
+                                  faire(Quoi::ArretSeul, 2), faire(Quoi::Secondes, 2, 8)}
+            << std::vector<Etape>{faire(Quoi::Secondes, 2, 80, {{Quoi::StopLE, 2, 0}, {Quoi::Mode, 2, 1}})} << 2 << true;
+        QTest::newRow("the Stop and asymmetric items in LE1's light restart")
+            << depart(QStringLiteral("10:00:05"), true)
+            << std::vector<Etape>{faire(Quoi::Editer, 0),      faire(Quoi::Mode, 0, 3),     faire(Quoi::Start, 0),
+                                  faire(Quoi::Minutes, 0, 1),  faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 40)}
+            << std::vector<Etape>{faire(Quoi::Secondes, 0, 3, {{Quoi::Mode, 0, 5}, {Quoi::Mode, 0, 3}})} << 0 << true;
+        QTest::newRow("a pass and the normal item in the collective start's wait for the LE")
+            << depart(QStringLiteral("10:00:05")) << std::vector<Etape>{}
+            << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}, {Quoi::Mode, 0, 1}})}
+            << 0 << true;
+        // The pass reaches LE1 (its line closed) while the collective start waits for LE2: the
+        // stop that ended the collective start stands for LE2 all the same, logged once. (The
+        // model's rules take the arming for a start that cancels the stop owed to LE2: this
+        // row is judged on the replies and the log alone.)
+        QTest::newRow("a pass and the normal item in the collective start's wait for another LE")
+            << depart(QStringLiteral("10:00:05"), false, {false, true, true, true, true, true, true, true})
+            << std::vector<Etape>{}
+            << std::vector<Etape>{faire(Quoi::StartTous, 1, 0, {{Quoi::PasseAlarme, 0, 0}, {Quoi::Mode, 1, 1}})}
+            << 1 << false;
+    }
+    void aStopInAStartsWaitStands()
+    {
+        QFETCH(Depart, d);
+        QFETCH(std::vector<Etape>, avant);
+        QFETCH(std::vector<Etape>, etapes);
+        QFETCH(int, le);
+        QFETCH(bool, modele);
+        Monde monde;
+        monde.remettre(d);
+        QCOMPARE(monde.jouer(avant), QString());
+        Ecoute ecoute(monde);
+        const QString verdict = monde.jouer(etapes);
+        if (modele)
+            QCOMPARE(verdict, QString());
+        else
+            monde.modele = RunModel{};
+        QCOMPARE(monde.jouer({faire(Quoi::Secondes, le, 10)}), QString());
+        if (!modele)
+            QCOMPARE(lignes(QStringLiteral("LE%1  Off LE ").arg(le + 1)), 1);
+        const std::vector<int> &cdes = ecoute.de(le);
+        QVERIFY(!cdes.empty());
+        QVERIFY(std::find(cdes.begin(), cdes.end(), 1) == cdes.end());
+        const int phase = monde.controleurs[std::size_t(le)].phase;
+        QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
     }
 
     // LE1's light state, which the datalogger records, goes off at every end of its started
