@@ -250,16 +250,13 @@ void OperationDuration::Timer4_Timer()
     Picture *boite = Picture1[std::size_t(n)];
     boite->setCurrentX(100);
     boite->setCurrentY(80);
-    // An LE stopped since START is not started again by the sequence: its row reads as
-    // that of an LE that is not there.
-    if (portOuvertLE(n) && commanderMarche(n)) {
+    // The sequence starts an LE only as START left it: one stopped or started otherwise
+    // since is not started again, and its row reads as that of an LE that is not there (an
+    // arming item changes nothing). An LE whose port was closed at START joins the run here.
+    // Every LE the sequence starts ends with the run.
+    if (portOuvertLE(n) && timedruns::rejoindreToutes(n) && commanderMarche(n)) {
         const QPointer<OperationDuration> self(this);
-        // An LE whose port was closed at START joins the run here, and ends with it.
-        if (Label13[std::size_t(n)]->text() == QLatin1String("0")) {
-            timedruns::rejoindreToutes(n);
-            if (timedruns::dansToutes(n))
-                M1.LEDureeActive[std::size_t(n)] = 1;
-        }
+        M1.LEDureeActive[std::size_t(n)] = 1;
         LectParamStampLE(n + 1);
         // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
         if (!self || !sequenceEnCours_)

@@ -252,6 +252,63 @@ private slots:
         QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
     }
 
+    // The all-engines run (5 minutes from 10:00:05) ends for every LE its start sequence
+    // started: an arming item leaves the LE in the run, before its turn or after it. The
+    // sequence starts no LE stopped since START, armed again or not.
+    void allEnginesRunEndsWhatItStarted_data()
+    {
+        QTest::addColumn<Depart>("d");
+        QTest::addColumn<std::vector<Etape>>("etapes");
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("demarre"); // the sequence starts it
+        QTest::addColumn<bool>("modele"); // the model's rules judge it too
+        const std::array<bool, 8> sansLE3{true, true, false, true, true, true, true, true};
+        // The model's rules take an arming for a start that takes the LE out of the run:
+        // those rows are judged on the replies alone.
+        QTest::newRow("the Stop and normal items for LE5 after START")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Mode, 4, 5),
+                                  faire(Quoi::Mode, 4, 1), faire(Quoi::Secondes, 0, 40), faire(Quoi::Minutes, 0, 7)}
+            << 4 << false << true;
+        QTest::newRow("the normal item for LE3, its line closed at START, then back")
+            << depart(QStringLiteral("10:00:05"), false, sansLE3)
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 0, 40), faire(Quoi::Minutes, 0, 7)}
+            << 2 << true << false;
+        QTest::newRow("the normal item for LE3 once the sequence started it")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 40),
+                                  faire(Quoi::Mode, 2, 1), faire(Quoi::Minutes, 0, 7)}
+            << 2 << true << false;
+    }
+    void allEnginesRunEndsWhatItStarted()
+    {
+        QFETCH(Depart, d);
+        QFETCH(std::vector<Etape>, etapes);
+        QFETCH(int, le);
+        QFETCH(bool, demarre);
+        QFETCH(bool, modele);
+        Monde monde;
+        monde.remettre(d);
+        Ecoute ecoute(monde);
+        for (const Etape &e : etapes) {
+            const QString verdict = monde.jouer({e});
+            if (modele)
+                QCOMPARE(verdict, QString());
+            else
+                monde.modele = RunModel{};
+        }
+        const std::vector<int> &cdes = ecoute.de(le);
+        const auto un = std::find(cdes.begin(), cdes.end(), 1);
+        QCOMPARE(un != cdes.end(), demarre);
+        QVERIFY(!cdes.empty());
+        QVERIFY(cdes.back() != 1);
+        const int phase = monde.controleurs[std::size_t(le)].phase;
+        QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
+        if (demarre)
+            QCOMPARE(lignes(QStringLiteral("LE%1  Off LE ").arg(le + 1)), 1);
+    }
+
     // LE1's light state, which the datalogger records, goes off at every end of its started
     // window: an item on idle LE1 (stopped by its controller inside the window) ends it.
     void itemEndsLE1sWindowWithItsLight_data()
