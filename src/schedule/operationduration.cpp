@@ -192,8 +192,6 @@ void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
         Picture1[i]->setBackColor(kBlanc);
         Label13[i]->setText(QStringLiteral("0"));
         M1.DureeDemandee[i] = 1;
-        // The LE's own timed run, armed before, is over: it must not end this run.
-        M1.DureeToutes[i] = 0;
     }
     setHauteur(kHauteurListe);
     std::array<bool, 8> ouverts{};
@@ -206,6 +204,9 @@ void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
             Label13[jj]->setText(QStringLiteral("0"));
             continue;
         }
+        // The LE's own timed run, armed before, is over: this run takes the LE over. One
+        // whose port is closed keeps its own until it joins this run.
+        M1.DureeToutes[jj] = 0;
         Label13[jj]->setText(QStringLiteral("1"));
         const SelectionStart::Ligne l = selection()->ligne(j);
         setBackColor(l.nom, kVertPale);
@@ -257,6 +258,7 @@ void OperationDuration::Timer4_Timer()
     if (portOuvertLE(n) && timedruns::rejoindreToutes(n) && commanderMarche(n)) {
         const QPointer<OperationDuration> self(this);
         M1.LEDureeActive[std::size_t(n)] = 1;
+        M1.DureeToutes[std::size_t(n)] = 0;
         LectParamStampLE(n + 1);
         // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
         if (!self || !sequenceEnCours_)

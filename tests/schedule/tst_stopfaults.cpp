@@ -51,6 +51,19 @@ private:
     std::array<std::vector<int>, 8> cdes;
 };
 
+// Plays the steps on the world judged by the replies and the log alone, where the model's
+// rules do not hold: its verdict is dropped after each second, so that no step ends early.
+void jouerSansModele(Monde &monde, const std::vector<Etape> &etapes)
+{
+    for (const Etape &e : etapes) {
+        const bool temps = (e.a.quoi == Quoi::Secondes || e.a.quoi == Quoi::Minutes) && e.pendant.empty();
+        for (int n = 0; n < (temps ? e.a.n : 1); ++n) {
+            monde.jouer({temps ? faire(e.a.quoi, e.a.le, 1) : e});
+            monde.modele = RunModel{};
+        }
+    }
+}
+
 // The activity-log lines that end with `fin`.
 int lignes(const QString &fin)
 {
@@ -237,14 +250,15 @@ private slots:
         monde.remettre(d);
         QCOMPARE(monde.jouer(avant), QString());
         Ecoute ecoute(monde);
-        const QString verdict = monde.jouer(etapes);
-        if (modele)
-            QCOMPARE(verdict, QString());
-        else
-            monde.modele = RunModel{};
-        QCOMPARE(monde.jouer({faire(Quoi::Secondes, le, 10)}), QString());
-        if (!modele)
+        const std::vector<Etape> puis{faire(Quoi::Secondes, le, 10)};
+        if (modele) {
+            QCOMPARE(monde.jouer(etapes), QString());
+            QCOMPARE(monde.jouer(puis), QString());
+        } else {
+            jouerSansModele(monde, etapes);
+            jouerSansModele(monde, puis);
             QCOMPARE(lignes(QStringLiteral("LE%1  Off LE ").arg(le + 1)), 1);
+        }
         const std::vector<int> &cdes = ecoute.de(le);
         QVERIFY(!cdes.empty());
         QVERIFY(std::find(cdes.begin(), cdes.end(), 1) == cdes.end());
@@ -291,13 +305,10 @@ private slots:
         Monde monde;
         monde.remettre(d);
         Ecoute ecoute(monde);
-        for (const Etape &e : etapes) {
-            const QString verdict = monde.jouer({e});
-            if (modele)
-                QCOMPARE(verdict, QString());
-            else
-                monde.modele = RunModel{};
-        }
+        if (modele)
+            QCOMPARE(monde.jouer(etapes), QString());
+        else
+            jouerSansModele(monde, etapes);
         const std::vector<int> &cdes = ecoute.de(le);
         const auto un = std::find(cdes.begin(), cdes.end(), 1);
         QCOMPARE(un != cdes.end(), demarre);
@@ -307,6 +318,28 @@ private slots:
         QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
         if (demarre)
             QCOMPARE(lignes(QStringLiteral("LE%1  Off LE ").arg(le + 1)), 1);
+    }
+
+    // LE3 runs its own Normal timed run (5 minutes from 10:00:05) when START of the
+    // all-engines run finds its line closed, and at its turn in the start sequence too: its
+    // own run still ends at its minute, and the stop reaches it when its line is back. (The
+    // model's rules end an LE's own timed run at any START of the all-engines run: this is
+    // judged on the replies alone.)
+    void ownTimedRunOfAClosedLineOutlivesAllEnginesStart()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 5), faire(Quoi::Secondes, 2, 8)}),
+                 QString());
+        QCOMPARE(monde.controleurs[2].phase, 5);
+        jouerSansModele(monde, {faire(Quoi::Ligne, 2), faire(Quoi::StartToutesDuree, 0, 30),
+                                faire(Quoi::Secondes, 0, 40), faire(Quoi::Minutes, 0, 6)});
+        QCOMPARE(M1.DureeToutes[8], u8(1)); // the all-engines run goes on
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, {faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 5)});
+        QVERIFY(!ecoute.de(2).empty());
+        QCOMPARE(ecoute.de(2).front(), 2);
+        QVERIFY(monde.controleurs[2].phase != 5);
     }
 
     // LE1's light state, which the datalogger records, goes off at every end of its started
