@@ -153,6 +153,7 @@ IssueDemarrage LectParamStampLE(int k) { return runControl()->LectParamStampLE(k
 void StopLERoutine(int LE) { runControl()->StopLERoutine(LE); }
 void ouvrirPorte(int j) { runControl()->ouvrirPorte(j); }
 void demarrageOperateur(int j) { runControl()->demarrageOperateur(j); }
+void marcheOperateur(int j) { runControl()->marcheOperateur(j); }
 bool commanderMarche(int j) { return runControl()->commanderMarche(j); }
 void finirMarcheAuto(int j) { runControl()->finirMarcheAuto(j); }
 
@@ -370,6 +371,12 @@ void RunControl::demarrageOperateur(int j)
         return;
     porte_[std::size_t(j)] = true;
     ++demarrages_[std::size_t(j)];
+}
+
+void RunControl::marcheOperateur(int j)
+{
+    demarrageOperateur(j);
+    commanderMarche(j);
 }
 
 bool RunControl::commanderMarche(int j)

@@ -86,6 +86,9 @@ public:
     // all-engines run, the collective start, the hardware tests' Start): its gate opens and
     // a run of its own begins. An arming item is no start: it only opens the gate.
     void demarrageOperateur(int j);
+    // ... that gives run command 1 at once, before any check of a start routine: a new run,
+    // whose stop is still to be logged.
+    void marcheOperateur(int j);
     // Changes at each stop and each operator's start of LE index j, not at an arming: a run
     // begun at one value is still the LE's run while it holds.
     unsigned generation(int j) const { return arrets_[std::size_t(j)] + demarrages_[std::size_t(j)]; }
@@ -180,5 +183,6 @@ void StopLERoutine(int LE);
 // The gate and the end of the automatic runs of LE index j, for the other subsystems.
 void ouvrirPorte(int j);
 void demarrageOperateur(int j);
+void marcheOperateur(int j);
 bool commanderMarche(int j);
 void finirMarcheAuto(int j);

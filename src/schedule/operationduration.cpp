@@ -161,8 +161,7 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     startEnCours_ = true;
     STARTLEOpDuration->setEnabled(false);
     const QPointer<OperationDuration> self(this);
-    demarrageOperateur(j);
-    M1.CdeMarcheLE[jj] = 1;
+    marcheOperateur(j);
     const IssueDemarrage issue = LectParamStampLE(j + 1);
     M1.OpDureeLancee[jj] = 1;
     if (issue == IssueDemarrage::ArretPendantAttente) {

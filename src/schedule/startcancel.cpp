@@ -45,8 +45,7 @@ void Runner::StartLE_Click(int j)
         // stop the Normal run at its half.
         l.minuteSym->stop();
         // Set before the routine's checks, so the next reply carries it whatever they find.
-        demarrageOperateur(j);
-        M1.CdeMarcheLE[i] = 1;
+        marcheOperateur(j);
         LectParamStampLE(j + 1);
     }
 

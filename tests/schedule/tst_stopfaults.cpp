@@ -342,6 +342,26 @@ private slots:
         QVERIFY(monde.controleurs[2].phase != 5);
     }
 
+    // The Start button gives run command 1 before the start routine's checks: while LE3
+    // rests after the Stop item, the command starts it when its rest is over. That run's
+    // stop (an alarm's pass) is a new stop, and is logged like the first.
+    void aRunStartedAfterItsRestLogsItsStop()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 6),
+                              faire(Quoi::Mode, 2, 5), faire(Quoi::Secondes, 2, 1)}),
+                 QString());
+        QCOMPARE(monde.controleurs[2].phase, 6);
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 10)}),
+                 QString());
+        QCOMPARE(monde.controleurs[2].phase, 5);
+        QCOMPARE(lignes(QStringLiteral("LE3  Off LE ")), 1);
+        QCOMPARE(monde.jouer({faire(Quoi::Alarme, 0), faire(Quoi::Secondes, 0, 9)}), QString());
+        QVERIFY(monde.controleurs[2].phase != 5);
+        QCOMPARE(lignes(QStringLiteral("LE3  Off LE ")), 2);
+    }
+
     // LE1's light state, which the datalogger records, goes off at every end of its started
     // window: an item on idle LE1 (stopped by its controller inside the window) ends it.
     void itemEndsLE1sWindowWithItsLight_data()
