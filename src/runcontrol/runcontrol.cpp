@@ -371,6 +371,8 @@ void RunControl::demarrageOperateur(int j)
         return;
     porte_[std::size_t(j)] = true;
     ++demarrages_[std::size_t(j)];
+    if (runHooks().endSymmetricCycle)
+        runHooks().endSymmetricCycle(j);
 }
 
 void RunControl::marcheOperateur(int j)

@@ -41,6 +41,8 @@ struct RunHooks {
     std::function<void()> discardTransferNote;
     // Ends what the schedule alone owns of the automatic run of LE index j (its timers).
     std::function<void(int j)> endScheduleRun;
+    // Stops the schedule's Symmetric minute timer of LE index j.
+    std::function<void(int j)> endSymmetricCycle;
 };
 RunHooks &runHooks();
 
@@ -84,7 +86,8 @@ public:
     bool porteOuverte(int j) const { return porte_[std::size_t(j)]; }
     // An operator's start of LE index j (a Start button, START of a timed run or of the
     // all-engines run, the collective start, the hardware tests' Start): its gate opens and
-    // a run of its own begins. An arming item is no start: it only opens the gate.
+    // a run of its own begins, so the Symmetric cycle of an older run stops (a Symmetric
+    // start starts its cycle after this). An arming item is no start: it only opens the gate.
     void demarrageOperateur(int j);
     // ... that gives run command 1 at once, before any check of a start routine: a new run,
     // whose stop is still to be logged.

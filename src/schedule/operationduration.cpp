@@ -153,14 +153,13 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     if (l.mode->text() != QLatin1String("Normal") || backColor(l.nom) != kOrange)
         return;
     timedruns::remplirSlot(j, e, debut);
-    // A Symmetric cycle still counting must not stop the timed run at its half.
-    l.minuteSym->stop();
     setBackColor(l.nom, kVertPale);
     setBackColor(l.mode, kVertPale);
 
     startEnCours_ = true;
     STARTLEOpDuration->setEnabled(false);
     const QPointer<OperationDuration> self(this);
+    // A Symmetric cycle still counting stops: it must not stop the timed run at its half.
     marcheOperateur(j);
     const IssueDemarrage issue = LectParamStampLE(j + 1);
     M1.OpDureeLancee[jj] = 1;
@@ -185,8 +184,13 @@ void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
     timedruns::remplirSlot(8, e, debut);
     M1.DebutToutesRempli = 1;
     showInFront(selection());
-    for (int j = 0; j < kLECount; ++j)
-        demarrageOperateur(j);
+    // START starts every LE whose port is open, and lets one closed now join at its turn.
+    for (int j = 0; j < kLECount; ++j) {
+        if (portOuvertLE(j))
+            demarrageOperateur(j);
+        else
+            ouvrirPorte(j);
+    }
     for (std::size_t i = 0; i < 8; ++i) {
         Picture1[i]->setBackColor(kBlanc);
         Label13[i]->setText(QStringLiteral("0"));
@@ -256,8 +260,11 @@ void OperationDuration::Timer4_Timer()
     // Every LE the sequence starts ends with the run.
     if (portOuvertLE(n) && timedruns::rejoindreToutes(n) && commanderMarche(n)) {
         const QPointer<OperationDuration> self(this);
+        // The run takes the LE over (one that joins only now too): its own timed run and its
+        // Symmetric cycle are over.
         M1.LEDureeActive[std::size_t(n)] = 1;
         M1.DureeToutes[std::size_t(n)] = 0;
+        selection()->ligne(n).minuteSym->stop();
         LectParamStampLE(n + 1);
         // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
         if (!self || !sequenceEnCours_)

@@ -41,10 +41,9 @@ void Runner::StartLE_Click(int j)
 
     if (armePour(l, "Normal")) {
         demarre(l);
-        // A Symmetric cycle still counting (the Normal item came while the LE ran) must not
-        // stop the Normal run at its half.
-        l.minuteSym->stop();
         // Set before the routine's checks, so the next reply carries it whatever they find.
+        // A Symmetric cycle still counting (the Normal item came while the LE ran) stops: it
+        // must not stop the Normal run at its half.
         marcheOperateur(j);
         LectParamStampLE(j + 1);
     }
@@ -54,6 +53,7 @@ void Runner::StartLE_Click(int j)
             Dialogs::instance().message(QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! "),
                                         Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QString());
         } else {
+            demarrageOperateur(j);
             M1.HeureDebutSym[i] = M1.HeureDuJour;
             M1.DateDebutSym[i] = M1.DateDuJour;
             // The date beside "JMA (start)", the time beside "HMS (start)", as a press on
@@ -69,7 +69,6 @@ void Runner::StartLE_Click(int j)
             M1.CyclesEffectues[i] = 0;
             w_->Label32->setText(QStringLiteral("0"));
             M1.SymFige[i] = 1;
-            demarrageOperateur(j);
             StartLERoutine(j + 1);
             demarre(l);
         }

@@ -14,6 +14,7 @@ using namespace mondemodele;
 Q_DECLARE_METATYPE(mondemodele::Depart)
 Q_DECLARE_METATYPE(std::vector<mondemodele::Etape>)
 Q_DECLARE_METATYPE(mondemodele::Action)
+Q_DECLARE_METATYPE(mondemodele::Etape)
 
 namespace {
 Etape faire(Quoi quoi, int le = 0, int n = 0, std::vector<Action> pendant = {})
@@ -360,6 +361,32 @@ private slots:
         QCOMPARE(monde.jouer({faire(Quoi::Alarme, 0), faire(Quoi::Secondes, 0, 9)}), QString());
         QVERIFY(monde.controleurs[2].phase != 5);
         QCOMPARE(lignes(QStringLiteral("LE3  Off LE ")), 2);
+    }
+
+    // LE2 runs its Symmetric cycle (one minute a half, from 10:00:05) when another start
+    // takes it over, in its on half or, idle, in its off half: the cycle stops, so its next
+    // half end no longer stops the new run.
+    void aStartEndsTheSymmetricCycle_data()
+    {
+        QTest::addColumn<int>("secondes"); // of the cycle before the start
+        QTest::addColumn<Etape>("start");
+        QTest::newRow("START of the all-engines run") << 8 << faire(Quoi::StartToutesDuree, 0, 10);
+        QTest::newRow("the collective start") << 8 << faire(Quoi::StartTous, 0);
+        QTest::newRow("the hardware tests' Start in the off half") << 70 << faire(Quoi::EssaiStart, 1);
+    }
+    void aStartEndsTheSymmetricCycle()
+    {
+        QFETCH(int, secondes);
+        QFETCH(Etape, start);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 1, 2), faire(Quoi::Editer, 1), faire(Quoi::Start, 1),
+                              faire(Quoi::Secondes, 1, secondes)}),
+                 QString());
+        Ecoute ecoute(monde);
+        QCOMPARE(monde.jouer({start, faire(Quoi::Secondes, 1, 130)}), QString());
+        QCOMPARE(monde.controleurs[1].phase, 5);
+        QVERIFY(std::find(ecoute.de(1).begin(), ecoute.de(1).end(), 2) == ecoute.de(1).end());
     }
 
     // LE1's light state, which the datalogger records, goes off at every end of its started
