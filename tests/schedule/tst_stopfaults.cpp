@@ -219,7 +219,8 @@ private slots:
             << depart(QStringLiteral("10:00:05"))
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 8),
                                   faire(Quoi::ArretSeul, 2), faire(Quoi::Secondes, 2, 8)}
-            << std::vector<Etape>{faire(Quoi::Secondes, 2, 80, {{Quoi::StopLE, 2, 0}, {Quoi::Mode, 2, 1}})} << 2 << true;
+            << std::vector<Etape>{faire(Quoi::Secondes, 2, 80, {{Quoi::StopLE, 2, 0}, {Quoi::Mode, 2, 1}})}
+            << 2 << true;
         QTest::newRow("the Stop and asymmetric items in LE1's light restart")
             << depart(QStringLiteral("10:00:05"), true)
             << std::vector<Etape>{faire(Quoi::Editer, 0),      faire(Quoi::Mode, 0, 3),     faire(Quoi::Start, 0),
