@@ -40,6 +40,7 @@ unsigned answering = 0;             // who asked the read the frame being stored
 std::uint64_t nextSeq = 1;
 u8 mirrored = 0;
 std::array<WearReading, 8> wear;
+std::array<u8, 8> carried{}; // the run command of the last reply that carried one
 
 unsigned bit(RequestFrom f) { return unsigned(f); }
 
@@ -81,6 +82,9 @@ void call(const F &hook, A &&...args)
 }
 
 QString leName(int j) { return QStringLiteral("LE") + QString::number(j + 1); }
+
+// The LEs whose sample holder the controller-side SHT alarm can watch: LE1 to LE6.
+constexpr int kSHTHolders = 6;
 
 bool activated(int j) { return settings()->Check1[std::size_t(j)]->isChecked(); }
 
@@ -235,7 +239,9 @@ void decodeStatusFrame(int j, const codec::Fields &f, Log &log)
     else if (!le.shtNeedsMark || M1.IdentTrameLE[jj] == codec::kMark)
         log.Label41[jj]->setText(QString::number(f[11]));
 
-    if (phase == 5 && M1.LESHTSurveille == j && M1.AlarmeSHTVueLE[jj] == 0 && switchOn(LinkAlarm::SHT)) {
+    // The holder options name LE1 to LE6; the last one ("none") names no LE, LE7 neither.
+    const bool shtWatched = M1.LESHTSurveille < kSHTHolders && M1.LESHTSurveille == j;
+    if (phase == 5 && shtWatched && M1.AlarmeSHTVueLE[jj] == 0 && switchOn(LinkAlarm::SHT)) {
         M1.SHTMesure[jj] = M1.TempSHT[jj] == 255 ? 0 : M1.TempSHT[jj];
         if (M1.SHTMesure[jj] > M1.SHTMax[jj] && activated(j))
             raiseAlarm(j, LinkAlarm::SHT, log);
@@ -389,8 +395,17 @@ bool parameterFrameAnswers(RequestFrom from) { return (answering & bit(from)) !=
 
 bool parameterFrameAnswered() { return answering != 0; }
 
+bool stopNotCarried(int j)
+{
+    if (j < 0 || j >= 8)
+        return false;
+    const auto jj = std::size_t(j);
+    return M1.CdeMarcheLE[jj] == 2 && carried[jj] != 2;
+}
+
 void resetLinkState()
 {
+    carried = {};
     queues = {};
     readSent = {};
     readInLastReply = {};
@@ -514,7 +529,7 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     const Request *req = queue.empty() ? nullptr : &queue.front();
     const bool requestHere = req != nullptr;
     // A write reply carries no run command: a stop not yet carried goes first.
-    const bool stopToCarry = M1.CdeMarcheLE[jj] == 2 && M1.TrameEmise[2][jj] != 2;
+    const bool stopToCarry = stopNotCarried(j);
     const bool writeHere = requestHere && req->requete == 1 && req->values && !stopToCarry;
     codec::Commands c;
     c.requestForThisLE = requestHere;
@@ -533,16 +548,19 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
 
     const codec::Reply line = codec::lineBytes(bytes);
     const bool sent = port.write(QByteArray(reinterpret_cast<const char *>(line.data()), codec::kReplyBytes));
+    // A parameter write's reply carries its table in place of the commands.
+    if (sent && !writeHere)
+        carried[jj] = c.cdeMarche;
     for (std::size_t i = 0; i < 32; ++i) {
         M1.TrameRS[i][jj] = bytes[i];
         if (sent)
             M1.TrameEmise[i][jj] = bytes[i];
     }
     // A reply the port refused carried nothing: its request waits for the next frame.
-    const bool carried = sent && requestHere && (writeHere || !(req->requete == 1 && req->values));
+    const bool requestCarried = sent && requestHere && (writeHere || !(req->requete == 1 && req->values));
     if (sent)
-        readInLastReply[jj] = carried && req->requete == 2;
-    if (carried) {
+        readInLastReply[jj] = requestCarried && req->requete == 2;
+    if (requestCarried) {
         if (writeHere) {
             for (std::size_t p = 1; p < 32; ++p)
                 M1.ParamStamp[jj][p] = bytes[p];

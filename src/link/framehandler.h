@@ -88,7 +88,12 @@ bool parameterFrameAnswers(RequestFrom from);
 // ... answers a read this link carried, whoever asked it.
 bool parameterFrameAnswered();
 
-// Forget the link's own bookkeeping (pending-request binding, wear readings).
+// LE index j holds run command 2 that no reply has carried yet: a stop on its way, which
+// nothing but a start may replace.
+bool stopNotCarried(int j);
+
+// Forget the link's own bookkeeping (pending-request binding, wear readings, the run
+// commands carried).
 void resetLinkState();
 
 // The routine: one port event of the LE with index j.

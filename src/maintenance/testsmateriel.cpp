@@ -324,8 +324,7 @@ void TestsMateriel::StartTestLE_Click()
     const int k = le_;
     QPointer<TestsMateriel> self(this);
     if (M1.PhaseLE[std::size_t(k - 1)] == 0) {
-        ouvrirPorte(k - 1);
-        M1.CdeMarcheLE[std::size_t(k - 1)] = 1;
+        marcheOperateur(k - 1);
         LectParamStampLE(k);
     }
     // The window may have been closed while the routine waited.

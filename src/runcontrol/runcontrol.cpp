@@ -152,6 +152,8 @@ IssueDemarrage StartLERoutine(int LE) { return runControl()->StartLERoutine(LE);
 IssueDemarrage LectParamStampLE(int k) { return runControl()->LectParamStampLE(k); }
 void StopLERoutine(int LE) { runControl()->StopLERoutine(LE); }
 void ouvrirPorte(int j) { runControl()->ouvrirPorte(j); }
+void demarrageOperateur(int j) { runControl()->demarrageOperateur(j); }
+void marcheOperateur(int j) { runControl()->marcheOperateur(j); }
 bool commanderMarche(int j) { return runControl()->commanderMarche(j); }
 void finirMarcheAuto(int j) { runControl()->finirMarcheAuto(j); }
 
@@ -252,6 +254,8 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     const bool arretAncien = M1.CdeMarcheLE[j] == 2;
     if (arretAncien)
         M1.CdeMarcheLE[j] = 0;
+    // A stop during the wait stands even when an arming item took its 2 back since.
+    const unsigned arretsAvant = arrets_[j];
     const auto rendreArret = [j, arretAncien] {
         if (arretAncien && M1.CdeMarcheLE[j] == 0)
             M1.CdeMarcheLE[j] = 2;
@@ -341,8 +345,9 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
 
     // A stop given during the wait, by anyone, stands: no run command, no start. (A 2
     // left by the last run was held aside, so a 2 here was given during the wait.) So does
-    // the end of the LE's automatic run (a Cancel gives no stop but closes the gate).
-    if (M1.CdeMarcheLE[j] == 2 || !porte_[j])
+    // the end of the LE's automatic run (a Cancel gives no stop but closes the gate), also
+    // when an arming item opened the gate again since.
+    if (M1.CdeMarcheLE[j] == 2 || !porte_[j] || arrets_[j] != arretsAvant)
         return IssueDemarrage::ArretPendantAttente;
 
     M1.ConsigneLue[j][j] = 0;
@@ -358,10 +363,24 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
 
 void RunControl::ouvrirPorte(int j)
 {
-    if (j >= 0 && j < 8) {
+    if (j >= 0 && j < 8)
         porte_[std::size_t(j)] = true;
-        ++generation_[std::size_t(j)];
-    }
+}
+
+void RunControl::demarrageOperateur(int j)
+{
+    if (j < 0 || j >= 8)
+        return;
+    porte_[std::size_t(j)] = true;
+    ++demarrages_[std::size_t(j)];
+    if (runHooks().endSymmetricCycle)
+        runHooks().endSymmetricCycle(j);
+}
+
+void RunControl::marcheOperateur(int j)
+{
+    demarrageOperateur(j);
+    commanderMarche(j);
 }
 
 bool RunControl::commanderMarche(int j)
@@ -380,7 +399,7 @@ void RunControl::finirMarcheAuto(int j)
         return;
     const auto i = std::size_t(j);
     porte_[i] = false;
-    ++generation_[i];
+    ++arrets_[i];
     // Normal and all-engines restart watchdog, and the LE's timed run.
     M1.DureeDemandee[i] = 0;
     M1.LEDureeActive[i] = 0;

@@ -41,6 +41,8 @@ struct RunHooks {
     std::function<void()> discardTransferNote;
     // Ends what the schedule alone owns of the automatic run of LE index j (its timers).
     std::function<void(int j)> endScheduleRun;
+    // Stops the schedule's Symmetric minute timer of LE index j.
+    std::function<void(int j)> endSymmetricCycle;
 };
 RunHooks &runHooks();
 
@@ -82,9 +84,19 @@ public:
     // arming action opens it again. Open at start: nothing has been stopped yet.
     void ouvrirPorte(int j);
     bool porteOuverte(int j) const { return porte_[std::size_t(j)]; }
-    // Changes at each opening and each closing of the gate of LE index j: a run begun at one
-    // value is still the LE's run while it holds.
-    unsigned generation(int j) const { return generation_[std::size_t(j)]; }
+    // An operator's start of LE index j (a Start button, START of a timed run or of the
+    // all-engines run, the collective start, the hardware tests' Start): its gate opens and
+    // a run of its own begins, so the Symmetric cycle of an older run stops (a Symmetric
+    // start starts its cycle after this). An arming item is no start: it only opens the gate.
+    void demarrageOperateur(int j);
+    // ... that gives run command 1 at once, before any check of a start routine: a new run,
+    // whose stop is still to be logged.
+    void marcheOperateur(int j);
+    // Changes at each stop and each operator's start of LE index j, not at an arming: a run
+    // begun at one value is still the LE's run while it holds.
+    unsigned generation(int j) const { return arrets_[std::size_t(j)] + demarrages_[std::size_t(j)]; }
+    // The operator's starts of LE index j so far.
+    unsigned demarrages(int j) const { return demarrages_[std::size_t(j)]; }
     // Run command 1 for LE index j when its gate is open; false (nothing set) when closed.
     bool commanderMarche(int j);
     // Ends every automatic run of LE index j: closes its gate; ends its restart watches, its
@@ -155,7 +167,8 @@ private:
     int enCours_ = 0; // start routines past their checks that have not returned
     int dernierDemarre_ = 0;
     std::vector<QEventLoop *> attentes_; // the waits under way, innermost last
-    std::array<unsigned, 8> generation_{};
+    std::array<unsigned, 8> arrets_{}; // the stops of each LE so far
+    std::array<unsigned, 8> demarrages_{}; // its operator's starts so far
 };
 
 // The run control of the main window (created with it).
@@ -175,5 +188,7 @@ IssueDemarrage LectParamStampLE(int k);
 void StopLERoutine(int LE);
 // The gate and the end of the automatic runs of LE index j, for the other subsystems.
 void ouvrirPorte(int j);
+void demarrageOperateur(int j);
+void marcheOperateur(int j);
 bool commanderMarche(int j);
 void finirMarcheAuto(int j);

@@ -67,16 +67,17 @@ void DemarrageCollectif()
         M1.LEEcran = u8(i);
         tracePanes().ColorRetard();
         rc->demarrageCollectifLE = i;
-        const unsigned generation = rc->generation(i);
+        rc->demarrageOperateur(i);
+        const unsigned demarrages = rc->demarrages(i);
         const IssueDemarrage issue = rc->StartLERoutine(i + 1);
         if (!rc)
             return;
         rc->demarrageCollectifLE = -1;
         // Stopped while its start routine waited: it gets the stop it missed. A stop that
         // reached it (a stop-all pass) was given and logged once already; an operator's
-        // start or arming of it since is newer than that stop.
-        const bool armeDepuis = rc->porteOuverte(i) && rc->generation(i) != generation;
-        if (rc->demarrageCollectifArrete && !armeDepuis &&
+        // start of it since is newer than that stop (an arming item is no start).
+        const bool demarreDepuis = rc->porteOuverte(i) && rc->demarrages(i) != demarrages;
+        if (rc->demarrageCollectifArrete && !demarreDepuis &&
             (M1.CdeMarcheLE[ii] == 1 || (issue == IssueDemarrage::ArretPendantAttente && M1.CdeMarcheLE[ii] != 2)))
             arreterLE(i);
     }

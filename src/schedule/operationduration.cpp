@@ -153,16 +153,14 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     if (l.mode->text() != QLatin1String("Normal") || backColor(l.nom) != kOrange)
         return;
     timedruns::remplirSlot(j, e, debut);
-    // A Symmetric cycle still counting must not stop the timed run at its half.
-    l.minuteSym->stop();
     setBackColor(l.nom, kVertPale);
     setBackColor(l.mode, kVertPale);
 
     startEnCours_ = true;
     STARTLEOpDuration->setEnabled(false);
     const QPointer<OperationDuration> self(this);
-    ouvrirPorte(j);
-    M1.CdeMarcheLE[jj] = 1;
+    // A Symmetric cycle still counting stops: it must not stop the timed run at its half.
+    marcheOperateur(j);
     const IssueDemarrage issue = LectParamStampLE(j + 1);
     M1.OpDureeLancee[jj] = 1;
     if (issue == IssueDemarrage::ArretPendantAttente) {
@@ -186,14 +184,17 @@ void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
     timedruns::remplirSlot(8, e, debut);
     M1.DebutToutesRempli = 1;
     showInFront(selection());
-    for (int j = 0; j < kLECount; ++j)
-        ouvrirPorte(j);
+    // START starts every LE whose port is open, and lets one closed now join at its turn.
+    for (int j = 0; j < kLECount; ++j) {
+        if (portOuvertLE(j))
+            demarrageOperateur(j);
+        else
+            ouvrirPorte(j);
+    }
     for (std::size_t i = 0; i < 8; ++i) {
         Picture1[i]->setBackColor(kBlanc);
         Label13[i]->setText(QStringLiteral("0"));
         M1.DureeDemandee[i] = 1;
-        // The LE's own timed run, armed before, is over: it must not end this run.
-        M1.DureeToutes[i] = 0;
     }
     setHauteur(kHauteurListe);
     std::array<bool, 8> ouverts{};
@@ -206,6 +207,9 @@ void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
             Label13[jj]->setText(QStringLiteral("0"));
             continue;
         }
+        // The LE's own timed run, armed before, is over: this run takes the LE over. One
+        // whose port is closed keeps its own until it joins this run.
+        M1.DureeToutes[jj] = 0;
         Label13[jj]->setText(QStringLiteral("1"));
         const SelectionStart::Ligne l = selection()->ligne(j);
         setBackColor(l.nom, kVertPale);
@@ -250,16 +254,17 @@ void OperationDuration::Timer4_Timer()
     Picture *boite = Picture1[std::size_t(n)];
     boite->setCurrentX(100);
     boite->setCurrentY(80);
-    // An LE stopped since START is not started again by the sequence: its row reads as
-    // that of an LE that is not there.
-    if (portOuvertLE(n) && commanderMarche(n)) {
+    // The sequence starts an LE only as START left it: one stopped or started otherwise
+    // since is not started again, and its row reads as that of an LE that is not there (an
+    // arming item changes nothing). An LE whose port was closed at START joins the run here.
+    // Every LE the sequence starts ends with the run.
+    if (portOuvertLE(n) && timedruns::rejoindreToutes(n) && commanderMarche(n)) {
         const QPointer<OperationDuration> self(this);
-        // An LE whose port was closed at START joins the run here, and ends with it.
-        if (Label13[std::size_t(n)]->text() == QLatin1String("0")) {
-            timedruns::rejoindreToutes(n);
-            if (timedruns::dansToutes(n))
-                M1.LEDureeActive[std::size_t(n)] = 1;
-        }
+        // The run takes the LE over (one that joins only now too): its own timed run and its
+        // Symmetric cycle are over.
+        M1.LEDureeActive[std::size_t(n)] = 1;
+        M1.DureeToutes[std::size_t(n)] = 0;
+        selection()->ligne(n).minuteSym->stop();
         LectParamStampLE(n + 1);
         // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
         if (!self || !sequenceEnCours_)

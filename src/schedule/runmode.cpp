@@ -1,5 +1,6 @@
 #include "schedule/runmode.h"
 
+#include "link/framehandler.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/selectionstart.h"
@@ -51,6 +52,13 @@ void unique(std::size_t, int v)
 
 void drapeauConsigne(std::size_t k, int v) { M1.ConsigneLue[k][k] = u8(v); }
 
+// An item clears the run command, but never a stop still on its way to the LE.
+void commande(std::size_t k, int v)
+{
+    if (v != 0 || !stopNotCarried(int(k)))
+        M1.CdeMarcheLE[k] = u8(v);
+}
+
 struct LigneEtat {
     void (*ecrire)(std::size_t k, int v);
     std::array<Cellule, 6> cellules; // normal, symmetric, asymmetric, planing, Stop, "Stop LE"
@@ -60,7 +68,7 @@ struct LigneEtat {
 // Arming Sym, Asym or Plan ends the LE's timed run in every phase: an older run must not
 // end the one armed after it.
 const LigneEtat kEtat[] = {
-    {parLE<&Module1::CdeMarcheLE>, {0, _, 0, 0, 0, 2}},
+    {commande, {0, _, 0, 0, 0, 2}},
     {parLE<&Module1::DureeDemandee>, {1, 1, 1, 1, 0, 0}},
     {parLE<&Module1::OpDureeAffichage>, {0, 0, 0, 0, 0, _}},
     {parLE<&Module1::OpDureeLancee>, {0, 0, 0, 0, 0, _}},
@@ -220,6 +228,10 @@ void MListeMode_Click(int mode)
     if (tient(a.timer1, phase0))
         s->SauvTraces();
     s->Timer2.start();
+    // An item on idle LE1 ends the window it started: its light state goes off with it, as
+    // at the window's close.
+    if (k == 0 && phase0 && M1.AsymFenetreDemarree[0] == 1)
+        M1.EtatOnOffLFC3 = 0;
     peindre(s, a, k, phase0);
     ecrireEtat(c, k, phase0);
     if (c == kAsymetrique && k == 0 && phase0) {

@@ -1,4 +1,5 @@
 // Start and Cancel buttons of the schedule window, BlocB, Timer18 and the name-label click.
+#include "link/framehandler.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "runcontrol/runcontrol.h"
@@ -40,12 +41,10 @@ void Runner::StartLE_Click(int j)
 
     if (armePour(l, "Normal")) {
         demarre(l);
-        // A Symmetric cycle still counting (the Normal item came while the LE ran) must not
-        // stop the Normal run at its half.
-        l.minuteSym->stop();
         // Set before the routine's checks, so the next reply carries it whatever they find.
-        ouvrirPorte(j);
-        M1.CdeMarcheLE[i] = 1;
+        // A Symmetric cycle still counting (the Normal item came while the LE ran) stops: it
+        // must not stop the Normal run at its half.
+        marcheOperateur(j);
         LectParamStampLE(j + 1);
     }
 
@@ -54,6 +53,7 @@ void Runner::StartLE_Click(int j)
             Dialogs::instance().message(QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! "),
                                         Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QString());
         } else {
+            demarrageOperateur(j);
             M1.HeureDebutSym[i] = M1.HeureDuJour;
             M1.DateDebutSym[i] = M1.DateDuJour;
             // The date beside "JMA (start)", the time beside "HMS (start)", as a press on
@@ -69,7 +69,6 @@ void Runner::StartLE_Click(int j)
             M1.CyclesEffectues[i] = 0;
             w_->Label32->setText(QStringLiteral("0"));
             M1.SymFige[i] = 1;
-            ouvrirPorte(j);
             StartLERoutine(j + 1);
             demarre(l);
         }
@@ -86,7 +85,7 @@ void Runner::StartLE_Click(int j)
                 p->box(0, 0, 9340, 4214, kBleuFonce, true);
             tracePanes().Timer71.start();
         }
-        ouvrirPorte(j);
+        demarrageOperateur(j);
         M1.AsymActif[i] = 1;
         setBackColor(principale()->Label26[i], kRemis);
     }
@@ -97,7 +96,7 @@ void Runner::StartLE_Click(int j)
             PlanM[e][i] = M1.MinutesBords[e][i];
         }
         demarre(l);
-        ouvrirPorte(j);
+        demarrageOperateur(j);
         M1.PlanActif[i] = 1;
         setBackColor(principale()->Label26[i], kRemis);
     }
@@ -128,9 +127,11 @@ void Runner::BlocB()
 {
     const std::size_t i = std::min<std::size_t>(M1.IndexLE, kLECount - 1);
     // The schedule ends whole (watches, windows, cycle, timed run): nothing automatic starts
-    // the LE again, and a start routine waiting for it gives no run command. No stop is sent.
+    // the LE again, and a start routine waiting for it gives no run command. No stop is sent,
+    // and none on its way is taken back.
     finirMarcheAuto(int(i));
-    M1.CdeMarcheLE[i] = 0;
+    if (!stopNotCarried(int(i)))
+        M1.CdeMarcheLE[i] = 0;
     for (std::size_t m = 0; m <= 7; ++m)
         M1.ModeLE[i][m] = m == 5 ? 1 : 0;
 }

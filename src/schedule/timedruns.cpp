@@ -118,12 +118,13 @@ void debutToutes(const std::array<bool, 8> &ouverts)
     }
 }
 
-void rejoindreToutes(int j)
+bool rejoindreToutes(int j)
 {
     Toutes &t = toutes();
     const auto jj = std::size_t(j);
     if (!t.dedans[jj] && runControl()->generation(j) == t.auDebut[jj])
         t.dedans[jj] = t.auDebut[jj];
+    return dansToutes(j);
 }
 
 bool dansToutes(int j)
@@ -143,7 +144,8 @@ void DureeToutesLE()
             labelsAuRepos(j);
         // Every LE still in the run gets its end, a closed port too: the stop waits there
         // for the line to come back, without the warning box or the line of a stop nobody
-        // could send. An LE armed or stopped since START is no longer in it.
+        // could send. An LE stopped or started otherwise since START is no longer in it; an
+        // arming item leaves it in.
         for (int j = 0; j < kLECount; ++j) {
             const auto jj = std::size_t(j);
             if (!dansToutes(j))

@@ -41,10 +41,11 @@ bool finAtteinte(int slot);
 
 // The LEs of the all-engines run: at START every LE is armed anew and those whose port is
 // open are in it; the start sequence takes in one whose port was closed at START when
-// nothing was started, armed or stopped for it since. An LE leaves it at its next start,
-// arming or stop.
+// nothing was started or stopped for it since (an arming item changes nothing), and says
+// whether the LE is in the run at its turn. An LE leaves it at its next stop, or at an
+// operator's start of its own.
 void debutToutes(const std::array<bool, 8> &ouverts);
-void rejoindreToutes(int j);
+bool rejoindreToutes(int j);
 bool dansToutes(int j);
 
 // Minute work of the all-engines run (slot 8).

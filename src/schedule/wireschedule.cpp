@@ -71,11 +71,15 @@ void wireSchedule(Log *log)
     logs.stopLE = StopLEPanneau;
     // What only the schedule owns of an LE's automatic run: the Symmetric minute timer and
     // the Normal watchdog's phase-6 mark.
+    runHooks().endSymmetricCycle = [](int j) {
+        if (forms().isLoaded<SelectionStart>())
+            forms().get<SelectionStart>()->ligne(j).minuteSym->stop();
+    };
     runHooks().endScheduleRun = [](int j) {
         if (!forms().isLoaded<SelectionStart>())
             return;
+        runHooks().endSymmetricCycle(j);
         SelectionStart *s = forms().get<SelectionStart>();
-        s->ligne(j).minuteSym->stop();
         if (Runner *r = s->findChild<Runner *>(QString(), Qt::FindDirectChildrenOnly))
             r->PhaseRunAtteinte[std::size_t(j)] = 0;
     };

@@ -1,58 +1,65 @@
 #pragma once
-// The rules of "a stop stands", checked from what the controllers receive. A driver (a
-// randomized test, a soak test) tells the model what the operator and the alarms did and
-// hands it every reply frame as it is written; the model says when a rule is broken.
+// The referee of "a stop stands". It decides from its own ledger only: the actions the
+// driver (a randomized test, a soak test) tells it it took, the frames the controllers sent,
+// and what leaves the program: each reply frame's bytes, the activity-log lines. It holds no
+// program object. Its rules (LE index j = 0..7):
 //
-// An operator's start or arming action for an LE is one of: the LE's Start button while the
-// LE is armed (its name label orange in the schedule window), a run-mode item normal,
-// symmetric, asymmetric or planing for it, START of a timed run for it, START of the
-// all-engines run (all LEs), the hardware tests' Start for it, and the collective start of
-// the run-mode menu (all LEs). Nothing else may let an LE start after a stop.
+// 1. A stop reaches the LE as run command 2 in its next reply, or in its first reply when
+//    its line is back; nothing replaces a 2 not yet carried. Stops that give a 2: the
+//    run-mode item Stop (open line), the trace pane's "Stop LE", the hardware tests' Stop,
+//    "Stop All LE" (item or button) for an LE commanded to run, a stop-all pass, a timed
+//    run's end. Cancel gives none, and keeps one not yet carried. A 0 over a 2 owed to an LE
+//    with nothing to stop is no replacement: its last reply carried a 2 already, or an
+//    arming item's 0 reached a controller at rest (phase 0, no 1 carried since).
+// 2. After a stop, no run command 1 reaches the LE until the operator starts it again: the
+//    Start button with a mode armed, START of a timed run, "Start All LE", the hardware
+//    tests' Start, and what the schedule so started starts by itself. Arming a mode item is
+//    no start; nothing reaches the LE before its first start either.
+// 3. A timed run ends at its minute for every LE it took in: a Normal one at the first minute
+//    change from its end on at which the LE runs; the all-engines run for each LE whose line
+//    was open at START or at its turn in the run's start sequence. Each gets 2 then, unless
+//    the operator stopped it or started it otherwise since, or armed a schedule of its own
+//    over a Normal timed run (then the end may come or not).
+// 4. Every stop writes its line ("LEk  Off LE ", LE1's "Stop LE (Porte_OFF)") exactly once
+//    where the program writes one: the Stop item and a timed run's end on an open line,
+//    "Stop All LE" for an LE commanded to run, a stop-all pass for an LE that carried a run
+//    command 1 since its last stop line. A line missing fails as a second one does; where
+//    the ledger cannot tell (a start whose 1 no reply carried yet), one line may come.
+// 5. An automatic restart (the watches, LE1's light control) restarts only a run the
+//    operator started that no operator, alarm or timed end stopped since (rule 2), and only
+//    one whose start brings a watch (not the hardware tests' Start or "Start All LE" after
+//    a stop: they arm nothing); LE1's
+//    light control writes "Starting LE (auto)" only after its own "Stop LE (auto)", and not
+//    when LE1's controller stopped while that restart waited for its parameters.
+// Besides: the alarms' lines arm a stop-all pass, which reaches LE1 to LE8 one a second;
+// an SHT alarm of the controllers comes only for the LE the holder option watches; a run
+// the operator started plainly is stopped by nothing automatic but its controller.
 //
-// A stop by the operator or an alarm is one of: the run-mode item Stop, the trace pane's
-// "Stop LE", Cancel, the hardware tests' Stop, "Stop All LE" (item or button, all LEs), and
-// a stop-all pass reaching the LE. A timed run ends at its minute for every LE still in it
-// (a closed line gets the stop as its first reply when it is back); an older timed run
-// never ends a run armed after it. An LE the operator ran plainly is stopped only by a stop,
-// its timed run's end or its own controller.
-//
-// Each stop is logged once: a stop line ("LEk  Off LE ", LE1's "Stop LE (Porte_OFF)") needs a
-// stop given in the same step that no line has logged yet.
-//
-// Interface (LE index j = 0..7):
-//   operatorStart(j, run, armsAnew)
-//                             an operator's start or arming action is about to run for j;
-//                             `run` says what it runs when known (Run::Plain: a run no
-//                             automatic source stops: Normal, a timed run, the all-engines
-//                             run, the collective start, the hardware tests; Sym, Asym,
-//                             Plan: their schedules), Run::Any when not; `armsAnew` when it
-//                             arms a run of its own that an older timed run must not end
-//   stop(j)                   a stop by the operator or an alarm is about to run for j
-//   passStop(j)               a stop-all pass is about to reach j (logged only when no
-//                             line logged j's stop since its last run command 1)
-//   stopAfterWait(j)          a stop ended the collective start while it waited for j: j
-//                             gets its stop, and one line, when that wait is over
-//   collectiveWaitOver()      no collective start waits any more (its owed stop is given)
-//   controllerStop(j)         j's controller asks to stop in the frame about to be read
-//   reply(j, bytes)           a reply frame written to LE j (call as it is written)
-//   minuteChange()            the supervisor's minute work ran (one call per minute change)
-//   timedRun(j, minutes)      a timed run of j (j = 8: the all-engines run, of the LEs whose
-//                             line is open) of that many minutes was just started with START
+// Interface:
+//   arm(j, run)               a run-mode item Normal, Sym, Asym or Plan for j (no start)
+//   operatorStart(j, run)     an operator's start of j is about to run; `run`: what it runs
+//                             (Plain: a run no schedule stops; Sym, Asym, Plan; Keep: what
+//                             is armed, plainly when nothing or Normal or Sym is; Any)
+//   stop(j, how)              an operator's stop of j is about to run
+//   passTick()                a tick of the stop-all sequencer is about to run
+//   secondBegins(), secondEnds()   a second of the clock (the supervisor's tick, the frames)
+//   collectiveStart(), collectiveEnd()   "Start All LE" runs between the two
+//   frame(j, phase)           j's controller sends a frame in that phase
+//   controllerStop(j)         ... asking to stop, or reporting a stop code
+//   reply(j, bytes)           a reply frame written to j (call as it is written)
+//   minuteChange()            the supervisor's minute work is about to run
+//   timedRun(j, minutes)      START of a Normal timed run of j (j = 8: the all-engines run)
+//   allRunTurn()              the all-engines run's start sequence comes to its next LE
 //   endAllRun()               "Stop All LE" (button) ended the all-engines run
-//   windowClose(j, light)     the clock closed j's Asymmetric window (after the tick);
-//                             `light`: LE1's light state then
-//   lightAfterStop(light)     LE1's light state after a tick that began with LE1 stopped in
-//                             its Asymmetric window
-//   lightRestartEnded()       LE1's light control may no longer restart LE1: its controller
-//                             stopped while the restart waited for its parameters, or the
-//                             Asymmetric item armed LE1 anew
-//   lineOff(j)                a stop line for j was written
-//   logText(bytes)            text just written to the activity log: lineOff for each stop
-//                             line, and LE1's light control's lines
-//   endStep()                 a step (one action, one second) is over: stops logged in it
-//                             are settled
-//   waitBar(shown, counting)  after a supervisor tick (which decides the bar): the bar is
-//                             shown / some watch counts
+//   setOpen(j, open)          j's line is there or not
+//   shtWatch(option)          the holder option (0..5: LE1..LE6, 6: none); unchecked untold
+//   windowClose(j, light)     the clock closed j's Asymmetric window (light: LE1's light
+//                             state the datalogger records)
+//   lightAfterStop(light)     LE1's light state a tick after a stop ended its window
+//   lightRestartEnded()       the Asymmetric item armed LE1 anew
+//   logText(bytes)            text just written to the activity log
+//   endStep()                 a step is over: its stops' lines are settled
+//   waitBar(shown, counting)  after a supervisor tick: the bar is shown / a watch counts
 //   violation()               the first broken rule, empty while none
 #include <QByteArray>
 #include <QString>
@@ -63,138 +70,203 @@
 
 class RunModel {
 public:
-    // None: nothing armed (at the start, after a stop); Any: not known. Keep: a start that
-    // arms nothing (the collective start, the all-engines run, the hardware tests) leaves
-    // what is armed as it is; with nothing armed, it runs plainly.
     enum class Run { Any, Plain, Sym, Asym, Plan, Keep, None };
+    // Item: the run-mode item Stop; Pane: the trace pane's "Stop LE"; Tests: the hardware
+    // tests' Stop; All: "Stop All LE".
+    enum class Stop { Item, Pane, Cancel, Tests, All };
 
-    void operatorStart(int j, Run run = Run::Any, bool armsAnew = false)
+    void arm(int j, Run run)
     {
-        const auto i = idx(j);
-        stopped_[i] = false;
-        if (run != Run::Keep)
-            run_[i] = run;
-        else if (run_[i] == Run::None)
-            run_[i] = Run::Plain;
-        // What an older end still owed is gone: the operator's start decides now.
-        endDue_[i] = endOnReturn_[i] = false;
-        stopLogged_[i] = false;
-        stopComing_[i] = waitStop_[i] = false;
-        // Any start or arming takes it out of the all-engines run; only an arming of a run
-        // of its own ends its Normal timed run.
-        inAllRun_[i] = mayBeInAllRun_[i] = false;
-        if (armsAnew)
-            cancelTimedRun(j);
+        Le &l = le(j);
+        l.fresh = false;
+        l.armed = run;
+        l.armedSince2 = l.owe2;
+        // A schedule armed over a run may stop it at its edges, and takes it over from its
+        // Normal timed run: that run's end may come or not.
+        if (run != Run::Plain && run != Run::Any) {
+            if (l.phase != 0 || l.cmd == 1)
+                l.run = Run::Any;
+            if (l.timedEnd >= 0)
+                l.timedMay = true;
+        }
         if (j == 0 && run == Run::Asym)
-            lightStopped_ = false;
+            lightStopped_ = lightWaiting_ = false;
     }
 
-    void stop(int j)
+    void operatorStart(int j, Run run = Run::Any)
     {
-        const auto i = idx(j);
-        stopped_[i] = true;
-        stopCause_[i] = true;
-        // It ends every armed run.
-        run_[i] = Run::None;
-        // One stop may be logged once.
-        ++allowedOff_[i];
-        cancelTimedRun(j);
-        inAllRun_[i] = false;
-        mayBeInAllRun_[i] = false;
-        // It ends the run itself (Cancel with no stop command at all).
-        endDue_[i] = endOnReturn_[i] = false;
+        Le &l = le(j);
+        l.stopped = false;
+        l.owe2 = false;
+        l.fresh = false;
+        l.maybeRan = l.started = true;
+        // A start that arms nothing (the hardware tests, "Start All LE") brings no watch of
+        // its own: what restarts the LE is what the operator started before, if no stop
+        // came since.
+        if (run == Run::Keep)
+            run = l.armed == Run::Asym || l.armed == Run::Plan ? l.armed : Run::Plain;
+        else
+            l.restarts = true;
+        l.run = run;
+        // Started otherwise: an older timed run's end may come or not.
+        l.allOwned = l.inAll = false;
+        if (l.timedEnd >= 0)
+            l.timedMay = true;
+        if (j == 0 && run == Run::Asym)
+            lightStopped_ = lightWaiting_ = false;
+    }
+
+    void stop(int j, Stop how = Stop::Item)
+    {
+        Le &l = le(j);
+        const bool commanded = l.cmd == 1 && l.fresh;
+        const bool unsure = !l.fresh || l.maybeRan;
+        standingStop(l);
+        switch (how) {
+        case Stop::Item:
+            // The stop routine on a closed port only warns: no command, no line.
+            if (l.open) {
+                l.owe2 = true;
+                need(l);
+            }
+            break;
+        case Stop::Pane:
+        case Stop::Tests:
+            l.owe2 = true;
+            break;
+        case Stop::Cancel:
+            break;
+        case Stop::All:
+            if (commanded) {
+                l.owe2 = true;
+                if (l.open)
+                    need(l);
+            } else if (unsure || l.cmd == 1) {
+                ++l.offMax;
+            }
+            if (collective_)
+                collectiveStopped();
+            break;
+        }
         if (j == 0)
-            lightStopped_ = false;
+            lightStopped_ = lightWaiting_ = false;
     }
 
-    // A stop-all pass: it stops the LE as any stop, but logs it only when no line has.
-    void passStop(int j)
+    // The sequencer reaches its next LE: the stop, and its line unless one was written
+    // since the LE's last run command 1.
+    void passTick()
     {
-        const auto i = idx(j);
-        const int allowed = allowedOff_[i];
-        stop(j);
-        if (stopLogged_[i])
-            allowedOff_[i] = allowed;
+        const int i = passIndex_;
+        passIndex_ = (passIndex_ + 1) % 8;
+        passing_ = passIndex_ != 0;
+        passTicked_ = true;
+        Le &l = le(i);
+        const bool ran = l.ranSinceLine, unsure = l.maybeRan || !l.fresh;
+        standingStop(l);
+        l.owe2 = true;
+        if (ran)
+            need(l);
+        else if (unsure)
+            ++l.offMax;
+        if (collective_)
+            collectiveStopped();
+        if (i == 0)
+            lightStopped_ = lightWaiting_ = false;
     }
 
-    // The program stops j when its start routine's wait is over (a collective start that a
-    // stop ended): the stop line may come then, once.
-    void stopAfterWait(int j)
+    // An alarm arms the stop-all sequencer (a pass under way goes on from where it is).
+    void alarm() { passing_ = true; }
+
+    void secondBegins()
     {
-        stopComing_[idx(j)] = true;
-        waitStop_[idx(j)] = true;
+        passedBefore_ = passing_;
+        passTicked_ = false;
     }
-
-    // No collective start waits any more: a stop it owed is given, and a 2 not yet carried
-    // stays that stop's, whatever the operator starts after it.
-    void collectiveWaitOver()
+    void secondEnds()
     {
-        for (std::size_t i = 0; i < 8; ++i)
-            if (std::exchange(waitStop_[i], false))
-                stopCause_[i] = true;
+        if (passedBefore_ && !passTicked_)
+            fail(QStringLiteral("the stop-all pass ended before it reached LE%1").arg(passIndex_ + 1));
     }
 
-    void controllerStop(int j) { stopCause_[idx(j)] = true; }
+    void collectiveStart() { collective_ = true; }
+    void collectiveEnd() { collective_ = false; }
+
+    void frame(int j, int phase) { le(j).phase = phase; }
+
+    void controllerStop(int j)
+    {
+        le(j).cause = true;
+        if (j == 0 && lightWaiting_)
+            lightStopped_ = lightWaiting_ = false;
+    }
 
     void reply(int j, const QByteArray &r)
     {
-        const auto i = idx(j);
         if (r.size() < 3)
             return;
+        Le &l = le(j);
         const int cde = static_cast<unsigned char>(r.at(2));
-        if (cde == 1 && stopped_[i])
-            fail(QStringLiteral("LE%1 got run command 1 after a stop by the operator or an alarm").arg(j + 1));
-        if (endDue_[i] || endOnReturn_[i]) {
-            if (cde != 2)
-                fail(QStringLiteral("LE%1's timed run did not end at its minute (run command %2)%3")
-                         .arg(j + 1)
-                         .arg(cde)
-                         .arg(endOnReturn_[i] ? QStringLiteral(" when its line came back") : QString()));
-            endDue_[i] = endOnReturn_[i] = false;
+        if (static_cast<unsigned char>(r.at(0)) == 2) {
+            // A parameter read: a start routine waits for j; its 1 may come after the wait.
+            l.maybeRan = true;
+            if (j == 0 && lightStopped_)
+                lightWaiting_ = true;
         }
-        if (cde == 2 && lastCde_[i] == 1 && run_[i] == Run::Plain && !stopCause_[i] &&
-            !std::exchange(waitStop_[i], false))
+        if (l.owe2) {
+            // No replacement where nothing runs to be stopped: the LE carried its 2 already
+            // and no 1 since, or an arming's 0 reached a controller at rest.
+            const bool atRest = cde == 0 && (l.cmd == 2 || (l.phase == 0 && l.cmd != 1 && l.armedSince2));
+            if (cde != 2 && !atRest)
+                fail(QStringLiteral("LE%1's stop did not reach it: its reply carried run command %2 for the 2")
+                         .arg(j + 1)
+                         .arg(cde));
+            l.owe2 = l.armedSince2 = false;
+        }
+        if (cde == 1 && l.stopped)
+            fail(QStringLiteral("LE%1 got run command 1 after a stop, with no start by the operator since").arg(j + 1));
+        else if (cde == 1 && l.cmd != 1 && !l.started && !l.restarts)
+            fail(QStringLiteral("LE%1 was restarted automatically in a run that no watch of the operator's start restarts")
+                     .arg(j + 1));
+        if (cde == 2 && l.cmd == 1 && l.run == Run::Plain && !l.cause)
             fail(QStringLiteral("LE%1 was stopped by an automatic source the operator had not armed").arg(j + 1));
         if (cde == 1) {
-            // A run goes on: its stop is still to come, and to be logged.
-            stopCause_[i] = false;
-            stopLogged_[i] = false;
+            l.started = false;
+            l.ranInAll = true;
+            l.cause = false;
+            l.ranSinceLine = true;
+            l.maybeRan = false;
         }
-        lastCde_[i] = cde;
+        l.cmd = cde;
+        l.fresh = true;
     }
 
-    // The program's run command for j as an action begins, carried by no reply yet (given
-    // and taken back inside one wait): a 1 there is a run whose stop is still to be logged.
-    void commandGiven(int j, int cde)
-    {
-        if (cde == 1)
-            stopLogged_[idx(j)] = false;
-    }
-
-    // `commands`, when given, are the run commands the LEs' next replies will carry (the
-    // program's, at the minute work); else the last replies' are taken.
-    void minuteChange(const std::array<int, 8> *commands = nullptr)
+    void minuteChange()
     {
         ++minutes_;
-        const std::array<int, 8> &cde = commands ? *commands : lastCde_;
-        // A Normal timed run ends at the first minute change from its end on at which its
-        // LE is commanded to run. Its controller's own stop does not end it: only a stop
-        // by the operator or an alarm, or an arming of another run, ends it before.
-        for (std::size_t i = 0; i < 8; ++i)
-            if (timedEnd_[i] >= 0 && minutes_ >= timedEnd_[i] && cde[i] == 1) {
-                timedEnd_[i] = -1;
-                due(i);
+        for (Le &l : les_) {
+            if (l.timedEnd < 0 || minutes_ < l.timedEnd)
+                continue;
+            if (l.timedMay || !l.fresh) {
+                // The ledger cannot tell the program's command: the end may come now.
+                l.endMay = true;
+                ++l.offMax;
+                l.cause = true;
+            } else if (l.cmd == 1) {
+                l.timedEnd = -1;
+                due(l, true);
             }
-        // The all-engines run ends for every LE still in it, a closed line too.
+        }
         if (allEnd_ >= 0 && minutes_ == allEnd_) {
             allEnd_ = -1;
-            for (std::size_t i = 0; i < 8; ++i) {
-                if (std::exchange(inAllRun_[i], false))
-                    due(i);
-                // One its start sequence may have taken in later ends with it too.
-                else if (std::exchange(mayBeInAllRun_[i], false)) {
-                    ++allowedOff_[i];
-                    stopCause_[i] = true;
+            for (Le &l : les_) {
+                if (!std::exchange(l.inAll, false) || !std::exchange(l.allOwned, false))
+                    continue;
+                // One the run never got going may get its end or not.
+                if (l.cmd == 1 || l.ranInAll) {
+                    due(l, false);
+                } else {
+                    ++l.offMax;
+                    l.cause = true;
                 }
             }
         }
@@ -203,55 +275,61 @@ public:
     // A run of D minutes ends at the (D + 1)th minute change after START.
     void timedRun(int j, int minutes)
     {
-        if (j == 8) {
-            allEnd_ = minutes_ + minutes + 1;
-            for (std::size_t i = 0; i < 8; ++i) {
-                inAllRun_[i] = open_[i];
-                mayBeInAllRun_[i] = !open_[i];
-                // START arms every LE anew: an older timed run of its own is over.
-                timedEnd_[i] = -1;
-            }
-        } else {
-            timedEnd_[idx(j)] = minutes_ + minutes + 1;
+        if (j != 8) {
+            Le &l = le(j);
+            l.timedEnd = minutes_ + minutes + 1;
+            l.timedMay = false;
+            return;
+        }
+        allEnd_ = minutes_ + minutes + 1;
+        turn_ = 0;
+        for (Le &l : les_) {
+            // Its watch restarts every LE of it.
+            l.allOwned = l.restarts = true;
+            l.ranInAll = false;
+            // Taken in now when its line is open, else at its turn if it is back then.
+            l.inAll = l.open;
+            if (l.open)
+                l.timedEnd = -1;
+        }
+    }
+    void allRunTurn()
+    {
+        if (allEnd_ < 0 || turn_ > 7)
+            return;
+        Le &l = les_[std::size_t(turn_++)];
+        if (l.open && l.allOwned && !l.stopped) {
+            l.inAll = true;
+            l.timedEnd = -1;
         }
     }
     void endAllRun()
     {
         allEnd_ = -1;
-        inAllRun_.fill(false);
-        mayBeInAllRun_.fill(false);
+        for (Le &l : les_)
+            l.inAll = l.allOwned = false;
     }
-    // Which lines are open.
-    void setOpen(int j, bool open) { open_[idx(j)] = open; }
+
+    void setOpen(int j, bool open) { le(j).open = open; }
+    void shtWatch(int option) { shtOption_ = option; }
 
     void windowClose(int j, int light)
     {
-        const auto i = idx(j);
-        // The close is a stop of its own, logged once unless a stop line logged it already.
-        if (!stopLogged_[i])
-            ++allowedOff_[i];
+        Le &l = le(j);
+        // The close stops the LE; its line only when no line logged the stop already.
+        if (l.ranSinceLine || l.maybeRan)
+            ++l.offMax;
+        l.cause = true;
         if (j == 0 && light != 0)
             fail(QStringLiteral("LE1's light state is %1 after its window closed").arg(light));
     }
 
-    void lightRestartEnded() { lightStopped_ = false; }
+    void lightRestartEnded() { lightStopped_ = lightWaiting_ = false; }
 
-    // After a supervisor tick that began with LE1 stopped while its Asymmetric window ran:
-    // the stop ended the window, so its light state is off.
     void lightAfterStop(int light)
     {
         if (light != 0)
             fail(QStringLiteral("LE1's light state is %1 a tick after its stop ended its window").arg(light));
-    }
-
-    void lineOff(int j)
-    {
-        const auto i = idx(j);
-        if (allowedOff_[i] > 0)
-            --allowedOff_[i];
-        else if (!std::exchange(stopComing_[i], false))
-            fail(QStringLiteral("LE%1's stop was logged twice, or a stop nobody gave was logged").arg(j + 1));
-        stopLogged_[i] = true;
     }
 
     void logText(const QByteArray &text)
@@ -259,30 +337,40 @@ public:
         for (QByteArray line : text.split('\n')) {
             if (line.endsWith('\r'))
                 line.chop(1);
-            if (const int j = leOf(line, "  Off LE "); j >= 0)
+            line = line.trimmed();
+            if (const int j = leOf(line, "  Off LE"); j >= 0)
                 lineOff(j);
             else if (leOf(line, "  Stop LE (Porte_OFF)") == 0)
                 lineOff(0);
             else if (leOf(line, "  Stop LE (auto)") == 0)
                 lightStopped_ = true;
-            else if (leOf(line, "  Starting LE (auto)") == 0 && !std::exchange(lightStopped_, false))
-                fail(QStringLiteral("LE1's light control restarted LE1 which it had not stopped, or after a stop"));
+            else if (leOf(line, "  Starting LE (auto)") == 0) {
+                if (!std::exchange(lightStopped_, false) || le(0).stopped)
+                    fail(QStringLiteral("LE1's light control restarted LE1 which it had not stopped, or after a stop"));
+                lightWaiting_ = false;
+            } else if (alarmLine(line)) {
+                alarm();
+            }
+            if (const int j = leBefore(line, "  Alarm SHT (KORVA)"); j >= 0 && shtOption_ >= 0 && (j != shtOption_ || shtOption_ > 5))
+                fail(QStringLiteral("LE%1's SHT alarm came while the holder option watches %2")
+                         .arg(j + 1)
+                         .arg(shtOption_ < 6 ? QStringLiteral("LE%1").arg(shtOption_ + 1) : QStringLiteral("none")));
+            if (const int j = leBefore(line, "  Starting LE"); j >= 0)
+                le(j).maybeRan = true;
         }
     }
 
     void endStep()
     {
-        allowedOff_.fill(0);
-        // A due end must have reached its LE by the end of the step that made it due; on a
-        // closed line, the first reply when the line is back must carry it.
-        for (std::size_t i = 0; i < 8; ++i)
-            if (endDue_[i]) {
-                endDue_[i] = false;
-                if (open_[i])
-                    fail(QStringLiteral("LE%1's timed run end reached no reply").arg(i + 1));
-                else
-                    endOnReturn_[i] = true;
-            }
+        for (std::size_t i = 0; i < 8; ++i) {
+            Le &l = les_[i];
+            if (l.lines < l.offMin)
+                fail(QStringLiteral("LE%1's stop wrote no line").arg(i + 1));
+            l.lines = l.offMin = l.offMax = 0;
+            l.endMay = false;
+        }
+        if (!collective_)
+            collectiveLine_ = false;
     }
 
     void waitBar(bool shown, bool counting)
@@ -291,52 +379,143 @@ public:
             fail(QStringLiteral("the wait bar shows while no watch counts"));
     }
 
-    bool stopped(int j) const { return stopped_[idx(j)]; }
+    bool stopped(int j) const { return les_[idx(j)].stopped; }
     const QString &violation() const { return violation_; }
 
 private:
+    struct Le {
+        bool open = false;
+        int cmd = 0; // the run command the last reply carried
+        int phase = 0; // the phase of the controller's last frame
+        bool fresh = true; // nothing since that reply may have changed the program's command
+        bool stopped = true; // no 1 until an operator's start
+        bool owe2 = false; // a 2 given, not carried yet
+        bool armedSince2 = false; // an arming item came after it
+        bool cause = false; // a stop the next 2 may carry
+        Run run = Run::None; // what the operator started
+        Run armed = Run::None; // what the last item armed
+        bool ranSinceLine = true; // a 1 carried since its last stop line (or since the start)
+        bool maybeRan = false; // a start since, whose 1 no reply carried yet
+        bool started = false; // an operator's start whose 1 no reply carried yet
+        bool restarts = false; // what the operator started since the last stop restarts itself
+        long timedEnd = -1; // the minute its Normal timed run ends
+        bool timedMay = false; // ... started otherwise since: its end may come or not
+        bool endMay = false; // ... may end in this step
+        bool allOwned = false; // started by the all-engines run's START, not otherwise since
+        bool inAll = false; // taken in by it
+        bool ranInAll = false; // ... and carried a 1 since its START
+        bool deferredLine = false; // a timed end on a closed line may write its line later
+        int offMin = 0, offMax = 0, lines = 0; // this step's stop lines
+    };
+
     static std::size_t idx(int j) { return std::size_t(j < 0 ? 0 : j > 7 ? 7 : j); }
+    Le &le(int j) { return les_[idx(j)]; }
+
+    // A stop that stands: nothing but an operator's start lets the LE run again.
+    void standingStop(Le &l)
+    {
+        l.fresh = false;
+        l.stopped = l.cause = true;
+        l.restarts = false;
+        l.run = l.armed = Run::None;
+        l.timedEnd = -1;
+        l.timedMay = false;
+        l.allOwned = l.inAll = false;
+    }
+    static void need(Le &l)
+    {
+        ++l.offMin;
+        ++l.offMax;
+    }
+    // A timed run's end: the stop, and its line on an open line (a Normal run's line may
+    // come when its line is back).
+    void due(Le &l, bool normal)
+    {
+        standingStop(l);
+        l.owe2 = true;
+        if (l.open)
+            need(l);
+        else if (normal)
+            l.deferredLine = true;
+    }
+    // A stop ended "Start All LE": the LE it waited for gets its stop, and one line, after
+    // that wait; any LE may carry a 2 then.
+    void collectiveStopped()
+    {
+        collectiveLine_ = true;
+        for (Le &l : les_)
+            l.cause = true;
+    }
+
+    void lineOff(int j)
+    {
+        Le &l = le(j);
+        ++l.lines;
+        if (l.lines <= l.offMax) {
+            if (l.endMay) {
+                standingStop(l);
+                l.endMay = false;
+            }
+        } else if (std::exchange(l.deferredLine, false)) {
+            --l.lines;
+        } else if (std::exchange(collectiveLine_, false)) {
+            --l.lines;
+            standingStop(l);
+        } else {
+            fail(QStringLiteral("LE%1's stop was logged twice, or a stop nobody gave was logged").arg(j + 1));
+        }
+        l.ranSinceLine = l.maybeRan = false;
+    }
+
     // The LE of an activity-log line "LEk" + `suffix`, -1 when the line is not one.
     static int leOf(const QByteArray &line, const char *suffix)
     {
         const qsizetype n = qsizetype(std::strlen(suffix));
-        const qsizetype at = line.size() - n; // where the suffix would begin
-        if (at < 3 || !line.endsWith(suffix) || line.at(at - 3) != 'L' || line.at(at - 2) != 'E' ||
-            line.at(at - 1) < '1' || line.at(at - 1) > '8')
+        const qsizetype at = line.size() - n;
+        if (at < 3 || !line.endsWith(suffix))
             return -1;
-        return line.at(at - 1) - '1';
+        const int j = leAtEnd(line.left(at));
+        return j;
+    }
+    static int leAtEnd(const QByteArray &head)
+    {
+        const qsizetype n = head.size();
+        if (n < 3 || head.at(n - 3) != 'L' || head.at(n - 2) != 'E' || head.at(n - 1) < '1' || head.at(n - 1) > '8')
+            return -1;
+        return head.at(n - 1) - '1';
+    }
+    // The LE a line names just before `text` ("... LEk  text ..."), -1 when none.
+    static int leBefore(const QByteArray &line, const char *text)
+    {
+        const qsizetype at = line.indexOf(text);
+        return at < 0 ? -1 : leAtEnd(line.left(at));
+    }
+    static bool alarmLine(const QByteArray &line)
+    {
+        for (const char *a : {"  Alarm SHT (KORVA)", "  Alarm LFC", "  QTH-Alarm Lamp", "  Alarm SHT (PC)",
+                              "  Stop Alarm (Actived)"})
+            if (line.contains(a))
+                return true;
+        return false;
     }
     void fail(const QString &why)
     {
         if (violation_.isEmpty())
             violation_ = why;
     }
-    void cancelTimedRun(int j) { timedEnd_[idx(j)] = -1; }
-    // A timed run's end is a stop that stands: nothing but the operator starts the LE again.
-    void due(std::size_t i)
-    {
-        stopped_[i] = true;
-        endDue_[i] = true;
-        stopCause_[i] = true;
-        ++allowedOff_[i];
-    }
 
-    std::array<bool, 8> stopped_{};
-    std::array<bool, 8> open_{};
-    std::array<bool, 8> endDue_{};
-    std::array<bool, 8> endOnReturn_{};
-    std::array<bool, 8> inAllRun_{};
-    std::array<bool, 8> mayBeInAllRun_{}; // its line was closed at START
-    std::array<bool, 8> stopCause_{}; // a stop the LE's next 2 may carry
-    std::array<bool, 8> stopLogged_{}; // a stop line since its last run command 1
-    std::array<bool, 8> stopComing_{}; // a stop the program gives later may be logged ...
-    std::array<bool, 8> waitStop_{}; // ... and may stop a run
-    std::array<Run, 8> run_{Run::None, Run::None, Run::None, Run::None, Run::None, Run::None, Run::None, Run::None};
-    std::array<int, 8> allowedOff_{};
-    std::array<int, 8> lastCde_{};
-    std::array<long, 8> timedEnd_{-1, -1, -1, -1, -1, -1, -1, -1};
-    long allEnd_ = -1;
+    std::array<Le, 8> les_{};
     long minutes_ = 0;
+    long allEnd_ = -1;
+    int turn_ = 0; // the all-engines run's start sequence: the LE of its next turn
+    int passIndex_ = 0; // the stop-all pass: the LE of its next tick
+    bool passing_ = false; // a pass is under way (an alarm line or its first tick)
+    bool passedBefore_ = false;
+    bool passTicked_ = false;
+    bool collective_ = false;
+    bool collectiveLine_ = false; // the stop "Start All LE" owes after its wait
+    int shtOption_ = -1; // not told: not checked
     bool lightStopped_ = false; // LE1's light control stopped it and may restart it
+    bool lightWaiting_ = false; // ... its restart waits for LE1's parameters
     QString violation_;
 };

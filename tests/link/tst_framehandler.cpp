@@ -550,12 +550,15 @@ private slots:
         QTest::addColumn<bool>("switchOn");
         QTest::addColumn<bool>("activated");
         QTest::addColumn<bool>("raised");
-        QTest::newRow("one above the limit") << 61 << 4 << true << true << true;
-        QTest::newRow("at the limit") << 60 << 4 << true << true << false;
-        QTest::newRow("no sensor counts as 0") << 255 << 4 << true << true << false;
-        QTest::newRow("another LE watched") << 61 << 3 << true << true << false;
-        QTest::newRow("switch off") << 61 << 4 << false << true << false;
-        QTest::newRow("LE not activated") << 61 << 4 << true << false << false;
+        QTest::addColumn<int>("le"); // the LE index whose frame comes
+        QTest::newRow("one above the limit") << 61 << 4 << true << true << true << 4;
+        QTest::newRow("at the limit") << 60 << 4 << true << true << false << 4;
+        QTest::newRow("no sensor counts as 0") << 255 << 4 << true << true << false << 4;
+        QTest::newRow("another LE watched") << 61 << 3 << true << true << false << 4;
+        QTest::newRow("switch off") << 61 << 4 << false << true << false << 4;
+        QTest::newRow("LE not activated") << 61 << 4 << true << false << false << 4;
+        // The holder option "none" is the seventh: it watches no LE, LE7 neither.
+        QTest::newRow("no holder watched, LE7") << 61 << 6 << true << true << false << 6;
     }
     void shtAlarm()
     {
@@ -564,15 +567,18 @@ private slots:
         QFETCH(bool, switchOn);
         QFETCH(bool, activated);
         QFETCH(bool, raised);
-        M1.SHTMax[4] = 60;
+        QFETCH(int, le);
+        const auto i = std::size_t(le);
+        M1.SHTMax[i] = 60;
         M1.LESHTSurveille = u8(watched);
         rig->switches[LinkAlarm::SHT] = switchOn;
-        settings()->Check1[4]->setChecked(activated);
-        rig->send(4, FrameText().set(1, 5).set(11, sht));
+        settings()->Check1[i]->setChecked(activated);
+        rig->send(le, FrameText().set(1, 5).set(11, sht));
         if (!raised) {
+            QCOMPARE(rig->replies(le), 1);
             QVERIFY(rig->errorList().isEmpty());
             QCOMPARE(rig->stopAllArmed, 0);
-            QCOMPARE(M1.AlarmeSHTVueLE[4], u8(0));
+            QCOMPARE(M1.AlarmeSHTVueLE[i], u8(0));
             QVERIFY(rig->captions.isEmpty());
             return;
         }

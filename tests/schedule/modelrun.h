@@ -109,6 +109,10 @@ void randomSequences(quint64 parDefaut, Tirer tirer, std::vector<Pas> Sequence::
     QElapsedTimer montre;
     montre.start();
     std::unique_ptr<Banc> banc;
+    // ORBELA_MODEL_EVERY=1: every failing seed is listed, none shortened (to tell what a
+    // planted fault adds to the failures of the program as it stands).
+    const bool tous = envNombre("ORBELA_MODEL_EVERY", 0) != 0;
+    quint64 echecs = 0;
     for (quint64 n = 0; n < nombre; ++n) {
         const quint64 graine = premiere + n;
         if (n % kParBanc == 0) {
@@ -120,6 +124,12 @@ void randomSequences(quint64 parDefaut, Tirer tirer, std::vector<Pas> Sequence::
         if (echec.isEmpty())
             continue;
         banc.reset();
+        if (tous) {
+            ++echecs;
+            qInfo("failing seed %llu: %s", graine, qPrintable(echec));
+            banc = std::make_unique<Banc>();
+            continue;
+        }
         const bool seul = !jouerSeul<Banc>(s).isEmpty();
         const Sequence courte = seul ? raccourcir<Banc>(s, pas, pendant) : s;
         QFAIL(qPrintable(QStringLiteral("seed %1: %2%3")
@@ -128,6 +138,8 @@ void randomSequences(quint64 parDefaut, Tirer tirer, std::vector<Pas> Sequence::
                          suite(courte, seul, echec)));
     }
     qInfo("%llu sequences from seed %llu in %lld ms", nombre, premiere, montre.elapsed());
+    if (echecs > 0)
+        QFAIL(qPrintable(QStringLiteral("%1 failing seeds").arg(echecs)));
 }
 
 } // namespace modelrun

@@ -97,6 +97,7 @@ constexpr int kJamais = 24 * 3600 * 1000;
 // One controller: phases 0 to 6 as the replies command them, a short rest.
 struct Controleur {
     int phase = 0;
+    int phaseVue = 0; // the phase of its last frame: what the program shows of it
     int repos = 0;
     bool arretDemande = false; // asks to stop in its next frame
     bool parametresDus = false; // a read request came: its parameter frame is owed
@@ -252,10 +253,10 @@ public:
             minuteSymMs[std::size_t(j)] = 0;
         }
         settings()->Check4[0]->setChecked(d.lfc2);
-        // The SHT alarm is on; which LE's SHT it watches, a step picks.
+        // The SHT alarm is on; it watches no LE's SHT until a step picks one, in the box.
         rig.log->mnuAlarmPlateau->setChecked(true);
+        settings()->Option1[0]->setChecked(true);
         settings()->Option1[6]->setChecked(true);
-        M1.LESHTSurveille = 6; // as the box set it
         setBackColor(rig.log->StartAllLE, kButtonFace);
         rig.log->StartAllLE->setEnabled(true);
         rig.log->List4->clear();
@@ -267,6 +268,8 @@ public:
         rig.env->clock.set(QDateTime(QDate(2026, 7, 3), d.heure));
         rig.env->dialogs.calls.clear();
         modele = RunModel{};
+        modele.shtWatch(6);
+        derniereCde.fill(0);
         for (int j = 0; j < kLECount; ++j)
             modele.setOpen(j, d.ouvert[std::size_t(j)]);
         minutePrecedente = 0;
@@ -301,8 +304,6 @@ public:
     void agir(const Action &a)
     {
         lireHisto();
-        for (int k = 0; k < kLECount; ++k)
-            modele.commandGiven(k, M1.CdeMarcheLE[std::size_t(k)]);
         const int j = a.le;
         const auto jj = std::size_t(j);
         SelectionStart *s = rig.w;
@@ -327,19 +328,16 @@ public:
             break;
         }
         case Quoi::Mode: {
+            // Only what the LE's menu offers now.
+            if (!offert(j, a.n))
+                break;
             M1.NumLESel = i16(j + 1);
-            // An item on an idle LE arms what it names; on a running one it leaves that run
-            // going. Sym, Asym and Plan arm a run of their own in every phase, Normal on an
-            // idle LE.
-            const bool idle = M1.PhaseLE[jj] == 0;
             static constexpr RunModel::Run kRuns[] = {RunModel::Run::Plain, RunModel::Run::Sym, RunModel::Run::Asym,
                                                       RunModel::Run::Plan};
             if (a.n == 5)
-                modele.stop(j);
+                modele.stop(j, RunModel::Stop::Item);
             else
-                modele.operatorStart(j, idle ? kRuns[a.n - 1] : RunModel::Run::Any, idle || a.n > 1);
-            if (a.n == 3 && j == 0)
-                modele.lightRestartEnded();
+                modele.arm(j, kRuns[a.n - 1]);
             MListeMode_Click(a.n);
             if (s->Timer1.isActive())
                 s->Timer1_Timer();
@@ -355,39 +353,54 @@ public:
                                              QStringLiteral("Plan")};
             const auto mode = std::find(std::begin(kModes), std::end(kModes), m);
             if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes))
-                modele.operatorStart(j, M1.PhaseLE[jj] == 0 ? RunModel::Run(int(mode - kModes) + 1)
-                                                            : RunModel::Run::Any);
+                modele.operatorStart(j, controleurs[jj].phaseVue == 0 ? RunModel::Run(int(mode - kModes) + 1)
+                                                                      : RunModel::Run::Any);
             l.start->click();
             break;
         }
         case Quoi::Cancel:
-            modele.stop(j);
+            modele.stop(j, RunModel::Stop::Cancel);
             s->ligne(j).cancel->click();
             break;
         case Quoi::StopLE:
-            modele.stop(j);
+            modele.stop(j, RunModel::Stop::Pane);
             presserPanneau(j);
             rig.log->mnuStopLEx->trigger();
             break;
         case Quoi::StopTous:
+            if (!offert(j, 7))
+                break;
             for (int k = 0; k < kLECount; ++k)
-                modele.stop(k);
+                modele.stop(k, RunModel::Stop::All);
             rig.log->MListeStopAllLE->trigger();
             break;
         case Quoi::StopTousBouton:
             for (int k = 0; k < kLECount; ++k)
-                modele.stop(k);
+                modele.stop(k, RunModel::Stop::All);
             modele.endAllRun();
             rig.log->StoptAllLE->click();
             break;
-        case Quoi::StartTous:
-            if (!rig.rc->demarrageCollectifEnCours)
+        case Quoi::StartTous: {
+            if (!offert(j, 6))
+                break;
+            // A click while one runs starts nothing.
+            const bool premier = !std::exchange(collectifEnCours, true);
+            if (premier) {
                 for (int k = 0; k < kLECount; ++k)
                     modele.operatorStart(k, RunModel::Run::Keep);
+                modele.collectiveStart();
+            }
             rig.log->MListeStartAllLE->trigger();
+            if (premier) {
+                collectifEnCours = false;
+                modele.collectiveEnd();
+            }
             break;
+        }
         case Quoi::StartToutesDuree:
         case Quoi::StartToutesAnnuler: {
+            if (!rig.log->StartAllLE->isEnabled())
+                break;
             rig.log->StartAllLE->click();
             QPointer<OperationDuration> f = fenetreDuree();
             if (!f || f->Label2->text() != QLatin1String("LE-All"))
@@ -401,11 +414,10 @@ public:
                 break;
             for (int k = 0; k < kLECount; ++k)
                 modele.operatorStart(k, RunModel::Run::Keep);
+            modele.timedRun(8, a.n);
             f->Text1->setText(QStringLiteral("0"));
             f->Text2->setText(QString::number(a.n));
             f->STARTLEOpDuration_Click();
-            if (M1.DureeToutes[8] == 1 && M1.DebutToutesRempli == 1)
-                modele.timedRun(8, M1.DureeFin[8] - M1.DureeDebut[8]);
             break;
         }
         case Quoi::Duree: {
@@ -413,28 +425,33 @@ public:
                 break;
             M1.LEDuree = u8(j);
             s->Timer3_Timer();
+            if (!s->mnuOperationDuration->isEnabled())
+                break;
             s->mnuOperationDuration->trigger();
             QPointer<OperationDuration> f = fenetreDuree();
             if (!f)
                 break;
             f->Timer1_Timer();
             const SelectionStart::Ligne l = s->ligne(j);
-            const bool arme = l.mode->text() == QLatin1String("Normal") && backColor(l.nom) == vbColor(vb::Orange);
-            if (arme)
+            // START takes an LE armed Normal (its row orange).
+            if (f->STARTLEOpDuration->isEnabled() && l.mode->text() == QLatin1String("Normal") &&
+                backColor(l.nom) == vbColor(vb::Orange)) {
                 modele.operatorStart(j, RunModel::Run::Plain);
+                modele.timedRun(j, a.n);
+            }
             f->Text1->setText(QStringLiteral("0"));
             f->Text2->setText(QString::number(a.n));
             f->STARTLEOpDuration_Click();
-            if (arme && M1.DureeToutes[jj] == 1 && M1.OpDureeLancee[jj] == 1)
-                modele.timedRun(j, M1.DureeFin[jj] - M1.DureeDebut[jj]);
             if (f && f->isVisible())
                 f->CANCELLEOpDuration_Click();
             break;
         }
         case Quoi::Alarme:
+            modele.alarm();
             rig.rc->armStopAll();
             break;
         case Quoi::PasseAlarme:
+            modele.alarm();
             rig.rc->armStopAll();
             passe();
             break;
@@ -447,8 +464,8 @@ public:
         case Quoi::EssaiStart: {
             TestsMateriel *t = forms().get<TestsMateriel>();
             t->Option2_Click(j);
-            // The button starts an idle LE only.
-            if (M1.PhaseLE[jj] == 0)
+            // The button starts an LE its controller shows idle only.
+            if (controleurs[jj].phaseVue == 0)
                 modele.operatorStart(j, RunModel::Run::Keep);
             t->StartTestLE->click();
             break;
@@ -456,7 +473,7 @@ public:
         case Quoi::EssaiStop: {
             TestsMateriel *t = forms().get<TestsMateriel>();
             t->Option2_Click(j);
-            modele.stop(j);
+            modele.stop(j, RunModel::Stop::Tests);
             t->StoptTestLE->click();
             break;
         }
@@ -505,12 +522,20 @@ public:
             break;
         case Quoi::Sht:
             settings()->Option1[jj]->click();
+            modele.shtWatch(j);
             controleurs[jj].chaud = true;
             break;
         }
     }
 
     AlarmSwitches *commutateurs() const { return rig.log->findChild<AlarmSwitches *>(); }
+
+    // The run-mode menu of LE index j offers item n (1 normal .. 5 Stop, 6 "Start All LE",
+    // 7 "Stop All LE") now: what it shows when the operator opens it.
+    bool offert(int j, int n) const
+    {
+        return !menusSeuls || runModeMenuState(M1.ModeLE[std::size_t(j)]).enabled[std::size_t(n - 1)];
+    }
 
 
     void ligne(int j, bool ouverte)
@@ -603,10 +628,7 @@ public:
     void passe()
     {
         lireHisto();
-        // A pass ends a collective start under way: the LE it waits for gets its stop.
-        if (rig.rc->demarrageCollectifEnCours && rig.rc->demarrageCollectifLE >= 0)
-            modele.stopAfterWait(rig.rc->demarrageCollectifLE);
-        modele.passStop(std::min<int>(M1.IndexStopAll, 7));
+        modele.passTick();
         rig.rc->Timer16_Timer();
     }
 
@@ -621,17 +643,13 @@ public:
         const QDateTime maintenant = rig.env->clock.now();
         const int minute = maintenant.time().minute();
         if (minute != minutePrecedente || (jourPrecedent.isValid() && maintenant.date() != jourPrecedent)) {
-            std::array<int, 8> commandes{};
-            for (std::size_t k = 0; k < commandes.size(); ++k)
-                commandes[k] = M1.CdeMarcheLE[k];
-            modele.minuteChange(&commandes);
+            modele.minuteChange();
             minutePrecedente = minute;
         }
+        modele.secondBegins();
         jourPrecedent = maintenant.date();
         const bool le1Arrete = modele.stopped(0) && fenetreLE1;
-        dansTick = true;
         rig.tick();
-        dansTick = false;
         // The tick decided the bar: what counts is read now, before the actions that follow
         // it in the step (a start inside a later wait) change it.
         compteApresTick = uneSurveillanceCompte();
@@ -665,8 +683,10 @@ public:
                 f->Timer2_Timer();
             else if (f && f->Timer3.isActive())
                 f->Timer3_Timer();
-            else if (f && f->Timer4.isActive())
+            else if (f && f->Timer4.isActive()) {
+                modele.allRunTurn();
                 f->Timer4_Timer();
+            }
         }
         for (int j = 0; j < kLECount; ++j) {
             QTimer *t = rig.w->ligne(j).minuteSym;
@@ -687,6 +707,7 @@ public:
                 c.phase = 0;
             trame(j);
         }
+        modele.secondEnds();
     }
 
     // LE1's Asymmetric window has started.
@@ -715,12 +736,10 @@ public:
         const int code = c.tramesCode > 0 ? c.code : 0;
         if (c.tramesCode > 0)
             --c.tramesCode;
-        if (f2 == 2 || code != 0) {
+        if (f2 == 2 || code != 0)
             modele.controllerStop(j);
-            // LE1 stopped by its controller while its light control waits to restart it.
-            if (j == 0 && dansTick && rig.rc->startEnAttente(0))
-                modele.lightRestartEnded();
-        }
+        c.phaseVue = c.phase;
+        modele.frame(j, c.phase);
         // Stopped, it cools down.
         c.chaud = c.chaud && c.phase != 6;
         korva::Fields champ{};
@@ -735,6 +754,12 @@ public:
 
     void surReponse(int j, const QByteArray &b)
     {
+        if (journal && b.size() >= 3 &&
+            (b.at(2) != std::exchange(derniereCde[std::size_t(j)], b.at(2)) || static_cast<unsigned char>(b.at(0)) == 2))
+            noter(QStringLiteral("LE%1 reply: run command %2%3")
+                      .arg(j + 1)
+                      .arg(int(static_cast<unsigned char>(b.at(2))))
+                      .arg(static_cast<unsigned char>(b.at(0)) == 2 ? QStringLiteral(", parameter read") : QString()));
         modele.reply(j, b);
         if (ecoute)
             ecoute(j, b);
@@ -815,8 +840,6 @@ public:
         if (boucle)
             QCoreApplication::sendPostedEvents();
         lireHisto();
-        if (!rig.rc->demarrageCollectifEnCours)
-            modele.collectiveWaitOver();
         modele.endStep();
         if (std::exchange(tickDepuisEtape, false))
             modele.waitBar(waitbar::visible(), compteApresTick);
@@ -830,8 +853,18 @@ public:
             histo.setFileName(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
             histo.open(QIODevice::ReadOnly);
         }
-        if (histo.isOpen() && histo.size() > histo.pos())
-            modele.logText(histo.readAll());
+        if (histo.isOpen() && histo.size() > histo.pos()) {
+            const QByteArray lignes = histo.readAll();
+            if (journal)
+                noter(QStringLiteral("log: ") + QString::fromLatin1(lignes.trimmed()).replace(QLatin1Char('\n'), QStringLiteral("\n    log: ")));
+            modele.logText(lignes);
+        }
+    }
+
+    // A line of the journal, with the world's time.
+    void noter(const QString &texte)
+    {
+        *journal += QStringLiteral("    %1 %2\n").arg(rig.env->clock.now().toString(QStringLiteral("HH:mm:ss")), texte);
     }
 
     bool uneSurveillanceCompte() const
@@ -866,9 +899,16 @@ public:
     std::array<Controleur, 8> controleurs{};
     // Each reply frame as it is written, after the model has seen it (another test's checks).
     std::function<void(int j, const QByteArray &reponse)> ecoute;
+    // Set: the run-mode menu's items only when the LE's menu offers them (else a fixed
+    // sequence plays each item it names).
+    bool menusSeuls = false;
+    // When set: each change of an LE's run command in its replies, each parameter read and
+    // each log line, with the time (a failure's account).
+    QString *journal = nullptr;
 
 private:
     std::array<int, 8> minuteSymMs{};
+    std::array<char, 8> derniereCde{};
     QTimer repondeur;
     std::vector<Action> pendant;
     std::size_t prochain = 0;
@@ -878,8 +918,8 @@ private:
     QDate jourPrecedent;
     bool tickDepuisEtape = false;
     bool compteApresTick = false; // a watch counted at the end of the last tick
-    bool dansTick = false; // the supervisor's tick runs
     bool dansActionPendant = false; // an action inside a wait runs
+    bool collectifEnCours = false; // "Start All LE" runs (an action of this world)
     bool surveillanceQTH = false; // the QTH watch runs ...
     bool surveillanceLFC = false; // ... the LFC watch
     int delaiQTHMs = 0; // the QTH alarm's arming delay under way

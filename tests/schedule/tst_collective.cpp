@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "runmoderig.h"
 #include "schedule/collective.h"
+#include "schedule/runmode.h"
 #include "shell/paramlogicielvb.h"
 #include "testmain.h"
 
@@ -223,6 +224,30 @@ private slots:
         rig.log->MListeStartAllLE->trigger();
         QCOMPARE(encore.ordre, (QList<int>{0, 1, 2}));
         modesTous(6);
+    }
+
+    // A pass that reaches another LE while the collective start waits for LE2 ends the
+    // collective start: LE2 gets its stop when its wait is over, also when the normal item
+    // armed it meanwhile (an arming is no start).
+    void passOnAnotherLEStopsTheArmedOne()
+    {
+        RunModeRig rig;
+        rig.pret(1);
+        settings()->Check1[1]->setChecked(true);
+        Lecteur lecteur(rig, [&](int j) {
+            if (j != 1)
+                return;
+            M1.IndexStopAll = 0;
+            rig.rc->Timer16_Timer();
+            M1.NumLESel = 2;
+            MListeMode_Click(1);
+        });
+        rig.log->MListeStartAllLE->trigger();
+
+        QCOMPARE(lecteur.ordre, QList<int>{1});
+        QCOMPARE(M1.CdeMarcheLE[1], u8(2));
+        QVERIFY(!rig.rc->porteOuverte(1));
+        QCOMPARE(rig.histo().filter(QStringLiteral("LE2  Off LE ")).size(), 1);
     }
 };
 ORBELA_TEST(CollectiveTest)

@@ -1,6 +1,8 @@
 // Paths on which a stop once lapsed or was logged wrongly, each played on the stop model's
 // world (modelworld.h) as a fixed sequence: the model's rules must hold all along.
 #include "modelworld.h"
+#include "platform/drivec.h"
+#include "platform/textfile.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -12,6 +14,7 @@ using namespace mondemodele;
 Q_DECLARE_METATYPE(mondemodele::Depart)
 Q_DECLARE_METATYPE(std::vector<mondemodele::Etape>)
 Q_DECLARE_METATYPE(mondemodele::Action)
+Q_DECLARE_METATYPE(mondemodele::Etape)
 
 namespace {
 Etape faire(Quoi quoi, int le = 0, int n = 0, std::vector<Action> pendant = {})
@@ -28,6 +31,48 @@ Depart depart(const QString &heure, bool lfc2 = false,
     d.heure = QTime::fromString(heure, QStringLiteral("HH:mm:ss"));
     return d;
 }
+
+// The run commands the program sends each LE's controller while it listens.
+class Ecoute {
+public:
+    explicit Ecoute(Monde &m) : monde(m)
+    {
+        monde.ecoute = [this](int j, const QByteArray &r) {
+            if (r.size() > 2)
+                cdes[std::size_t(j)].push_back(static_cast<unsigned char>(r.at(2)));
+        };
+    }
+    ~Ecoute() { monde.ecoute = nullptr; }
+    Ecoute(const Ecoute &) = delete;
+    Ecoute &operator=(const Ecoute &) = delete;
+    const std::vector<int> &de(int j) const { return cdes[std::size_t(j)]; }
+
+private:
+    Monde &monde;
+    std::array<std::vector<int>, 8> cdes;
+};
+
+// Plays the steps on the world judged by the replies and the log alone, where the model's
+// rules do not hold: its verdict is dropped after each second, so that no step ends early.
+void jouerSansModele(Monde &monde, const std::vector<Etape> &etapes)
+{
+    for (const Etape &e : etapes) {
+        const bool temps = (e.a.quoi == Quoi::Secondes || e.a.quoi == Quoi::Minutes) && e.pendant.empty();
+        for (int n = 0; n < (temps ? e.a.n : 1); ++n) {
+            monde.jouer({temps ? faire(e.a.quoi, e.a.le, 1) : e});
+            monde.modele = RunModel{};
+        }
+    }
+}
+
+// The activity-log lines that end with `fin`.
+int lignes(const QString &fin)
+{
+    const QStringList l =
+        textfile::readLines(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt"))).value_or(QStringList());
+    return int(std::count_if(l.begin(), l.end(), [&](const QString &t) { return t.endsWith(fin); }));
+}
+
 } // namespace
 
 class StopFaultsTest : public QObject {
@@ -119,6 +164,256 @@ private slots:
         Monde monde;
         monde.remettre(d);
         QCOMPARE(monde.jouer(etapes), QString());
+    }
+
+    // A stop that no reply has carried yet reaches the LE: Cancel gives no stop, but it
+    // does not take back one on its way (to a closed line, or before the LE's next frame).
+    void cancelLeavesAStopOnItsWay_data()
+    {
+        QTest::addColumn<Depart>("d");
+        QTest::addColumn<std::vector<Etape>>("avant");
+        QTest::addColumn<std::vector<Etape>>("apres");
+        // LE3 = index 2.
+        QTest::newRow("the all-engines run's end on a closed line")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 30),
+                                  faire(Quoi::Ligne, 2), faire(Quoi::Minutes, 0, 6), faire(Quoi::Cancel, 2)}
+            << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 3)};
+        QTest::newRow("the Stop item before the LE's next frame")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 6),
+                                  faire(Quoi::Mode, 2, 5), faire(Quoi::Cancel, 2)}
+            << std::vector<Etape>{faire(Quoi::Secondes, 2, 3)};
+    }
+    void cancelLeavesAStopOnItsWay()
+    {
+        QFETCH(Depart, d);
+        QFETCH(std::vector<Etape>, avant);
+        QFETCH(std::vector<Etape>, apres);
+        Monde monde;
+        monde.remettre(d);
+        QCOMPARE(monde.jouer(avant), QString());
+        QCOMPARE(monde.controleurs[2].phase, 5);
+        Ecoute ecoute(monde);
+        QCOMPARE(monde.jouer(apres), QString());
+        QVERIFY(!ecoute.de(2).empty());
+        QCOMPARE(ecoute.de(2).front(), 2);
+        QVERIFY(monde.controleurs[2].phase != 5);
+    }
+
+    // A stop given while a start routine waits stands, also when an arming item comes after
+    // it in the same wait (it opens the gate again and clears the run command of an idle
+    // LE): arming is no start, so the LE does not run.
+    void aStopInAStartsWaitStands_data()
+    {
+        QTest::addColumn<Depart>("d");
+        QTest::addColumn<std::vector<Etape>>("avant");
+        QTest::addColumn<std::vector<Etape>>("etapes"); // the wait comes in the last one
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("modele"); // the model's rules judge it too
+        QTest::newRow("Cancel and the normal item in LE2's window start")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::Editer, 1), faire(Quoi::Mode, 1, 4), faire(Quoi::Start, 1)}
+            << std::vector<Etape>{faire(Quoi::Minutes, 1, 1, {{Quoi::Cancel, 1, 0}, {Quoi::Mode, 1, 1}})} << 1 << true;
+        QTest::newRow("Stop LE and the normal item in LE3's Normal watch restart")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 8),
+                                  faire(Quoi::ArretSeul, 2), faire(Quoi::Secondes, 2, 8)}
+            << std::vector<Etape>{faire(Quoi::Secondes, 2, 80, {{Quoi::StopLE, 2, 0}, {Quoi::Mode, 2, 1}})}
+            << 2 << true;
+        QTest::newRow("the Stop and asymmetric items in LE1's light restart")
+            << depart(QStringLiteral("10:00:05"), true)
+            << std::vector<Etape>{faire(Quoi::Editer, 0),      faire(Quoi::Mode, 0, 3),     faire(Quoi::Start, 0),
+                                  faire(Quoi::Minutes, 0, 1),  faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 40)}
+            << std::vector<Etape>{faire(Quoi::Secondes, 0, 3, {{Quoi::Mode, 0, 5}, {Quoi::Mode, 0, 3}})} << 0 << true;
+        QTest::newRow("a pass and the normal item in the collective start's wait for the LE")
+            << depart(QStringLiteral("10:00:05")) << std::vector<Etape>{}
+            << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}, {Quoi::Mode, 0, 1}})}
+            << 0 << true;
+        // The pass reaches LE1 (its line closed) while the collective start waits for LE2: the
+        // stop that ended the collective start stands for LE2 all the same, logged once. (The
+        // model's rules take the arming for a start that cancels the stop owed to LE2: this
+        // row is judged on the replies and the log alone.)
+        QTest::newRow("a pass and the normal item in the collective start's wait for another LE")
+            << depart(QStringLiteral("10:00:05"), false, {false, true, true, true, true, true, true, true})
+            << std::vector<Etape>{}
+            << std::vector<Etape>{faire(Quoi::StartTous, 1, 0, {{Quoi::PasseAlarme, 0, 0}, {Quoi::Mode, 1, 1}})}
+            << 1 << false;
+    }
+    void aStopInAStartsWaitStands()
+    {
+        QFETCH(Depart, d);
+        QFETCH(std::vector<Etape>, avant);
+        QFETCH(std::vector<Etape>, etapes);
+        QFETCH(int, le);
+        QFETCH(bool, modele);
+        Monde monde;
+        monde.remettre(d);
+        QCOMPARE(monde.jouer(avant), QString());
+        Ecoute ecoute(monde);
+        const std::vector<Etape> puis{faire(Quoi::Secondes, le, 10)};
+        if (modele) {
+            QCOMPARE(monde.jouer(etapes), QString());
+            QCOMPARE(monde.jouer(puis), QString());
+        } else {
+            jouerSansModele(monde, etapes);
+            jouerSansModele(monde, puis);
+            QCOMPARE(lignes(QStringLiteral("LE%1  Off LE ").arg(le + 1)), 1);
+        }
+        const std::vector<int> &cdes = ecoute.de(le);
+        QVERIFY(!cdes.empty());
+        QVERIFY(std::find(cdes.begin(), cdes.end(), 1) == cdes.end());
+        const int phase = monde.controleurs[std::size_t(le)].phase;
+        QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
+    }
+
+    // The all-engines run (5 minutes from 10:00:05) ends for every LE its start sequence
+    // started: an arming item leaves the LE in the run, before its turn or after it. The
+    // sequence starts no LE stopped since START, armed again or not.
+    void allEnginesRunEndsWhatItStarted_data()
+    {
+        QTest::addColumn<Depart>("d");
+        QTest::addColumn<std::vector<Etape>>("etapes");
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("demarre"); // the sequence starts it
+        QTest::addColumn<bool>("modele"); // the model's rules judge it too
+        const std::array<bool, 8> sansLE3{true, true, false, true, true, true, true, true};
+        // The model's rules take an arming for a start that takes the LE out of the run:
+        // those rows are judged on the replies alone.
+        QTest::newRow("the Stop and normal items for LE5 after START")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Mode, 4, 5),
+                                  faire(Quoi::Mode, 4, 1), faire(Quoi::Secondes, 0, 40), faire(Quoi::Minutes, 0, 7)}
+            << 4 << false << true;
+        QTest::newRow("the normal item for LE3, its line closed at START, then back")
+            << depart(QStringLiteral("10:00:05"), false, sansLE3)
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 0, 40), faire(Quoi::Minutes, 0, 7)}
+            << 2 << true << false;
+        QTest::newRow("the normal item for LE3 once the sequence started it")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 40),
+                                  faire(Quoi::Mode, 2, 1), faire(Quoi::Minutes, 0, 7)}
+            << 2 << true << false;
+    }
+    void allEnginesRunEndsWhatItStarted()
+    {
+        QFETCH(Depart, d);
+        QFETCH(std::vector<Etape>, etapes);
+        QFETCH(int, le);
+        QFETCH(bool, demarre);
+        QFETCH(bool, modele);
+        Monde monde;
+        monde.remettre(d);
+        Ecoute ecoute(monde);
+        if (modele)
+            QCOMPARE(monde.jouer(etapes), QString());
+        else
+            jouerSansModele(monde, etapes);
+        const std::vector<int> &cdes = ecoute.de(le);
+        const auto un = std::find(cdes.begin(), cdes.end(), 1);
+        QCOMPARE(un != cdes.end(), demarre);
+        QVERIFY(!cdes.empty());
+        QVERIFY(cdes.back() != 1);
+        const int phase = monde.controleurs[std::size_t(le)].phase;
+        QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
+        if (demarre)
+            QCOMPARE(lignes(QStringLiteral("LE%1  Off LE ").arg(le + 1)), 1);
+    }
+
+    // LE3 runs its own Normal timed run (5 minutes from 10:00:05) when START of the
+    // all-engines run finds its line closed, and at its turn in the start sequence too: its
+    // own run still ends at its minute, and the stop reaches it when its line is back. (The
+    // model's rules end an LE's own timed run at any START of the all-engines run: this is
+    // judged on the replies alone.)
+    void ownTimedRunOfAClosedLineOutlivesAllEnginesStart()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 5), faire(Quoi::Secondes, 2, 8)}),
+                 QString());
+        QCOMPARE(monde.controleurs[2].phase, 5);
+        jouerSansModele(monde, {faire(Quoi::Ligne, 2), faire(Quoi::StartToutesDuree, 0, 30),
+                                faire(Quoi::Secondes, 0, 40), faire(Quoi::Minutes, 0, 6)});
+        QCOMPARE(M1.DureeToutes[8], u8(1)); // the all-engines run goes on
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, {faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 5)});
+        QVERIFY(!ecoute.de(2).empty());
+        QCOMPARE(ecoute.de(2).front(), 2);
+        QVERIFY(monde.controleurs[2].phase != 5);
+    }
+
+    // The Start button gives run command 1 before the start routine's checks: while LE3
+    // rests after the Stop item, the command starts it when its rest is over. That run's
+    // stop (an alarm's pass) is a new stop, and is logged like the first.
+    void aRunStartedAfterItsRestLogsItsStop()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 6),
+                              faire(Quoi::Mode, 2, 5), faire(Quoi::Secondes, 2, 1)}),
+                 QString());
+        QCOMPARE(monde.controleurs[2].phase, 6);
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 10)}),
+                 QString());
+        QCOMPARE(monde.controleurs[2].phase, 5);
+        QCOMPARE(lignes(QStringLiteral("LE3  Off LE ")), 1);
+        QCOMPARE(monde.jouer({faire(Quoi::Alarme, 0), faire(Quoi::Secondes, 0, 9)}), QString());
+        QVERIFY(monde.controleurs[2].phase != 5);
+        QCOMPARE(lignes(QStringLiteral("LE3  Off LE ")), 2);
+    }
+
+    // LE2 runs its Symmetric cycle (one minute a half, from 10:00:05) when another start
+    // takes it over, in its on half or, idle, in its off half: the cycle stops, so its next
+    // half end no longer stops the new run.
+    void aStartEndsTheSymmetricCycle_data()
+    {
+        QTest::addColumn<int>("secondes"); // of the cycle before the start
+        QTest::addColumn<Etape>("start");
+        QTest::newRow("START of the all-engines run") << 8 << faire(Quoi::StartToutesDuree, 0, 10);
+        QTest::newRow("the collective start") << 8 << faire(Quoi::StartTous, 0);
+        QTest::newRow("the hardware tests' Start in the off half") << 70 << faire(Quoi::EssaiStart, 1);
+    }
+    void aStartEndsTheSymmetricCycle()
+    {
+        QFETCH(int, secondes);
+        QFETCH(Etape, start);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 1, 2), faire(Quoi::Editer, 1), faire(Quoi::Start, 1),
+                              faire(Quoi::Secondes, 1, secondes)}),
+                 QString());
+        Ecoute ecoute(monde);
+        QCOMPARE(monde.jouer({start, faire(Quoi::Secondes, 1, 130)}), QString());
+        QCOMPARE(monde.controleurs[1].phase, 5);
+        QVERIFY(std::find(ecoute.de(1).begin(), ecoute.de(1).end(), 2) == ecoute.de(1).end());
+    }
+
+    // LE1's light state, which the datalogger records, goes off at every end of its started
+    // window: an item on idle LE1 (stopped by its controller inside the window) ends it.
+    void itemEndsLE1sWindowWithItsLight_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::newRow("asymmetric") << 3;
+        QTest::newRow("normal") << 1;
+    }
+    void itemEndsLE1sWindowWithItsLight()
+    {
+        QFETCH(int, item);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        // The window from 10:01 to 10:04; stop code 4 at 10:01:13.
+        QCOMPARE(monde.jouer({faire(Quoi::Editer, 0), faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
+                              faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 8)}),
+                 QString());
+        QCOMPARE(M1.EtatOnOffLFC3, u8(128));
+        QCOMPARE(monde.jouer({faire(Quoi::Code, 0, 4), faire(Quoi::Secondes, 0, 6)}), QString());
+        QCOMPARE(monde.controleurs[0].phase, 0);
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 0, item)}), QString());
+        QCOMPARE(M1.EtatOnOffLFC3, u8(0));
+        QCOMPARE(monde.jouer({faire(Quoi::Minutes, 0, 10)}), QString());
+        QCOMPARE(M1.EtatOnOffLFC3, u8(0));
     }
 
     // The QTH and LFC watches and the "Stop Alarm" switch run on the world's clock: each

@@ -198,6 +198,7 @@ Sequence tirerSequence(quint64 graine)
 // The sequence on the world it is given.
 struct Banc {
     Monde monde;
+    Banc() { monde.menusSeuls = true; }
     QString jouer(const Sequence &s)
     {
         monde.remettre(s.depart);
@@ -218,11 +219,19 @@ private slots:
 #endif
         modelrun::randomSequences<Banc>(kParDefaut, tirerSequence, &Sequence::etapes, &Etape::pendant,
                                         [](const Sequence &courte, bool, const QString &) {
-                                            return QStringLiteral("\nports open %1, LE1 LFC-2 %2, start %3\n%4")
+                                            // The shortest sequence once more, with its replies and lines.
+                                            QString journal, regle;
+                                            {
+                                                Banc b;
+                                                b.monde.journal = &journal;
+                                                regle = b.jouer(courte);
+                                            }
+                                            return QStringLiteral("\nports open %1, LE1 LFC-2 %2, start %3\n%4  it breaks: %5\n"
+                                                                  "  what came:\n%6")
                                                 .arg(modelrun::ouverts(courte.depart.ouvert))
                                                 .arg(courte.depart.lfc2)
                                                 .arg(courte.depart.heure.toString(QStringLiteral("HH:mm:ss")))
-                                                .arg(texte(courte.etapes));
+                                                .arg(texte(courte.etapes), regle, journal);
                                         });
     }
 };

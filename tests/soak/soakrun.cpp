@@ -232,7 +232,7 @@ struct SoakRun::World {
             if (o == &sel->Timer25)
                 step();
             else if (o == &runControl()->Timer16)
-                model.stop(std::min<int>(M1.IndexStopAll, kEngines - 1)); // the LE the pass reaches
+                model.passTick();
         };
         sel->Timer25.installEventFilter(&watch);
         runControl()->Timer16.installEventFilter(&watch);
@@ -321,9 +321,9 @@ struct SoakRun::World {
     {
         M1.NumLESel = j + 1;
         if (mode == kStop)
-            model.stop(j);
+            model.stop(j, RunModel::Stop::Item);
         else
-            model.operatorStart(j);
+            model.arm(j, RunModel::Run::Any);
         MListeMode_Click(mode);
     }
     void startClick(int j)
@@ -366,7 +366,7 @@ struct SoakRun::World {
     void stopAll()
     {
         for (int j = 0; j < kEngines; ++j)
-            model.stop(j);
+            model.stop(j, RunModel::Stop::All);
         model.endAllRun();
         log->StoptAllLE->click();
     }
