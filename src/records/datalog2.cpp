@@ -336,6 +336,9 @@ std::optional<datalog::Coches> Datalog2::choixDuFichier(int i)
 {
     ChoixLus &lus = choixLus_[std::size_t(i)];
     const QString local = drivec::toLocal(cheminChoix(i));
+    // Choices whose last write failed are in force, not the file's older ones.
+    if (textfile::unsaved(local))
+        return std::nullopt;
     const textfile::Stamp stamp = textfile::stampOf(local);
     if (!lus.lus || stamp != lus.stamp)
         lus = {true, stamp, datalog::lireFichierCoches(local)};
@@ -376,7 +379,10 @@ void Datalog2::Timer4_Timer()
         Check1[std::size_t(i)]->setVisible(lfc2);
     Label15->setText(QStringLiteral("LE-") + QString::number(leFenetre_ + 1));
     cocher({});
-    if (const auto lues = datalog::lireFichierCoches(drivec::toLocal(cheminChoix(leFenetre_))))
+    const QString local = drivec::toLocal(cheminChoix(leFenetre_));
+    if (textfile::unsaved(local))
+        cocher(CochesDatalog[std::size_t(leFenetre_)]);
+    else if (const auto lues = datalog::lireFichierCoches(local))
         cocher(*lues);
     AffListe();
     Timer4.stop();

@@ -2,6 +2,7 @@
 // clock: the day files byte for byte, the choice files, the counter, the lamps, the flags
 // lost with the window, and files that cannot be written.
 #include "bytesread.h"
+#include "diskfull.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
@@ -310,6 +311,33 @@ private slots:
         M1.PhaseLE[0] = 5;
         minute();
         QVERIFY(lire(statLocal("LE-1_13.12.2026.cvs")).contains("14:05:00,13.12.2026,005,000,"));
+    }
+
+    // Choices whose file could not be written stay in force: the step records with them and
+    // the window shows them, also after the folder is writable again, until a write succeeds.
+    void choicesNotStoredStayInForce()
+    {
+        fichierDuJour("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
+        ligne(0, "11", "12", "13", "14");
+        activer(0, cochees({9}));
+        {
+            ReadOnlyFolder readOnly(drivec::toLocal(kDossier));
+            QVERIFY(readOnly.holds());
+            activer(0, cochees({2}));
+        }
+        QCOMPARE(log->List4->item(0)->text(), " Datalogger choices not written: " + kDossier + "\\LE1CochesDatalog2.ini");
+        minute();
+        minute();
+        const QByteArrayList records = lire(statLocal("LE-1_13.12.2026.cvs")).split('\n');
+        for (int r : {2, 3})
+            QCOMPARE(champs(records[r]).mid(0, 11), QString("000,000,012,000,000,000,000,000,000,000,000").split(','));
+        w()->Timer4_Timer();
+        for (int i = 0; i < 27; ++i)
+            QCOMPARE(w()->Check1[std::size_t(i)]->isChecked(), i == 2);
+        activer(0, cochees({9}));
+        minute();
+        QCOMPARE(champs(lire(statLocal("LE-1_13.12.2026.cvs")).split('\n')[4]).mid(0, 11),
+                 QString("000,000,000,000,000,000,000,000,000,013,000").split(','));
     }
 
     void openingStep_data()
