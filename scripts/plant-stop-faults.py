@@ -78,6 +78,8 @@ FAULTS = [
      "    if (runHooks().endSymmetricCycle)\n        runHooks().endSymmetricCycle(j);\n", "", 0),
     ("START clears the own timed run of an LE whose port is closed", "src/schedule/operationduration.cpp",
      "        M1.DureeDemandee[i] = 1;\n    }", "        M1.DureeDemandee[i] = 1;\n        M1.DureeToutes[i] = 0;\n    }", 0),
+    ("LE1's light state stays on after an item ends its window", "src/schedule/runmode.cpp",
+     "    if (k == 0 && phase0 && M1.AsymFenetreDemarree[0] == 1)\n        M1.EtatOnOffLFC3 = 0;\n", "", 0),
     ("a start that writes 1 itself leaves the stop logged", "src/runcontrol/runcontrol.cpp",
      "    demarrageOperateur(j);\n    commanderMarche(j);", "    demarrageOperateur(j);\n    M1.CdeMarcheLE[std::size_t(j)] = 1;", 0),
 ]
@@ -113,7 +115,7 @@ def plant_undo(commit):
 
 def failures(build, sequences):
     """Every failing seed of the run and the rule it broke; None when the build fails."""
-    b = run(["cmake", "--build", build, "--parallel", "3", "--target", "orbela-test-schedule"])
+    b = run(["cmake", "--build", build, "--parallel", "6", "--target", "orbela-test-schedule"])
     if b.returncode != 0:
         return None
     env = dict(os.environ, ORBELA_MODEL_SEQUENCES=str(sequences), ORBELA_MODEL_SEED="1",

@@ -55,7 +55,7 @@
 //   shtWatch(option)          the holder option (0..5: LE1..LE6, 6: none); unchecked untold
 //   windowClose(j, light)     the clock closed j's Asymmetric window (light: LE1's light
 //                             state the datalogger records)
-//   lightAfterStop(light)     LE1's light state a tick after a stop ended its window
+//   lightOff(light, when)     LE1's light state at an end of its started window
 //   lightRestartEnded()       the Asymmetric item armed LE1 anew
 //   logText(bytes)            text just written to the activity log
 //   endStep()                 a step is over: its stops' lines are settled
@@ -320,16 +320,17 @@ public:
         if (l.ranSinceLine || l.maybeRan)
             ++l.offMax;
         l.cause = true;
-        if (j == 0 && light != 0)
-            fail(QStringLiteral("LE1's light state is %1 after its window closed").arg(light));
+        if (j == 0)
+            lightOff(light, "after its window closed");
     }
 
     void lightRestartEnded() { lightStopped_ = lightWaiting_ = false; }
 
-    void lightAfterStop(int light)
+    // LE1's light state (what the datalogger records) at an end of its started window.
+    void lightOff(int light, const char *when)
     {
         if (light != 0)
-            fail(QStringLiteral("LE1's light state is %1 a tick after its stop ended its window").arg(light));
+            fail(QStringLiteral("LE1's light state is %1 %2").arg(light).arg(QLatin1String(when)));
     }
 
     void logText(const QByteArray &text)

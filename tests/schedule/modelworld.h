@@ -338,7 +338,11 @@ public:
                 modele.stop(j, RunModel::Stop::Item);
             else
                 modele.arm(j, kRuns[a.n - 1]);
+            // An item on LE1 idle (as its controller shows it) ends the window it started.
+            const bool finFenetre = j == 0 && fenetreLE1Demarree() && controleurs[0].phaseVue == 0;
             MListeMode_Click(a.n);
+            if (finFenetre)
+                modele.lightOff(M1.EtatOnOffLFC3, "after an item ended its window with LE1 idle");
             if (s->Timer1.isActive())
                 s->Timer1_Timer();
             break;
@@ -654,7 +658,7 @@ public:
         // it in the step (a start inside a later wait) change it.
         compteApresTick = uneSurveillanceCompte();
         if (le1Arrete && modele.stopped(0))
-            modele.lightAfterStop(M1.EtatOnOffLFC3);
+            modele.lightOff(M1.EtatOnOffLFC3, "a tick after its stop ended its window");
         tickDepuisEtape = true;
         // LE1's started window closed: by the clock, or at the tick after a stop ended it.
         if (fenetreLE1 && M1.AsymFenetreDemarree[0] == 0 && (!dansFenetreLE1() || M1.AsymActif[0] == 0))

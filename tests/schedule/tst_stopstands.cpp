@@ -150,6 +150,82 @@ void autourDeLaLumiere(std::mt19937 &g, std::vector<Etape> &etapes)
         etapes.push_back({e, {}});
 }
 
+// Paths that free draws hardly reach, each the beginning of about one sequence in 24. They
+// are drawn from a stream of their own, so that every other sequence stays as it was.
+enum class Visee { Aucune, ItemFinFenetre, EssaisSym, LumiereApresArret, LigneFermeeAuStart, MarcheApresRepos };
+
+// The steps of one of them (on a start at 10:xx:05, the LEs it plays on open).
+std::vector<Action> visee(Visee v, std::mt19937 &g, Depart &d)
+{
+    auto un = [&g](int n) { return int(g() % unsigned(n)); };
+    d.heure = QTime(10, un(50), 5);
+    const Action code{Quoi::Code, 0, 3 + un(4)};
+    switch (v) {
+    case Visee::ItemFinFenetre:
+        // LE1's window started, its controller stops it, an item while it is idle ends the
+        // window: its light state goes off.
+        d.ouvert[0] = true;
+        d.lfc2 = un(2) == 0;
+        return {{Quoi::Mode, 0, 3},    {Quoi::Editer, 0, 0},  {Quoi::Start, 0, 0}, {Quoi::Secondes, 0, 8},
+                {Quoi::Minutes, 0, 1}, {Quoi::Secondes, 0, 12}, code,              {Quoi::Secondes, 0, 5},
+                {Quoi::Mode, 0, 1 + un(5)}};
+    case Visee::EssaisSym: {
+        // A Symmetric run of LE2, the hardware tests' Stop and Start, then LE2's controller
+        // stops it: nothing of the Symmetric schedule is left to restart it.
+        d.ouvert[1] = true;
+        return {{Quoi::Mode, 1, 2},     {Quoi::Editer, 1, 0},    {Quoi::Start, 1, 0},
+                {Quoi::Secondes, 1, 8}, {Quoi::EssaiStop, 1, 0}, {Quoi::Secondes, 1, 5},
+                {Quoi::EssaiStart, 1, 0}, {Quoi::Secondes, 1, 8}, {Quoi::Code, 1, code.n},
+                {Quoi::Secondes, 1, 65}, {Quoi::Secondes, 1, 15}};
+    }
+    case Visee::LumiereApresArret: {
+        // LE1's light control stops it, an operator's stop, the light low, the Asymmetric
+        // item and Start: nothing of the light control's own is left to restart.
+        static constexpr Quoi kArrets[] = {Quoi::StopLE, Quoi::EssaiStop, Quoi::Cancel, Quoi::StopTous};
+        static const int kNiveaux[] = {40, 59, 60};
+        d.ouvert[0] = true;
+        d.lfc2 = true;
+        const Action arret{kArrets[un(int(std::size(kArrets)))], 0, 0};
+        const Action bas{Quoi::Lumiere, 0, kNiveaux[un(int(std::size(kNiveaux)))]};
+        std::vector<Action> a{{Quoi::Mode, 0, 3},     {Quoi::Editer, 0, 0},   {Quoi::Start, 0, 0},
+                              {Quoi::Secondes, 0, 8}, {Quoi::Lumiere, 0, 90}, {Quoi::Minutes, 0, 1},
+                              {Quoi::Secondes, 0, 15}, arret,                 {Quoi::Secondes, 0, 5}};
+        if (un(2) == 0)
+            a.insert(a.end(), {bas, {Quoi::Mode, 0, 3}, {Quoi::Start, 0, 0}});
+        else
+            a.insert(a.end(), {{Quoi::Mode, 0, 3}, {Quoi::Start, 0, 0}, {Quoi::Secondes, 0, 3}, bas});
+        a.insert(a.end(), {{Quoi::Secondes, 0, 15}, {Quoi::Secondes, 0, 65}});
+        return a;
+    }
+    case Visee::LigneFermeeAuStart: {
+        // LE3's own Normal timed run, its line closed at START of the all-engines run and at
+        // its turn; back before its own end or after it.
+        d.ouvert[2] = true;
+        std::vector<Action> a{{Quoi::Mode, 2, 1}, {Quoi::Duree, 2, 5}, {Quoi::Secondes, 2, 8}, {Quoi::Ligne, 2, 0},
+                              {Quoi::StartToutesDuree, 0, 7}, {Quoi::Secondes, 0, 40}};
+        if (un(2) == 0)
+            a.insert(a.end(), {{Quoi::Ligne, 2, 0}, {Quoi::Minutes, 0, 6}});
+        else
+            a.insert(a.end(), {{Quoi::Minutes, 0, 6}, {Quoi::Ligne, 2, 0}, {Quoi::Secondes, 2, 5}});
+        return a;
+    }
+    case Visee::MarcheApresRepos: {
+        // A stop logged, a start refused while the LE rests and carried after the rest (the
+        // Start button, START of a timed run, the hardware tests' Start), then an alarm.
+        const int le = un(2) == 0 ? 0 : 2;
+        d.ouvert[std::size_t(le)] = true;
+        static constexpr Quoi kStarts[] = {Quoi::Start, Quoi::Duree, Quoi::EssaiStart};
+        const Quoi start = kStarts[un(int(std::size(kStarts)))];
+        return {{Quoi::Mode, le, 1},     {Quoi::Start, le, 0},  {Quoi::Secondes, le, 6},
+                {Quoi::Mode, le, 5},     {Quoi::Secondes, le, 1}, {Quoi::Mode, le, 1},
+                {start, le, start == Quoi::Duree ? 5 : 0}, {Quoi::Secondes, le, 10},
+                {Quoi::Alarme, 0, 0},    {Quoi::Secondes, 0, 9}};
+    }
+    case Visee::Aucune: break;
+    }
+    return {};
+}
+
 Sequence tirerSequence(quint64 graine)
 {
     std::mt19937 g(std::uint32_t(graine * 2654435761u + 12345u));
@@ -184,6 +260,7 @@ Sequence tirerSequence(quint64 graine)
             s.etapes.push_back({{Quoi::LigneFinReprise, le, int(g() % 2)}, {}});
         }
     }
+    const auto libres = std::ptrdiff_t(s.etapes.size());
     const int n = 12 + int(g() % 13);
     for (int i = 0; i < n; ++i) {
         Etape e{tirerAction(g, false), {}};
@@ -191,6 +268,15 @@ Sequence tirerSequence(quint64 graine)
             for (int p = int(g() % 2); p < 2; ++p)
                 e.pendant.push_back(tirerAction(g, true));
         s.etapes.push_back(e);
+    }
+    // An aimed path in place of the drawn beginning.
+    std::mt19937 v(std::uint32_t(graine * 40503u + 977u));
+    if (const unsigned k = v() % 24; k >= 1 && k <= 5) {
+        s.etapes.erase(s.etapes.begin(), s.etapes.begin() + libres);
+        std::vector<Etape> debut;
+        for (const Action &a : visee(Visee(k), v, s.depart))
+            debut.push_back({a, {}});
+        s.etapes.insert(s.etapes.begin(), debut.begin(), debut.end());
     }
     return s;
 }
