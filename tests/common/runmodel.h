@@ -93,7 +93,9 @@ public:
             lightStopped_ = lightWaiting_ = false;
     }
 
-    void operatorStart(int j, Run run = Run::Any)
+    // takesOver: the start takes the LE over from its own Normal timed run (START of the
+    // all-engines run does so only for an LE whose line is open then).
+    void operatorStart(int j, Run run = Run::Any, bool takesOver = true)
     {
         Le &l = le(j);
         l.stopped = false;
@@ -110,7 +112,7 @@ public:
         l.run = run;
         // Started otherwise: an older timed run's end may come or not.
         l.allOwned = l.inAll = false;
-        if (l.timedEnd >= 0)
+        if (l.timedEnd >= 0 && takesOver)
             l.timedMay = true;
         if (j == 0 && run == Run::Asym)
             lightStopped_ = lightWaiting_ = false;

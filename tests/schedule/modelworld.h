@@ -417,7 +417,7 @@ public:
             if (!f->STARTLEOpDuration->isEnabled())
                 break;
             for (int k = 0; k < kLECount; ++k)
-                modele.operatorStart(k, RunModel::Run::Keep);
+                modele.operatorStart(k, RunModel::Run::Keep, rig.ouvert[std::size_t(k)]);
             modele.timedRun(8, a.n);
             f->Text1->setText(QStringLiteral("0"));
             f->Text2->setText(QString::number(a.n));
