@@ -324,9 +324,8 @@ private slots:
 
     // LE3 runs its own Normal timed run (5 minutes from 10:00:05) when START of the
     // all-engines run finds its line closed, and at its turn in the start sequence too: its
-    // own run still ends at its minute, and the stop reaches it when its line is back. (The
-    // model's rules end an LE's own timed run at any START of the all-engines run: this is
-    // judged on the replies alone.)
+    // own run still ends at its minute, and the stop reaches it when its line is back (judged
+    // here on the replies alone).
     void ownTimedRunOfAClosedLineOutlivesAllEnginesStart()
     {
         Monde monde;
