@@ -48,7 +48,8 @@ enum class Op {
     LireLE, // "Read LE" of the read-back window for LE le
     ChoixEssai, // the hardware tests' choice of LE le
     OptionEssai, // the hardware tests' test command n (0 .. 3)
-    Parametres, // LE le's controller sends a parameter frame (values n + i)
+    Parametres, // LE le's controller sends a parameter frame (values n + i); n >= 200: the
+                // transfer note then comes and goes at once, and its cable is pulled
     Coupure, // LE le's cable is pulled, or put back (also inside a wait)
     Taper, // types n into row le + 18 through the value box
     Refus, // LE le's port refuses the next reply that carries a write
@@ -556,12 +557,21 @@ private:
             break;
         }
         case Op::Parametres: {
+            // A block nobody asked for may end a start's wait for its LE.
+            const bool noteFermee = p.n >= 200;
             if (!ouvert(p.le))
                 break;
             korva::Fields champ{};
             for (int i = 0; i < 32; ++i)
                 champ[std::size_t(i)] = i == 0 ? 2 : i == 30 ? 123 : (p.n + i) % 200 + 1;
             m.rig.envoyer(p.le, korva::encodeFields(champ));
+            if (noteFermee) {
+                rc->Timer44_Timer();
+                rc->Timer45_Timer();
+                // Then its cable is pulled: no frame of it comes before the routine goes on.
+                cable[std::size_t(p.le)] = false;
+                lignes(QString());
+            }
             break;
         }
         case Op::Coupure:
@@ -949,6 +959,22 @@ Sequence tirerSequence(quint64 graine)
     const int n = 15 + int(g() % 16);
     for (int i = 0; i < n; ++i)
         s.pas.push_back(g() % 20 < 11 ? tirerOperateur(g) : tirerMonde(g));
+    // About one sequence in 25: the start of LE k asks its read while a write of LE k waits
+    // before it, and a block of LE k that nobody asked for ends the wait (its note comes and
+    // goes, then the cable is pulled). Nothing of the start may stay behind.
+    if (g() % 25 == 0) {
+        const int k = int(g() % 8);
+        s.depart.ouvert[std::size_t(k)] = true;
+        Pas start = pas(Op::Monde, 0, 0);
+        start.monde = {Quoi::EssaiStart, k, 5 + int(g() % 3)};
+        start.pendant.push_back(pas(Op::Parametres, k, 200 + int(g() % 200)));
+        Pas secondes = pas(Op::Monde, 0, 0);
+        secondes.monde = {Quoi::Secondes, 0, 1};
+        const std::vector<Pas> visee{pas(Op::Appui, k, 0), pas(Op::LireEditeur, k, 0), secondes,
+                                     pas(Op::Parametres, k, int(g() % 200)),
+                                     pas(Op::EcrireEditeur, k, int(g() % 256)), start};
+        s.pas.insert(s.pas.begin() + std::ptrdiff_t(g() % (s.pas.size() + 1)), visee.begin(), visee.end());
+    }
     return s;
 }
 
