@@ -97,6 +97,8 @@ public:
     unsigned generation(int j) const { return arrets_[std::size_t(j)] + demarrages_[std::size_t(j)]; }
     // The operator's starts of LE index j so far.
     unsigned demarrages(int j) const { return demarrages_[std::size_t(j)]; }
+    // The stops of LE index j so far.
+    unsigned arrets(int j) const { return arrets_[std::size_t(j)]; }
     // Run command 1 for LE index j when its gate is open; false (nothing set) when closed.
     bool commanderMarche(int j);
     // Ends every automatic run of LE index j: closes its gate; ends its restart watches, its

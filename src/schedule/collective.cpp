@@ -51,9 +51,17 @@ void DemarrageCollectif()
         if (!(portOuvertLE(i) && phase >= 1 && phase <= 5))
             M1.CdeMarcheLE[std::size_t(i)] = 0;
     }
+    std::array<unsigned, kLECount> arretsAvant{}, demarragesAvant{};
+    for (int i = 0; i < kLECount; ++i) {
+        arretsAvant[std::size_t(i)] = rc->arrets(i);
+        demarragesAvant[std::size_t(i)] = rc->demarrages(i);
+    }
     for (int i = 0; i < kLECount && !rc->demarrageCollectifArrete; ++i) {
-        // An LE stopped since the collective start began is passed over.
-        if (!portOuvertLE(i) || !rc->porteOuverte(i))
+        // An LE stopped since the collective start began is passed over, also when an
+        // arming item opened its gate again: only an operator's start is newer than the stop.
+        const auto k = std::size_t(i);
+        const bool arreteDepuis = rc->arrets(i) != arretsAvant[k] && rc->demarrages(i) == demarragesAvant[k];
+        if (!portOuvertLE(i) || !rc->porteOuverte(i) || arreteDepuis)
             continue;
         const auto ii = std::size_t(i);
         const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);

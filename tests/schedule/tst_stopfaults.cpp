@@ -240,6 +240,13 @@ private slots:
             << std::vector<Etape>{}
             << std::vector<Etape>{faire(Quoi::StartTous, 1, 0, {{Quoi::PasseAlarme, 0, 0}, {Quoi::Mode, 1, 1}})}
             << 1 << false;
+        // LE3's line closed: Cancel and the normal item for LE3 while the collective start waits
+        // for an LE before it; LE3's turn comes with its gate open again.
+        QTest::newRow("Cancel and the normal item before the collective start's turn of the LE")
+            << depart(QStringLiteral("15:05:43"), false, {true, true, true, false, true, true, true, true})
+            << std::vector<Etape>{}
+            << std::vector<Etape>{faire(Quoi::StartTous, 7, 0, {{Quoi::Cancel, 2, 0}, {Quoi::Mode, 2, 1}})}
+            << 2 << true;
     }
     void aStopInAStartsWaitStands()
     {
