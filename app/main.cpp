@@ -1,5 +1,5 @@
 #include "platform/programfont.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "shell/log.h"
 #include "shell/wiring.h"
 

@@ -2,8 +2,9 @@
 // update of the light engine's row. Goal: the handler under 50 us a frame.
 #include "link/framecodec.h"
 #include "link/framehandler.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "shell/log.h"
+#include "shell/logview.h"
 #include "state/module1.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
     const double codecUs = double(t.nsecsElapsed()) / 1000.0 / kFrames;
 
     // Whole handler: decode, row cells, reply, ready timer.
+    installMainView();
     Log *log = forms().get<Log>();
     log->show();
     LoopPort port;

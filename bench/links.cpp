@@ -15,8 +15,9 @@
 #include "platform/drivec.h"
 #include "platform/seriallink.h"
 #include "platform/textfile.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "shell/log.h"
+#include "shell/logview.h"
 #include "state/module1.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
                          {"50", "60", "70", "80", "90", "100", "110", "120"});
     for (int j = 0; j < kEngines; ++j)
         M1.CdeMarcheLE[std::size_t(j)] = 1; // every engine starts and runs: all phases pass by
+    installMainView();
     Log *log = forms().get<Log>();
     log->show();
 

@@ -17,9 +17,9 @@
 #include "records/datalogline.h"
 #include "records/histolist.h"
 #include "records/lecturetable.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "shell/login.h"
-#include "shell/startupfiles.h"
+#include "files/startupfiles.h"
 #include "state/module1.h"
 
 #include <QCoreApplication>

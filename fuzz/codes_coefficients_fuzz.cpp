@@ -7,7 +7,7 @@
 #include "maintenance/calibrationfile.h"
 #include "maintenance/resetcodes.h"
 #include "platform/secrethash.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // text must decode to the same fields.
 #include "fuzzcheck.h"
 #include "link/framecodec.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "fuzzcheck.h"
 #include "fuzzfiles.h"
 #include "platform/textentry.h"
-#include "shell/datafolder.h"
-#include "shell/startupfiles.h"
+#include "files/datafolder.h"
+#include "files/startupfiles.h"
 
 #include <array>
 #include <cstddef>

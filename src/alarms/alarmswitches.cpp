@@ -5,10 +5,12 @@
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/log.h"
-#include "shell/windowplace.h"
+#include "state/mainview.h"
+#include "windows/windowplace.h"
 
 namespace {
+QAction *stopAlarmItem() { return mainView().menuItem(MainMenuItem::StopAlarm); }
+
 // The "Activated" blink a switch drives in its window (touching it loads the window).
 struct Blink {
     QLabel *label;
@@ -17,7 +19,7 @@ struct Blink {
 };
 
 struct SwitchRow {
-    QAction *Log::*item;
+    MainMenuItem item;
     u8 AlarmSwitches::*flag;
     const char *offCaption;
     int blanks; // written to the blink label when switched off
@@ -25,17 +27,17 @@ struct SwitchRow {
 };
 
 const SwitchRow kSwitches[] = {
-    {&Log::mnuAlarmHalogen, &AlarmSwitches::AlarmeQTHActive, "QTH-Lamp", 18,
+    {MainMenuItem::AlarmHalogen, &AlarmSwitches::AlarmeQTHActive, "QTH-Lamp", 18,
      [] {
          Halogen *w = forms().get<Halogen>();
          return Blink{w->Label2, &w->Timer4, &w->Timer5};
      }},
-    {&Log::mnuAlarmPlateau, &AlarmSwitches::AlarmeSHTActive, "SHT (KORVA and PC)", 29,
+    {MainMenuItem::AlarmPlateau, &AlarmSwitches::AlarmeSHTActive, "SHT (KORVA and PC)", 29,
      [] {
          SHTPC *w = forms().get<SHTPC>();
          return Blink{w->Label7, &w->Timer2, &w->Timer3};
      }},
-    {&Log::mnuAlarmLFC, &AlarmSwitches::AlarmeLFCActive, "LFC", 18,
+    {MainMenuItem::AlarmLfc, &AlarmSwitches::AlarmeLFCActive, "LFC", 18,
      [] {
          ControlLfcAlarm *w = forms().get<ControlLfcAlarm>();
          return Blink{w->Label12, &w->Timer5, &w->Timer6};
@@ -43,7 +45,7 @@ const SwitchRow kSwitches[] = {
 };
 } // namespace
 
-AlarmSwitches::AlarmSwitches(Log *log) : QObject(log), log_(log)
+AlarmSwitches::AlarmSwitches(QObject *host) : QObject(host)
 {
     // Quit finds these main-window timers by name.
     Timer11.setObjectName(QStringLiteral("Timer11"));
@@ -55,21 +57,22 @@ AlarmSwitches::AlarmSwitches(Log *log) : QObject(log), log_(log)
     connect(&Timer11, &QTimer::timeout, this, &AlarmSwitches::Timer11_Timer);
     connect(&Timer54, &QTimer::timeout, this, &AlarmSwitches::Timer54_Timer);
 
-    connect(log->mnuAlarmHalogen, &QAction::triggered, this, &AlarmSwitches::mnuAlarmHalogen_Click);
-    connect(log->mnuAlarmPlateau, &QAction::triggered, this, &AlarmSwitches::mnuAlarmPlateau_Click);
-    connect(log->mnuAlarmLFC, &QAction::triggered, this, &AlarmSwitches::mnuAlarmLFC_Click);
-    connect(log->mnuStopAlarm, &QAction::triggered, this, &AlarmSwitches::mnuStopAlarm_Click);
-    connect(log->mnuAD, &QAction::triggered, this, &AlarmSwitches::mnuAD_Click);
-    connect(log->mnuHalogen, &QAction::triggered, this, &AlarmSwitches::mnuHalogen_Click);
-    connect(log->mnuSHTFenetre, &QAction::triggered, this, &AlarmSwitches::mnuSHTFenetre_Click);
-    connect(log->mnuLfcControlAlarm, &QAction::triggered, this, &AlarmSwitches::mnuLfcControlAlarm_Click);
+    MainView &m = mainView();
+    connect(m.menuItem(MainMenuItem::AlarmHalogen), &QAction::triggered, this, &AlarmSwitches::mnuAlarmHalogen_Click);
+    connect(m.menuItem(MainMenuItem::AlarmPlateau), &QAction::triggered, this, &AlarmSwitches::mnuAlarmPlateau_Click);
+    connect(m.menuItem(MainMenuItem::AlarmLfc), &QAction::triggered, this, &AlarmSwitches::mnuAlarmLFC_Click);
+    connect(m.menuItem(MainMenuItem::StopAlarm), &QAction::triggered, this, &AlarmSwitches::mnuStopAlarm_Click);
+    connect(m.menuItem(MainMenuItem::AlarmAD), &QAction::triggered, this, &AlarmSwitches::mnuAD_Click);
+    connect(m.menuItem(MainMenuItem::HalogenWindow), &QAction::triggered, this, &AlarmSwitches::mnuHalogen_Click);
+    connect(m.menuItem(MainMenuItem::ShtWindow), &QAction::triggered, this, &AlarmSwitches::mnuSHTFenetre_Click);
+    connect(m.menuItem(MainMenuItem::LfcControlWindow), &QAction::triggered, this, &AlarmSwitches::mnuLfcControlAlarm_Click);
 }
 
-AlarmSwitches *attachAlarmSwitches(Log *log)
+AlarmSwitches *attachAlarmSwitches(QObject *host)
 {
-    if (auto *a = log->findChild<AlarmSwitches *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *a = host->findChild<AlarmSwitches *>(QString(), Qt::FindDirectChildrenOnly))
         return a;
-    return new AlarmSwitches(log);
+    return new AlarmSwitches(host);
 }
 
 void AlarmSwitches::mnuAlarmHalogen_Click() { switchClick(kQth); }
@@ -83,7 +86,7 @@ void AlarmSwitches::switchClick(Switch s)
         switchOff(s);
         return;
     }
-    (log_->*row.item)->setChecked(true);
+    mainView().menuItem(row.item)->setChecked(true);
     this->*row.flag = 1;
     row.blink().first->start();
 }
@@ -91,7 +94,7 @@ void AlarmSwitches::switchClick(Switch s)
 void AlarmSwitches::switchOff(Switch s)
 {
     const SwitchRow &row = kSwitches[s];
-    QAction *item = log_->*row.item;
+    QAction *item = mainView().menuItem(row.item);
     item->setChecked(false);
     this->*row.flag = 0;
     item->setText(QString::fromLatin1(row.offCaption));
@@ -110,10 +113,10 @@ void AlarmSwitches::mnuAD_Click()
 
 void AlarmSwitches::stopAlarmOff()
 {
-    log_->mnuStopAlarm->setChecked(false);
+    stopAlarmItem()->setChecked(false);
     StopAlarmeActive = 0;
     M1.CompteStopAlarme = 20;
-    log_->mnuStopAlarm->setText(QStringLiteral("Stop Alarm"));
+    stopAlarmItem()->setText(QStringLiteral("Stop Alarm"));
     Timer11.stop();
     Timer54.stop();
 }
@@ -124,7 +127,7 @@ void AlarmSwitches::mnuStopAlarm_Click()
         stopAlarmOff();
         return;
     }
-    log_->mnuStopAlarm->setChecked(true);
+    stopAlarmItem()->setChecked(true);
     StopAlarmeActive = 1;
     M1.CompteStopAlarme = 20;
     Timer11.start();
@@ -132,13 +135,13 @@ void AlarmSwitches::mnuStopAlarm_Click()
 
 void AlarmSwitches::Timer11_Timer()
 {
-    if (log_->mnuStopAlarm->isChecked() && M1.CompteStopAlarme > 0) {
+    if (stopAlarmItem()->isChecked() && M1.CompteStopAlarme > 0) {
         --M1.CompteStopAlarme;
-        log_->mnuStopAlarm->setText(QStringLiteral("Stop Alarm (") + QString::number(M1.CompteStopAlarme) +
+        stopAlarmItem()->setText(QStringLiteral("Stop Alarm (") + QString::number(M1.CompteStopAlarme) +
                                     QStringLiteral(" sec.)"));
     }
     if (M1.CompteStopAlarme == 0) {
-        log_->mnuStopAlarm->setText(QStringLiteral("Stop Alarm (Actived)"));
+        stopAlarmItem()->setText(QStringLiteral("Stop Alarm (Actived)"));
         Timer54.start();
         Timer11.stop();
     }
@@ -159,7 +162,7 @@ void AlarmSwitches::Timer54_Timer()
 {
     const std::vector<int> found = stopAlarmCandidates();
     for (int i : found) {
-        alarmwindow::report({QStringLiteral("LE%1  Stop Alarm (Actived)").arg(i + 1), log_->mnuStopAlarm,
+        alarmwindow::report({QStringLiteral("LE%1  Stop Alarm (Actived)").arg(i + 1), stopAlarmItem(),
                              QStringLiteral("Stop Alarm *"), QString(), true});
         M1.StopAlarmeLoggee[std::size_t(i)] = 1;
     }

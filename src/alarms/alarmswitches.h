@@ -8,12 +8,11 @@
 
 #include <vector>
 
-class Log;
 
 class AlarmSwitches : public QObject {
     Q_OBJECT
 public:
-    explicit AlarmSwitches(Log *log);
+    explicit AlarmSwitches(QObject *host);
 
     // Each flag tells its own item whether the next click switches on; the rest of the
     // program reads the item's check mark, which the items keep equal to the flag.
@@ -41,11 +40,10 @@ private:
     void switchClick(Switch s);
     void switchOff(Switch s);
     void stopAlarmOff();
-    Log *log_;
 };
 
 // The switches of a main window, created once with it.
-AlarmSwitches *attachAlarmSwitches(Log *log);
+AlarmSwitches *attachAlarmSwitches(QObject *host);
 
 // LE indices of LE1..LE6 that the stop-alarm watch reports now, in LE order: a stop
 // commanded while the light engine still runs in phase 5, not yet reported.

@@ -4,11 +4,12 @@
 #include "platform/drivec.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
-#include "shell/activitylog.h"
-#include "shell/boitedialogue.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
-#include "shell/windowplace.h"
+#include "files/activitylog.h"
+#include "windows/boitedialogue.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QAction>
@@ -22,8 +23,8 @@ namespace alarmwindow {
 namespace {
 void addErrorLine(const QString &text)
 {
-    if (forms().isLoaded<Log>())
-        forms().get<Log>()->List4->addItem(text);
+    if (mainView().loaded())
+        mainView().errorLine(text);
 }
 
 // Centres its window the first time it shows; later showings keep where the user put it.
@@ -146,11 +147,11 @@ void wireBlink(QObject *owner, QLabel *label, QTimer &first, QTimer &second, con
 
 void report(const Report &r)
 {
-    Log *log = forms().get<Log>();
     M1.TexteHisto = r.text;
     if (r.red)
-        setForeColor(log->List4, vbColor(vb::Red));
-    log->List4->addItem(r.text);
+        mainView().errorLine(r.text, vbColor(vb::Red));
+    else
+        mainView().errorLine(r.text);
     WriteHisto();
     M1.CodeHisto = QStringLiteral("0");
     if (r.item)

@@ -5,8 +5,8 @@
 // window, and the saving of their settings files.
 
 #include "platform/picture.h"
-#include "shell/forms.h"
-#include "shell/settingsfile.h"
+#include "windows/forms.h"
+#include "files/settingsfile.h"
 
 #include <QLabel>
 #include <QMenuBar>

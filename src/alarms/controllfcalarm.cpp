@@ -4,11 +4,11 @@
 #include "alarms/alarmwindow.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
-#include "shell/mousedown.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
+#include "windows/mousedown.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/startupfiles.h"
+#include "files/startupfiles.h"
 
 namespace {
 constexpr int kRowX[6] = {600, 1320, 2040, 2760, 3480, 4200};

@@ -5,8 +5,9 @@
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/log.h"
-#include "shell/mousedown.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/mousedown.h"
 #include "shell/paramlogicielvb.h"
 
 namespace {
@@ -78,7 +79,6 @@ void Halogen::mnuLPActive_Click(int k)
     if (k < 1 || k > 6)
         return;
     // The other items keep their ticks; an item cannot be unticked from the menu.
-    forms().get<Log>()->ProcedureVide();
     mnuLPActive[std::size_t(k - 1)]->setChecked(true);
     M1.LEAlarmeQTH = u8(k - 1);
     M1.QTHChoixLE = 1;
@@ -93,7 +93,7 @@ void Halogen::Timer2_Timer()
 void Halogen::Timer3_Timer()
 {
     ParamLogicielVB *s = settings();
-    Log *log = forms().get<Log>();
+    QAction *alarmeQTH = mainView().menuItem(MainMenuItem::AlarmHalogen);
     for (std::size_t k = 0; k < 6; ++k)
         mnuLPActive[k]->setVisible(s->Check1[k]->isChecked());
     // The highest ticked item wins; none ticked keeps the light engine.
@@ -129,8 +129,8 @@ void Halogen::Timer3_Timer()
         if (AlarmeQTHArmee != 1)
             continue;
         alarmRelay().requestLE1to6(RelaySource::Qth, true);
-        if (log->mnuAlarmHalogen->isChecked() && M1.AlarmeQTHVue[std::size_t(c)] == 0) {
-            alarmwindow::report({QStringLiteral("AD%1  QTH-Alarm Lamp ").arg(c), log->mnuAlarmHalogen,
+        if (alarmeQTH->isChecked() && M1.AlarmeQTHVue[std::size_t(c)] == 0) {
+            alarmwindow::report({QStringLiteral("AD%1  QTH-Alarm Lamp ").arg(c), alarmeQTH,
                                  QStringLiteral("QTH-Lamp *"), QStringLiteral("LE%1 QTH-Lamp").arg(L + 1), false});
             M1.AlarmeQTHVue[std::size_t(c)] = 1;
             runControl()->armStopAll();

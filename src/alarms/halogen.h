@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/picture.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "state/module1.h"
 
 #include <QAction>

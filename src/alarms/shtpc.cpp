@@ -5,9 +5,10 @@
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/boitedialogue.h"
-#include "shell/log.h"
-#include "shell/mousedown.h"
+#include "windows/boitedialogue.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/mousedown.h"
 #include "shell/paramlogicielvb.h"
 
 namespace {
@@ -197,12 +198,12 @@ void SHTPC::Timer1_Timer()
         Picture5->show();
         if (phase5)
             alarmRelay().requestLE1to6(RelaySource::Sht, true);
-        Log *log = forms().get<Log>();
-        if (phase5 && log->mnuAlarmPlateau->isChecked() && s->Check1[L]->isChecked() && M1.AlarmeSHTPCVue == 0) {
+        QAction *alarmeSHT = mainView().menuItem(MainMenuItem::AlarmPlateau);
+        if (phase5 && alarmeSHT->isChecked() && s->Check1[L]->isChecked() && M1.AlarmeSHTPCVue == 0) {
             const QString n = QString::number(L + 1);
             alarmwindow::report({QStringLiteral("LE") + n + QStringLiteral("  Alarm SHT (PC) to ") +
                                      QString::number(ValeurSHT) + (sht ? kDegrees : QStringLiteral("/255")),
-                                 log->mnuAlarmPlateau, QStringLiteral("SHT (KORVA and PC) *"),
+                                 alarmeSHT, QStringLiteral("SHT (KORVA and PC) *"),
                                  QStringLiteral("LE") + n + QStringLiteral(" SHT (KORVA and PC)"), false});
             M1.AlarmeSHTPCVue = 1;
             runControl()->armStopAll();

@@ -9,9 +9,9 @@
 #include "shell/quit.h"
 #include "shell/startup.h"
 
-void wireAlarms(Log *log)
+void wireAlarms(QObject *host)
 {
-    attachAlarmSwitches(log);
+    attachAlarmSwitches(host);
 
     // A new program: no relay request yet. The QTH phase-6 step keeps the requests whose
     // source still sees its alarm.

@@ -1,7 +1,7 @@
 #include "link/framecodec.h"
 
 #include "platform/textfile.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 
 #include <cmath>
 

@@ -3,9 +3,10 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
-#include "shell/activitylog.h"
-#include "shell/boitedialogue.h"
-#include "shell/log.h"
+#include "files/activitylog.h"
+#include "windows/boitedialogue.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
 #include "shell/paramlogicielvb.h"
 
 #include <QPointer>
@@ -88,12 +89,11 @@ constexpr int kSHTHolders = 6;
 
 bool activated(int j) { return settings()->Check1[std::size_t(j)]->isChecked(); }
 
-void raiseAlarm(int j, LinkAlarm kind, Log &log)
+void raiseAlarm(int j, LinkAlarm kind)
 {
     const bool sht = kind == LinkAlarm::SHT;
     M1.TexteHisto = leName(j) + (sht ? QStringLiteral("  Alarm SHT (KORVA) ") : QStringLiteral("  Alarm LFC "));
-    setForeColor(log.List4, vbColor(vb::Red));
-    log.List4->addItem(M1.TexteHisto);
+    mainView().errorLine(M1.TexteHisto, vbColor(vb::Red));
     WriteHisto();
     M1.CodeHisto = QStringLiteral("0");
     call(linkHooks().setAlarmSwitchCaption, kind,
@@ -114,11 +114,10 @@ bool switchOn(LinkAlarm kind)
 // A request taken back unsent, told in the error list with its LE.
 void tellNotSent(int j, u8 requete, const QString &why)
 {
-    Log *log = forms().get<Log>();
-    setForeColor(log->List4, vbColor(vb::Red));
-    log->List4->addItem(leName(j) + (requete == 1 ? QStringLiteral("  Parameter write not sent: ")
-                                                  : QStringLiteral("  Parameter read not sent: ")) +
-                        why);
+    mainView().errorLine(leName(j) + (requete == 1 ? QStringLiteral("  Parameter write not sent: ")
+                                                   : QStringLiteral("  Parameter read not sent: ")) +
+                             why,
+                         vbColor(vb::Red));
 }
 
 bool stillShown(int j, const ParameterValues &values)
@@ -130,14 +129,14 @@ bool stillShown(int j, const ParameterValues &values)
     return now && *now == values;
 }
 
-void readPowerSetpoints(int j, Log &log)
+void readPowerSetpoints(int j)
 {
     const auto setpoints =
         codec::powerSetpointsOf(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")));
     for (int m = 0; m < 8; ++m) {
         M1.ConsignePW[std::size_t(m)] = setpoints[std::size_t(m)];
         if (m == j) {
-            log.Label15[std::size_t(j)]->setText(QString::number(setpoints[std::size_t(m)] * 10));
+            mainView().setCellText(j, RowCell::PowerIn, QString::number(setpoints[std::size_t(m)] * 10));
             M1.ConsignePWEnvoi[std::size_t(j)] = setpoints[std::size_t(m)];
         }
     }
@@ -162,25 +161,25 @@ void readWearCounters(int j, const codec::Fields &f)
     call(linkHooks().wearCountersRead, j);
 }
 
-void showSensors(int j, const codec::Fields &f, Log &log)
+void showSensors(int j, const codec::Fields &f)
 {
     const auto jj = std::size_t(j);
     const bool scaled = settings()->Check2->isChecked();
     auto coef = [&](int row) { return M1.CoefLE[std::size_t(row)][jj]; };
     M1.ValLPC[jj] = M1.CopieLPC[jj] = f[12];
-    log.Label31[jj]->setText(codec::sensorText(f[12], scaled, coef(0), false));
+    mainView().setCellText(j, RowCell::Lpc, codec::sensorText(f[12], scaled, coef(0), false));
     M1.ValLFC[jj] = M1.CopieLFC[jj] = f[13];
-    log.Label32[jj]->setText(codec::sensorText(f[13], scaled, coef(1), false));
+    mainView().setCellText(j, RowCell::Lfc, codec::sensorText(f[13], scaled, coef(1), false));
     M1.ValLFC2[jj] = f[14];
-    log.Label37[jj]->setText(QString::number(f[14]));
+    mainView().setCellText(j, RowCell::Lfc2, QString::number(f[14]));
     M1.ValLFC3[jj] = f[15];
-    log.Label42[jj]->setText(QString::number(f[15]));
+    mainView().setCellText(j, RowCell::Lfc3, QString::number(f[15]));
     M1.ValVIS[jj] = f[16];
-    log.Label33[jj]->setText(codec::sensorText(f[16], scaled, coef(2), true));
+    mainView().setCellText(j, RowCell::Vis, codec::sensorText(f[16], scaled, coef(2), true));
     M1.ValIR[jj] = f[17];
-    log.Label34[jj]->setText(codec::sensorText(f[17], scaled, coef(4), true));
+    mainView().setCellText(j, RowCell::Ir, codec::sensorText(f[17], scaled, coef(4), true));
     M1.ValRH[jj] = f[18];
-    log.Label35[jj]->setText(codec::sensorText(f[18], scaled, coef(3), true));
+    mainView().setCellText(j, RowCell::Rh, codec::sensorText(f[18], scaled, coef(3), true));
     M1.ValAD1[jj] = f[19];
 }
 
@@ -197,13 +196,13 @@ void decodeParameterFrame(int j, const codec::Fields &f)
     M1.TypeTrame[std::size_t(j)] = 0;
 }
 
-void decodeStatusFrame(int j, const codec::Fields &f, Log &log)
+void decodeStatusFrame(int j, const codec::Fields &f)
 {
     const auto jj = std::size_t(j);
     const LinkInstance &le = kLinkInstances[jj];
 
     M1.PhaseLE[jj] = f[1];
-    log.Label24[jj]->setText(QString::number(f[1]));
+    mainView().setCellText(j, RowCell::Phase, QString::number(f[1]));
     call(linkHooks().phaseDecoded, j);
     const u8 phase = M1.PhaseLE[jj];
 
@@ -219,10 +218,10 @@ void decodeStatusFrame(int j, const codec::Fields &f, Log &log)
         M1.CdeMarcheLE[jj] = 2;
 
     if (phase == 5 && M1.ConsigneLue[jj][jj] == 0)
-        readPowerSetpoints(j, log);
+        readPowerSetpoints(j);
 
     M1.StepLE[jj] = f[5];
-    log.Label11[jj]->setText(QString::number(f[5]));
+    mainView().setCellText(j, RowCell::Step, QString::number(f[5]));
 
     M1.CodeErreurLE[jj] = f[9];
     if (f[9] != 0) {
@@ -233,33 +232,33 @@ void decodeStatusFrame(int j, const codec::Fields &f, Log &log)
 
     M1.TempMAT[jj] = f[10];
     M1.TempSHT[jj] = f[11];
-    log.Label40[jj]->setText(QString::number(f[10]));
+    mainView().setCellText(j, RowCell::Mat, QString::number(f[10]));
     if (f[11] == 255)
-        log.Label41[jj]->setText(QStringLiteral("---"));
+        mainView().setCellText(j, RowCell::Sht, QStringLiteral("---"));
     else if (!le.shtNeedsMark || M1.IdentTrameLE[jj] == codec::kMark)
-        log.Label41[jj]->setText(QString::number(f[11]));
+        mainView().setCellText(j, RowCell::Sht, QString::number(f[11]));
 
     // The holder options name LE1 to LE6; the last one ("none") names no LE, LE7 neither.
     const bool shtWatched = M1.LESHTSurveille < kSHTHolders && M1.LESHTSurveille == j;
     if (phase == 5 && shtWatched && M1.AlarmeSHTVueLE[jj] == 0 && switchOn(LinkAlarm::SHT)) {
         M1.SHTMesure[jj] = M1.TempSHT[jj] == 255 ? 0 : M1.TempSHT[jj];
         if (M1.SHTMesure[jj] > M1.SHTMax[jj] && activated(j))
-            raiseAlarm(j, LinkAlarm::SHT, log);
+            raiseAlarm(j, LinkAlarm::SHT);
     }
 
     if (phase == 5 && M1.AlarmeLFCDetectee == 1 && M1.AlarmeLFCVueLE[jj] == 0 && switchOn(LinkAlarm::LFC) &&
         activated(j))
-        raiseAlarm(j, LinkAlarm::LFC, log);
+        raiseAlarm(j, LinkAlarm::LFC);
 
     const bool wearFrame = f[31] == codec::kWearFrame;
     if (wearFrame)
         readWearCounters(j, f);
     else
-        showSensors(j, f, log);
+        showSensors(j, f);
 
     M1.Champ25LE[jj] = f[25];
     M1.VersionLE[jj] = f[26];
-    log.Label39[jj]->setText(QString::number(f[26]));
+    mainView().setCellText(j, RowCell::Version, QString::number(f[26]));
     M1.VitesseM[jj] = f[27];
     M1.VitesseV1[jj] = f[28];
     M1.VitesseV2[jj] = f[29];
@@ -425,16 +424,15 @@ void EcrireCodeErreur(u8 code, int j)
     if (code > 20)
         return;
     if (M1.ErreurSignalee[code][jj] == 0) {
-        Log *log = forms().get<Log>();
         M1.TexteHisto = leName(j) + QStringLiteral("  ") + M1.TexteCodeErreur[code];
         M1.CodeHisto = QString::number(code);
-        setForeColor(log->List4, vbColor(code == 18 ? vb::Orange : vb::Red));
+        mainView().setErrorColour(vbColor(code == 18 ? vb::Orange : vb::Red));
         if (code == 18)
-            log->List4->addItem(QStringLiteral(" ------> ") + M1.TexteHisto + QStringLiteral("  (") +
+            mainView().errorLine(QStringLiteral(" ------> ") + M1.TexteHisto + QStringLiteral("  (") +
                                 M1.HeureDuJour.mid(0, 2) + QStringLiteral("h") + M1.HeureDuJour.mid(3, 2) +
                                 QStringLiteral(")"));
         else
-            log->List4->addItem(QStringLiteral(" Error ") + M1.TexteHisto);
+            mainView().errorLine(QStringLiteral(" Error ") + M1.TexteHisto);
         WriteHisto();
         M1.CodeHisto = QStringLiteral("0");
     }
@@ -443,21 +441,10 @@ void EcrireCodeErreur(u8 code, int j)
 
 void readyTimeout(int j)
 {
-    Log *log = forms().get<Log>();
-    QLabel *cell = log->Label21[std::size_t(j)];
-    setBackColor(cell, kButtonFace);
-    cell->setText(QStringLiteral("no"));
-    log->readyTimer(j).stop();
-}
-
-void wireReadyTimeouts(Log *log)
-{
-    static QPointer<Log> wired;
-    if (!log || wired == log)
-        return;
-    wired = log;
-    for (int j = 0; j < 8; ++j)
-        QObject::connect(&log->readyTimer(j), &QTimer::timeout, log, [j] { readyTimeout(j); });
+    MainView &view = mainView();
+    view.setCellColour(j, RowCell::Ready, kButtonFace);
+    view.setCellText(j, RowCell::Ready, QStringLiteral("no"));
+    view.stopReadyTimer(j);
 }
 
 void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
@@ -492,7 +479,6 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     M1.IdentTrameLE[jj] = f[30] == codec::kMark ? codec::kMark : 0;
     M1.TypeTrame[jj] = f[0];
 
-    Log *log = forms().get<Log>();
     const bool parameterFrame = f[0] == codec::kParameterFrame;
     // The block that askers joined a carried read for did not come next: the read goes again.
     const bool readAgain = !parameterFrame && joined[jj] != 0;
@@ -504,7 +490,7 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     if (parameterFrame)
         decodeParameterFrame(j, f);
     else
-        decodeStatusFrame(j, f, *log);
+        decodeStatusFrame(j, f);
 
     // Reply step.
     buffer.clear();
@@ -513,9 +499,8 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
             port.resynchronise();
         return;
     }
-    QLabel *ready = log->Label21[jj];
-    setBackColor(ready, vbColor(vb::Green));
-    ready->setText(QStringLiteral("yes"));
+    mainView().setCellColour(j, RowCell::Ready, vbColor(vb::Green));
+    mainView().setCellText(j, RowCell::Ready, QStringLiteral("yes"));
 
     syncDirect();
     const int leNumber = j + 1;
@@ -573,8 +558,7 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
         mirror();
     }
 
-    wireReadyTimeouts(log);
-    log->readyTimer(j).start();
+    mainView().startReadyTimer(j);
 
     // The trace comes after the reply; whatever happens there, this frame was answered
     // once and is not answered again.

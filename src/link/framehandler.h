@@ -13,10 +13,9 @@
 #include <functional>
 #include <optional>
 
-class Log;
 
 // What differs per light engine in the handler itself; the LE's controls and timers are
-// found by its index (Log::readyTimer, the row arrays, the rest timers of the run control).
+// found by its index (the main window's ready timers and rows, the rest timers of the run control).
 struct LinkInstance {
     bool shtNeedsMark; // the SHT cell takes a new temperature only from marked frames
 };
@@ -117,5 +116,3 @@ void EcrireCodeErreur(u8 code, int j);
 
 // The "Ready" time-out of LE index j fired: the cell shows "no" on button face.
 void readyTimeout(int j);
-// Connects the eight ready timers of the main window to readyTimeout (once per window).
-void wireReadyTimeouts(Log *log);

@@ -1,8 +1,8 @@
 #include "maintenance/calibrationfile.h"
 
-#include "shell/datafolder.h"
-#include "shell/settingsfile.h"
-#include "shell/texttables.h"
+#include "files/datafolder.h"
+#include "files/settingsfile.h"
+#include "files/texttables.h"
 #include "state/module1.h"
 
 namespace calibration {

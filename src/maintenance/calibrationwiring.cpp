@@ -3,9 +3,9 @@
 #include "link/framehandler.h"
 #include "maintenance/coefficients.h"
 #include "maintenance/usures.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "shell/quit.h"
-#include "shell/windowplace.h"
+#include "windows/windowplace.h"
 
 void wireCalibration()
 {

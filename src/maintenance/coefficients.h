@@ -2,7 +2,7 @@
 // The LE Data window: the calibration factors CoefLE of LE1 to LE8 as a grid of text
 // boxes, one column per light engine, kept in Coefficients2.ini of the data folder.
 #include "maintenance/calibrationfile.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,8 +5,9 @@
 #include "platform/lineprinter.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/log.h"
-#include "shell/windowplace.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/windowplace.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -268,14 +269,14 @@ QStringList EspionStart::lignes() const
 void EspionStart::Timer1_Timer()
 {
     // The LE whose start is traced: the one last started, whatever the selection is.
-    const int demarre = forms().isLoaded<Log>() ? runControl()->dernierDemarre() : 0;
+    const int demarre = mainView().loaded() ? runControl()->dernierDemarre() : 0;
     const int n = demarre != 0 ? demarre : M1.NumLESel;
     if (n >= 1 && n <= kLECount) {
         const auto j = std::size_t(n - 1);
         bool vert = false;
-        if (forms().isLoaded<Log>())
-            for (const QLabel *nom : forms().get<Log>()->Label26)
-                vert = vert || backColor(nom) == vbColor(vb::Green);
+        if (mainView().loaded())
+            for (int le = 0; le < kLECount; ++le)
+                vert = vert || mainView().cellColour(le, RowCell::Name) == vbColor(vb::Green);
         if (vert) {
             setWindowTitle(francais() ? QStringLiteral("  Debugger de démarrage (Start LE-%1)").arg(n)
                                       : QStringLiteral("  Debugger startup (Start LE)-%1)").arg(n));

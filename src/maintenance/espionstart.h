@@ -3,7 +3,7 @@
 // that the controller of the selected light engine reports while the PC commands its
 // start, and lists a sentence per step in English or French. The list can be emptied and
 // printed. The window only reads shared state.
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "state/module1.h"
 
 #include <QList>

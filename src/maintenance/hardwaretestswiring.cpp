@@ -2,8 +2,9 @@
 
 #include "maintenance/espionstart.h"
 #include "maintenance/testsmateriel.h"
-#include "shell/log.h"
-#include "shell/loghooks.h"
+#include "link/speedtexts.h"
+#include "windows/forms.h"
+#include "windows/loghooks.h"
 #include "shell/quit.h"
 
 void wireHardwareTests()

@@ -8,11 +8,11 @@
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
-#include "shell/mousedown.h"
-#include "shell/startupfiles.h"
-#include "shell/windowplace.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
+#include "windows/mousedown.h"
+#include "files/startupfiles.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>

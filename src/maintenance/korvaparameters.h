@@ -2,8 +2,8 @@
 // The controller parameter window: the parameter table (value labels Label59(32..63),
 // parameter i in Label59(32 + i)), the names (Label61(0..31)), the selected LE, and the
 // buttons that fill the table, store it, and ask the selected LE to read or write it.
-#include "maintenance/parambloc.h"
-#include "shell/forms.h"
+#include "files/parambloc.h"
+#include "windows/forms.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -2,8 +2,8 @@
 
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "shell/log.h"
-#include "shell/windowplace.h"
+#include "windows/colours.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // The stop-code list " KORVA Error Codes": codes 00 to 19 with the texts a reported stop
 // code carries to the error list and the activity log. It only shows.
-#include "shell/forms.h"
+#include "windows/forms.h"
 
 #include <QListWidget>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "shell/log.h"
+#include "windows/colours.h"
 #include "state/module1.h"
 
 #include <QGuiApplication>

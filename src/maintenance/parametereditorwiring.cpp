@@ -7,11 +7,11 @@
 #include "maintenance/saisie.h"
 #include "maintenance/valeurdesparam.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/forms.h"
-#include "shell/loghooks.h"
+#include "windows/forms.h"
+#include "windows/loghooks.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
-#include "shell/windowplace.h"
+#include "windows/windowplace.h"
 
 void wireParameterEditor()
 {

@@ -3,8 +3,8 @@
 #include "platform/drivec.h"
 #include "platform/secrethash.h"
 #include "platform/textfile.h"
-#include "shell/datafolder.h"
-#include "shell/settingsfile.h"
+#include "files/datafolder.h"
+#include "files/settingsfile.h"
 
 #include <QFile>
 

@@ -5,9 +5,9 @@
 #include "platform/dialogs.h"
 #include "platform/textentry.h"
 #include "platform/twips.h"
-#include "shell/log.h"
-#include "shell/settingsfile.h"
-#include "shell/windowplace.h"
+#include "windows/colours.h"
+#include "files/settingsfile.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QShortcut>

@@ -1,7 +1,7 @@
 #pragma once
 // The value-entry box of the parameter window: one row of the parameter table, its range,
 // and a text box for the new value. Modal to the user; frames and timers run on.
-#include "shell/forms.h"
+#include "windows/forms.h"
 
 #include <QLabel>
 #include <QLineEdit>

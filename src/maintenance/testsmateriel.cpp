@@ -9,10 +9,11 @@
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/windowplace.h"
+#include "windows/windowplace.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -292,11 +293,10 @@ void TestsMateriel::Option2_Click(int i)
 {
     // The relays go off on the LE they were switched on for, whatever LE is selected now.
     relacherRelais();
-    Log *log = forms().get<Log>();
-    for (QLabel *name : log->Label26)
-        setBackColor(name, kButtonFace);
+    for (int le = 0; le < kLECount; ++le)
+        mainView().setCellColour(le, RowCell::Name, kButtonFace);
     peindreOptions();
-    setBackColor(log->Label26[std::size_t(i)], vbColor(vb::YellowGreen));
+    mainView().setCellColour(i, RowCell::Name, vbColor(vb::YellowGreen));
     // The status line, the editor's "LP Selected" label and the slider with this LE's setpoint.
     choisirLE(i + 1, ChoixLE::TestMateriel);
     lier(i + 1);

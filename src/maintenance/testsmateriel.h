@@ -3,7 +3,7 @@
 // alarm relays, the four fan and motor test commands, start and stop, and a scope of four
 // live readings (traces along a time base, or frozen bars) with a voltage read-out.
 // It writes no port: it sets the command variables that the LE's next reply carries.
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "state/module1.h"
 
 #include <QCheckBox>

@@ -8,10 +8,11 @@
 #include "platform/secrethash.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>

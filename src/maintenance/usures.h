@@ -3,7 +3,7 @@
 // counter on the selected light engines once its reset code is typed. Requests go out in
 // CdeSpeciale / ArgCdeSpeciale with the next reply; the frame handler fills the columns.
 #include "maintenance/resetcodes.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 
 #include <QCheckBox>
 #include <QFrame>

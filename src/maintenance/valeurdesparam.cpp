@@ -6,9 +6,10 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/log.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/windowplace.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>
@@ -107,11 +108,10 @@ void ValeurDesParam::LireLP_Click(int k)
                                  QStringLiteral(" Warning ! "));
         return;
     }
-    Log *log = forms().get<Log>();
-    for (QLabel *name : log->Label26)
-        setBackColor(name, kButtonFace);
+    for (int le = 0; le < kLECount; ++le)
+        mainView().setCellColour(le, RowCell::Name, kButtonFace);
     choisirLE(k);
-    setBackColor(log->Label26[std::size_t(k - 1)], vbColor(vb::YellowGreen));
+    mainView().setCellColour(k - 1, RowCell::Name, vbColor(vb::YellowGreen));
     postParameterRead(k, RequestFrom::ReadBack);
 }
 

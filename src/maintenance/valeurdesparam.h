@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/forms.h"
+#include "windows/forms.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -6,12 +6,13 @@
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "records/recordersources.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
-#include "shell/loghooks.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/loghooks.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
-#include "shell/windowplace.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QApplication>
@@ -65,14 +66,20 @@ QDate jourDuFichier()
     return d.isValid() ? d : Clock::instance().now().date();
 }
 
-Log *fenetrePrincipale() { return forms().isLoaded<Log>() ? forms().get<Log>() : nullptr; }
-
 void ajouterErreur(const QString &ligne)
 {
-    if (Log *log = fenetrePrincipale()) {
-        setForeColor(log->List4, vbColor(vb::Red));
-        log->List4->addItem(ligne);
-    }
+    if (mainView().loaded())
+        mainView().errorLine(ligne, vbColor(vb::Red));
+}
+
+// The datalogger's mark on the main window, shown while a step is written.
+void marquerEcriture(bool montree, const QColor &fond)
+{
+    if (!mainView().loaded())
+        return;
+    QWidget *marque = mainView().control(MainControl::DatalogMarker);
+    marque->setVisible(montree);
+    setBackColor(marque, fond);
 }
 } // namespace
 
@@ -86,19 +93,18 @@ datalog::Valeurs valeursDatalog(int i)
 {
     datalog::Valeurs v;
     v.phase = M1.PhaseLE[std::size_t(i)];
-    if (Log *log = fenetrePrincipale()) {
-        const auto j = std::size_t(i);
-        v.lpc = log->Label31[j]->text();
-        v.lfc = log->Label32[j]->text();
-        v.lfc2 = log->Label37[j]->text();
-        v.lfc3 = log->Label42[j]->text();
-        v.vis = log->Label33[j]->text();
-        v.ir = log->Label34[j]->text();
-        v.rh = log->Label35[j]->text();
-        v.mat = log->Label40[j]->text();
-        v.sht = log->Label41[j]->text();
-        v.pwrIn = log->Label15[j]->text();
-        v.refCal = log->Label44[j]->text();
+    if (MainView &m = mainView(); m.loaded()) {
+        v.lpc = m.cellText(i, RowCell::Lpc);
+        v.lfc = m.cellText(i, RowCell::Lfc);
+        v.lfc2 = m.cellText(i, RowCell::Lfc2);
+        v.lfc3 = m.cellText(i, RowCell::Lfc3);
+        v.vis = m.cellText(i, RowCell::Vis);
+        v.ir = m.cellText(i, RowCell::Ir);
+        v.rh = m.cellText(i, RowCell::Rh);
+        v.mat = m.cellText(i, RowCell::Mat);
+        v.sht = m.cellText(i, RowCell::Sht);
+        v.pwrIn = m.cellText(i, RowCell::PowerIn);
+        v.refCal = m.cellText(i, RowCell::Reference);
     }
     const RecorderSources &s = recorderSources();
     v.h1 = texte(s.h1);
@@ -322,10 +328,7 @@ bool Datalog2::enregistrer(int i)
         Label19->setText(QString::number(M1.CompteurEnreg));
     }
     ++M1.CompteurEnreg;
-    if (Log *log = fenetrePrincipale()) {
-        log->Picture3->show();
-        setBackColor(log->Picture3, kLampe);
-    }
+    marquerEcriture(true, kLampe);
     setBackColor(Picture1, kLampe);
     setBackColor(Label19, kLampe);
     Timer2.start();
@@ -355,10 +358,7 @@ void Datalog2::signalerNonEcrit(int i, const QString &chemin)
 
 void Datalog2::Timer2_Timer()
 {
-    if (Log *log = fenetrePrincipale()) {
-        log->Picture3->hide();
-        setBackColor(log->Picture3, kFond);
-    }
+    marquerEcriture(false, kFond);
     setBackColor(Picture1, fondSysteme());
     setBackColor(Label19, fondSysteme());
     Timer2.stop();

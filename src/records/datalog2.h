@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/textfile.h"
 #include "records/datalogline.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

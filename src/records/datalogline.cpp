@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/textfile.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 
 
 namespace datalog {

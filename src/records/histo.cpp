@@ -4,9 +4,9 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "records/histolist.h"
-#include "shell/activitylog.h"
-#include "shell/fenquestion.h"
-#include "shell/log.h"
+#include "files/activitylog.h"
+#include "windows/fenquestion.h"
+#include "windows/colours.h"
 #include "records/viewerwindow.h"
 #include "state/module1.h"
 

@@ -1,7 +1,7 @@
 #include "records/histolist.h"
 
 #include "platform/textfile.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 
 #include <QIODevice>
 

@@ -1,7 +1,7 @@
 #include "records/lecturechart.h"
 
 #include "records/lecturetable.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include "platform/drivec.h"
 #include "platform/twips.h"
 #include "platform/wordwrapbutton.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
-#include "shell/settingsfile.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
+#include "files/settingsfile.h"
 #include "records/viewerwindow.h"
 
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 #include "platform/picture.h"
 #include "records/lecturechart.h"
 #include "records/lecturetable.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,16 +3,14 @@
 #include "records/histo.h"
 #include "records/lecturedatalogger2.h"
 #include "records/visualiserimageshms.h"
-#include "schedule/selectionstart.h"
-#include "shell/forms.h"
-#include "shell/loghooks.h"
+#include "windows/forms.h"
+#include "windows/loghooks.h"
 #include "shell/quit.h"
 
 void wireViewers()
 {
     logHooks().showHisto = [] { showHisto(); };
     logHooks().showLectureDatalogger2 = [] { showLectureDatalogger2(); };
-    scheduleHooks().showVisualiserImagesHMS = [] { showVisualiserImagesHMS(); };
 
     QuitHooks &quit = quitHooks();
     quit.closers[QStringLiteral("Histo")] = [] {

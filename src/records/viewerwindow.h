@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/forms.h"
-#include "shell/windowplace.h"
+#include "windows/forms.h"
+#include "windows/windowplace.h"
 
 // Unloads a viewer once the event that asked for it (its close box, its Quit) is over.
 inline void dechargerPlusTard(Form *w) { discardLater(w); }

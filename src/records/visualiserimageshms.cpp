@@ -5,7 +5,7 @@
 #include "platform/twips.h"
 #include "records/lecturechart.h"
 #include "records/stripscan.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "records/viewerwindow.h"
 
 #include <QCloseEvent>

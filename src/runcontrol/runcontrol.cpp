@@ -7,13 +7,15 @@
 #include "platform/drivec.h"
 #include "platform/textfile.h"
 #include "runcontrol/runtexts.h"
-#include "shell/activitylog.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
-#include "shell/mousedown.h"
+#include "files/activitylog.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/textpicture.h"
+#include "windows/mousedown.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
-#include "shell/waitbar.h"
+#include "windows/waitbar.h"
 #include "state/module1.h"
 
 #include <QEventLoop>
@@ -70,10 +72,13 @@ void ligneHisto(const QString &texte)
 
 RunControl *runControlSiCharge()
 {
-    if (!forms().isLoaded<Log>())
+    if (!mainView().loaded())
         return nullptr;
-    return forms().get<Log>()->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly);
+    return mainView().host()->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly);
 }
+QAction *article(MainMenuItem m) { return mainView().menuItem(m); }
+QScrollBar *curseurPuissance() { return static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider)); }
+QPushButton *boutonPrincipal(MainControl c) { return static_cast<QPushButton *>(mainView().control(c)); }
 } // namespace
 
 RunHooks &runHooks()
@@ -82,7 +87,7 @@ RunHooks &runHooks()
     return hooks;
 }
 
-RunControl::RunControl(Log *log) : QObject(log), log_(log)
+RunControl::RunControl(QObject *host) : QObject(host)
 {
     for (int j = 0; j < 8; ++j)
         restTimer(j).setInterval(1000);
@@ -106,23 +111,23 @@ RunControl::RunControl(Log *log) : QObject(log), log_(log)
     connect(&Timer55, &QTimer::timeout, this, &RunControl::Timer55_Timer);
     connect(&Timer63, &QTimer::timeout, this, &RunControl::Timer63_Timer);
 
-    connect(log->VScroll1, &QScrollBar::valueChanged, this, &RunControl::VScroll1_Change);
-    connect(log->PWIndividuel, &QPushButton::clicked, this, &RunControl::PWIndividuel_Click);
-    connect(log->CopiePWSlider, &QPushButton::clicked, this, &RunControl::CopiePWSlider_Click);
-    onClick(log->Label17, [this] { Label17_Click(); });
-    connect(log->CommHalOperator, &QPushButton::clicked, this, &RunControl::CommHalOperator_Click);
-    connect(log->mnuRegulateActive, &QAction::triggered, this, &RunControl::mnuRegulateActive_Click);
-    connect(log->MnuResetMagDrive, &QAction::triggered, this, &RunControl::MnuResetMagDrive_Click);
+    connect(curseurPuissance(), &QScrollBar::valueChanged, this, &RunControl::VScroll1_Change);
+    connect(boutonPrincipal(MainControl::SingleLE), &QPushButton::clicked, this, &RunControl::PWIndividuel_Click);
+    connect(boutonPrincipal(MainControl::SetAllLE), &QPushButton::clicked, this, &RunControl::CopiePWSlider_Click);
+    onClick(mainView().control(MainControl::PowerLabel), [this] { Label17_Click(); });
+    connect(boutonPrincipal(MainControl::QthButton), &QPushButton::clicked, this, &RunControl::CommHalOperator_Click);
+    connect(article(MainMenuItem::RegulateActive), &QAction::triggered, this, &RunControl::mnuRegulateActive_Click);
+    connect(article(MainMenuItem::ResetMagDrive), &QAction::triggered, this, &RunControl::MnuResetMagDrive_Click);
 
-    setBackColor(log->CommHalOperator, kPaleGrey);
-    setBackColor(log->CopiePWSlider, kPaleGrey);
+    setBackColor(boutonPrincipal(MainControl::QthButton), kPaleGrey);
+    setBackColor(boutonPrincipal(MainControl::SetAllLE), kPaleGrey);
 }
 
-RunControl *attachRunControl(Log *log)
+RunControl *attachRunControl(QObject *host)
 {
-    if (auto *rc = log->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *rc = host->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly))
         return rc;
-    auto *rc = new RunControl(log);
+    auto *rc = new RunControl(host);
     rc->Timer47.start();
     return rc;
 }
@@ -146,7 +151,7 @@ void wireRunControl()
     };
 }
 
-RunControl *runControl() { return attachRunControl(forms().get<Log>()); }
+RunControl *runControl() { return attachRunControl(mainView().host()); }
 
 IssueDemarrage StartLERoutine(int LE) { return runControl()->StartLERoutine(LE); }
 IssueDemarrage LectParamStampLE(int k) { return runControl()->LectParamStampLE(k); }
@@ -167,7 +172,7 @@ bool portOuvertLE(int j)
         return false;
     if (const auto &open = runHooks().portOpen)
         return open(j);
-    return forms().isLoaded<Log>() && forms().get<Log>()->comPort(j).portOpen();
+    return mainView().portOpen(j);
 }
 
 // Lets other events run until `fini` holds (true) or `ms` have passed (false). The
@@ -207,10 +212,10 @@ void RunControl::finirAttente()
 
 IssueDemarrage RunControl::StartLERoutine(int LE)
 {
-    log_->mnuAlarmHalogen->setText(QStringLiteral("QTH-Lamps"));
-    log_->mnuAlarmPlateau->setText(QStringLiteral("SHT (KORVA and PC)"));
-    log_->mnuAlarmLFC->setText(QStringLiteral("LFC"));
-    log_->mnuStopAlarm->setText(QStringLiteral("Stop Alarm"));
+    article(MainMenuItem::AlarmHalogen)->setText(QStringLiteral("QTH-Lamps"));
+    article(MainMenuItem::AlarmPlateau)->setText(QStringLiteral("SHT (KORVA and PC)"));
+    article(MainMenuItem::AlarmLfc)->setText(QStringLiteral("LFC"));
+    article(MainMenuItem::StopAlarm)->setText(QStringLiteral("Stop Alarm"));
     if (LE == 0)
         return IssueDemarrage::Refuse;
     // A start the gate refuses is no start: the alarm bookkeeping stays as it is.
@@ -295,7 +300,7 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     M1.SecondesRepos[j] = 0;
     if (!restTimer(int(j)).isActive())
         restTimer(int(j)).start();
-    TextPicture *box = log_->Picture4[j];
+    TextPicture *box = mainView().restBox(int(j));
     box->cls();
     setBackColor(box, kGrey);
     M1.CompteSilenceCOM[j] = 0;
@@ -330,7 +335,7 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     for (int n = 31; n >= 0; --n)
         lignes << runtexts::ligneParamDemarrage(n, M1.ParamStamp[j][std::size_t(n)]);
     if (kDemarrage[j].listeErreursRouge)
-        setForeColor(log_->List4, vbColor(vb::Red));
+        mainView().setErrorColour(vbColor(vb::Red));
     if (runHooks().listParameters)
         runHooks().listParameters(int(j), lignes);
     // The kept parameters are read back from the lines the list shows.
@@ -353,7 +358,7 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     M1.ConsigneLue[j][j] = 0;
     M1.PosTrace[j] = 6;
     commanderMarche(int(j));
-    setBackColor(log_->Label26[j], kGreen);
+    mainView().setCellColour(int(j), RowCell::Name, kGreen);
     if (!(kDemarrage[j].ligneSelonLFC2 && settings()->Check4[j]->isChecked()))
         ligneHisto(runtexts::texteDemarrage(k));
     return IssueDemarrage::Demarre;
@@ -423,8 +428,8 @@ void RunControl::finirMarcheAuto(int j)
 void RunControl::echecDemarrage(int k)
 {
     const QString texte = runtexts::texteDemarrageEchoue(k);
-    setForeColor(log_->List4, vbColor(vb::Red));
-    log_->List4->addItem(texte);
+    mainView().setErrorColour(vbColor(vb::Red));
+    mainView().errorLine(texte);
     ligneHisto(texte);
 }
 
@@ -435,7 +440,7 @@ void RunControl::StopLERoutine(int LE)
         if (portOuvert(int(j))) {
             M1.CdeMarcheLE[j] = 2;
             M1.ConsigneLue[j][j] = 0;
-            setBackColor(log_->Label26[j], kButtonFace);
+            mainView().setCellColour(int(j), RowCell::Name, kButtonFace);
             ligneHisto(runtexts::texteArret(LE));
             // Logged once: the stop-all pass and the window's close do not log it again.
             M1.OffLogge[j] = 1;
@@ -445,8 +450,8 @@ void RunControl::StopLERoutine(int LE)
     }
     for (int j = 0; j < 6; ++j)
         M1.CdeQTH[std::size_t(j)] = 0;
-    log_->CommHalOperator->setText(QStringLiteral("QTH-Start"));
-    setBackColor(log_->CommHalOperator, kButtonFace);
+    boutonPrincipal(MainControl::QthButton)->setText(QStringLiteral("QTH-Start"));
+    setBackColor(boutonPrincipal(MainControl::QthButton), kButtonFace);
     M1.QTHActif = 0;
     ecrireStartHalogen(QStringLiteral("0"));
 }
@@ -499,7 +504,7 @@ void RunControl::armRestTimer(int j)
 void RunControl::ReposTimer(int j)
 {
     const auto jj = std::size_t(j);
-    TextPicture *box = log_->Picture4[jj];
+    TextPicture *box = mainView().restBox(j);
     if (M1.SecondesRepos[jj] == 0) {
         M1.SecondesRepos[jj] = 90;
         box->cls();
@@ -544,13 +549,13 @@ void RunControl::Timer16_Timer()
     }
     if (M1.OffLogge[i] == 0 && active) {
         M1.TexteHisto = runtexts::texteArret(int(i) + 1);
-        setForeColor(log_->List4, vbColor(vb::Orange));
-        log_->List4->addItem(M1.TexteHisto);
+        mainView().setErrorColour(vbColor(vb::Orange));
+        mainView().errorLine(M1.TexteHisto);
         WriteHisto();
         M1.CodeHisto = QStringLiteral("0");
         M1.OffLogge[i] = 1;
     }
-    setBackColor(log_->Label26[i], kButtonFace);
+    mainView().setCellColour(int(i), RowCell::Name, kButtonFace);
     // One pass takes in all eight light engines, LE8 included.
     if (i < 7) {
         M1.IndexStopAll = u8(i + 1);
@@ -564,8 +569,8 @@ void RunControl::Timer16_Timer()
 
 void RunControl::VScroll1_Change()
 {
-    log_->Label3->setText(QString::number(log_->VScroll1->value() * 10));
-    setBackColor(log_->PWIndividuel, kButtonFace);
+    static_cast<QLabel *>(mainView().control(MainControl::PowerText))->setText(QString::number(curseurPuissance()->value() * 10));
+    setBackColor(boutonPrincipal(MainControl::SingleLE), kButtonFace);
 }
 
 bool RunControl::ValeurPWPh5()
@@ -576,7 +581,7 @@ bool RunControl::ValeurPWPh5()
     for (std::size_t m = 0; m < 8; ++m)
         fichier[m] = lues[m];
     const int k = M1.NumLESel;
-    const int v = log_->VScroll1->value();
+    const int v = curseurPuissance()->value();
     if (k >= 1 && k <= 8)
         fichier[std::size_t(k - 1)] = i16(v);
     // A value the file does not hold would be taken back at the LE's next phase-5 entry:
@@ -587,7 +592,7 @@ bool RunControl::ValeurPWPh5()
         M1.ConsignePWEnvoi[std::size_t(k - 1)] = u8(v);
     for (std::size_t m = 0; m < 8; ++m) {
         M1.ConsignePW[m] = fichier[m];
-        log_->Label15[m]->setText(QString::number(M1.ConsignePW[m] * 10));
+        mainView().setCellText(int(m), RowCell::PowerIn, QString::number(M1.ConsignePW[m] * 10));
     }
     return true;
 }
@@ -595,12 +600,12 @@ bool RunControl::ValeurPWPh5()
 void RunControl::PWIndividuel_Click()
 {
     if (ValeurPWPh5())
-        setBackColor(log_->PWIndividuel, kGreen);
+        setBackColor(boutonPrincipal(MainControl::SingleLE), kGreen);
 }
 
 void RunControl::CopiePWSlider_Click()
 {
-    const int v = log_->VScroll1->value();
+    const int v = curseurPuissance()->value();
     std::array<i16, 8> fichier{};
     fichier.fill(i16(v));
     if (!ecrireFichierDonnees("ConsignePW2.ini", runtexts::lignesConsignes(fichier)))
@@ -608,15 +613,15 @@ void RunControl::CopiePWSlider_Click()
     for (std::size_t m = 0; m < 8; ++m) {
         M1.ConsignePW[m] = i16(v);
         M1.ConsignePWEnvoi[m] = u8(v);
-        log_->Label15[m]->setText(QString::number(v * 10));
+        mainView().setCellText(int(m), RowCell::PowerIn, QString::number(v * 10));
     }
-    setBackColor(log_->CopiePWSlider, kGreen);
+    setBackColor(boutonPrincipal(MainControl::SetAllLE), kGreen);
     Timer55.start();
 }
 
 void RunControl::Timer55_Timer()
 {
-    setBackColor(log_->CopiePWSlider, kPaleGrey);
+    setBackColor(boutonPrincipal(MainControl::SetAllLE), kPaleGrey);
     Timer55.stop();
 }
 
@@ -624,7 +629,7 @@ void RunControl::Label17_Click()
 {
     const auto lues = codec::powerSetpointsOf(cheminDonnees("ConsignePW2.ini"));
     for (std::size_t m = 0; m < 8; ++m) {
-        log_->Label15[m]->setText(QString::number(lues[m] * 10));
+        mainView().setCellText(int(m), RowCell::PowerIn, QString::number(lues[m] * 10));
         M1.ConsignePW[m] = lues[m];
     }
 }
@@ -633,7 +638,7 @@ void RunControl::Label17_Click()
 
 void RunControl::CommHalOperator_Click()
 {
-    QPushButton *bouton = log_->CommHalOperator;
+    QPushButton *bouton = boutonPrincipal(MainControl::QthButton);
     const bool allumer = M1.QTHActif == 0;
     const QColor face = allumer ? kLightOrange : kButtonFace;
     for (std::size_t j = 0; j < 6; ++j) {
@@ -657,7 +662,7 @@ void RunControl::mnuRegulateActive_Click()
             M1.CdeSpeciale[j] = 4;
             gele_[j] = true;
         }
-    log_->mnuRegulateActive->setChecked(true);
+    article(MainMenuItem::RegulateActive)->setChecked(true);
     Timer63.start();
 }
 
@@ -671,7 +676,7 @@ void RunControl::Timer63_Timer()
         }
         gele_[j] = false;
     }
-    log_->mnuRegulateActive->setChecked(false);
+    article(MainMenuItem::RegulateActive)->setChecked(false);
     Timer63.stop();
 }
 
@@ -692,8 +697,8 @@ void RunControl::MnuResetMagDrive_Click()
         M1.LEResetMag = u8(j);
         Timer48.start();
     }
-    setForeColor(log_->List4, vbColor(envoye ? vb::Green : vb::Red));
-    log_->List4->addItem(runtexts::texteResetMag(n, envoye));
+    mainView().setErrorColour(vbColor(envoye ? vb::Green : vb::Red));
+    mainView().errorLine(runtexts::texteResetMag(n, envoye));
 }
 
 void RunControl::Timer48_Timer()
@@ -708,11 +713,11 @@ void RunControl::Timer47_Timer()
     const bool selValide = k >= 1 && k <= 8;
     const auto j = std::size_t(selValide ? k - 1 : 0);
     const bool lue = selValide && M1.ConsigneLue[j][j] != 0;
-    log_->VScroll1->setEnabled(lue);
-    log_->PWIndividuel->setEnabled(lue);
-    log_->CopiePWSlider->setEnabled(lue);
+    curseurPuissance()->setEnabled(lue);
+    boutonPrincipal(MainControl::SingleLE)->setEnabled(lue);
+    boutonPrincipal(MainControl::SetAllLE)->setEnabled(lue);
 
-    QPushButton *qth = log_->CommHalOperator;
+    QPushButton *qth = boutonPrincipal(MainControl::QthButton);
     const bool optionQTH = settings()->Check5->isChecked();
     qth->setVisible(lue && optionQTH);
     if (M1.ModeLogin != 0) {

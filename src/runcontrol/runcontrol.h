@@ -15,7 +15,6 @@
 #include <functional>
 #include <vector>
 
-class Log;
 class QEventLoop;
 
 // How a start routine ended.
@@ -55,8 +54,7 @@ public:
     // The limit the start routines use; tests shorten it.
     static int attenteParamMs;
 
-    explicit RunControl(Log *log);
-    Log *log() const { return log_; }
+    explicit RunControl(QObject *host);
 
     // Rest countdowns of LE1..LE8 (1000 ms).
     QTimer Timer36, Timer37, Timer38, Timer39, Timer40, Timer41, Timer53, Timer69;
@@ -160,7 +158,6 @@ private:
     void echecDemarrage(int k);
     void ecrireStartHalogen(const QString &valeur);
 
-    Log *log_;
     std::array<bool, 8> attente_{}; // the LE's start routine waits for its parameters
     std::array<bool, 8> lectureArrivee_{}; // a parameter frame of the LE came in
     std::array<bool, 8> lectureConfirmee_{}; // ... and its transfer note has closed
@@ -176,7 +173,7 @@ private:
 // The run control of the main window (created with it).
 RunControl *runControl();
 // Creates the run control of a main window that has just loaded.
-RunControl *attachRunControl(Log *log);
+RunControl *attachRunControl(QObject *host);
 // Ties the frame handlers, the main window's "Read LE Settings" item and Quit to the run
 // control of the loaded main window (part of the program's wiring).
 void wireRunControl();

@@ -4,9 +4,9 @@
 #include "runcontrol/runcontrol.h"
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
-#include "shell/log.h"
-#include "shell/tracepanes.h"
-#include "shell/windowplace.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 namespace {
@@ -26,7 +26,7 @@ void arreterLE(int i)
 
 bool demarrageEnCours()
 {
-    if (!forms().isLoaded<Log>())
+    if (!mainView().loaded())
         return false;
     return runControl()->demarrageCollectifEnCours;
 }
@@ -73,7 +73,7 @@ void DemarrageCollectif()
         M1.TraceDebutX[ii] = 0;
         M1.LEDureeActive[ii] = 1;
         M1.LEEcran = u8(i);
-        tracePanes().ColorRetard();
+        mainView().tracePanesLate();
         rc->demarrageCollectifLE = i;
         rc->demarrageOperateur(i);
         const unsigned demarrages = rc->demarrages(i);
@@ -161,13 +161,13 @@ void StartAllLE_Click()
         // A new all-engines run: its minutes are not known before its START.
         M1.DebutToutesRempli = 0;
     }
-    Log *log = forms().get<Log>();
-    setBackColor(log->StartAllLE, kVertPale);
+    QWidget *startTous = mainView().control(MainControl::StartAll);
+    setBackColor(startTous, kVertPale);
     M1.DureeToutes[8] = 1;
     M1.OpDureeLancee[8] = 1;
     if (runModeHooks().showOperationDurationAll)
         runModeHooks().showOperationDurationAll();
-    log->StartAllLE->setEnabled(false);
+    startTous->setEnabled(false);
     M1.LEDureeActive[8] = 1;
     M1.DureeDemandee[8] = 1;
     M1.CdeMarcheLE[8] = 1;
@@ -181,9 +181,9 @@ void StoptAllLE_Click()
     for (int j = 0; j < kLECount; ++j)
         s->ligne(j).bande->setEnabled(true);
     ArretCollectif();
-    Log *log = forms().get<Log>();
-    setBackColor(log->StartAllLE, kButtonFace);
-    log->StartAllLE->setEnabled(true);
+    QWidget *startTous = mainView().control(MainControl::StartAll);
+    setBackColor(startTous, kButtonFace);
+    startTous->setEnabled(true);
     M1.DureeToutes[8] = 0;
     M1.LEDuree = 0;
     if (runModeHooks().unloadOperationDuration)

@@ -1,6 +1,6 @@
 #include "schedule/daystrip.h"
 
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 #include "state/module1.h"
 
 #include <QDate>

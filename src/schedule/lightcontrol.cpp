@@ -5,11 +5,12 @@
 #include "runcontrol/runcontrol.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/runner.h"
-#include "shell/activitylog.h"
-#include "shell/forms.h"
-#include "shell/log.h"
+#include "files/activitylog.h"
+#include "windows/forms.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 
 #include <QPointer>
 
@@ -104,9 +105,9 @@ void ControleLumiereLE1()
     if (!optionLE1())
         return;
     QPointer<RefLevelTrigLFC3> f = forms().get<RefLevelTrigLFC3>();
-    QPointer<Log> log = forms().get<Log>();
+    QPointer<QObject> principale = mainView().host();
     const u8 phase = M1.PhaseLE[0];
-    const Calcul c = calculer(log->Label42[0]->text(), M1.CalLFC2[0], phase, PWLumiere);
+    const Calcul c = calculer(mainView().cellText(0, RowCell::Lfc3), M1.CalLFC2[0], phase, PWLumiere);
     f->Label16->setText(QString::number(c.L));
     f->Label17->setText(QString::number(c.R));
     f->Label18->setText(QString::number(c.Diff));
@@ -145,19 +146,19 @@ void ControleLumiereLE1()
     case Bascule::Aucune:
         break;
     }
-    if (!f || !log)
+    if (!f || !principale)
         return;
 
     f->Label27->setText(QString::number(PWLumiere));
     if (M1.IndexLESelect == 0)
-        log->Label3->setText(QString::number(PWLumiere));
-    log->Label15[0]->setText(QString::number(PWLumiere));
+        static_cast<QLabel *>(mainView().control(MainControl::PowerText))->setText(QString::number(PWLumiere));
+    mainView().setCellText(0, RowCell::PowerIn, QString::number(PWLumiere));
     const int S = c.S;
     M1.ConsignePWEnvoi[0] = u8(S);
     f->Label22->setText(QString::number(S));
     f->Label25->setText(QString::number(S * 10) + QStringLiteral(" We"));
     if (M1.IndexLESelect == 0)
-        log->VScroll1->setValue(S);
+        static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider))->setValue(S);
 }
 
 } // namespace lumiere

@@ -6,8 +6,9 @@
 #include "schedule/runmode.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
-#include "shell/log.h"
-#include "shell/windowplace.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QPointer>
@@ -105,8 +106,8 @@ void OperationDuration::Timer1_Timer()
     Text1->clear();
     Text2->clear();
     if (slot_ == 8) {
-        if (forms().isLoaded<Log>()) {
-            const QRect main = forms().get<Log>()->frameGeometry();
+        if (const auto cadre = mainView().frameGeometry()) {
+            const QRect main = *cadre;
             move(main.left() + main.width() / 2 - twipsToPx(1605), main.top() + main.height() / 2 - twipsToPx(1132));
         }
     } else {
@@ -296,8 +297,8 @@ void OperationDuration::CANCELLEOpDuration_Click()
     for (QTimer *t : {&Timer2, &Timer3, &Timer4})
         t->stop();
     fermer();
-    if (forms().isLoaded<Log>())
-        forms().get<Log>()->StartAllLE->setEnabled(true);
+    if (mainView().loaded())
+        mainView().control(MainControl::StartAll)->setEnabled(true);
 }
 
 // Unloaded once the event being handled is over; hidden at once.

@@ -6,7 +6,7 @@
 
 #include "platform/picture.h"
 #include "schedule/timedruns.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 
 #include <QLabel>
 #include <QLineEdit>

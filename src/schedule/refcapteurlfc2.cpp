@@ -4,10 +4,10 @@
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 #include "schedule/refwindow.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
-#include "shell/settingsfile.h"
-#include "shell/windowplace.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
+#include "files/settingsfile.h"
+#include "windows/windowplace.h"
 
 using namespace refwindow;
 

@@ -3,7 +3,7 @@
 // whole number 0 to 255 or "---" for none, kept in CalLFC2Texte and CalLFC2 and in
 // Level.LFC2b.ini. Loaded on demand, unloaded by both its buttons.
 
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "state/module1.h"
 
 #include <QLabel>

@@ -6,11 +6,12 @@
 #include "platform/twips.h"
 #include "schedule/refwindow.h"
 #include "schedule/selectionstart.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
-#include "shell/mousedown.h"
-#include "shell/settingsfile.h"
-#include "shell/windowplace.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/mousedown.h"
+#include "files/settingsfile.h"
+#include "windows/windowplace.h"
 
 #include <QFrame>
 
@@ -210,8 +211,8 @@ std::array<QString, 4> RefLevelTrigLFC3::heuresFenetreTest()
 void RefLevelTrigLFC3::Timer2_Timer()
 {
     setBackColor(Picture1, kRougeClair);
-    if (forms().isLoaded<Log>())
-        Label4->setText(forms().get<Log>()->Label42[std::min<std::size_t>(M1.LESelRef, 7)]->text());
+    if (mainView().loaded())
+        Label4->setText(mainView().cellText(std::min(int(M1.LESelRef), 7), RowCell::Lfc3));
     Timer3.start();
     Timer2.stop();
 }

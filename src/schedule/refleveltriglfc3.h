@@ -6,7 +6,7 @@
 // H1 and H2 from the boxes every second, saved or not.
 
 #include "platform/picture.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "state/module1.h"
 
 #include <QGroupBox>

@@ -4,7 +4,8 @@
 #include "platform/programfont.h"
 #include "platform/textentry.h"
 #include "platform/twips.h"
-#include "shell/log.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
 
 #include <QFrame>
 
@@ -73,10 +74,8 @@ void minuterie(QObject *owner, QTimer &t, int ms, std::function<void()> handler)
 
 void placerSurLog(QWidget *w, int dx, int dy)
 {
-    if (!forms().isLoaded<Log>())
-        return;
-    const QWidget *log = forms().get<Log>();
-    w->move(log->pos() + twipsPoint(dx, dy));
+    if (const auto cadre = mainView().frameGeometry())
+        w->move(cadre->topLeft() + twipsPoint(dx, dy));
 }
 
 } // namespace refwindow

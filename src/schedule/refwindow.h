@@ -2,7 +2,7 @@
 // What the two reference windows of LE1's light-level control share: their frame (a fixed
 // dialog border without a close box, not in the task bar) and their controls in twips.
 
-#include "shell/forms.h"
+#include "windows/forms.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,10 +2,9 @@
 #include "runcontrol/runcontrol.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
-#include "shell/log.h"
+#include "state/mainview.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/tracepanes.h"
-#include "shell/waitbar.h"
+#include "windows/waitbar.h"
 
 #include <QPointer>
 
@@ -27,7 +26,7 @@ void Runner::compterEtRedemarrer(int j, bool compter, bool barre)
         return;
     // A stop stands: a closed gate makes no restart and no restart line.
     if (M1.NbRestart[i] < 3 && runControl()->porteOuverte(j)) {
-        forms().get<Log>()->List4->addItem(
+        mainView().errorLine(
             runnertexts::ligneRedemarrage(M1.NbRestart[i] + 1, HeureCourante, MinuteCourante, j + 1));
         QPointer<Runner> self(this);
         StartLERoutine(j + 1);
@@ -40,7 +39,7 @@ void Runner::compterEtRedemarrer(int j, bool compter, bool barre)
     if (barre)
         waitbar::cacher();
     M1.LEEcran = u8(j);
-    tracePanes().ColorRetard();
+    mainView().tracePanesLate();
 }
 
 void Runner::SurveillanceNormale(int j)

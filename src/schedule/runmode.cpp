@@ -4,10 +4,10 @@
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/selectionstart.h"
-#include "shell/log.h"
-#include "shell/tracepanes.h"
-#include "shell/waitbar.h"
-#include "shell/windowplace.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/waitbar.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <type_traits>
@@ -248,14 +248,14 @@ void MListeMode_Click(int mode)
         // An idle LE's schedule starts afresh: the watch that painted the bar for it is over.
         waitbar::cacherPour(k);
         M1.LEEcran = u8(k);
-        tracePanes().ColorRetard();
+        mainView().tracePanesLate();
         M1.PosTrace[kk] = 1;
     }
     if (c == kStop || phase0)
         s->Label41->setText(QStringLiteral("Sélection en cours :  LE-") + QString::number(n));
     modeUnique(kk, std::size_t(mode));
     if (tient(a.grille, phase0))
-        tracePanes().TracerGrilleEcran();
+        mainView().tracePanesGrid();
     if (tient(a.timer1, phase0))
         s->Timer1.start();
     if (tient(a.montrer, phase0))

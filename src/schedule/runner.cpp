@@ -5,12 +5,12 @@
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/selectionstart.h"
 #include "schedule/timedruns.h"
-#include "shell/forms.h"
-#include "shell/log.h"
-#include "shell/mousedown.h"
+#include "windows/forms.h"
+#include "windows/colours.h"
+#include "windows/mousedown.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/settingsfile.h"
-#include "shell/waitbar.h"
+#include "files/settingsfile.h"
+#include "windows/waitbar.h"
 
 #include <QCoreApplication>
 #include <QPointer>

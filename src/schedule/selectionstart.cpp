@@ -7,13 +7,13 @@
 #include "schedule/daystrip.h"
 #include "schedule/runner.h"
 #include "schedule/stripediting.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/log.h"
+#include "windows/colours.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/startupfiles.h"
-#include "shell/windowplace.h"
-#include "shell/waitbar.h"
+#include "files/startupfiles.h"
+#include "windows/windowplace.h"
+#include "windows/waitbar.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>

@@ -5,8 +5,8 @@
 // until the program ends: closing it only stores its position and hides it.
 
 #include "platform/picture.h"
-#include "shell/forms.h"
-#include "shell/log.h"
+#include "windows/forms.h"
+#include "files/writefailures.h"
 
 #include <QAction>
 #include <QFrame>

@@ -5,8 +5,8 @@
 #include "runcontrol/runcontrol.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
-#include "shell/log.h"
-#include "shell/tracepanes.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
 
 namespace {
 const QColor kArme = vbColor(vb::Orange);
@@ -26,7 +26,6 @@ void demarre(const SelectionStart::Ligne &l)
     setBackColor(l.mode, kDemarre);
 }
 
-Log *principale() { return forms().get<Log>(); }
 } // namespace
 
 void Runner::StartLE_Click(int j)
@@ -80,14 +79,11 @@ void Runner::StartLE_Click(int j)
         AsymHOff[i] = M1.HeuresBords[1][i];
         AsymMOff[i] = M1.MinutesBords[1][i];
         demarre(l);
-        if (j == 0 && tracePanes().singleScreen()) {
-            if (Picture *p = tracePanes().picture())
-                p->box(0, 0, 9340, 4214, kBleuFonce, true);
-            tracePanes().Timer71.start();
-        }
+        if (j == 0)
+            mainView().markLE1WindowStart(kBleuFonce);
         demarrageOperateur(j);
         M1.AsymActif[i] = 1;
-        setBackColor(principale()->Label26[i], kRemis);
+        mainView().setCellColour(int(i), RowCell::Name, kRemis);
     }
 
     if (armePour(l, "Plan")) {
@@ -98,7 +94,7 @@ void Runner::StartLE_Click(int j)
         demarre(l);
         demarrageOperateur(j);
         M1.PlanActif[i] = 1;
-        setBackColor(principale()->Label26[i], kRemis);
+        mainView().setCellColour(int(i), RowCell::Name, kRemis);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
-#include "shell/log.h"
+#include "windows/colours.h"
 #include "shell/paramlogicielvb.h"
 
 #include <QCursor>

@@ -3,9 +3,10 @@
 #include "runcontrol/runcontrol.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
-#include "shell/activitylog.h"
-#include "shell/log.h"
-#include "shell/settingsfile.h"
+#include "files/activitylog.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "files/settingsfile.h"
 
 namespace {
 constexpr std::uint32_t kBlanc = 0xFFFFFF;
@@ -15,14 +16,13 @@ void Runner::MinuteSym_Timer(int j)
 {
     const auto i = std::size_t(j);
     const SelectionStart::Ligne l = w_->ligne(j);
-    QLabel *nomPrincipal = forms().get<Log>()->Label26[i];
     Picture *bande = l.bande;
 
     ++CompteurMinutesSym[i];
     // The bar drawn in a tick ends where the previous tick left it.
     bande->box(0, 180, M1.ProgressionSymX[i], 375, vb::Green, true);
     bande->box(0, 170, M1.ProgressionSymX[i], 375, vb::Black);
-    setBackColor(nomPrincipal, vbColor(vb::Green));
+    mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));
     M1.PasCurseur[i] += 16;
     w_->Label25->setText(QString::number(M1.PasCurseur[i]));
     M1.ProgressionSymX[i] = M1.PasCurseur[i] / 2;
@@ -44,7 +44,7 @@ void Runner::MinuteSym_Timer(int j)
         return;
     }
     M1.PosTrace[i] = 6;
-    setBackColor(nomPrincipal, vbColor(vb::Green));
+    mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));
     bande->box(0, 180, M1.ProgressionSymX[i], 375, kBlanc, true);
     CompteurMinutesSym[i] = 0;
     M1.DemiCycleSym[i] = 0;
@@ -63,13 +63,13 @@ void Runner::MinuteSym_Timer(int j)
         M1.DemiCycleSym[i] = 1;
         M1.CdeMarcheLE[i] = 2;
         M1.ConsigneLue[i][i] = 0;
-        setBackColor(nomPrincipal, kButtonFace);
+        mainView().setCellColour(j, RowCell::Name, kButtonFace);
         M1.PasCurseur[i] = 0;
         CompteurMinutesSym[i] = 0;
         CompteurCyclesHisto[i] = 0;
         l.minuteSym->stop();
         return;
     }
-    setBackColor(nomPrincipal, kButtonFace);
+    mainView().setCellColour(j, RowCell::Name, kButtonFace);
     w_->DessineCycleSym(j);
 }

@@ -5,8 +5,9 @@
 #include "schedule/operationduration.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
-#include "shell/log.h"
-#include "shell/settingsfile.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "files/settingsfile.h"
 #include "state/module1.h"
 
 #include <optional>
@@ -157,8 +158,8 @@ void DureeToutesLE()
             M1.OpDureeAffichage[jj] = 0;
         }
         M1.DureeToutes[8] = 0;
-        if (forms().isLoaded<Log>()) {
-            QPushButton *b = forms().get<Log>()->StartAllLE;
+        if (mainView().loaded()) {
+            QWidget *b = mainView().control(MainControl::StartAll);
             setBackColor(b, kButtonFace);
             b->setEnabled(true);
         }

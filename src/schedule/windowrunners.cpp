@@ -5,11 +5,11 @@
 #include "schedule/le1lightslots.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
-#include "shell/log.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/settingsfile.h"
-#include "shell/tracepanes.h"
-#include "shell/waitbar.h"
+#include "files/settingsfile.h"
+#include "windows/waitbar.h"
 
 #include <QPointer>
 
@@ -35,7 +35,6 @@ void barreFenetre(Picture *bande, int bord)
     bande->box(bord + 8, 0, M1.PositionHorloge - 712, 360, vb::Green, true);
 }
 
-Log *principale() { return forms().get<Log>(); }
 
 // The stop of a window's close step, true when given: at the clock's close, and after a
 // stop that ended the schedule unless an operator's start since (the gate open again) is
@@ -80,7 +79,7 @@ bool Runner::demarrerFenetre(int j, u8 &demarree, bool le1Asym)
     if (!runControl()->porteOuverte(j))
         return true;
     if (issue != IssueDemarrage::ArretPendantAttente && commanderMarche(j)) {
-        setBackColor(principale()->Label26[std::size_t(j)], kVert);
+        mainView().setCellColour(j, RowCell::Name, kVert);
         if (le1Asym)
             le1WindowStart(*this);
     }
@@ -112,15 +111,14 @@ void Runner::surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &demarree,
     demarree = 0;
     attente = 0;
     ++nbRestart;
-    QListWidget *liste = principale()->List4;
-    setForeColor(liste, vbColor(vb::Red));
-    liste->addItem(runnertexts::ligneRedemarrageFenetre(nbRestart, HeureCourante, MinuteCourante, j + 1));
+    mainView().errorLine(runnertexts::ligneRedemarrageFenetre(nbRestart, HeureCourante, MinuteCourante, j + 1),
+                         vbColor(vb::Red));
     if (orangeAuRedemarrage)
         bande->setBackColor(kOrangeClair);
     (w_->*dessiner)(j);
     waitbar::cacher();
     M1.LEEcran = u8(j);
-    tracePanes().ColorRetard();
+    mainView().tracePanesLate();
 }
 
 void Runner::FenetreAsym(int j)
@@ -198,7 +196,7 @@ void Runner::FenetrePlan(int j)
     }
     if (M1.PlanFenetreDemarree[i] == 1) {
         arretDeFermeture(j, M1.PlanActif[i]);
-        setBackColor(principale()->Label26[i], kButtonFace);
+        mainView().setCellColour(int(i), RowCell::Name, kButtonFace);
         M1.PlanFenetreDemarree[i] = 0;
         M1.AttenteRestart[i] = 0; // the next window watches afresh
         waitbar::cacherPour(j);

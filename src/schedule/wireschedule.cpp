@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 #include "records/recordersources.h"
+#include "records/visualiserimageshms.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/collective.h"
 #include "schedule/operationduration.h"
@@ -11,9 +12,10 @@
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
 #include "schedule/timedruns.h"
-#include "shell/forms.h"
-#include "shell/log.h"
-#include "shell/loghooks.h"
+#include "windows/forms.h"
+#include "windows/colours.h"
+#include "state/mainview.h"
+#include "windows/loghooks.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
@@ -26,7 +28,7 @@ SelectionStart *fenetre() { return forms().get<SelectionStart>(); }
 RefLevelTrigLFC3 *seuils() { return forms().get<RefLevelTrigLFC3>(); }
 } // namespace
 
-void wireSchedule(Log *log)
+void wireSchedule(QObject *host)
 {
     // ---- The schedule window ----
 
@@ -64,10 +66,11 @@ void wireSchedule(Log *log)
 
     // ---- Run-mode menu, the trace pane's "Stop LE", the collective items and buttons ----
 
-    const std::array<QAction *, 5> items{log->MListeNormal, log->MListeSymetrique, log->MListeAsymetrique,
-                                         log->MListePlanning, log->MListeStop};
+    MainView &principale = mainView();
+    const std::array<MainMenuItem, 5> items{MainMenuItem::RunNormal, MainMenuItem::RunSymmetric,
+                                            MainMenuItem::RunAsymmetric, MainMenuItem::RunPlanning, MainMenuItem::RunStop};
     for (std::size_t m = 0; m < items.size(); ++m)
-        QObject::connect(items[m], &QAction::triggered, log, [m] { MListeMode_Click(int(m) + 1); });
+        QObject::connect(principale.menuItem(items[m]), &QAction::triggered, host, [m] { MListeMode_Click(int(m) + 1); });
     logs.stopLE = StopLEPanneau;
     // What only the schedule owns of an LE's automatic run: the Symmetric minute timer and
     // the Normal watchdog's phase-6 mark.
@@ -83,10 +86,14 @@ void wireSchedule(Log *log)
         if (Runner *r = s->findChild<Runner *>(QString(), Qt::FindDirectChildrenOnly))
             r->PhaseRunAtteinte[std::size_t(j)] = 0;
     };
-    QObject::connect(log->MListeStartAllLE, &QAction::triggered, log, MListeStartAllLE_Click);
-    QObject::connect(log->MListeStopAllLE, &QAction::triggered, log, MListeStopAllLE_Click);
-    QObject::connect(log->StartAllLE, &QPushButton::clicked, log, StartAllLE_Click);
-    QObject::connect(log->StoptAllLE, &QPushButton::clicked, log, StoptAllLE_Click);
+    QAction *startTous = principale.menuItem(MainMenuItem::RunStartAllLE);
+    QAction *stopTous = principale.menuItem(MainMenuItem::RunStopAllLE);
+    auto *boutonStartTous = static_cast<QPushButton *>(principale.control(MainControl::StartAll));
+    auto *boutonStopTous = static_cast<QPushButton *>(principale.control(MainControl::StopAll));
+    QObject::connect(startTous, &QAction::triggered, host, MListeStartAllLE_Click);
+    QObject::connect(stopTous, &QAction::triggered, host, MListeStopAllLE_Click);
+    QObject::connect(boutonStartTous, &QPushButton::clicked, host, StartAllLE_Click);
+    QObject::connect(boutonStopTous, &QPushButton::clicked, host, StoptAllLE_Click);
 
     // ---- LE1's light-level control: the LFC-2 reference and LFC-3 threshold windows ----
 
@@ -120,11 +127,12 @@ void wireSchedule(Log *log)
     // ---- Timed runs ----
 
     scheduleHooks().mnuOperationDuration = mnuOperationDuration_Click;
+    scheduleHooks().showVisualiserImagesHMS = [] { showVisualiserImagesHMS(); };
     runMode.showOperationDurationAll = ouvrirOperationDurationToutes;
     runMode.unloadOperationDuration = dechargerOperationDuration;
     // Every stop of all LEs tells the timed runs, after the collective stop above.
     const auto arret = [] { timedruns::signalerArretTous(); };
-    QObject::connect(&attachRunControl(log)->Timer16, &QTimer::timeout, log, arret);
-    QObject::connect(log->MListeStopAllLE, &QAction::triggered, log, arret);
-    QObject::connect(log->StoptAllLE, &QPushButton::clicked, log, arret);
+    QObject::connect(&attachRunControl(host)->Timer16, &QTimer::timeout, host, arret);
+    QObject::connect(stopTous, &QAction::triggered, host, arret);
+    QObject::connect(boutonStopTous, &QPushButton::clicked, host, arret);
 }

@@ -5,11 +5,11 @@
 #include "platform/textentry.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "shell/log.h"
-#include "shell/notstored.h"
-#include "shell/settingsfile.h"
-#include "shell/windowplace.h"
+#include "windows/notstored.h"
+#include "files/settingsfile.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>

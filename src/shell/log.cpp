@@ -5,11 +5,11 @@
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/loghooks.h"
-#include "shell/mousedown.h"
+#include "windows/loghooks.h"
+#include "windows/mousedown.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/powerslider.h"
-#include "shell/windowplace.h"
+#include "windows/powerslider.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QDebug>
@@ -19,17 +19,7 @@
 
 #include <memory>
 
-QColor backColor(const QWidget *w) { return w->palette().color(w->backgroundRole()); }
-
 namespace {
-bool hasOwnColor(const QPalette &pal, QPalette::ColorRole role, const QColor &c)
-{
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        if (!pal.isBrushSet(g, role) || pal.brush(g, role) != QBrush(c))
-            return false;
-    return true;
-}
-
 // New lines come into view as they are added, unless the operator has scrolled up to read.
 void followNewest(QListWidget *list)
 {
@@ -43,49 +33,7 @@ void followNewest(QListWidget *list)
             list->scrollToBottom();
     });
 }
-} // namespace
 
-void setBackColor(QWidget *w, const QColor &c)
-{
-    // Timers repaint the same colours many times a second: a colour the control already
-    // holds as its own costs nothing.
-    if (w->autoFillBackground() && w->testAttribute(Qt::WA_SetPalette) && hasOwnColor(w->palette(), w->backgroundRole(), c))
-        return;
-    QPalette pal = w->palette();
-    pal.setColor(w->backgroundRole(), c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-void WriteFailures::note(const QString &localPath, bool written, const QString &message)
-{
-    if (textfile::failureToTell(localPath, written))
-        reportInRed(message);
-}
-
-void reportInRed(const QString &text)
-{
-    if (!forms().isLoaded<Log>()) {
-        qWarning().noquote() << text;
-        return;
-    }
-    QListWidget *list = forms().get<Log>()->List4;
-    setForeColor(list, vbColor(vb::Red));
-    list->addItem(text);
-}
-
-void setForeColor(QWidget *w, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    pal.setColor(QPalette::ButtonText, c);
-    w->setPalette(pal);
-}
-
-QColor foreColor(const QWidget *w) { return w->palette().color(QPalette::WindowText); }
-
-namespace {
 constexpr int kHauteurListes = 1950;
 const QColor kFormBack = vbColor(0xFFC0C0);
 const QColor kGreen = vbColor(vb::Green);

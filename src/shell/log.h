@@ -1,11 +1,14 @@
 #pragma once
 #include "platform/seriallink.h"
-#include "shell/forms.h"
+#include "windows/colours.h"
+#include "windows/forms.h"
+#include "files/writefailures.h"
 #include "link/seriallinkport.h"
+#include "link/speedtexts.h"
 #include "platform/picture.h"
-#include "shell/textpicture.h"
+#include "windows/textpicture.h"
 #include "shell/tracepanes.h"
-#include "shell/windowplace.h"
+#include "windows/windowplace.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,17 +32,6 @@ using Row8 = std::array<T *, 8>;
 // The main window: light-engine table, trace picture, status line, temperature gauge,
 // power panel, lists, I/O view and menus. Control positions are in twips inside the
 // client area below the menu bar.
-// A red line in the main window's error list; a warning on the console while that window
-// is not loaded.
-void reportInRed(const QString &text);
-
-// Files that could not be written: each is reported once in the main window's error list
-// (in red) until it is written again, by any writer of the program.
-class WriteFailures {
-public:
-    void note(const QString &localPath, bool written, const QString &message);
-};
-
 class Log : public Form {
     Q_OBJECT
 public:
@@ -309,12 +301,6 @@ private:
     WriteFailures nonEcrits_;
 };
 
-// Back colour of a label (the colour is state that other windows read).
-QColor backColor(const QWidget *w);
-void setBackColor(QWidget *w, const QColor &c);
-// Text colour of a list or label.
-void setForeColor(QWidget *w, const QColor &c);
-QColor foreColor(const QWidget *w);
 
 // The colours of one row of the light-engine table, as the one-second refresh leaves them.
 struct RowColours {
@@ -335,7 +321,3 @@ RunModeMenuState runModeMenuState(const std::array<std::uint8_t, 9> &modeRow);
 
 // One row of the I/O view: field i with value v, its name and the speed text p.
 QString ligneIO(int i, int v, const QString &name, const QString &p);
-// The speed text of a tacho field: "= " and 30 x speed in print form, " tr/min".
-QString texteVitesse(int speed);
-// The hardware-test window's speed texts of LE index le (M, V1, V2), empty for a tacho at rest.
-std::array<QString, 3> vitessesTests(int le);

@@ -6,12 +6,12 @@
 #include "platform/secrethash.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "shell/log.h"
-#include "shell/mousedown.h"
+#include "windows/mousedown.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 #include "state/module1.h"
 
 #include <QFile>

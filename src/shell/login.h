@@ -1,7 +1,7 @@
 #pragma once
 // Login and access levels: the password file Name.inc and how a typed password is checked.
 // The main window's login panel, its timers and its layout after a login are in login.cpp.
-#include "shell/startupfiles.h"
+#include "files/startupfiles.h"
 
 #include <QByteArray>
 #include <QString>

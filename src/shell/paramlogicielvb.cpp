@@ -5,12 +5,12 @@
 #include "platform/textentry.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "shell/log.h"
-#include "shell/notstored.h"
+#include "windows/notstored.h"
 #include "shell/quit.h"
-#include "shell/startupfiles.h"
-#include "shell/windowplace.h"
+#include "files/startupfiles.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QCloseEvent>

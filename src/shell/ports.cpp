@@ -4,7 +4,7 @@
 #include "platform/colors.h"
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 #include "state/module1.h"
 
 namespace ports {

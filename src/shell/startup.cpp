@@ -2,12 +2,12 @@
 
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "shell/log.h"
 #include "shell/login.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
-#include "shell/texttables.h"
+#include "files/texttables.h"
 #include "shell/tracepanes.h"
 #include "state/module1.h"
 

@@ -3,7 +3,7 @@
 // program (startup.cpp). This header holds what the start-up does to windows of later
 // subsystems: each hook is set by the owner of the window; an unset hook is skipped, so
 // the start-up runs before those windows exist.
-#include "shell/startupfiles.h"
+#include "files/startupfiles.h"
 
 #include <QString>
 

@@ -2,13 +2,14 @@
 // window, I/O view, no-communication watchdog and temperature gauge of the selected LE.
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "shell/activitylog.h"
-#include "shell/boitedialogue.h"
+#include "files/activitylog.h"
+#include "windows/boitedialogue.h"
+#include "link/speedtexts.h"
 #include "shell/log.h"
-#include "shell/loghooks.h"
-#include "shell/mousedown.h"
+#include "windows/loghooks.h"
+#include "windows/mousedown.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/windowplace.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 namespace {
@@ -20,46 +21,13 @@ bool absentWhen255(int field) { return field == 11 || (field >= 16 && field <= 1
 
 QString lastChars(const QString &s, int n) { return s.right(n); }
 
-// Tacho fields: field, speed, prefix of the test window's label.
-struct Tacho {
-    int field;
-    const PerLE<u8> Module1::*speed;
-    const char *prefix;
-};
-constexpr Tacho kTachos[3] = {
-    {27, &Module1::VitesseM, "M  "}, {28, &Module1::VitesseV1, "V1 "}, {29, &Module1::VitesseV2, "V2 "}};
-
-// The speed text of tacho k of LE index le, empty while the tacho is at rest.
-QString texteTacho(int k, int le)
-{
-    const Tacho &t = kTachos[k];
-    return M1.TrameRS[std::size_t(t.field)][std::size_t(le)] > 1 ? texteVitesse((M1.*t.speed)[std::size_t(le)]) : QString();
-}
 } // namespace
-
-QString texteVitesse(int speed)
-{
-    const int rpm = 30 * speed;
-    const QString printed = (rpm >= 0 ? QStringLiteral(" ") : QString()) + QString::number(rpm);
-    return QStringLiteral("= ") + printed + QStringLiteral(" tr/min");
-}
 
 QString ligneIO(int i, int v, const QString &name, const QString &p)
 {
     return QStringLiteral(" ") + lastChars(QStringLiteral("00") + QString::number(i), 2) + QStringLiteral("   ") +
            lastChars(QStringLiteral("00") + QString::number(v), 3) + QStringLiteral("   ") + name +
            QStringLiteral(" ") + p;
-}
-
-std::array<QString, 3> vitessesTests(int le)
-{
-    std::array<QString, 3> out;
-    if (le < 0 || le >= kLECount)
-        return out;
-    for (int k = 0; k < 3; ++k)
-        if (const QString p = texteTacho(k, le); !p.isEmpty())
-            out[std::size_t(k)] = QString::fromLatin1(kTachos[k].prefix) + p;
-    return out;
 }
 
 void Log::Timer12_Timer()
@@ -87,7 +55,7 @@ void Log::drawIoList(int le)
     for (int i = 0; i < 32; ++i) {
         QString p;
         for (int k = 0; k < 3; ++k)
-            if (kTachos[k].field == i)
+            if (tachoField(k) == i)
                 p = texteTacho(k, le);
         if (absentWhen255(i) && M1.TrameRS[i][le] == 255)
             continue;

@@ -1,7 +1,7 @@
 #include "shell/tracepanes.h"
 
 #include "platform/colors.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "state/module1.h"
 
 #include <QCursor>

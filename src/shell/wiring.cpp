@@ -12,10 +12,11 @@
 #include "schedule/selectionstart.h"
 #include "schedule/wireschedule.h"
 #include "shell/configurationrs232.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "shell/log.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "shell/login.h"
+#include "shell/logview.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
 #include "shell/tracepanes.h"
@@ -25,6 +26,7 @@
 void wireProgram(Log *log)
 {
     const QPointer<Log> w(log);
+    installMainView();
 
     tracePanes().attach(log->Picture13, log->paneMenu, {[w](int le, bool visible) {
                             if (w)

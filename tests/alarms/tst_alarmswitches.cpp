@@ -5,7 +5,7 @@
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
 #include "platform/colors.h"
-#include "shell/boitedialogue.h"
+#include "windows/boitedialogue.h"
 #include "state/module1.h"
 #include "testmain.h"
 

@@ -6,7 +6,7 @@
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
 #include "platform/colors.h"
-#include "shell/boitedialogue.h"
+#include "windows/boitedialogue.h"
 #include "shell/paramlogicielvb.h"
 #include "state/module1.h"
 #include "testmain.h"

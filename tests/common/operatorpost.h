@@ -9,7 +9,7 @@
 #include "maintenance/korvaparameters.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
-#include "shell/texttables.h"
+#include "files/texttables.h"
 #include "shell/wiring.h"
 #include "state/module1.h"
 #include "testenv.h"

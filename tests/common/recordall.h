@@ -1,7 +1,7 @@
 #pragma once
 // The datalogger recording every LE with every field, through the recorder window's own buttons.
 #include "records/datalog2.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "state/module1.h"
 
 #include <QPushButton>

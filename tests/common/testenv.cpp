@@ -1,9 +1,10 @@
 #include "testenv.h"
 
 #include "link/framehandler.h"
-#include "shell/forms.h"
-#include "shell/loghooks.h"
+#include "windows/forms.h"
+#include "windows/loghooks.h"
 #include "shell/login.h"
+#include "shell/logview.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
@@ -34,6 +35,7 @@ TestEnv::TestEnv(const QDateTime &now) : clock(now), printer(printDir_.path())
     forms().destroyAll();
     resetModule1();
     resetHooks();
+    installMainView();
 }
 
 TestEnv::~TestEnv()

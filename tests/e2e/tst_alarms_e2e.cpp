@@ -10,7 +10,7 @@
 #include "platform/drivec.h"
 #include "platform/textfile.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/boitedialogue.h"
+#include "windows/boitedialogue.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/wiring.h"

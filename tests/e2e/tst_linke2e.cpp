@@ -9,7 +9,7 @@
 #include "platform/textfile.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"

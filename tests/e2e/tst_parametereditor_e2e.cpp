@@ -10,7 +10,7 @@
 #include "platform/drivec.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
-#include "shell/texttables.h"
+#include "files/texttables.h"
 #include "shell/wiring.h"
 #include "state/module1.h"
 #include "testenv.h"

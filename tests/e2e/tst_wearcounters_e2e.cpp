@@ -7,7 +7,7 @@
 #include "platform/secrethash.h"
 #include "platform/textfile.h"
 #include "shell/log.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/wiring.h"
 #include "state/module1.h"

@@ -1,7 +1,7 @@
 #include "linkrig.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
-#include "shell/boitedialogue.h"
+#include "windows/boitedialogue.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "state/module1.h"

@@ -4,7 +4,7 @@
 #include "linkrig.h"
 #include "maintenance/korvaparameters.h"
 #include "shell/configurationrs232.h"
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "shell/quit.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"

@@ -6,7 +6,7 @@
 #include "maintenance/saisie.h"
 #include "platform/drivec.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/texttables.h"
+#include "files/texttables.h"
 #include "state/module1.h"
 #include "testenv.h"
 

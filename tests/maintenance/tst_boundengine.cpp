@@ -11,7 +11,7 @@
 #include "maintenance/usures.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/texttables.h"
+#include "files/texttables.h"
 #include "shell/wiring.h"
 #include "state/module1.h"
 #include "testenv.h"

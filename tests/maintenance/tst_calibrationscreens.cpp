@@ -12,7 +12,7 @@
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/startupfiles.h"
+#include "files/startupfiles.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"

@@ -4,7 +4,7 @@
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "shell/log.h"
-#include "shell/texttables.h"
+#include "files/texttables.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"

@@ -4,9 +4,9 @@
 #include "link/framehandler.h"
 #include "maintenance/messageserror.h"
 #include "parametereditorrig.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "shell/quit.h"
-#include "shell/startupfiles.h"
+#include "files/startupfiles.h"
 #include "testmain.h"
 
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "parametereditorrig.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "shell/boitedialogue.h"
-#include "shell/datafolder.h"
+#include "windows/boitedialogue.h"
+#include "files/datafolder.h"
 #include "shell/log.h"
-#include "shell/startupfiles.h"
+#include "files/startupfiles.h"
 #include "storedtexts.h"
 #include "testmain.h"
 

@@ -12,7 +12,7 @@
 #include "platform/textfile.h"
 #include "runcontrol/runcontrol.h"
 #include "shell/log.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
 #include "shell/tracepanes.h"

@@ -10,7 +10,7 @@
 #include "platform/secrethash.h"
 #include "platform/textfile.h"
 #include "shell/log.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
 #include "state/module1.h"

@@ -2,7 +2,7 @@
 // Datalogger files as the recorder writes them: a header line (time, date), a blank line,
 // then one record a minute of the time, the date and 27 fields.
 #include "platform/drivec.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 
 #include <QDir>
 #include <QFile>

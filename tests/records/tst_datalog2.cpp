@@ -8,7 +8,7 @@
 #include "platform/textfile.h"
 #include "records/datalog2.h"
 #include "records/recordersources.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"

@@ -5,7 +5,7 @@
 #include "records/datalogline.h"
 #include "records/lecturedatalogger2.h"
 #include "records/viewers.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "shell/quit.h"
 #include "testenv.h"
 #include "testmain.h"

@@ -8,7 +8,7 @@
 #include "records/histo.h"
 #include "records/lecturedatalogger2.h"
 #include "records/visualiserimageshms.h"
-#include "shell/activitylog.h"
+#include "files/activitylog.h"
 #include "platform/textfile.h"
 #include "testenv.h"
 #include "testmain.h"

@@ -6,7 +6,7 @@
 #include "records/stripscan.h"
 #include "records/viewers.h"
 #include "records/visualiserimageshms.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "shell/quit.h"
 #include "testenv.h"
 #include "testmain.h"

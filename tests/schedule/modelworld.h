@@ -20,7 +20,7 @@
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/runmode.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/waitbar.h"
+#include "windows/waitbar.h"
 #include "timedrunrig.h"
 
 #include <QCoreApplication>

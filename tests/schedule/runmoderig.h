@@ -6,7 +6,7 @@
 #include "runcontrol/runcontrol.h"
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "shell/log.h"
 #include "shell/wiring.h"
 #include "state/module1.h"

@@ -8,7 +8,7 @@
 #include "runnerrig.h"
 #include "schedule/refcapteurlfc2.h"
 #include "schedule/refleveltriglfc3.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 #include "storedtexts.h"
 #include "testmain.h"
 

@@ -6,7 +6,7 @@
 #include "schedule/lightcontrol.h"
 #include "schedule/refleveltriglfc3.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/waitbar.h"
+#include "windows/waitbar.h"
 #include "testmain.h"
 #include "timedrunrig.h"
 #include "windowrig.h"

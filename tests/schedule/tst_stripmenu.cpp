@@ -8,7 +8,7 @@
 #include "records/viewers.h"
 #include "records/visualiserimageshms.h"
 #include "shell/log.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/wiring.h"
 

@@ -2,7 +2,7 @@
 // A watched light engine that has been silent long enough: the main window's next status tick
 // raises the no-communication alarm box.
 #include "platform/colors.h"
-#include "shell/boitedialogue.h"
+#include "windows/boitedialogue.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "state/module1.h"

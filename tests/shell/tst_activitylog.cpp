@@ -2,8 +2,8 @@
 // the printed pages.
 #include "platform/drivec.h"
 #include "platform/textfile.h"
-#include "shell/activitylog.h"
-#include "shell/fenquestion.h"
+#include "files/activitylog.h"
+#include "windows/fenquestion.h"
 #include "platform/lineprinter.h"
 #include "shell/log.h"
 #include "state/module1.h"

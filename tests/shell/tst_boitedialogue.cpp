@@ -1,8 +1,8 @@
 // The alarm box: texts by caller, blinking frame, OK.
 #include "platform/colors.h"
-#include "shell/boitedialogue.h"
+#include "windows/boitedialogue.h"
 #include "shell/log.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"

@@ -5,7 +5,7 @@
 #include "platform/twips.h"
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
-#include "shell/notstored.h"
+#include "windows/notstored.h"
 #include "state/module1.h"
 #include "storedtexts.h"
 #include "testenv.h"

@@ -1,5 +1,5 @@
 #include "platform/drivec.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"

@@ -1,6 +1,6 @@
 // Every menu item of the main window, in every login mode, can be chosen without a crash
 // or a wait for a person: the boxes it opens are answered, the program does not end.
-#include "shell/forms.h"
+#include "windows/forms.h"
 #include "shell/log.h"
 #include "shell/quit.h"
 #include "shell/wiring.h"

@@ -2,7 +2,7 @@
 // timers and the end of the program.
 #include "platform/drivec.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/boitedialogue.h"
+#include "windows/boitedialogue.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"

@@ -1,5 +1,5 @@
 #include "platform/drivec.h"
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 #include "testenv.h"
 #include "testmain.h"
 

@@ -3,7 +3,7 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/twips.h"
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 #include "silentlink.h"
 #include "shell/log.h"
 #include "shell/login.h"

@@ -1,4 +1,4 @@
-#include "shell/texttables.h"
+#include "files/texttables.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"

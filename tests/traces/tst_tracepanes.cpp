@@ -1,7 +1,7 @@
 #include "operatorpost.h"
 #include "platform/colors.h"
 #include "records/datalog2.h"
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 #include "testmain.h"
 #include "tracefixture.h"
 

@@ -1,4 +1,4 @@
-#include "shell/loghooks.h"
+#include "windows/loghooks.h"
 
 LogHooks &logHooks()
 {

@@ -1,4 +1,4 @@
-#include "shell/forms.h"
+#include "windows/forms.h"
 
 Forms &Forms::instance()
 {

@@ -1,4 +1,4 @@
-#include "shell/textpicture.h"
+#include "windows/textpicture.h"
 
 #include "platform/twips.h"
 

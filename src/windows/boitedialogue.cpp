@@ -1,12 +1,12 @@
-#include "shell/boitedialogue.h"
+#include "windows/boitedialogue.h"
 
 #include "platform/clock.h"
 #include "platform/colors.h"
 #include "platform/programfont.h"
 #include "platform/twips.h"
-#include "shell/log.h"
-#include "shell/loghooks.h"
-#include "shell/windowplace.h"
+#include "windows/colours.h"
+#include "windows/loghooks.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QApplication>

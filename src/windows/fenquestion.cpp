@@ -1,11 +1,11 @@
-#include "shell/fenquestion.h"
+#include "windows/fenquestion.h"
 
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
-#include "shell/activitylog.h"
+#include "files/activitylog.h"
 #include "platform/lineprinter.h"
-#include "shell/windowplace.h"
+#include "windows/windowplace.h"
 #include "state/module1.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
-#include "shell/startupfiles.h"
+#include "files/startupfiles.h"
 
-#include "maintenance/parambloc.h"
+#include "files/parambloc.h"
 #include "platform/drivec.h"
-#include "shell/datafolder.h"
-#include "shell/settingsfile.h"
-#include "shell/texttables.h"
+#include "files/datafolder.h"
+#include "files/settingsfile.h"
+#include "files/texttables.h"
 
 #include <cmath>
 

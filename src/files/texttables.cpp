@@ -1,6 +1,6 @@
-#include "shell/texttables.h"
+#include "files/texttables.h"
 
-#include "maintenance/parambloc.h"
+#include "files/parambloc.h"
 #include "state/module1.h"
 
 namespace texttables {

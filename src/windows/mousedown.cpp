@@ -1,4 +1,4 @@
-#include "shell/mousedown.h"
+#include "windows/mousedown.h"
 
 #include "platform/twips.h"
 

@@ -1,4 +1,4 @@
-#include "maintenance/parambloc.h"
+#include "files/parambloc.h"
 
 // Spare rows (9..17) have no name at all (nullptr); rows 22, 27 and 29 have a blank one.
 const std::array<ParamBloc, 32> kBlocParam = {{

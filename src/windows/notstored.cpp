@@ -1,10 +1,10 @@
-#include "shell/notstored.h"
+#include "windows/notstored.h"
 
 #include "platform/colors.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
-#include "shell/datafolder.h"
-#include "shell/log.h"
+#include "files/datafolder.h"
+#include "windows/colours.h"
 
 #include <QEvent>
 

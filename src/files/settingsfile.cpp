@@ -1,4 +1,4 @@
-#include "shell/settingsfile.h"
+#include "files/settingsfile.h"
 
 #include "platform/textentry.h"
 #include "platform/textfile.h"

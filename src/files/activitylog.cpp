@@ -1,10 +1,10 @@
-#include "shell/activitylog.h"
+#include "files/activitylog.h"
 
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
-#include "shell/forms.h"
-#include "shell/log.h"
+#include "windows/forms.h"
+#include "state/mainview.h"
 #include "state/module1.h"
 
 #include <QtDebug>

@@ -1,9 +1,9 @@
-#include "shell/waitbar.h"
+#include "windows/waitbar.h"
 
 #include "platform/colors.h"
 #include "platform/picture.h"
-#include "shell/forms.h"
-#include "shell/log.h"
+#include "windows/forms.h"
+#include "state/mainview.h"
 #include "state/module1.h"
 
 #include <cmath>
@@ -12,7 +12,10 @@ namespace waitbar {
 namespace {
 constexpr int kLargeurPleine = 1620, kHauteur = 615;
 
-Picture *barre() { return forms().isLoaded<Log>() ? forms().get<Log>()->Picture15 : nullptr; }
+Picture *barre()
+{
+    return mainView().loaded() ? static_cast<Picture *>(mainView().control(MainControl::WaitBar)) : nullptr;
+}
 
 int proprietaire = -1; // the LE whose watch painted the bar last
 bool peinteCeTick = false;

@@ -1,4 +1,4 @@
-#include "shell/datafolder.h"
+#include "files/datafolder.h"
 
 #include "platform/clock.h"
 #include "platform/drivec.h"

@@ -1,0 +1,145 @@
+#include "shell/logview.h"
+
+#include "link/framehandler.h"
+#include "shell/log.h"
+#include "shell/tracepanes.h"
+#include "state/mainview.h"
+#include "windows/colours.h"
+#include "windows/forms.h"
+
+#include <QPointer>
+
+void wireReadyTimeouts(Log *log)
+{
+    static QPointer<Log> wired;
+    if (!log || wired == log)
+        return;
+    wired = log;
+    for (int j = 0; j < 8; ++j)
+        QObject::connect(&log->readyTimer(j), &QTimer::timeout, log, [j] { readyTimeout(j); });
+}
+
+namespace {
+
+QLabel *cell(Log *log, int j, RowCell c)
+{
+    const auto jj = std::size_t(j);
+    switch (c) {
+    case RowCell::Name: return log->Label26[jj];
+    case RowCell::Sulphur: return log->Label28[jj];
+    case RowCell::Ready: return log->Label21[jj];
+    case RowCell::Version: return log->Label39[jj];
+    case RowCell::Phase: return log->Label24[jj];
+    case RowCell::Step: return log->Label11[jj];
+    case RowCell::Lpc: return log->Label31[jj];
+    case RowCell::Lfc: return log->Label32[jj];
+    case RowCell::Vis: return log->Label33[jj];
+    case RowCell::Ir: return log->Label34[jj];
+    case RowCell::Rh: return log->Label35[jj];
+    case RowCell::Mat: return log->Label40[jj];
+    case RowCell::Sht: return log->Label41[jj];
+    case RowCell::PowerIn: return log->Label15[jj];
+    case RowCell::Lfc2: return log->Label37[jj];
+    case RowCell::Lfc3: return log->Label42[jj];
+    case RowCell::Reference: return log->Label44[jj];
+    }
+    return nullptr;
+}
+
+class LogView final : public MainView {
+public:
+    bool loaded() const override { return forms().isLoaded<Log>(); }
+    QObject *host() override { return log(); }
+    std::optional<QRect> frameGeometry() const override
+    {
+        if (!loaded())
+            return std::nullopt;
+        return log()->frameGeometry();
+    }
+
+    void setErrorColour(const QColor &colour) override { setForeColor(log()->List4, colour); }
+    void errorLine(const QString &line) override { log()->List4->addItem(line); }
+
+    QString cellText(int j, RowCell c) const override { return cell(log(), j, c)->text(); }
+    void setCellText(int j, RowCell c, const QString &text) override { cell(log(), j, c)->setText(text); }
+    QColor cellColour(int j, RowCell c) const override { return backColor(cell(log(), j, c)); }
+    void setCellColour(int j, RowCell c, const QColor &colour) override { setBackColor(cell(log(), j, c), colour); }
+    void setCellVisible(int j, RowCell c, bool visible) override { cell(log(), j, c)->setVisible(visible); }
+
+    TextPicture *restBox(int j) override { return log()->Picture4[std::size_t(j)]; }
+
+    void startReadyTimer(int j) override
+    {
+        Log *l = log();
+        wireReadyTimeouts(l);
+        l->readyTimer(j).start();
+    }
+    void stopReadyTimer(int j) override { log()->readyTimer(j).stop(); }
+    bool portOpen(int j) const override { return loaded() && log()->comPort(j).portOpen(); }
+
+    QWidget *control(MainControl c) override
+    {
+        Log *l = log();
+        switch (c) {
+        case MainControl::PowerSlider: return l->VScroll1;
+        case MainControl::PowerText: return l->Label3;
+        case MainControl::SingleLE: return l->PWIndividuel;
+        case MainControl::SetAllLE: return l->CopiePWSlider;
+        case MainControl::QthButton: return l->CommHalOperator;
+        case MainControl::PowerLabel: return l->Label17;
+        case MainControl::StartAll: return l->StartAllLE;
+        case MainControl::StopAll: return l->StoptAllLE;
+        case MainControl::DatalogMarker: return l->Picture3;
+        case MainControl::WaitBar: return l->Picture15;
+        }
+        return nullptr;
+    }
+
+    QAction *menuItem(MainMenuItem m) override
+    {
+        Log *l = log();
+        switch (m) {
+        case MainMenuItem::AlarmHalogen: return l->mnuAlarmHalogen;
+        case MainMenuItem::AlarmPlateau: return l->mnuAlarmPlateau;
+        case MainMenuItem::AlarmLfc: return l->mnuAlarmLFC;
+        case MainMenuItem::StopAlarm: return l->mnuStopAlarm;
+        case MainMenuItem::AlarmAD: return l->mnuAD;
+        case MainMenuItem::HalogenWindow: return l->mnuHalogen;
+        case MainMenuItem::ShtWindow: return l->mnuSHTFenetre;
+        case MainMenuItem::LfcControlWindow: return l->mnuLfcControlAlarm;
+        case MainMenuItem::RegulateActive: return l->mnuRegulateActive;
+        case MainMenuItem::ResetMagDrive: return l->MnuResetMagDrive;
+        case MainMenuItem::RunNormal: return l->MListeNormal;
+        case MainMenuItem::RunSymmetric: return l->MListeSymetrique;
+        case MainMenuItem::RunAsymmetric: return l->MListeAsymetrique;
+        case MainMenuItem::RunPlanning: return l->MListePlanning;
+        case MainMenuItem::RunStop: return l->MListeStop;
+        case MainMenuItem::RunStartAllLE: return l->MListeStartAllLE;
+        case MainMenuItem::RunStopAllLE: return l->MListeStopAllLE;
+        }
+        return nullptr;
+    }
+
+    void tracePanesLate() override { tracePanes().ColorRetard(); }
+    void tracePanesGrid() override { tracePanes().TracerGrilleEcran(); }
+    void markLE1WindowStart(std::uint32_t bbggrr) override
+    {
+        if (!tracePanes().singleScreen())
+            return;
+        if (Picture *p = tracePanes().picture())
+            p->box(0, 0, 9340, 4214, bbggrr, true);
+        tracePanes().Timer71.start();
+    }
+
+private:
+    // Asking for the main window creates it, as asking for any window does.
+    static Log *log() { return forms().get<Log>(); }
+};
+
+} // namespace
+
+void installMainView()
+{
+    static LogView view;
+    setMainView(&view);
+}
