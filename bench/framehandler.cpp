@@ -5,6 +5,7 @@
 #include "windows/forms.h"
 #include "shell/log.h"
 #include "shell/logview.h"
+#include "shell/paramlogicielvb.h"
 #include "state/module1.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ int main(int argc, char *argv[])
 
     // Whole handler: decode, row cells, reply, ready timer.
     installMainView();
+    installSoftwareSettings();
     Log *log = forms().get<Log>();
     log->show();
     LoopPort port;

@@ -18,6 +18,7 @@
 #include "windows/forms.h"
 #include "shell/log.h"
 #include "shell/logview.h"
+#include "shell/paramlogicielvb.h"
 #include "state/module1.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     for (int j = 0; j < kEngines; ++j)
         M1.CdeMarcheLE[std::size_t(j)] = 1; // every engine starts and runs: all phases pass by
     installMainView();
+    installSoftwareSettings();
     Log *log = forms().get<Log>();
     log->show();
 

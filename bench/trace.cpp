@@ -1,6 +1,6 @@
 // Cost of the live trace: one frame of one pane, and a full repaint of the trace picture.
 // Goal: one frame's drawing under 20 us.
-#include "link/trace.h"
+#include "shell/trace.h"
 #include "platform/picture.h"
 #include "platform/twips.h"
 #include "shell/tracepanes.h"

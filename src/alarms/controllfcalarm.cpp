@@ -7,7 +7,7 @@
 #include "files/datafolder.h"
 #include "windows/colours.h"
 #include "windows/mousedown.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 #include "files/startupfiles.h"
 
 namespace {
@@ -144,10 +144,10 @@ void ControlLfcAlarm::Timer3_Timer()
 
 void ControlLfcAlarm::Timer4_Timer()
 {
-    ParamLogicielVB *s = settings();
+    const SoftwareSettings &reglages = softwareSettings();
     const auto names = leLabels();
     for (std::size_t n = 0; n < 6; ++n) {
-        const bool on = s->Check1[n]->isChecked();
+        const bool on = reglages.activated(int(n));
         Picture3[n]->setVisible(on);
         Check1[n]->setVisible(on);
         names[n]->setVisible(on);

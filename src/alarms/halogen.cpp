@@ -8,7 +8,7 @@
 #include "windows/colours.h"
 #include "state/mainview.h"
 #include "windows/mousedown.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 
 namespace {
 constexpr int kChannelX[4] = {600, 1320, 2040, 2760};
@@ -92,10 +92,10 @@ void Halogen::Timer2_Timer()
 
 void Halogen::Timer3_Timer()
 {
-    ParamLogicielVB *s = settings();
+    const SoftwareSettings &reglages = softwareSettings();
     QAction *alarmeQTH = mainView().menuItem(MainMenuItem::AlarmHalogen);
     for (std::size_t k = 0; k < 6; ++k)
-        mnuLPActive[k]->setVisible(s->Check1[k]->isChecked());
+        mnuLPActive[k]->setVisible(reglages.activated(int(k)));
     // The highest ticked item wins; none ticked keeps the light engine.
     for (std::size_t k = 0; k < 6; ++k)
         if (mnuLPActive[k]->isChecked())

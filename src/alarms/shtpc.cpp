@@ -9,7 +9,7 @@
 #include "windows/colours.h"
 #include "state/mainview.h"
 #include "windows/mousedown.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 
 namespace {
 constexpr std::uint32_t kDarkBlue = 0x800000;
@@ -124,9 +124,9 @@ bool SHTPC::alarmHolds() const
 
 void SHTPC::Timer1_Timer()
 {
-    ParamLogicielVB *s = settings();
+    const SoftwareSettings &reglages = softwareSettings();
     for (std::size_t k = 0; k < 6; ++k)
-        mnuSHTLE[k]->setVisible(s->Check1[k]->isChecked());
+        mnuSHTLE[k]->setVisible(reglages.activated(int(k)));
     // The last checked item wins, hidden or not.
     for (std::size_t k = 0; k < 6; ++k)
         if (mnuSHTLE[k]->isChecked())
@@ -199,7 +199,7 @@ void SHTPC::Timer1_Timer()
         if (phase5)
             alarmRelay().requestLE1to6(RelaySource::Sht, true);
         QAction *alarmeSHT = mainView().menuItem(MainMenuItem::AlarmPlateau);
-        if (phase5 && alarmeSHT->isChecked() && s->Check1[L]->isChecked() && M1.AlarmeSHTPCVue == 0) {
+        if (phase5 && alarmeSHT->isChecked() && reglages.activated(int(L)) && M1.AlarmeSHTPCVue == 0) {
             const QString n = QString::number(L + 1);
             alarmwindow::report({QStringLiteral("LE") + n + QStringLiteral("  Alarm SHT (PC) to ") +
                                      QString::number(ValeurSHT) + (sht ? kDegrees : QStringLiteral("/255")),

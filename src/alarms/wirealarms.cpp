@@ -6,8 +6,8 @@
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/quit.h"
-#include "shell/startup.h"
+#include "windows/ending.h"
+#include "windows/startuphooks.h"
 
 void wireAlarms(QObject *host)
 {

@@ -7,7 +7,7 @@
 #include "windows/boitedialogue.h"
 #include "windows/colours.h"
 #include "state/mainview.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -87,7 +87,7 @@ QString leName(int j) { return QStringLiteral("LE") + QString::number(j + 1); }
 // The LEs whose sample holder the controller-side SHT alarm can watch: LE1 to LE6.
 constexpr int kSHTHolders = 6;
 
-bool activated(int j) { return settings()->Check1[std::size_t(j)]->isChecked(); }
+bool activated(int j) { return softwareSettings().activated(j); }
 
 void raiseAlarm(int j, LinkAlarm kind)
 {
@@ -164,7 +164,7 @@ void readWearCounters(int j, const codec::Fields &f)
 void showSensors(int j, const codec::Fields &f)
 {
     const auto jj = std::size_t(j);
-    const bool scaled = settings()->Check2->isChecked();
+    const bool scaled = softwareSettings().coefficientView();
     auto coef = [&](int row) { return M1.CoefLE[std::size_t(row)][jj]; };
     M1.ValLPC[jj] = M1.CopieLPC[jj] = f[12];
     mainView().setCellText(j, RowCell::Lpc, codec::sensorText(f[12], scaled, coef(0), false));

@@ -4,7 +4,7 @@
 #include "maintenance/coefficients.h"
 #include "maintenance/usures.h"
 #include "windows/loghooks.h"
-#include "shell/quit.h"
+#include "windows/ending.h"
 #include "windows/windowplace.h"
 
 void wireCalibration()

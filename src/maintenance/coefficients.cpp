@@ -9,8 +9,8 @@
 #include "files/datafolder.h"
 #include "windows/colours.h"
 #include "windows/notstored.h"
-#include "shell/paramlogicielvb.h"
-#include "shell/quit.h"
+#include "state/softwaresettings.h"
+#include "windows/ending.h"
 #include "files/settingsfile.h"
 #include "files/texttables.h"
 #include "windows/windowplace.h"
@@ -173,7 +173,7 @@ void Coefficients::Timer2_Timer()
     // Active columns of LE1..LE6 close up to the left; a column is never shown again here.
     std::size_t next = 0;
     for (int j = 0; j < 6; ++j) {
-        const bool active = settings()->Check1[std::size_t(j)]->isChecked();
+        const bool active = softwareSettings().activated(j);
         if (active) {
             const int x = twipsToPx(kColumnX[next++]);
             header(j)->move(x, header(j)->y());

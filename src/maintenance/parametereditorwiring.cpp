@@ -9,8 +9,8 @@
 #include "runcontrol/runcontrol.h"
 #include "windows/forms.h"
 #include "windows/loghooks.h"
-#include "shell/quit.h"
-#include "shell/startup.h"
+#include "windows/ending.h"
+#include "windows/startuphooks.h"
 #include "windows/windowplace.h"
 
 void wireParameterEditor()

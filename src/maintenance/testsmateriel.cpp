@@ -12,7 +12,7 @@
 #include "files/datafolder.h"
 #include "windows/colours.h"
 #include "state/mainview.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 #include "windows/windowplace.h"
 
 #include <QCloseEvent>
@@ -95,7 +95,7 @@ void surChangement(QCheckBox *c, QObject *ctx, F f)
 }
 
 // The QTH lamps of the main window hold the relay of LE1..LE6 they command.
-bool lampesQTH(int j) { return M1.QTHActif == 1 && j < 6 && settings()->Check1[std::size_t(j)]->isChecked(); }
+bool lampesQTH(int j) { return M1.QTHActif == 1 && j < 6 && softwareSettings().activated(j); }
 } // namespace
 
 TestsMateriel::TestsMateriel(QWidget *parent) : Form(parent)

@@ -11,7 +11,7 @@
 #include "files/datafolder.h"
 #include "windows/colours.h"
 #include "state/mainview.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 #include "files/settingsfile.h"
 #include "state/module1.h"
 
@@ -71,7 +71,7 @@ int cellY(int item) { return 2880 + 300 * item + 120 * (item / 4); }
 
 bool hoursItem(int item) { return item % 4 == 3; }
 
-bool activated(int i) { return settings()->Check1[std::size_t(i)]->isChecked(); }
+bool activated(int i) { return softwareSettings().activated(i); }
 
 } // namespace
 

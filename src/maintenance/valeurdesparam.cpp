@@ -8,7 +8,7 @@
 #include "runcontrol/runcontrol.h"
 #include "windows/colours.h"
 #include "state/mainview.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 #include "windows/windowplace.h"
 #include "state/module1.h"
 
@@ -79,11 +79,11 @@ void ValeurDesParam::Timer1_Timer()
 
 void ValeurDesParam::Timer3_Timer()
 {
-    ParamLogicielVB *s = settings();
+    const SoftwareSettings &reglages = softwareSettings();
     int place = 0; // next free place among the first six
     bool aucune = true;
     for (std::size_t k = 0; k < 8; ++k) {
-        const bool active = s->Check1[k]->isChecked();
+        const bool active = reglages.activated(int(k));
         List[k]->setVisible(active);
         LireLP[k]->setVisible(active);
         if (!active)

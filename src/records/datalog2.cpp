@@ -10,8 +10,9 @@
 #include "windows/colours.h"
 #include "state/mainview.h"
 #include "windows/loghooks.h"
-#include "shell/paramlogicielvb.h"
-#include "shell/quit.h"
+#include "state/softwaresettings.h"
+#include "windows/settingshooks.h"
+#include "windows/ending.h"
 #include "windows/windowplace.h"
 #include "state/module1.h"
 
@@ -374,7 +375,7 @@ void Datalog2::Timer4_Timer()
     const QListWidgetItem *ligne = List1->item(leFenetre_);
     const bool actif = ligne && ligne->text().endsWith(QLatin1Char('1'));
     setBackColor(DatalogActivation, actif ? kActif : kButtonFace);
-    const bool lfc2 = settings()->Check4[0]->isChecked();
+    const bool lfc2 = softwareSettings().lfc2Sensor(0);
     for (int i = 12; i <= 17; ++i)
         Check1[std::size_t(i)]->setVisible(lfc2);
     Label15->setText(QStringLiteral("LE-") + QString::number(leFenetre_ + 1));

@@ -5,7 +5,7 @@
 #include "records/visualiserimageshms.h"
 #include "windows/forms.h"
 #include "windows/loghooks.h"
-#include "shell/quit.h"
+#include "windows/ending.h"
 
 void wireViewers()
 {

@@ -13,8 +13,8 @@
 #include "state/mainview.h"
 #include "windows/textpicture.h"
 #include "windows/mousedown.h"
-#include "shell/paramlogicielvb.h"
-#include "shell/quit.h"
+#include "state/softwaresettings.h"
+#include "windows/ending.h"
 #include "windows/waitbar.h"
 #include "state/module1.h"
 
@@ -359,7 +359,7 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     M1.PosTrace[j] = 6;
     commanderMarche(int(j));
     mainView().setCellColour(int(j), RowCell::Name, kGreen);
-    if (!(kDemarrage[j].ligneSelonLFC2 && settings()->Check4[j]->isChecked()))
+    if (!(kDemarrage[j].ligneSelonLFC2 && softwareSettings().lfc2Sensor(int(j))))
         ligneHisto(runtexts::texteDemarrage(k));
     return IssueDemarrage::Demarre;
 }
@@ -540,7 +540,7 @@ void RunControl::Timer16_Timer()
     M1.CdeMarcheLE[i] = 2;
     // An alarm's stop stands, whatever was logged before: nothing automatic starts it again.
     finirMarcheAuto(int(i));
-    const bool active = settings()->Check1[i]->isChecked();
+    const bool active = softwareSettings().activated(int(i));
     if (active) {
         // No Normal or Symmetric watchdog restarts any LE now: a bar it showed goes.
         for (std::size_t m = 0; m < 8; ++m)
@@ -642,7 +642,7 @@ void RunControl::CommHalOperator_Click()
     const bool allumer = M1.QTHActif == 0;
     const QColor face = allumer ? kLightOrange : kButtonFace;
     for (std::size_t j = 0; j < 6; ++j) {
-        if (!settings()->Check1[j]->isChecked())
+        if (!softwareSettings().activated(int(j)))
             continue;
         if (portOuvert(int(j)))
             M1.CdeQTH[j] = allumer ? 1 : 0;
@@ -718,7 +718,7 @@ void RunControl::Timer47_Timer()
     boutonPrincipal(MainControl::SetAllLE)->setEnabled(lue);
 
     QPushButton *qth = boutonPrincipal(MainControl::QthButton);
-    const bool optionQTH = settings()->Check5->isChecked();
+    const bool optionQTH = softwareSettings().qthOption();
     qth->setVisible(lue && optionQTH);
     if (M1.ModeLogin != 0) {
         if (!optionQTH)

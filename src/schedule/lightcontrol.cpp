@@ -9,7 +9,7 @@
 #include "windows/forms.h"
 #include "windows/colours.h"
 #include "state/mainview.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 #include "files/settingsfile.h"
 
 #include <QPointer>
@@ -98,7 +98,7 @@ void FinFenetreLE1(bool avecLigne)
         ligne("  Stop LE (Porte_OFF)");
 }
 
-bool optionLE1() { return settings()->Check4[0]->isChecked(); }
+bool optionLE1() { return softwareSettings().lfc2Sensor(0); }
 
 void ControleLumiereLE1()
 {

@@ -3,13 +3,13 @@
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
 #include "state/mainview.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 #include "windows/waitbar.h"
 
 #include <QPointer>
 
 namespace {
-bool soufre(std::size_t j) { return settings()->Check7[j]->checkState() != Qt::Unchecked; }
+bool soufre(std::size_t j) { return softwareSettings().sulphurLamp(int(j)); }
 } // namespace
 
 void Runner::compterEtRedemarrer(int j, bool compter, bool barre)

@@ -8,7 +8,7 @@
 #include "windows/forms.h"
 #include "windows/colours.h"
 #include "windows/mousedown.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 #include "files/settingsfile.h"
 #include "windows/waitbar.h"
 
@@ -61,7 +61,7 @@ void Runner::Timer25_Timer()
     // A new date always does the minute work, so that the old day's bars end on it.
     if (int(settingsfile::leadingNumber(MinuteCourante)) != DerniereMinute || nouveauJour())
         TravailMinute();
-    if (!settings()->Check4[0]->isChecked())
+    if (!softwareSettings().lfc2Sensor(0))
         ChangementDeJour();
     PanneauH1H2();
     waitbar::debutTick();

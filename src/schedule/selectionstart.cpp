@@ -10,7 +10,7 @@
 #include "files/datafolder.h"
 #include "runcontrol/runcontrol.h"
 #include "windows/colours.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 #include "files/startupfiles.h"
 #include "windows/windowplace.h"
 #include "windows/waitbar.h"

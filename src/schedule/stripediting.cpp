@@ -6,7 +6,7 @@
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
 #include "windows/colours.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 
 #include <QCursor>
 
@@ -172,7 +172,7 @@ void editerFenetres(SelectionStart *s, int i, int button, int x, Arr2<i32, Cases
 std::array<int, 2> defautsAsym(int i)
 {
     const auto ii = std::size_t(i);
-    const bool lfc2 = settings()->Check4[ii]->isChecked();
+    const bool lfc2 = softwareSettings().lfc2Sensor(int(ii));
     if (!lfc2)
         return daystrip::asymDefauts(false, {}, {}, {}, {});
     // The test hours as the LFC-3 window holds them at this moment.

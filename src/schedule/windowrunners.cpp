@@ -7,7 +7,7 @@
 #include "schedule/selectionstart.h"
 #include "windows/colours.h"
 #include "state/mainview.h"
-#include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 #include "files/settingsfile.h"
 #include "windows/waitbar.h"
 
@@ -21,8 +21,8 @@ const QColor kVert = vbColor(vb::Green);
 constexpr double kFenetre = 6.48;
 constexpr double kFenetreSoufre = 2.3142857;
 
-bool soufre(std::size_t j) { return settings()->Check7[j]->checkState() != Qt::Unchecked; }
-bool capteurLFC2(std::size_t j) { return settings()->Check4[j]->isChecked(); }
+bool soufre(std::size_t j) { return softwareSettings().sulphurLamp(int(j)); }
+bool capteurLFC2(std::size_t j) { return softwareSettings().lfc2Sensor(int(j)); }
 bool enMarche(u8 phase) { return phase >= 2 && phase <= 5; }
 
 // A window time HHMM read from its hour and minute texts ("07", "05" give 705; empty 0).

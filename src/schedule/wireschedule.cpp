@@ -16,9 +16,10 @@
 #include "windows/colours.h"
 #include "state/mainview.h"
 #include "windows/loghooks.h"
-#include "shell/paramlogicielvb.h"
-#include "shell/quit.h"
-#include "shell/startup.h"
+#include "state/softwaresettings.h"
+#include "windows/settingshooks.h"
+#include "windows/ending.h"
+#include "windows/startuphooks.h"
 
 #include <QPointer>
 

@@ -1,4 +1,5 @@
 #include "shell/paramlogicielvb.h"
+#include "state/softwaresettings.h"
 
 #include "platform/colors.h"
 #include "platform/dialogs.h"
@@ -25,12 +26,6 @@ QString leCaption(int k, const char *rest) { return QStringLiteral("LE%1").arg(k
 
 void setChecked(QCheckBox *box, int value) { box->setChecked(value != 0); }
 } // namespace
-
-SettingsHooks &settingsHooks()
-{
-    static SettingsHooks hooks;
-    return hooks;
-}
 
 ParamLogicielVB::ParamLogicielVB(QWidget *parent) : Form(parent)
 {
@@ -382,6 +377,27 @@ void ParamLogicielVB::closeEvent(QCloseEvent *e)
 }
 
 ParamLogicielVB *settings() { return forms().get<ParamLogicielVB>(); }
+
+namespace {
+// Every read asks the window, which loads it (and reads its file) the first time.
+class SettingsWindowReader final : public SoftwareSettings {
+public:
+    bool activated(int j) const override { return settings()->Check1[std::size_t(j)]->isChecked(); }
+    bool sulphurLamp(int j) const override
+    {
+        return settings()->Check7[std::size_t(j)]->checkState() != Qt::Unchecked;
+    }
+    bool lfc2Sensor(int j) const override { return settings()->Check4[std::size_t(j)]->isChecked(); }
+    bool qthOption() const override { return settings()->Check5->isChecked(); }
+    bool coefficientView() const override { return settings()->Check2->isChecked(); }
+};
+} // namespace
+
+void installSoftwareSettings()
+{
+    static const SettingsWindowReader reader;
+    setSoftwareSettings(&reader);
+}
 
 bool LectureParamLogStart()
 {

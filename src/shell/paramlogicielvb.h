@@ -1,5 +1,6 @@
 #pragma once
 #include "windows/forms.h"
+#include "windows/settingshooks.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -81,11 +82,5 @@ bool LectureParamLogStart();
 // Writes the default Param4LogStart.ini over any existing one.
 bool EcritureParamLogStart();
 
-// What the settings window does to windows of later subsystems (unset: nothing).
-struct SettingsHooks {
-    std::function<void()> hideDatalog2;
-    std::function<void()> hideRefCapteurLFC2;
-    std::function<void()> hideRefLevelTrigLFC3;
-    std::function<void()> hideSelectionStart;
-};
-SettingsHooks &settingsHooks();
+// Puts the settings window in place as the reader of the software settings.
+void installSoftwareSettings();

@@ -15,22 +15,6 @@
 #include <QWidget>
 
 namespace {
-std::function<void()> &endHandler()
-{
-    static std::function<void()> end;
-    return end;
-}
-
-bool quitting = false;
-
-void realEnd()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->hide();
-    // main() destroys the remaining windows, without their closing steps, once the loop ends.
-    QCoreApplication::exit(0);
-}
-
 void closeWindow(const QString &name)
 {
     if (name == QLatin1String("BoiteDialogue")) {
@@ -105,28 +89,6 @@ void endTellingFailures(const textfile::FailureList &failures)
 }
 } // namespace
 
-QuitHooks &quitHooks()
-{
-    static QuitHooks hooks;
-    return hooks;
-}
-
-void endProgram()
-{
-    if (endHandler())
-        endHandler()();
-    else
-        realEnd();
-}
-
-void setEndProgram(std::function<void()> end)
-{
-    endHandler() = std::move(end);
-    quitting = false;
-}
-
-bool quitInProgress() { return quitting; }
-
 QStringList quitWindowOrder()
 {
     return {QStringLiteral("BoiteDialogue"),     QStringLiteral("Coefficients"),
@@ -151,7 +113,7 @@ void quitProgram()
                                                     QStringLiteral(" Warning!"));
     if (answer != Dialogs::Answer::Yes)
         return;
-    quitting = true;
+    setQuitInProgress(true);
     const textfile::FailureList failures;
     saveDayStrips();
     const QStringList order = quitWindowOrder();
@@ -167,7 +129,7 @@ void quitProgram()
 
 void programEndedBySettings()
 {
-    if (quitting)
+    if (quitInProgress())
         return;
     // Nothing of the day is lost: the strips, the schedule position and the calibration
     // factors are saved as Quit saves them.

@@ -11,12 +11,6 @@
 #include "shell/tracepanes.h"
 #include "state/module1.h"
 
-StartupHooks &startupHooks()
-{
-    static StartupHooks hooks;
-    return hooks;
-}
-
 QString mainCaption(const QString &version)
 {
     return QStringLiteral("  Orbela Light Engine Control (RS232)        (PC version ") + version + QStringLiteral(")");

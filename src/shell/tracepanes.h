@@ -1,7 +1,7 @@
 #pragma once
 // The trace picture of the main window: eight panes (LE1-LE4 above, LE5-LE8 below) or
 // LE1 alone over the whole picture, the grid between them, clearing, picking a pane and
-// the trace options of the picture's pop-up menu. What a frame draws is link/trace.h.
+// the trace options of the picture's pop-up menu. What a frame draws is shell/trace.h.
 
 #include "platform/picture.h"
 

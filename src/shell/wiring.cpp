@@ -2,7 +2,7 @@
 
 #include "alarms/wirealarms.h"
 #include "link/framehandler.h"
-#include "link/trace.h"
+#include "shell/trace.h"
 #include "maintenance/calibrationwiring.h"
 #include "maintenance/hardwaretestswiring.h"
 #include "maintenance/parametereditorwiring.h"
@@ -17,6 +17,7 @@
 #include "windows/loghooks.h"
 #include "shell/login.h"
 #include "shell/logview.h"
+#include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
 #include "shell/tracepanes.h"
@@ -27,6 +28,7 @@ void wireProgram(Log *log)
 {
     const QPointer<Log> w(log);
     installMainView();
+    installSoftwareSettings();
 
     tracePanes().attach(log->Picture13, log->paneMenu, {[w](int le, bool visible) {
                             if (w)

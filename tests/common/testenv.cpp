@@ -36,6 +36,7 @@ TestEnv::TestEnv(const QDateTime &now) : clock(now), printer(printDir_.path())
     resetModule1();
     resetHooks();
     installMainView();
+    installSoftwareSettings();
 }
 
 TestEnv::~TestEnv()

@@ -5,7 +5,7 @@
 // (scripts/screenshot-traces).
 #include "korvasimulator.h"
 #include "link/framehandler.h"
-#include "link/trace.h"
+#include "shell/trace.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "runcontrol/runcontrol.h"

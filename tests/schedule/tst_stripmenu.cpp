@@ -3,7 +3,7 @@
 #include "schedulerig.h"
 #include "testmain.h"
 
-#include "link/trace.h"
+#include "shell/trace.h"
 #include "platform/colors.h"
 #include "records/viewers.h"
 #include "records/visualiserimageshms.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A trace picture as the main window has it, its pop-up menu as at start-up (Scroll
 // checked), and the live trace with fakes for the controls it reads.
-#include "link/trace.h"
+#include "shell/trace.h"
 #include "platform/drivec.h"
 #include "platform/picture.h"
 #include "platform/twips.h"

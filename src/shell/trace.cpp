@@ -1,4 +1,4 @@
-#include "link/trace.h"
+#include "shell/trace.h"
 
 #include "platform/colors.h"
 #include "platform/drivec.h"

@@ -1,0 +1,7 @@
+#include "windows/settingshooks.h"
+
+SettingsHooks &settingsHooks()
+{
+    static SettingsHooks hooks;
+    return hooks;
+}

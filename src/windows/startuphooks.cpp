@@ -1,0 +1,7 @@
+#include "windows/startuphooks.h"
+
+StartupHooks &startupHooks()
+{
+    static StartupHooks hooks;
+    return hooks;
+}
