@@ -3,7 +3,6 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
-#include "windows/forms.h"
 #include "state/mainview.h"
 #include "state/module1.h"
 
