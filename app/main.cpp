@@ -12,8 +12,7 @@ int main(int argc, char *argv[])
     useProgramFonts();
     // Only Quit ends the program; the main window, a tool window, does not count as its last.
     app.setQuitOnLastWindowClosed(false);
-    Log *main = forms().get<Log>();
-    wireProgram(main);
+    Log *main = createMainWindow();
     main->show();
     main->opened();
     const int rc = app.exec();

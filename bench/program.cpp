@@ -427,8 +427,7 @@ int main(int argc, char *argv[])
         M1.PortCOMTexte[std::size_t(j)] = QString::number(j + 1);
         M1.PortCOMActif[std::size_t(j)] = QStringLiteral("1");
     }
-    Log *log = forms().get<Log>();
-    wireProgram(log);
+    Log *log = createMainWindow();
     for (QCheckBox *c : settings()->Check1)
         c->setChecked(true);
     log->show();

@@ -76,3 +76,14 @@ void wireProgram(Log *log)
     QuitHooks &quit = quitHooks();
     quit.closers[QStringLiteral("ConfigurationRS232")] = [] { forms().unload<ConfigurationRS232>(); };
 }
+
+Log *createMainWindow()
+{
+    // The main window's load step already reaches the subsystems, which reach it back
+    // through the views.
+    installMainView();
+    installSoftwareSettings();
+    Log *log = forms().get<Log>();
+    wireProgram(log);
+    return log;
+}

@@ -5,3 +5,6 @@
 class Log;
 
 void wireProgram(Log *log);
+
+// The program's main window as main() makes it: the views in place, then the window, wired.
+Log *createMainWindow();

@@ -4,7 +4,9 @@
 #include "shell/log.h"
 #include "shell/quit.h"
 #include "shell/wiring.h"
+#include "state/mainview.h"
 #include "state/module1.h"
+#include "state/softwaresettings.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -31,8 +33,10 @@ private slots:
         TestEnv env;
         bool ended = false;
         setEndProgram([&] { ended = true; });
-        Log *log = forms().get<Log>();
-        wireProgram(log);
+        // The main window as main() makes it, from no view in place.
+        setMainView(nullptr);
+        setSoftwareSettings(nullptr);
+        Log *log = createMainWindow();
         log->Timer1_Timer(); // start-up: files, windows loaded hidden
         M1.ModeLogin = u8(mode);
         M1.NumLESel = i16(selected);
