@@ -2,13 +2,17 @@
 
 #include "link/framehandler.h"
 #include "windows/forms.h"
+#include "windows/ending.h"
 #include "windows/loghooks.h"
-#include "shell/login.h"
-#include "shell/logview.h"
-#include "shell/paramlogicielvb.h"
-#include "shell/quit.h"
-#include "shell/startup.h"
+#include "windows/settingshooks.h"
+#include "windows/startuphooks.h"
 #include "state/module1.h"
+
+orbelatest::TopHooks &orbelatest::topHooks()
+{
+    static TopHooks hooks;
+    return hooks;
+}
 
 namespace {
 // Nothing of one test's wiring reaches the next.
@@ -18,9 +22,10 @@ void resetHooks()
     linkHooks() = {};
     logHooks() = {};
     startupHooks() = {};
-    loginHooks() = {};
     quitHooks() = {};
     settingsHooks() = {};
+    if (const auto &top = orbelatest::topHooks(); top.reset)
+        top.reset();
 }
 } // namespace
 
@@ -35,8 +40,10 @@ TestEnv::TestEnv(const QDateTime &now) : clock(now), printer(printDir_.path())
     forms().destroyAll();
     resetModule1();
     resetHooks();
-    installMainView();
-    installSoftwareSettings();
+    setMainView(&view);
+    setSoftwareSettings(&settingsValues);
+    if (const auto &top = orbelatest::topHooks(); top.install)
+        top.install();
 }
 
 TestEnv::~TestEnv()
@@ -44,6 +51,8 @@ TestEnv::~TestEnv()
     forms().destroyAll();
     resetModule1();
     resetHooks();
+    setMainView(nullptr);
+    setSoftwareSettings(nullptr);
     Dialogs::install(nullptr);
     LinePrinter::install(nullptr);
     Clock::install(nullptr);

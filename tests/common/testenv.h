@@ -5,10 +5,23 @@
 #include "platform/dialogs.h"
 #include "platform/lineprinter.h"
 
+#include "testviews.h"
+
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+
+namespace orbelatest {
+// What the main window's layer does for every test of an area that links it (testtop.cpp):
+// its own hooks cleared, its views put in place of the test's.
+struct TopHooks {
+    std::function<void()> reset;
+    std::function<void()> install;
+};
+TopHooks &topHooks();
+} // namespace orbelatest
 
 class TestEnv {
     // Declared first: the members below are built from these folders.
@@ -27,6 +40,10 @@ public:
     // Printed documents land as PDF files in printFolder(); nothing reaches a real printer.
     QString printFolder() const { return printDir_.path(); }
     PdfLinePrinter printer;
+    // The main window and the settings as the subsystems see them, unless the area links the
+    // main window, whose own views then stand in their place.
+    TestMainView view;
+    TestSoftwareSettings settingsValues;
 
 private:
     QByteArray oldXdg_;

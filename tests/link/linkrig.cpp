@@ -2,7 +2,6 @@
 
 #include "platform/drivec.h"
 #include "platform/textfile.h"
-#include "shell/log.h"
 #include "state/module1.h"
 
 LinkRig::LinkRig() : env(std::make_unique<TestEnv>())
@@ -71,11 +70,7 @@ QStringList LinkRig::logLines() const
 
 QStringList LinkRig::errorList() const
 {
-    QStringList out;
-    auto *list = forms().get<Log>()->List4;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
+    return env->view.errorLines;
 }
 
 void LinkRig::writeSetpoints(const QStringList &lines)

@@ -1,6 +1,7 @@
 #pragma once
 // A small world for the frame handler: in-memory ports for the eight light engines,
 // recorded hooks and a data folder.
+#include "fakeport.h"
 #include "link/framehandler.h"
 #include "testenv.h"
 
@@ -10,54 +11,6 @@
 
 #include <map>
 #include <memory>
-
-// A port whose line is modelled as bursts: the controller sends one frame per burst and
-// pauses between bursts. Resynchronising drops what waits, so the next read starts with
-// the next burst.
-class FakePort : public LinkPort {
-public:
-    bool open = true;
-    bool refuseWrites = false;
-    QByteArray waiting;
-    QList<QByteArray> writes;
-    int resyncs = 0;
-
-    bool isOpen() const override { return open; }
-    QByteArray read() override
-    {
-        const QByteArray r = waiting.left(160);
-        waiting.remove(0, r.size());
-        return r;
-    }
-    bool write(const QByteArray &bytes) override
-    {
-        writes << bytes;
-        return !refuseWrites;
-    }
-    void resynchronise() override
-    {
-        waiting.clear();
-        ++resyncs;
-    }
-};
-
-// Frame texts: 32 fields of five characters.
-struct FrameText {
-    std::array<int, 32> field{};
-    FrameText() { field[30] = 123; }
-    FrameText &set(int i, int v)
-    {
-        field[std::size_t(i)] = v;
-        return *this;
-    }
-    QByteArray text() const
-    {
-        QByteArray out;
-        for (int v : field)
-            out += QByteArray::number(v).rightJustified(5, '0');
-        return out;
-    }
-};
 
 class LinkRig {
 public:
@@ -76,6 +29,9 @@ public:
     void writeSetpoints(const QStringList &lines);
 
     std::unique_ptr<TestEnv> env;
+    // The main window and the settings as the handlers see them.
+    TestMainView &view() { return env->view; }
+    TestSoftwareSettings &settingsValues() { return env->settingsValues; }
     std::array<FakePort, 8> port;
     std::array<std::unique_ptr<FrameHandler>, 8> handler;
 

@@ -2,8 +2,6 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "windows/boitedialogue.h"
-#include "shell/log.h"
-#include "shell/paramlogicielvb.h"
 #include "state/module1.h"
 #include "testmain.h"
 
@@ -11,7 +9,6 @@
 #include <QTest>
 
 namespace {
-Log *mainWindow() { return forms().get<Log>(); }
 QList<int> expectedReply(const FrameText &f)
 {
     QList<int> out(f.field.begin(), f.field.end());
@@ -55,7 +52,7 @@ private slots:
         QCOMPARE(p.waiting.size(), 160); // nothing was read
         QVERIFY(p.writes.isEmpty());
         QCOMPARE(M1.PhaseLE[3], u8(0));
-        QCOMPARE(mainWindow()->Label21[3]->text(), QStringLiteral(" ---"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Ready), QString());
         QCOMPARE(M1.BufferCOM[3].isEmpty(), event == 1008);
     }
 
@@ -67,22 +64,21 @@ private slots:
         M1.CdeMarcheLE[3] = 1;
         M1.CdeQTH[3] = 1;
         rig->send(3, f);
-        Log *log = mainWindow();
-        QCOMPARE(log->Label24[3]->text(), QStringLiteral("3"));
-        QCOMPARE(log->Label11[3]->text(), QStringLiteral("4"));
-        QCOMPARE(log->Label40[3]->text(), QStringLiteral("41"));
-        QCOMPARE(log->Label41[3]->text(), QStringLiteral("---"));
-        QCOMPARE(log->Label31[3]->text(), QStringLiteral("10"));
-        QCOMPARE(log->Label32[3]->text(), QStringLiteral("20"));
-        QCOMPARE(log->Label37[3]->text(), QStringLiteral("30"));
-        QCOMPARE(log->Label42[3]->text(), QStringLiteral("40"));
-        QCOMPARE(log->Label33[3]->text(), QStringLiteral("0"));
-        QCOMPARE(log->Label34[3]->text(), QStringLiteral("17"));
-        QCOMPARE(log->Label35[3]->text(), QStringLiteral("18"));
-        QCOMPARE(log->Label39[3]->text(), QStringLiteral("26"));
-        QCOMPARE(log->Label21[3]->text(), QStringLiteral("yes"));
-        QCOMPARE(backColor(log->Label21[3]), vbColor(vb::Green));
-        QVERIFY(log->Timer33.isActive());
+        QCOMPARE(rig->view().cellText(3, RowCell::Phase), QStringLiteral("3"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Step), QStringLiteral("4"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Mat), QStringLiteral("41"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Sht), QStringLiteral("---"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Lpc), QStringLiteral("10"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Lfc), QStringLiteral("20"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Lfc2), QStringLiteral("30"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Lfc3), QStringLiteral("40"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Vis), QStringLiteral("0"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Ir), QStringLiteral("17"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Rh), QStringLiteral("18"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Version), QStringLiteral("26"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Ready), QStringLiteral("yes"));
+        QCOMPARE(rig->view().cellColour(3, RowCell::Ready), vbColor(vb::Green));
+        QVERIFY(rig->view().readyTimerActive(3));
         QCOMPARE(M1.IdentTrameLE[3], u8(123));
         QCOMPARE(M1.ValAD1[3], u8(19));
         QCOMPARE(M1.Champ25LE[3], u8(25));
@@ -99,8 +95,8 @@ private slots:
         QCOMPARE(rig->traced, QList<int>{3});
         QVERIFY(M1.BufferCOM[3].isEmpty());
         // No other light engine moved.
-        QCOMPARE(log->Label21[2]->text(), QStringLiteral(" ---"));
-        QVERIFY(!log->Timer32.isActive());
+        QCOMPARE(rig->view().cellText(2, RowCell::Ready), QString());
+        QVERIFY(!rig->view().readyTimerActive(2));
     }
 
     // The reply bytes of LE3 (not selected) for the command variables
@@ -151,11 +147,10 @@ private slots:
         M1.ArgCdeSpeciale[2] = u8(commands[4]);
         M1.CdeSpeciale[2] = u8(commands[5]);
         rig->send(2, frame);
-        Log *log = mainWindow();
         QCOMPARE(rig->lastReply(2), reply);
         QCOMPARE(rig->replies(2), reply.isEmpty() ? 0 : 1);
-        QCOMPARE(log->Label21[2]->text(), reply.isEmpty() ? QStringLiteral(" ---") : QStringLiteral("yes"));
-        QCOMPARE(log->Timer32.isActive(), !reply.isEmpty());
+        QCOMPARE(rig->view().cellText(2, RowCell::Ready), reply.isEmpty() ? QString() : QStringLiteral("yes"));
+        QCOMPARE(rig->view().readyTimerActive(2), !reply.isEmpty());
         QCOMPARE(M1.IdentTrameLE[2], u8(reply.isEmpty() ? 0 : 123));
         QCOMPARE(M1.Requete, u8(2));
         for (int i = 0; i < 32 && !reply.isEmpty(); ++i)
@@ -169,17 +164,16 @@ private slots:
         M1.Requete = 2;
         M1.AlarmeLFCDetectee = 1;
         rig->switches[LinkAlarm::LFC] = true;
-        settings()->Check1[2]->setChecked(true);
-        mainWindow()->Timer32.stop();
+        rig->settingsValues().activatedLE[std::size_t(2)] = true;
+        rig->view().stopReadyTimer(2);
         rig->send(2, FrameText().set(1, 5).set(30, 0).set(10, 77).set(9, 7));
-        Log *log = mainWindow();
-        QCOMPARE(log->Label24[2]->text(), QStringLiteral("5"));
-        QCOMPARE(log->Label40[2]->text(), QStringLiteral("77"));
+        QCOMPARE(rig->view().cellText(2, RowCell::Phase), QStringLiteral("5"));
+        QCOMPARE(rig->view().cellText(2, RowCell::Mat), QStringLiteral("77"));
         QCOMPARE(M1.IdentTrameLE[2], u8(0));
         QCOMPARE(rig->replies(2), 1);
-        QVERIFY(!log->Timer32.isActive());
-        QCOMPARE(log->Label21[2]->text(), QStringLiteral("yes")); // left as the last reply set it
-        QCOMPARE(backColor(log->Label21[2]), vbColor(vb::Green));
+        QVERIFY(!rig->view().readyTimerActive(2));
+        QCOMPARE(rig->view().cellText(2, RowCell::Ready), QStringLiteral("yes")); // left as the last reply set it
+        QCOMPARE(rig->view().cellColour(2, RowCell::Ready), vbColor(vb::Green));
         QCOMPARE(rig->traced, QList<int>{2});
         QCOMPARE(M1.Requete, u8(2)); // still pending
         QCOMPARE(rig->port[2].resyncs, 1);
@@ -191,29 +185,25 @@ private slots:
 
     void readyTimeouts()
     {
-        Log *log = mainWindow();
-        const int intervals[8] = {980, 980, 970, 970, 970, 970, 970, 970};
         for (int j = 0; j < 8; ++j) {
-            QCOMPARE(log->readyTimer(j).interval(), intervals[j]);
-            QVERIFY(log->readyTimer(j).isSingleShot());
-            QVERIFY(!log->readyTimer(j).isActive());
-            QCOMPARE(log->Label21[std::size_t(j)]->text(), QStringLiteral(" ---"));
+            QVERIFY(!rig->view().readyTimerActive(j));
+            QCOMPARE(rig->view().cellText(j, RowCell::Ready), QString());
         }
         // A controller that never marks its frames never turns its cell "yes".
         for (int n = 0; n < 3; ++n)
             rig->send(6, FrameText().set(1, 5).set(30, 0));
-        QCOMPARE(log->Label21[6]->text(), QStringLiteral(" ---"));
-        QVERIFY(!log->Timer50.isActive());
+        QCOMPARE(rig->view().cellText(6, RowCell::Ready), QString());
+        QVERIFY(!rig->view().readyTimerActive(6));
         rig->send(3, FrameText());
         rig->send(4, FrameText());
-        QVERIFY(log->Timer34.isActive());
-        QVERIFY(QMetaObject::invokeMethod(&log->Timer33, "timeout")); // LE4's time-out fires
-        QCOMPARE(log->Label21[3]->text(), QStringLiteral("no"));
-        QCOMPARE(backColor(log->Label21[3]), kButtonFace);
-        QCOMPARE(log->Label21[4]->text(), QStringLiteral("yes"));
-        QVERIFY(!log->Timer33.isActive());
+        QVERIFY(rig->view().readyTimerActive(4));
+        QVERIFY(rig->view().fireReadyTimer(3)); // LE4's time-out fires
+        QCOMPARE(rig->view().cellText(3, RowCell::Ready), QStringLiteral("no"));
+        QCOMPARE(rig->view().cellColour(3, RowCell::Ready), kButtonFace);
+        QCOMPARE(rig->view().cellText(4, RowCell::Ready), QStringLiteral("yes"));
+        QVERIFY(!rig->view().readyTimerActive(3));
         rig->send(3, FrameText());
-        QCOMPARE(log->Label21[3]->text(), QStringLiteral("yes"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Ready), QStringLiteral("yes"));
     }
 
     void parameterFrame_data()
@@ -251,7 +241,7 @@ private slots:
         QCOMPARE(M1.TypeTrame[5], u8(0));
         QCOMPARE(M1.IdentTrameLE[5], u8(mark == 123 ? 123 : 0));
         QCOMPARE(M1.PhaseLE[5], u8(3));
-        QCOMPARE(mainWindow()->Label24[5]->text(), QStringLiteral("3"));
+        QCOMPARE(rig->view().cellText(5, RowCell::Phase), QStringLiteral("3"));
         QCOMPARE(rig->replies(5) - before, replies);
         if (replies)
             QCOMPARE(rig->lastReply(5)[0], 2); // the read request, or the echo of field 0
@@ -289,13 +279,13 @@ private slots:
     void powerSetpointOncePerEpisode()
     {
         rig->send(2, FrameText().set(1, 5).set(4, 44));
-        QCOMPARE(mainWindow()->Label15[2]->text(), QStringLiteral("700"));
+        QCOMPARE(rig->view().cellText(2, RowCell::PowerIn), QStringLiteral("700"));
         QCOMPARE(rig->lastReply(2)[4], 70);
         QCOMPARE(M1.ConsignePW[7], i16(120));
         rig->writeSetpoints({"1", "2", "3", "4", "5", "6", "7", "8"});
         M1.ConsignePWEnvoi[2] = 99; // the power controls changed it
         rig->send(2, FrameText().set(1, 5));
-        QCOMPARE(mainWindow()->Label15[2]->text(), QStringLiteral("700"));
+        QCOMPARE(rig->view().cellText(2, RowCell::PowerIn), QStringLiteral("700"));
         QCOMPARE(rig->lastReply(2)[4], 99);
         rig->send(2, FrameText().set(1, 4).set(4, 44));
         QCOMPARE(rig->lastReply(2)[4], 44);
@@ -331,29 +321,27 @@ private slots:
         QCOMPARE(M1.CdeSpeciale[std::size_t(j)], u8(0));
         QCOMPARE(rig->lastReply(j)[31], 0);
         QCOMPARE(rig->lastReply(j)[12], 5);
-        Log *log = mainWindow();
-        QCOMPARE(log->Label31[std::size_t(j)]->text(), QStringLiteral("33"));
-        QCOMPARE(log->Label32[std::size_t(j)]->text(), QStringLiteral("44"));
+        QCOMPARE(rig->view().cellText(j, RowCell::Lpc), QStringLiteral("33"));
+        QCOMPARE(rig->view().cellText(j, RowCell::Lfc), QStringLiteral("44"));
         QCOMPARE(M1.ValLFC[std::size_t(j)], u8(44));
-        QCOMPARE(log->Label40[std::size_t(j)]->text(), QStringLiteral("22"));
-        QCOMPARE(log->Label39[std::size_t(j)]->text(), QStringLiteral("9"));
+        QCOMPARE(rig->view().cellText(j, RowCell::Mat), QStringLiteral("22"));
+        QCOMPARE(rig->view().cellText(j, RowCell::Version), QStringLiteral("9"));
     }
 
     void coefficientView()
     {
         M1.CoefLE[0][4] = QStringLiteral("1.5");
         M1.CoefLE[1][4] = QStringLiteral("1.5");
-        settings()->Check2->setChecked(true);
+        rig->settingsValues().coefficients = true;
         rig->send(4, FrameText().set(12, 11).set(13, 20).set(16, 255).set(14, 7));
-        Log *log = mainWindow();
-        QCOMPARE(log->Label31[4]->text(), QStringLiteral("16.5"));
-        QCOMPARE(log->Label32[4]->text(), QStringLiteral("30"));
-        QCOMPARE(log->Label33[4]->text(), QStringLiteral("0"));
-        QCOMPARE(log->Label37[4]->text(), QStringLiteral("7"));
-        settings()->Check2->setChecked(false);
+        QCOMPARE(rig->view().cellText(4, RowCell::Lpc), QStringLiteral("16.5"));
+        QCOMPARE(rig->view().cellText(4, RowCell::Lfc), QStringLiteral("30"));
+        QCOMPARE(rig->view().cellText(4, RowCell::Vis), QStringLiteral("0"));
+        QCOMPARE(rig->view().cellText(4, RowCell::Lfc2), QStringLiteral("7"));
+        rig->settingsValues().coefficients = false;
         rig->send(4, FrameText().set(12, 11).set(13, 20));
-        QCOMPARE(log->Label31[4]->text(), QStringLiteral("11"));
-        QCOMPARE(log->Label32[4]->text(), QStringLiteral("20"));
+        QCOMPARE(rig->view().cellText(4, RowCell::Lpc), QStringLiteral("11"));
+        QCOMPARE(rig->view().cellText(4, RowCell::Lfc), QStringLiteral("20"));
     }
 
     // Each coefficient row of LE3 has its own factor, so a cell scaled by another row shows it:
@@ -394,17 +382,17 @@ private slots:
         QFETCH(int, value);
         QFETCH(bool, scaled);
         QFETCH(QString, text);
-        const std::map<int, Row8<QLabel> Log::*> cells{
-            {10, &Log::Label40}, {11, &Log::Label41}, {12, &Log::Label31}, {13, &Log::Label32}, {14, &Log::Label37},
-            {15, &Log::Label42}, {16, &Log::Label33}, {17, &Log::Label34}, {18, &Log::Label35}};
+        const std::map<int, RowCell> cells{
+            {10, RowCell::Mat}, {11, RowCell::Sht}, {12, RowCell::Lpc}, {13, RowCell::Lfc}, {14, RowCell::Lfc2},
+            {15, RowCell::Lfc3}, {16, RowCell::Vis}, {17, RowCell::Ir}, {18, RowCell::Rh}};
         for (auto &row : M1.CoefLE)
             row[2] = QStringLiteral("7");
         const char *factors[] = {"3", "4", "2", "5", "6"};
         for (std::size_t r = 0; r < 5; ++r)
             M1.CoefLE[r][2] = QString::fromLatin1(factors[r]);
-        settings()->Check2->setChecked(scaled);
+        rig->settingsValues().coefficients = scaled;
         rig->send(2, FrameText().set(field, value));
-        QCOMPARE((mainWindow()->*cells.at(field))[2]->text(), text);
+        QCOMPARE(rig->view().cellText(2, cells.at(field)), text);
     }
 
     void callbackPortCarriesTheConversation()
@@ -426,7 +414,7 @@ private slots:
         h.OnComm(LinkPort::kReceive);
         QCOMPARE(out.size(), 1);
         QCOMPARE(out[0].size(), 34);
-        QCOMPARE(mainWindow()->Label24[7]->text(), QStringLiteral("2"));
+        QCOMPARE(rig->view().cellText(7, RowCell::Phase), QStringLiteral("2"));
         h.OnComm(LinkPort::kReceive); // nothing waits: no frame
         QCOMPARE(out.size(), 1);
         QCOMPARE(resyncs, 1);
@@ -434,15 +422,14 @@ private slots:
 
     void shtCellOfLE1NeedsTheMark()
     {
-        Log *log = mainWindow();
         rig->send(0, FrameText().set(11, 40));
-        QCOMPARE(log->Label41[0]->text(), QStringLiteral("40"));
+        QCOMPARE(rig->view().cellText(0, RowCell::Sht), QStringLiteral("40"));
         rig->send(0, FrameText().set(11, 50).set(30, 0));
-        QCOMPARE(log->Label41[0]->text(), QStringLiteral("40"));
+        QCOMPARE(rig->view().cellText(0, RowCell::Sht), QStringLiteral("40"));
         rig->send(0, FrameText().set(11, 255).set(30, 0));
-        QCOMPARE(log->Label41[0]->text(), QStringLiteral("---"));
+        QCOMPARE(rig->view().cellText(0, RowCell::Sht), QStringLiteral("---"));
         rig->send(1, FrameText().set(11, 50).set(30, 0)); // the others take it from any frame
-        QCOMPARE(log->Label41[1]->text(), QStringLiteral("50"));
+        QCOMPARE(rig->view().cellText(1, RowCell::Sht), QStringLiteral("50"));
     }
 };
 ORBELA_TEST(FrameHandlerTest)
@@ -504,7 +491,7 @@ private slots:
         QCOMPARE(M1.CodeHisto.isEmpty() || M1.CodeHisto == QStringLiteral("0"), true);
         // The decoding went on after the code.
         QCOMPARE(M1.TempMAT[2], u8(62));
-        QCOMPARE(mainWindow()->Label39[2]->text(), QStringLiteral("7"));
+        QCOMPARE(rig->view().cellText(2, RowCell::Version), QStringLiteral("7"));
         QCOMPARE(rig->replies(2), 3);
         QCOMPARE(int(M1.CodeErreurLE[2]), code);
     }
@@ -515,11 +502,11 @@ private slots:
         QVERIFY(rig->errorList().isEmpty());
         QCOMPARE(M1.ErreurSignalee[18][0], u8(0));
         rig->send(0, FrameText().set(1, 6).set(9, 18));
-        QCOMPARE(foreColor(mainWindow()->List4), vbColor(vb::Orange));
+        QCOMPARE(rig->view().errorColour, vbColor(vb::Orange));
         rig->send(1, FrameText().set(1, 6).set(9, 18)); // same code, other LE
         rig->send(0, FrameText().set(1, 6).set(9, 4));  // other code, same LE
         QCOMPARE(rig->errorList().size(), 3);
-        QCOMPARE(foreColor(mainWindow()->List4), vbColor(vb::Red));
+        QCOMPARE(rig->view().errorColour, vbColor(vb::Red));
         M1.ErreurSignalee[4][0] = 0; // a start through StartLERoutine clears the flags
         rig->send(0, FrameText().set(1, 6).set(9, 4));
         QCOMPARE(rig->errorList().size(), 4);
@@ -572,7 +559,7 @@ private slots:
         M1.SHTMax[i] = 60;
         M1.LESHTSurveille = u8(watched);
         rig->switches[LinkAlarm::SHT] = switchOn;
-        settings()->Check1[i]->setChecked(activated);
+        rig->settingsValues().activatedLE[std::size_t(i)] = activated;
         rig->send(le, FrameText().set(1, 5).set(11, sht));
         if (!raised) {
             QCOMPARE(rig->replies(le), 1);
@@ -584,7 +571,7 @@ private slots:
         }
         rig->send(4, FrameText().set(1, 5).set(11, 70)); // raised once only
         QCOMPARE(rig->errorList(), QStringList{"LE5  Alarm SHT (KORVA) "});
-        QCOMPARE(foreColor(mainWindow()->List4), vbColor(vb::Red));
+        QCOMPARE(rig->view().errorColour, vbColor(vb::Red));
         QCOMPARE(rig->logLines(), QStringList{"  14:05:09    03/07/2026    000    LE5  Alarm SHT (KORVA) "});
         QCOMPARE(M1.CodeHisto, QStringLiteral("0"));
         QCOMPARE(rig->captions, QStringList{"SHT (KORVA and PC) *"});
@@ -597,8 +584,8 @@ private slots:
     {
         M1.AlarmeLFCDetectee = 1;
         rig->switches[LinkAlarm::LFC] = true;
-        settings()->Check1[4]->setChecked(true);
-        settings()->Check1[6]->setChecked(true);
+        rig->settingsValues().activatedLE[std::size_t(4)] = true;
+        rig->settingsValues().activatedLE[std::size_t(6)] = true;
         for (int n = 0; n < 2; ++n) {
             rig->send(4, FrameText().set(1, 5));
             rig->send(6, FrameText().set(1, 5));

@@ -3,8 +3,6 @@
 #include "linkrig.h"
 #include "maintenance/korvaparameters.h"
 #include "platform/drivec.h"
-#include "shell/log.h"
-#include "shell/paramlogicielvb.h"
 #include "state/module1.h"
 #include "testmain.h"
 
@@ -37,16 +35,16 @@ private slots:
         QList<int> before;
         for (int i = 0; i < 32; ++i)
             before << M1.TrameRS[std::size_t(i)][3];
-        mainWindow()->Timer33.stop();
+        rig->view().stopReadyTimer(3);
         FakePort &p = rig->port[3];
         p.waiting = read;
         rig->handler[3]->OnComm(LinkPort::kReceive);
         QCOMPARE(rig->replies(3), 1);
         QCOMPARE(p.resyncs, 1);
         QCOMPARE(M1.IdentTrameLE[3], u8(123)); // the mark of the last good frame stands
-        QVERIFY(!mainWindow()->Timer33.isActive());
+        QVERIFY(!rig->view().readyTimerActive(3));
         QVERIFY(M1.BufferCOM[3].isEmpty());
-        QCOMPARE(mainWindow()->Label40[3]->text(), QStringLiteral("40"));
+        QCOMPARE(rig->view().cellText(3, RowCell::Mat), QStringLiteral("40"));
         QList<int> after;
         for (int i = 0; i < 32; ++i)
             after << M1.TrameRS[std::size_t(i)][3];
@@ -98,8 +96,8 @@ private slots:
         rig->send(4, FrameText().set(1, 5).set(9, 25).set(10, 41).set(11, 42).set(12, 43).set(26, 44));
         QCOMPARE(M1.TempMAT[4], u8(41));
         QCOMPARE(M1.TempSHT[4], u8(42));
-        QCOMPARE(mainWindow()->Label31[4]->text(), QStringLiteral("43"));
-        QCOMPARE(mainWindow()->Label39[4]->text(), QStringLiteral("44"));
+        QCOMPARE(rig->view().cellText(4, RowCell::Lpc), QStringLiteral("43"));
+        QCOMPARE(rig->view().cellText(4, RowCell::Version), QStringLiteral("44"));
         QVERIFY(rig->errorList().isEmpty());
         QVERIFY(rig->logLines().isEmpty());
         QCOMPARE(rig->replies(4), 1);
@@ -129,15 +127,15 @@ private slots:
         M1.SHTMax[2] = 60;
         M1.LESHTSurveille = 2;
         rig->switches[LinkAlarm::SHT] = true;
-        settings()->Check1[2]->setChecked(true);
+        rig->settingsValues().activatedLE[std::size_t(2)] = true;
         rig->send(2, FrameText().set(1, 5).set(11, 80).set(12, 33).set(26, 5));
-        QCOMPARE(mainWindow()->Label15[2]->text(), QString::number(setpoint * 10));
+        QCOMPARE(rig->view().cellText(2, RowCell::PowerIn), QString::number(setpoint * 10));
         QCOMPARE(rig->lastReply(2)[4], setpoint);
         QCOMPARE(M1.ConsigneLue[2][2], u8(1));
         QCOMPARE(M1.ConsignePW[0], i16(exists && lines.size() > 0 && lines[0] == QLatin1String("60") ? 60 : 50));
         // Sensors and alarms of the same frame are still handled.
-        QCOMPARE(mainWindow()->Label31[2]->text(), QStringLiteral("33"));
-        QCOMPARE(mainWindow()->Label39[2]->text(), QStringLiteral("5"));
+        QCOMPARE(rig->view().cellText(2, RowCell::Lpc), QStringLiteral("33"));
+        QCOMPARE(rig->view().cellText(2, RowCell::Version), QStringLiteral("5"));
         QCOMPARE(M1.AlarmeSHTVueLE[2], u8(1));
         QCOMPARE(rig->stopAllArmed, 1);
     }
@@ -271,7 +269,7 @@ private slots:
         rig->send(5, FrameText().set(1, 6));
         QCOMPARE(rig->replies(5), 1);
         QCOMPARE(traces, 1);
-        QVERIFY(mainWindow()->Timer35.isActive());
+        QVERIFY(rig->view().readyTimerActive(5));
         rig->port[5].refuseWrites = false;
         rig->send(5, FrameText().set(1, 6));
         QCOMPARE(rig->replies(5), 2);
@@ -279,7 +277,6 @@ private slots:
     }
 
 private:
-    static Log *mainWindow() { return forms().get<Log>(); }
 };
 ORBELA_TEST(LinkMendsTest)
 

@@ -1,7 +1,7 @@
 // The program's wiring: frames drawn on the main window's trace picture, alarm switches
 // read from its Alarms menu.
 #include "link/framehandler.h"
-#include "linkrig.h"
+#include "fakeport.h"
 #include "maintenance/korvaparameters.h"
 #include "shell/configurationrs232.h"
 #include "windows/forms.h"
@@ -9,6 +9,8 @@
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/wiring.h"
+#include "platform/colors.h"
+#include "state/mainview.h"
 #include "state/module1.h"
 #include "testenv.h"
 #include "testmain.h"
@@ -96,6 +98,54 @@ private slots:
         QVERIFY(!forms().isLoaded<ConfigurationRS232>());
         QVERIFY(!log->Timer57.isActive());
         setEndProgram({});
+    }
+
+    // The main window's own "Ready" time-outs: one-shot, each with its LE's interval, and
+    // running the link's time-out; each cell shows " ---" until a frame is answered.
+    void readyTimeoutsOfTheMainWindow()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        const int intervals[8] = {980, 980, 970, 970, 970, 970, 970, 970};
+        for (int j = 0; j < 8; ++j) {
+            QCOMPARE(log->readyTimer(j).interval(), intervals[j]);
+            QVERIFY(log->readyTimer(j).isSingleShot());
+            QVERIFY(!log->readyTimer(j).isActive());
+            QCOMPARE(log->Label21[std::size_t(j)]->text(), QStringLiteral(" ---"));
+        }
+        FakePort port;
+        FrameHandler handler(3, port);
+        port.waiting = FrameText().text();
+        handler.OnComm(LinkPort::kReceive);
+        QCOMPARE(log->Label21[3]->text(), QStringLiteral("yes"));
+        QVERIFY(log->Timer33.isActive());
+        QVERIFY(QMetaObject::invokeMethod(&log->Timer33, "timeout"));
+        QCOMPARE(log->Label21[3]->text(), QStringLiteral("no"));
+        QVERIFY(!log->Timer33.isActive());
+    }
+
+    // What a subsystem writes into a row through the main view lands in that row's label.
+    void rowCellsAreTheTableLabels()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        const std::pair<RowCell, Row8<QLabel> Log::*> cells[] = {
+            {RowCell::Name, &Log::Label26},  {RowCell::Sulphur, &Log::Label28}, {RowCell::Ready, &Log::Label21},
+            {RowCell::Version, &Log::Label39}, {RowCell::Phase, &Log::Label24}, {RowCell::Step, &Log::Label11},
+            {RowCell::Lpc, &Log::Label31},   {RowCell::Lfc, &Log::Label32},     {RowCell::Vis, &Log::Label33},
+            {RowCell::Ir, &Log::Label34},    {RowCell::Rh, &Log::Label35},      {RowCell::Mat, &Log::Label40},
+            {RowCell::Sht, &Log::Label41},   {RowCell::PowerIn, &Log::Label15}, {RowCell::Lfc2, &Log::Label37},
+            {RowCell::Lfc3, &Log::Label42},  {RowCell::Reference, &Log::Label44}};
+        for (const auto &[cell, labels] : cells) {
+            mainView().setCellText(5, cell, QStringLiteral("x%1").arg(int(cell)));
+            mainView().setCellColour(5, cell, vbColor(vb::Orange));
+            QCOMPARE((log->*labels)[5]->text(), QStringLiteral("x%1").arg(int(cell)));
+            QCOMPARE(backColor((log->*labels)[5]), vbColor(vb::Orange));
+            QCOMPARE(mainView().cellText(5, cell), QStringLiteral("x%1").arg(int(cell)));
+        }
+        mainView().errorLine(QStringLiteral("a line"), vbColor(vb::Green));
+        QCOMPARE(log->List4->item(log->List4->count() - 1)->text(), QStringLiteral("a line"));
+        QCOMPARE(foreColor(log->List4), vbColor(vb::Green));
     }
 };
 ORBELA_TEST(WiringTest)
