@@ -3,11 +3,14 @@
 // what the subsystems wrote is kept for the test to read, what they read the test sets.
 #include "state/mainview.h"
 #include "state/softwaresettings.h"
+#include "windows/textpicture.h"
 
 #include <QColor>
 #include <QObject>
 #include <QStringList>
+#include <QAction>
 #include <QTimer>
+#include <QWidget>
 
 #include <array>
 #include <map>
@@ -38,9 +41,21 @@ public:
 
     bool portOpen(int j) const override { return openPorts[std::size_t(j)]; }
 
+    // Controls and menu items of the kinds the main window has, made at the first ask.
+    QWidget *control(MainControl c) override;
+    QAction *menuItem(MainMenuItem m) override;
+    TextPicture *restBox(int j) override;
+
+    void tracePanesLate() override { ++panesLate; }
+    void tracePanesGrid() override { ++panesGrid; }
+    void markLE1WindowStart(std::uint32_t) override { ++le1WindowMarks; }
+
     QStringList errorLines;
     QColor errorColour;
     std::array<bool, 8> openPorts{};
+    int panesLate = 0;
+    int panesGrid = 0;
+    int le1WindowMarks = 0;
 
 private:
     struct Cell {
@@ -51,6 +66,9 @@ private:
 
     QObject host_;
     std::map<std::pair<int, int>, Cell> cells_;
+    std::map<MainControl, std::unique_ptr<QWidget>> controls_;
+    std::map<MainMenuItem, std::unique_ptr<QAction>> items_;
+    std::array<std::unique_ptr<TextPicture>, 8> restBoxes_;
     std::array<QTimer, 8> ready_;
 };
 
