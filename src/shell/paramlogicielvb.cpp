@@ -299,7 +299,7 @@ void ParamLogicielVB::HidenProgram_Click()
         forms().get<Log>()->showMinimized();
 }
 
-bool ParamLogicielVB::closingStep()
+startupfiles::Param4LogStart ParamLogicielVB::valuesShown() const
 {
     startupfiles::Param4LogStart v;
     for (int k = 0; k < 8; ++k) {
@@ -328,19 +328,15 @@ bool ParamLogicielVB::closingStep()
         v.VScroll[k] = u8(VScroll[k]->value());
     v.Check15 = Check15->isChecked();
     v.Check17 = Check17->isChecked();
-    // A name the file cannot hold would come back changed: the window stays, as typed.
-    if (!textfile::fits1252(v.Text2)) {
-        Dialogs::instance().message(QStringLiteral("The customer name holds characters that Param4LogStart.ini "
-                                                   "cannot hold. Nothing was saved."),
-                                    Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QStringLiteral("  Warning"));
-        if (!quitInProgress())
-            show();
-        return false;
-    }
+    return v;
+}
+
+bool ParamLogicielVB::saveValues(const startupfiles::Param4LogStart &v)
+{
     const QString paramFile = datafolder::localFile(kParamFile);
     const QString cocheFile = datafolder::localFile(kCocheFile);
     const bool paramWritten = startupfiles::writeParam4LogStart(paramFile, v);
-    const bool cocheWritten = startupfiles::writeCocheSelect(Check2->isChecked() ? 1 : 0);
+    const bool cocheWritten = startupfiles::writeCocheSelect(v.Check2 ? 1 : 0);
     QStringList toTell;
     if (textfile::failureToTell(paramFile, paramWritten))
         toTell << kParamFile;
@@ -351,11 +347,27 @@ bool ParamLogicielVB::closingStep()
                                         toTell.join(QStringLiteral(" and ")) +
                                         QStringLiteral(". They apply until the program ends."),
                                     Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QStringLiteral("  Warning"));
+    return paramWritten && cocheWritten;
+}
+
+bool ParamLogicielVB::closingStep()
+{
+    const startupfiles::Param4LogStart v = valuesShown();
+    // A name the file cannot hold would come back changed: the window stays, as typed.
+    if (!textfile::fits1252(v.Text2)) {
+        Dialogs::instance().message(QStringLiteral("The customer name holds characters that Param4LogStart.ini "
+                                                   "cannot hold. Nothing was saved."),
+                                    Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QStringLiteral("  Warning"));
+        if (!quitInProgress())
+            show();
+        return false;
+    }
+    const bool saved = saveValues(v);
     if (forms().isLoaded<Log>())
         forms().get<Log>()->ActivDesacLgGraphique();
     // Loading the window again would read the old file over the operator's values: they
     // stay in the loaded window, and no restart is asked for a password not stored.
-    if (!paramWritten || !cocheWritten)
+    if (!saved)
         return false;
 
     if (DemandeRedemarrage) {

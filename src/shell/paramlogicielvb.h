@@ -1,4 +1,5 @@
 #pragma once
+#include "files/startupfiles.h"
 #include "windows/forms.h"
 #include "windows/settingshooks.h"
 
@@ -69,6 +70,10 @@ private:
     void Check7_Click(int k);
     void Option1_Click(int k);
     void Check18_Click();
+    // The values the controls show, as Param4LogStart.ini holds them.
+    startupfiles::Param4LogStart valuesShown() const;
+    // Writes them and the coefficient-view file; a file not written is told. True when both were.
+    bool saveValues(const startupfiles::Param4LogStart &v);
     bool fromFile_ = false; // controls are being set from Param4LogStart.ini
     friend bool LectureParamLogStart();
 };
