@@ -146,8 +146,7 @@ Datalog2::Datalog2(QWidget *parent) : Form(parent)
     TotalSelection = bouton(this, QStringLiteral("Complete"), 1800, 5280, 1215, 375);
     EffacerLesCoches = bouton(this, QStringLiteral("Erase"), 3120, 5280, 1215, 375);
     List1 = new QListWidget(this);
-    // Eight whole lines, one a light engine (1785 twips cut the eighth), ending above the
-    // buttons under it.
+    // Eight whole lines, one a light engine, ending above the buttons under it.
     placeTwips(List1, 4920, 4800, 1095, 1950);
     List1->setEnabled(false);
     DatalogActivation = bouton(this, QStringLiteral(" Activate"), 4920, 6840, 1095, 375);

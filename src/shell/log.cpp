@@ -279,7 +279,7 @@ void Log::buildAreas()
         Picture4[i] = p;
     }
 
-    // Eight whole lines, one a light engine: 1815 twips cut the eighth.
+    // Eight whole lines, one a light engine.
     List3 = new QListWidget(client_);
     placeTwips(List3, 120, 8280, 2335, kHauteurListes);
     List4 = new QListWidget(client_);

@@ -146,8 +146,8 @@ private slots:
         QCOMPARE(w->Text2[1]->text(), QStringLiteral("2.5"));
     }
 
-    // Mend: a factor the file cannot hold was stored as "?" without a word. Closing refuses
-    // it with the window's message; the window stays, as typed, and the table keeps its factors.
+    // A factor the file cannot hold is never stored as "?": closing refuses it with the
+    // window's message; the window stays, as typed, and the table keeps its factors.
     void factorBeyond1252Refused_data() { storedtexts::beyond1252Rows(); }
     void factorBeyond1252Refused()
     {

@@ -180,7 +180,7 @@ private slots:
                  QStringLiteral("Parameter 23 (address 55) holds \"300\", which is not a value from 0 to 255. "
                                 "The settings were not sent to LE6."));
         QCOMPARE(rig.env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
-        // Mended, the table goes.
+        // Once the row holds a value from 0 to 255, the table goes.
         rig.editor->typeRow(23, QStringLiteral("50"));
         rig.editor->WriteConfig->click();
         QCOMPARE(M1.Requete, u8(1));

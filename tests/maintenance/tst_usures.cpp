@@ -196,9 +196,8 @@ private slots:
         QVERIFY(inst.env.dialogs.calls.isEmpty());
     }
 
-    // Mend: the codes file was written without a look at the result. On a read-only system
-    // folder the installed codes are in force all the same, and the failure is told once in
-    // the error list, until the file is written.
+    // On a read-only system folder the installed codes are in force all the same, and the
+    // failure to write the codes file is told once in the error list, until it is written.
     void codesFileOnAReadOnlyFolderToldOnce()
     {
         Installation inst;

@@ -47,8 +47,8 @@ private slots:
         QVERIFY(dynamic_cast<SystemLinePrinter *>(&LinePrinter::instance()));
     }
 
-    // Mend: a document cut by a full disk, or not written into a read-only folder, counted
-    // as printed. The failure is told once, until a print succeeds again.
+    // A document cut by a full disk, or not written into a read-only folder, is not printed:
+    // the failure is told once, until a print succeeds again.
     void failedPrintToldOnce()
     {
         TestEnv env;

@@ -67,8 +67,8 @@ private slots:
         QCOMPARE(*lines, (QStringList{QStringLiteral("25\u00B0C"), QStringLiteral("\u20AC"), QString()}));
     }
 
-    // Mend: a disk that fills while the file is written is a failed write, and the old file
-    // stays whole in its place (the cut copy once replaced it, reported as written).
+    // A disk that fills while the file is written is a failed write, and the old file stays
+    // whole in its place.
     void fullDiskKeepsTheOldFile()
     {
         TestEnv env;
@@ -93,8 +93,8 @@ private slots:
         QCOMPARE(*textfile::readLines(path), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     }
 
-    // Mend: an append cut by a full disk stayed in the file, and the next line, reported as
-    // written, was glued to it. The file only ever holds whole lines.
+    // An append cut by a full disk leaves nothing of itself: the file only ever holds whole
+    // lines, and the next line starts a line of its own.
     void fullDiskAppendLeavesWholeLines_data()
     {
         QTest::addColumn<bool>("existing");

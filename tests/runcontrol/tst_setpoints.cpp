@@ -104,10 +104,10 @@ private slots:
         QVERIFY(!rig.rc->Timer55.isActive());
     }
 
-    // Mend: "Single LE" and "Set All LE" turned green and sent a value the file did not take,
-    // which the LE's next phase-5 entry took back; the QTH button's file went unchecked too.
-    // On a read-only data folder nothing changes, the failure is told once in the error
-    // list, and the buttons work again once the file can be written.
+    // "Single LE", "Set All LE" and the QTH button change nothing while their file cannot be
+    // written (no green, no value sent that the LE's next phase-5 entry would take back): the
+    // failure is told once in the error list, and the buttons work again once the file can be
+    // written.
     void readOnlyFolderChangesNothingAndTellsOnce()
     {
         RunRig rig;

@@ -219,7 +219,7 @@ private slots:
         QVERIFY(rig.erreurs().last().contains(QStringLiteral("LE1  Starting LE (Porte_ON)")));
     }
 
-    // Mend: the stop-all pass that reaches LE1 ends the automatic stop, so the control
+    // The stop-all pass that reaches LE1 ends the automatic stop, so the control
     // does not start LE1 again after an alarm's collective stop.
     void arretGeneral()
     {

@@ -101,7 +101,7 @@ private slots:
         QVERIFY(!forms().isLoaded<RefCapteurLFC2>());
     }
 
-    // Mend: a text that would not read back as a CAL 0 to 255 is refused, and a file that
+    // A text that would not read back as a CAL 0 to 255 is refused, and a file that
     // cannot be written is told; the window stays open and nothing is stored.
     void refus_data()
     {
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(M1.CalLFC2[0], u8(10));
     }
 
-    // Mend: a press on an LFC-3 cell since the window opened does not move the save to
+    // A press on an LFC-3 cell since the window opened does not move the save to
     // another LE; Cancel stores nothing.
     void leAfficheEtCancel()
     {
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(rig.w->Picture2->backColor(), 0xE0E0E0u);
     }
 
-    // Mend: a comma in H1 or H2 or in the kept part of a time box refuses the save, and a
+    // A comma in H1 or H2 or in the kept part of a time box refuses the save, and a
     // file that cannot be written is told; the times stay as they were.
     void lfc3Refus_data()
     {
@@ -295,8 +295,8 @@ private slots:
         storedtexts::check(*rig.env, b, 2);
     }
 
-    // Mend: an H1 the file cannot hold was stored as "?" without a word. Valide refuses it
-    // with the window's message and saves nothing.
+    // An H1 the file cannot hold is never stored as "?": Valide refuses it with the window's
+    // message and saves nothing.
     void lfc3H1Beyond1252Refused_data() { storedtexts::beyond1252Rows(); }
     void lfc3H1Beyond1252Refused()
     {

@@ -109,9 +109,9 @@ private slots:
         QCOMPARE(log->List4->count(), 1);
     }
 
-    // Mend: a line cut by a full disk stayed in the log, and the next line, reported as
-    // written, was glued to it ("  14:05:09    03.07.  14:05:09    03.07.2026 ..."). The log
-    // holds whole lines only; the loss is told once, until a line is written again.
+    // A line cut by a full disk leaves nothing of itself, so the next line is not glued to
+    // it: the log holds whole lines only, and the loss is told once, until a line is written
+    // again.
     void fullDiskLeavesWholeLinesAndTellsOnce()
     {
         TestEnv env;
@@ -235,8 +235,8 @@ private slots:
         QVERIFY(!forms().isLoaded<FenQuestion>());
     }
 
-    // Mend: a log that could not be emptied was shown as emptied (list cleared, count 0).
-    // It keeps both, and the failure is told once until the log is written again.
+    // A log that cannot be emptied is not shown as emptied: the list and the count stay, and
+    // the failure is told once until the log is written again.
     void readOnlyLogNotEmptiedKeepsTheListAndTellsOnce()
     {
         TestEnv env;

@@ -101,7 +101,7 @@ private slots:
         QTest::newRow("leading number refused") << "15b" << "0";
         QTest::newRow("blanks inside the number") << "2 0" << "0";
         QTest::newRow("fraction above 14") << "14.5" << "0";
-        // Mend: characters the file cannot hold were stored as "?".
+        // Characters the file cannot hold are refused, never stored as "?".
         QTest::newRow("Chinese refused") << QStringLiteral("\u4E2D\u6587") << "0";
         QTest::newRow("Omega refused") << QStringLiteral("3\u03A9") << "0";
         QTest::newRow("emoji refused") << QStringLiteral("\U0001F600") << "0";

@@ -112,8 +112,8 @@ private slots:
         storedtexts::check(fx.env, b, 34);
     }
 
-    // Mend: a customer name the file cannot hold was stored as "?" without a word. Closing
-    // refuses it with the window's message; the window stays, as typed.
+    // A customer name the file cannot hold is never stored as "?": closing refuses it with the
+    // window's message, and the window stays, as typed.
     void customerNameBeyond1252Refused_data() { storedtexts::beyond1252Rows(); }
     void customerNameBeyond1252Refused()
     {
@@ -361,10 +361,9 @@ private slots:
         QVERIFY(fx.get("Param4LogStart.ini").contains("Quintavel"));
     }
 
-    // Mend: closing on a data folder that cannot be written said nothing, and the reload
-    // read the old file over the operator's values. It is told once, until the settings are
-    // written again; the values stay in the window, and the restart for a password that was
-    // not stored waits until they are.
+    // Closing on a data folder that cannot be written is told once, until the settings are
+    // written again; the values stay in the window (no reload of the old file over them), and
+    // the restart for a password that was not stored waits until they are.
     void readOnlyFolderKeepsTheValuesAndTellsOnce()
     {
         Fixture fx;

@@ -525,7 +525,7 @@ private slots:
         QCOMPARE(f.at(g.x(63), g.Yo + 20), kYellow);
     }
 
-    // Mend: a doubled temperature above 256 stays in its own pane.
+    // A doubled temperature above 256 stays in its own pane.
     void highValuesStayInTheirPane()
     {
         TraceFixture f;
@@ -549,7 +549,7 @@ private slots:
         QCOMPARE(f.count(4700, 0, 6990, kGridLineY - 15, kWhite), 0);
     }
 
-    // Mend: an image that cannot be written is reported once and the handling goes on.
+    // An image that cannot be written is reported once and the handling goes on.
     void unwritableImageIsReportedOnce()
     {
         TraceFixture f(false); // no Img folder
