@@ -375,7 +375,212 @@ void touch(const QString &path)
         f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
 }
 
+using Actions = std::vector<std::pair<const char *, std::function<void()>>>;
+
+// The data folder of the run: its sub-folders, the power setpoints (with a long line given, a
+// damaged file of that one line, as is the choice file every LE's will point to) and today's
+// datalogger file. False when a file could not be written.
+bool prepareDataFolder(const QString &longChoices, qint64 longLine, QDate &day)
+{
+    M1.CheminDossier = QStringLiteral("C:\\Lamps");
+    drivec::makeFolder(M1.CheminDossier);
+    for (const char *sub : {"Img", "Images_Traces"})
+        datafolder::createSubFolder(QString::fromLatin1(sub));
+    const QString setpoints = drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini"));
+    if (longLine > 0) {
+        // A damaged file: every setpoint reads 50, as the file of the run without it says.
+        if (!writeLongLineFile(setpoints, longLine) || !writeLongLineFile(longChoices, longLine))
+            return false;
+    } else {
+        textfile::writeWhole(setpoints, QStringList(kEngines, QStringLiteral(" 50 ")));
+    }
+    day = writeDay();
+    return true;
+}
+
+// The controllers as the LEs' COM1..COM8, and the program as main() makes it, every LE
+// activated and its port open; nullptr when a port does not open.
+Log *openProgram(const Controllers &controllers)
+{
+    const QString dosdevices = drivec::dataHome() + QStringLiteral("/dosdevices");
+    QDir().mkpath(dosdevices);
+    for (int j = 0; j < kEngines; ++j) {
+        QFile::link(controllers.paths[std::size_t(j)], dosdevices + QStringLiteral("/com%1").arg(j + 1));
+        M1.PortCOMTexte[std::size_t(j)] = QString::number(j + 1);
+        M1.PortCOMActif[std::size_t(j)] = QStringLiteral("1");
+    }
+    Log *log = createMainWindow();
+    for (QCheckBox *c : settings()->Check1)
+        c->setChecked(true);
+    log->show();
+    log->ActivationCOM();
+    log->Timer57.stop(); // no link check: the lines are known good
+    for (int j = 0; j < kEngines; ++j)
+        if (!log->comPort(j).portOpen()) {
+            std::fprintf(stderr, "COM%d not open: %s\n", j + 1, qPrintable(log->comPort(j).lastError()));
+            return nullptr;
+        }
+    return log;
+}
+
+// The operator's actions, in order: the datalogger on for every LE, each LE armed in Normal
+// mode then started, one at a time as the operator picks it, then the viewers.
+Actions operatorActions(SelectionStart *schedule, QTimer &record, const QString &longChoices, qint64 longLine,
+                        const QDate &day)
+{
+    Actions actions;
+    actions.push_back({"datalogger activated", [&record, longChoices, longLine] {
+                           recordAllEngines();
+                           if (longLine > 0)
+                               for (int j = 0; j < kEngines; ++j) {
+                                   const QString choices =
+                                       datafolder::localFile(QStringLiteral("LE%1CochesDatalog2.ini").arg(j + 1));
+                                   QFile::remove(choices);
+                                   QFile::link(longChoices, choices);
+                               }
+                           record.start();
+                       }});
+    for (int j = 0; j < kEngines; ++j)
+        actions.push_back({"LE armed in Normal mode", [schedule, j] {
+                               M1.NumLESel = j + 1;
+                               MListeMode_Click(1);
+                               schedule->Timer1_Timer();
+                           }});
+    for (int j = 0; j < kEngines; ++j)
+        actions.push_back({"Start clicked", [schedule, j] { schedule->ligne(j).start->click(); }});
+    for (auto &a : viewerActions(day))
+        actions.push_back(std::move(a));
+    return actions;
+}
+
+// The longest time the event loop was held in each stage, seen by a 2 ms timer that comes
+// late by as much, with the action before it and the longest steps in it.
+class TurnProbe {
+public:
+    TurnProbe(StepClock &app, const Controllers &controllers, const char *const &lastAction)
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, &app, [this, &app, &controllers, &lastAction] {
+            const qint64 now = nowNs(), cpu = threadCpuNs();
+            const std::size_t st = std::size_t(controllers.stage.load());
+            if (lastProbe_ != 0 && now - lastProbe_ > longestTurn[st]) {
+                longestTurn[st] = now - lastProbe_;
+                longestTurnCpu[st] = cpu - lastProbeCpu_;
+                longestAfter[st] = lastAction;
+                longestTurnSteps[st] = longestSteps(app.sinceProbe);
+            }
+            app.sinceProbe.clear();
+            lastProbe_ = now;
+            lastProbeCpu_ = cpu;
+        });
+        timer_.start();
+    }
+
+    std::array<qint64, Controllers::kStages> longestTurn{}, longestTurnCpu{};
+    std::array<const char *, Controllers::kStages> longestAfter{};
+    std::array<QString, Controllers::kStages> longestTurnSteps;
+
+private:
+    // The steps in a turn, the longest first.
+    template <typename Steps>
+    static QString longestSteps(Steps &steps)
+    {
+        std::sort(steps.begin(), steps.end(), [](const auto &a, const auto &b) { return a.heldNs > b.heldNs; });
+        QString in = QStringLiteral("%1 steps").arg(steps.size());
+        for (std::size_t k = 0; k < std::min<std::size_t>(3, steps.size()); ++k)
+            in += QStringLiteral("; %1 %2 %3 ms (%4 ms CPU)")
+                      .arg(QString::fromLatin1(steps[k].className),
+                           QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(steps[k].eventType)))
+                      .arg(double(steps[k].heldNs) / 1e6, 0, 'f', 1)
+                      .arg(double(steps[k].cpuNs) / 1e6, 0, 'f', 1);
+        return in;
+    }
+
+    QTimer timer_;
+    qint64 lastProbe_ = 0, lastProbeCpu_ = 0;
+};
+
+// What a run measured, for its report.
+struct RunFigures {
+    std::array<double, Controllers::kStages> wall{}, cpuPc{};
+    std::array<std::vector<qint64>, Controllers::kStages> pcNs;
+    int startsRunning = 0;
+    double cpuProcess = 0;
+};
+
+int runningLEs()
+{
+    int n = 0;
+    for (int j = 0; j < kEngines; ++j)
+        n += M1.PhaseLE[std::size_t(j)] == 5 ? 1 : 0;
+    return n;
+}
+
+// Records in LE-1's datalogger file of today, -1 without the file.
+int recordsOfToday()
+{
+    QFile f(drivec::toLocal(datafolder::subFolderPath(QStringLiteral("Stat")) + QLatin1Char('\\') +
+                            datalog::nomFichier(1, QDate::currentDate())));
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) - 2 : -1;
+}
+
+// The report of a run; the exit code: 0 when the replies met their goal, every frame was
+// answered and all eight LEs ran.
+int report(const RunFigures &r, const Controllers &controllers, const StepClock &app, const TurnProbe &probe,
+           const Actions &actions, const std::vector<std::pair<qint64, qint64>> &actionNs,
+           const RecordingDialogs &dialogs)
+{
+    const qint64 unanswered =
+        controllers.framesSent - controllers.parameterFrames - (controllers.replies - controllers.badReplies);
+    const Stats steady = statsOf(r.pcNs[kSteady]);
+    std::printf("eight links, a frame every %d ms each (ten times 19200 baud); the schedule, the datalogger "
+                "(a record step each second) and the three viewers running\n",
+                kPaceMs);
+    printStage("starts of the eight LEs and opening of the windows", r.wall[kStarts], controllers.framesSentIn[kStarts],
+               statsOf(r.pcNs[kStarts]), statsOf(controllers.lineNs[kStarts]));
+    std::printf("  %d of 8 LEs in phase 5 at its end; program thread CPU %.2f s\n", r.startsRunning, r.cpuPc[kStarts]);
+    std::printf("  event loop held at most %.1f ms (%.1f ms CPU of the program thread), after \"%s\": %s\n",
+                double(probe.longestTurn[kStarts]) / 1e6, double(probe.longestTurnCpu[kStarts]) / 1e6,
+                probe.longestAfter[kStarts], qPrintable(probe.longestTurnSteps[kStarts]));
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actionNs[i].first > 4'000'000)
+            std::printf("  action \"%s\": %.1f ms, %.1f ms CPU\n", actions[i].first, double(actionNs[i].first) / 1e6,
+                        double(actionNs[i].second) / 1e6);
+    auto printStep = [&](const StepClock::Longest &l) {
+        std::printf("  longest step %.1f ms (%.1f ms CPU of the program thread): %s; %lld steps over 16 ms\n",
+                    double(l.step.wallNs) / 1e6, double(l.step.cpuNs) / 1e6, qPrintable(l.step.what), l.over16);
+    };
+    auto printSlow = [&](int stage) {
+        for (const auto &[what, ns] : app.slowKinds[std::size_t(stage)])
+            std::printf("    over 16 ms: %.1f ms at most: %s\n", double(ns) / 1e6, qPrintable(what));
+        for (const auto &[stack, k] : app.sampled[std::size_t(stage)])
+            std::printf("    past 8 ms %d times, %.1f ms at most, running: %s\n", k.times, double(k.longestNs) / 1e6,
+                        stack.isEmpty() ? "(no frame of the program's own)" : qPrintable(stack));
+    };
+    printStep(app.longest[kStarts]);
+    printSlow(kStarts);
+    printStage("steady run", r.wall[kSteady], controllers.framesSentIn[kSteady], steady,
+               statsOf(controllers.lineNs[kSteady]));
+    std::printf("  program thread CPU %.2f s (%.1f %% of one core); event loop held at most %.1f ms (%.1f ms CPU of "
+                "the program thread): %s\n",
+                r.cpuPc[kSteady], 100.0 * r.cpuPc[kSteady] / r.wall[kSteady], double(probe.longestTurn[kSteady]) / 1e6,
+                double(probe.longestTurnCpu[kSteady]) / 1e6, qPrintable(probe.longestTurnSteps[kSteady]));
+    printStep(app.longest[kSteady]);
+    printSlow(kSteady);
+    std::printf("whole run: %lld frames written (%lld parameter frames), %lld replies (%lld not well formed), "
+                "%lld frames unanswered; "
+                "%d of 8 LEs in phase 5 at the end; %d records in LE-1's file of today; %d message boxes; "
+                "process CPU %.2f s with the simulators\n",
+                controllers.framesSent, controllers.parameterFrames, controllers.replies, controllers.badReplies,
+                unanswered, runningLEs(), recordsOfToday(), int(dialogs.calls.size()), r.cpuProcess);
+    for (const auto &c : dialogs.calls)
+        std::printf("  message box: %s\n", qPrintable(c.text));
+    return steady.p99 < 1000.0 && unanswered == 0 && r.startsRunning == kEngines ? 0 : 1;
+}
+
 } // namespace
+
 
 int main(int argc, char *argv[])
 {
@@ -398,54 +603,28 @@ int main(int argc, char *argv[])
     RecordingDialogs dialogs;
     Dialogs::install(&dialogs);
 
-    M1.CheminDossier = QStringLiteral("C:\\Lamps");
-    drivec::makeFolder(M1.CheminDossier);
-    for (const char *sub : {"Img", "Images_Traces"})
-        datafolder::createSubFolder(QString::fromLatin1(sub));
     const qint64 longLine = argc > 2 ? std::max(0LL, QString::fromLocal8Bit(argv[2]).toLongLong()) * 1'000'000 : 0;
-    const QString setpoints = drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini"));
     const QString longChoices = home.filePath(QStringLiteral("long-choices.ini"));
-    if (longLine > 0) {
-        // A damaged file: every setpoint reads 50, as the file of the run without it says.
-        if (!writeLongLineFile(setpoints, longLine) || !writeLongLineFile(longChoices, longLine))
-            return 2;
-    } else {
-        textfile::writeWhole(setpoints, QStringList(kEngines, QStringLiteral(" 50 ")));
-    }
-    const QDate day = writeDay();
+    QDate day;
+    if (!prepareDataFolder(longChoices, longLine, day))
+        return 2;
 
     Controllers controllers;
     controllers.start();
     controllers.ready.acquire();
     app.stage = &controllers.stage;
 
-    // The controllers as the LEs' COM1..COM8, and the program as main() wires it.
-    const QString dosdevices = drivec::dataHome() + QStringLiteral("/dosdevices");
-    QDir().mkpath(dosdevices);
-    for (int j = 0; j < kEngines; ++j) {
-        QFile::link(controllers.paths[std::size_t(j)], dosdevices + QStringLiteral("/com%1").arg(j + 1));
-        M1.PortCOMTexte[std::size_t(j)] = QString::number(j + 1);
-        M1.PortCOMActif[std::size_t(j)] = QStringLiteral("1");
-    }
-    Log *log = createMainWindow();
-    for (QCheckBox *c : settings()->Check1)
-        c->setChecked(true);
-    log->show();
-    log->ActivationCOM();
-    log->Timer57.stop(); // no link check: the lines are known good
-    for (int j = 0; j < kEngines; ++j)
-        if (!log->comPort(j).portOpen()) {
-            std::fprintf(stderr, "COM%d not open: %s\n", j + 1, qPrintable(log->comPort(j).lastError()));
-            return 2;
-        }
+    Log *log = openProgram(controllers);
+    if (!log)
+        return 2;
     startupHooks().loadSelectionStart(); // the schedule window, hidden, and its supervisor
     SelectionStart *schedule = forms().get<SelectionStart>();
 
     // The program's side: a frame is stamped once its status is decoded (the handler's
     // first step after reading it), its reply once written out. Frames that carry no
     // status (a parameter frame) are not stamped.
+    RunFigures figures;
     std::array<qint64, kEngines> frameIn{};
-    std::array<std::vector<qint64>, Controllers::kStages> pcNs;
     linkHooks().phaseDecoded = [&frameIn, program = linkHooks().phaseDecoded](int j) {
         frameIn[std::size_t(j)] = nowNs();
         if (program)
@@ -455,12 +634,11 @@ int main(int argc, char *argv[])
         QObject::connect(&log->comPort(j), &SerialLink::onComm, &log->comPort(j), [&, j](int code) {
             qint64 &in = frameIn[std::size_t(j)];
             if (code == SerialLink::comEvSend && in != 0) {
-                pcNs[std::size_t(controllers.stage.load())].push_back(nowNs() - in);
+                figures.pcNs[std::size_t(controllers.stage.load())].push_back(nowNs() - in);
                 in = 0;
             }
         });
 
-    std::array<double, Controllers::kStages> wall{}, cpuPc{};
     double cpuProcess0 = cpuSeconds(RUSAGE_SELF), cpuPc0 = cpuSeconds(RUSAGE_THREAD);
     qint64 t0 = nowNs();
     QMetaObject::invokeMethod(controllers.context, [&] {
@@ -479,16 +657,10 @@ int main(int argc, char *argv[])
             forms().get<Datalog2>()->Timer1_Timer();
     });
 
-    auto running = [] {
-        int n = 0;
-        for (int j = 0; j < kEngines; ++j)
-            n += M1.PhaseLE[std::size_t(j)] == 5 ? 1 : 0;
-        return n;
-    };
     auto endOfRun = [&] {
         const qint64 now = nowNs();
-        wall[kSteady] = double(now - t0) / 1e9;
-        cpuPc[kSteady] = cpuSeconds(RUSAGE_THREAD) - cpuPc0;
+        figures.wall[kSteady] = double(now - t0) / 1e9;
+        figures.cpuPc[kSteady] = cpuSeconds(RUSAGE_THREAD) - cpuPc0;
         QMetaObject::invokeMethod(
             controllers.context,
             [&] {
@@ -501,78 +673,23 @@ int main(int argc, char *argv[])
     };
     // The operator's actions, a tenth of a second apart, each on a timer of its own: a Start
     // click waits for its LE in an event loop of its own while the next actions come in.
-    std::vector<std::pair<const char *, std::function<void()>>> actions;
-    actions.push_back({"datalogger activated", [&record, &longChoices, longLine] {
-                           recordAllEngines();
-                           if (longLine > 0)
-                               for (int j = 0; j < kEngines; ++j) {
-                                   const QString choices =
-                                       datafolder::localFile(QStringLiteral("LE%1CochesDatalog2.ini").arg(j + 1));
-                                   QFile::remove(choices);
-                                   QFile::link(longChoices, choices);
-                               }
-                           record.start();
-                       }});
-    // One LE at a time, as the operator picks it and its mode.
-    for (int j = 0; j < kEngines; ++j)
-        actions.push_back({"LE armed in Normal mode", [schedule, j] {
-                               M1.NumLESel = j + 1;
-                               MListeMode_Click(1);
-                               schedule->Timer1_Timer();
-                           }});
-    for (int j = 0; j < kEngines; ++j)
-        actions.push_back({"Start clicked", [schedule, j] { schedule->ligne(j).start->click(); }});
-    for (auto &a : viewerActions(day))
-        actions.push_back(std::move(a));
+    const Actions actions = operatorActions(schedule, record, longChoices, longLine, day);
     std::size_t actionsDone = 0;
     const char *lastAction = "none yet";
     app.lastAction = &lastAction;
+    const TurnProbe probe(app, controllers, lastAction);
 
-    // The longest time the event loop was held: a 2 ms timer that comes late by as much.
-    std::array<qint64, Controllers::kStages> longestTurn{}, longestTurnCpu{};
-    std::array<const char *, Controllers::kStages> longestAfter{};
-    std::array<QString, Controllers::kStages> longestTurnSteps;
-    qint64 lastProbe = 0, lastProbeCpu = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(2);
-    QObject::connect(&probe, &QTimer::timeout, &app, [&] {
-        const qint64 now = nowNs(), cpu = threadCpuNs();
-        const std::size_t st = std::size_t(controllers.stage.load());
-        if (lastProbe != 0 && now - lastProbe > longestTurn[st]) {
-            longestTurn[st] = now - lastProbe;
-            longestTurnCpu[st] = cpu - lastProbeCpu;
-            longestAfter[st] = lastAction;
-            // The steps in it, the longest first.
-            auto &steps = app.sinceProbe;
-            std::sort(steps.begin(), steps.end(), [](const auto &a, const auto &b) { return a.heldNs > b.heldNs; });
-            QString in = QStringLiteral("%1 steps").arg(steps.size());
-            for (std::size_t k = 0; k < std::min<std::size_t>(3, steps.size()); ++k)
-                in += QStringLiteral("; %1 %2 %3 ms (%4 ms CPU)")
-                          .arg(QString::fromLatin1(steps[k].className),
-                               QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(steps[k].eventType)))
-                          .arg(double(steps[k].heldNs) / 1e6, 0, 'f', 1)
-                          .arg(double(steps[k].cpuNs) / 1e6, 0, 'f', 1);
-            longestTurnSteps[st] = in;
-        }
-        app.sinceProbe.clear();
-        lastProbe = now;
-        lastProbeCpu = cpu;
-    });
-    probe.start();
-
-    int startsRunning = 0;
     QTimer watch;
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
         // The starts are over once all eight run and the operator is done, or after a minute.
-        if ((running() < kEngines || actionsDone < actions.size()) && nowNs() - t0 < 60'000'000'000LL)
+        if ((runningLEs() < kEngines || actionsDone < actions.size()) && nowNs() - t0 < 60'000'000'000LL)
             return;
         watch.stop();
-        startsRunning = running();
+        figures.startsRunning = runningLEs();
         const qint64 now = nowNs();
-        wall[kStarts] = double(now - t0) / 1e9;
-        cpuPc[kStarts] = cpuSeconds(RUSAGE_THREAD) - cpuPc0;
+        figures.wall[kStarts] = double(now - t0) / 1e9;
+        figures.cpuPc[kStarts] = cpuSeconds(RUSAGE_THREAD) - cpuPc0;
         t0 = now;
         cpuPc0 = cpuSeconds(RUSAGE_THREAD);
         controllers.stage = kSteady;
@@ -605,60 +722,10 @@ int main(int argc, char *argv[])
     record.stop();
     controllers.quit();
     controllers.wait();
-    const double cpuProcess = cpuSeconds(RUSAGE_SELF) - cpuProcess0;
+    figures.cpuProcess = cpuSeconds(RUSAGE_SELF) - cpuProcess0;
 
-    const qint64 unanswered =
-        controllers.framesSent - controllers.parameterFrames - (controllers.replies - controllers.badReplies);
-    const Stats steady = statsOf(pcNs[kSteady]);
-    std::printf("eight links, a frame every %d ms each (ten times 19200 baud); the schedule, the datalogger "
-                "(a record step each second) and the three viewers running\n",
-                kPaceMs);
-    printStage("starts of the eight LEs and opening of the windows", wall[kStarts], controllers.framesSentIn[kStarts],
-               statsOf(pcNs[kStarts]), statsOf(controllers.lineNs[kStarts]));
-    std::printf("  %d of 8 LEs in phase 5 at its end; program thread CPU %.2f s\n", startsRunning, cpuPc[kStarts]);
-    std::printf("  event loop held at most %.1f ms (%.1f ms CPU of the program thread), after \"%s\": %s\n",
-                double(longestTurn[kStarts]) / 1e6, double(longestTurnCpu[kStarts]) / 1e6, longestAfter[kStarts],
-                qPrintable(longestTurnSteps[kStarts]));
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        if (actionNs[i].first > 4'000'000)
-            std::printf("  action \"%s\": %.1f ms, %.1f ms CPU\n", actions[i].first, double(actionNs[i].first) / 1e6,
-                        double(actionNs[i].second) / 1e6);
-    auto printStep = [&](const StepClock::Longest &l) {
-        std::printf("  longest step %.1f ms (%.1f ms CPU of the program thread): %s; %lld steps over 16 ms\n",
-                    double(l.step.wallNs) / 1e6, double(l.step.cpuNs) / 1e6, qPrintable(l.step.what), l.over16);
-    };
-    auto printSlow = [&](int stage) {
-        for (const auto &[what, ns] : app.slowKinds[std::size_t(stage)])
-            std::printf("    over 16 ms: %.1f ms at most: %s\n", double(ns) / 1e6, qPrintable(what));
-        for (const auto &[stack, k] : app.sampled[std::size_t(stage)])
-            std::printf("    past 8 ms %d times, %.1f ms at most, running: %s\n", k.times, double(k.longestNs) / 1e6,
-                        stack.isEmpty() ? "(no frame of the program's own)" : qPrintable(stack));
-    };
-    printStep(app.longest[kStarts]);
-    printSlow(kStarts);
-    printStage("steady run", wall[kSteady], controllers.framesSentIn[kSteady], steady,
-               statsOf(controllers.lineNs[kSteady]));
-    std::printf("  program thread CPU %.2f s (%.1f %% of one core); event loop held at most %.1f ms (%.1f ms CPU of "
-                "the program thread): %s\n",
-                cpuPc[kSteady], 100.0 * cpuPc[kSteady] / wall[kSteady], double(longestTurn[kSteady]) / 1e6,
-                double(longestTurnCpu[kSteady]) / 1e6, qPrintable(longestTurnSteps[kSteady]));
-    printStep(app.longest[kSteady]);
-    printSlow(kSteady);
-    std::printf("whole run: %lld frames written (%lld parameter frames), %lld replies (%lld not well formed), "
-                "%lld frames unanswered; "
-                "%d of 8 LEs in phase 5 at the end; %d records in LE-1's file of today; %d message boxes; "
-                "process CPU %.2f s with the simulators\n",
-                controllers.framesSent, controllers.parameterFrames, controllers.replies, controllers.badReplies,
-                unanswered, running(),
-                [] {
-                    QFile f(drivec::toLocal(datafolder::subFolderPath(QStringLiteral("Stat")) + QLatin1Char('\\') +
-                                            datalog::nomFichier(1, QDate::currentDate())));
-                    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) - 2 : -1;
-                }(),
-                int(dialogs.calls.size()), cpuProcess);
-    for (const auto &c : dialogs.calls)
-        std::printf("  message box: %s\n", qPrintable(c.text));
+    const int rc = report(figures, controllers, app, probe, actions, actionNs, dialogs);
     forms().destroyAll();
     Dialogs::install(nullptr);
-    return steady.p99 < 1000.0 && unanswered == 0 && startsRunning == kEngines ? 0 : 1;
+    return rc;
 }
