@@ -581,7 +581,6 @@ int report(const RunFigures &r, const Controllers &controllers, const StepClock 
 
 } // namespace
 
-
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
