@@ -136,6 +136,7 @@ public:
                     e.editeurAvant = numero(editeur()->Label64->text());
                     e.selection = numero(log()->Label66->text());
                     e.phase5 = !e.parametres && (*champs)[1] == 5;
+                    e.demandeAvant = parameterRequestPending(j + 1);
                     // A read that joined the block on its way waits again when no block came.
                     if (std::exchange(jointe[std::size_t(j)], false) && !e.parametres)
                         registre[std::size_t(j)].lecture = true;
@@ -260,6 +261,7 @@ private:
     struct Entree {
         bool parametres = false;
         bool phase5 = false;
+        bool demandeAvant = false; // a request of the LE waited in the link when it came
         QStringList bloc; // its 32 values
         QStringList tableAvant;
         int editeurAvant = 0; // the LE the editor named
@@ -777,7 +779,10 @@ private:
             if (r.lecture) {
                 r.lecture = false;
                 lectureDue[jj] = lectureDerniere[jj] = true;
-            } else if (m.rig.rc->startEnAttente(j)) {
+            } else if (m.rig.rc->startEnAttente(j) && (!e.parametres || e.demandeAvant)) {
+                // A waiting start's read. The reply to a block carries one only when a read
+                // waited: else its 2 is the echo, also while a start whose read was answered
+                // waits for its note.
                 lectureDue[jj] = lectureDerniere[jj] = true;
             } else if (!e.parametres || repondue || e.selection == j + 1) {
                 echec(QStringLiteral("LE%1 got a read request nobody asked for now").arg(j + 1));
