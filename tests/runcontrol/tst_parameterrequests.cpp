@@ -20,6 +20,16 @@ void tableTapee(OperatorPost &p)
         p.editeur()->typeRow(i, QString::number(60 + i));
 }
 
+// LE3 named in the editor, whose read went with the reply to LE3's frame: its block is due.
+void lectureEditeurPortee(OperatorPost &p)
+{
+    p.relier(kLE3);
+    p.log->Label26_MouseDown(kLE3, 2);
+    p.editeur()->ReadConfig->click();
+    p.etat(kLE3);
+    QCOMPARE(p.reponse(kLE3).value(0), 2);
+}
+
 } // namespace
 
 class ParameterRequestsTest : public QObject {
@@ -150,11 +160,7 @@ private slots:
     void readJoiningACarriedOneGoesAgainWithoutItsBlock()
     {
         OperatorPost p;
-        p.relier(kLE3);
-        p.log->Label26_MouseDown(kLE3, 2);
-        p.editeur()->ReadConfig->click();
-        p.etat(kLE3);
-        QCOMPARE(p.reponse(kLE3).value(0), 2);
+        lectureEditeurPortee(p);
         forms().get<ValeurDesParam>()->LireLP_Click(kLE3 + 1);
         p.etat(kLE3);
         QCOMPARE(p.reponse(kLE3).value(0), 2);
@@ -177,11 +183,7 @@ private slots:
     {
         QFETCH(bool, readBackJoined);
         OperatorPost p;
-        p.relier(kLE3);
-        p.log->Label26_MouseDown(kLE3, 2);
-        p.editeur()->ReadConfig->click();
-        p.etat(kLE3);
-        QCOMPARE(p.reponse(kLE3).value(0), 2);
+        lectureEditeurPortee(p);
         if (readBackJoined)
             forms().get<ValeurDesParam>()->LireLP_Click(kLE3 + 1);
         QTimer::singleShot(0, [] { runControl()->finirAttente(); });
