@@ -148,6 +148,8 @@ public:
             port.output = [this, j, ecrire = port.output](const QByteArray &b) {
                 if (refus[std::size_t(j)] && octet(b, 0) == 1) {
                     refus[std::size_t(j)] = false;
+                    // The frame it answers was taken in all the same.
+                    blocLu(j);
                     return false;
                 }
                 return ecrire ? ecrire(b) : true;
@@ -750,14 +752,12 @@ private:
         }
     }
 
-    // Each reply, after the frame it answers: a parameter frame fills the editor's table
-    // exactly when it answers a read carried to the LE the editor names; a read carried is
-    // the operator's waiting one or a waiting start's; a write is the operator's waiting one,
-    // with the values the table shows (or showed at its click, the editor now elsewhere).
-    void reponse(int j, const QByteArray &b)
+    // The frame LE index j just sent, as the program took it in, whether or not its reply
+    // went out: a parameter frame fills the editor's table exactly when it answers a read
+    // carried to the LE the editor names. True when it answers a read.
+    bool blocLu(int j)
     {
         const auto jj = std::size_t(j);
-        derniers[jj] = b;
         const Entree &e = entree[jj];
         const bool repondue = e.parametres && lectureDue[jj];
         if (e.parametres) {
@@ -772,6 +772,18 @@ private:
                 tableDe = j + 1;
             lectureDue[jj] = false;
         }
+        return repondue;
+    }
+
+    // Each reply, after the frame it answers (blocLu): a read carried is the operator's
+    // waiting one or a waiting start's; a write is the operator's waiting one,
+    // with the values the table shows (or showed at its click, the editor now elsewhere).
+    void reponse(int j, const QByteArray &b)
+    {
+        const auto jj = std::size_t(j);
+        derniers[jj] = b;
+        const Entree &e = entree[jj];
+        const bool repondue = blocLu(j);
         Attente &r = registre[jj];
         const int b0 = octet(b, 0);
         lectureDerniere[jj] = false;
