@@ -341,7 +341,10 @@ bool withdrawParameterRequest(int leNumber, RequestFrom from)
         return false;
     syncDirect();
     auto &q = queues[std::size_t(leNumber - 1)];
-    bool taken = false;
+    // An asker that joined a block on its way waits for it no longer: no read goes again for it.
+    unsigned &joiners = joined[std::size_t(leNumber - 1)];
+    bool taken = (joiners & bit(from)) != 0;
+    joiners &= ~bit(from);
     for (auto it = q.begin(); it != q.end();) {
         if (it->from & bit(from)) {
             it->from &= ~bit(from);

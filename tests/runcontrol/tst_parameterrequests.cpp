@@ -20,6 +20,16 @@ void tableTapee(OperatorPost &p)
         p.editeur()->typeRow(i, QString::number(60 + i));
 }
 
+// LE3 named in the editor, whose read went with the reply to LE3's frame: its block is due.
+void lectureEditeurPortee(OperatorPost &p)
+{
+    p.relier(kLE3);
+    p.log->Label26_MouseDown(kLE3, 2);
+    p.editeur()->ReadConfig->click();
+    p.etat(kLE3);
+    QCOMPARE(p.reponse(kLE3).value(0), 2);
+}
+
 } // namespace
 
 class ParameterRequestsTest : public QObject {
@@ -150,16 +160,39 @@ private slots:
     void readJoiningACarriedOneGoesAgainWithoutItsBlock()
     {
         OperatorPost p;
-        p.relier(kLE3);
-        p.log->Label26_MouseDown(kLE3, 2);
-        p.editeur()->ReadConfig->click();
-        p.etat(kLE3);
-        QCOMPARE(p.reponse(kLE3).value(0), 2);
+        lectureEditeurPortee(p);
         forms().get<ValeurDesParam>()->LireLP_Click(kLE3 + 1);
         p.etat(kLE3);
         QCOMPARE(p.reponse(kLE3).value(0), 2);
         p.bloc(kLE3, 100);
         QCOMPARE(p.editeur()->Label59[32 + 18]->text(), QStringLiteral("118"));
+        p.etat(kLE3);
+        QCOMPARE(p.reponse(kLE3).value(0), 0);
+    }
+
+    // A start of LE3 asked while the editor's block is on its way joins it; ended without
+    // that block (its wait cut short), it asks nothing again when LE3's next frame is no
+    // block. A read of the read-back window that joined too still goes again.
+    void startThatJoinedACarriedReadLeavesNoRead_data()
+    {
+        QTest::addColumn<bool>("readBackJoined");
+        QTest::newRow("the start alone joined") << false;
+        QTest::newRow("the read-back window's read joined too") << true;
+    }
+    void startThatJoinedACarriedReadLeavesNoRead()
+    {
+        QFETCH(bool, readBackJoined);
+        OperatorPost p;
+        lectureEditeurPortee(p);
+        if (readBackJoined)
+            forms().get<ValeurDesParam>()->LireLP_Click(kLE3 + 1);
+        QTimer::singleShot(0, [] { runControl()->finirAttente(); });
+        QCOMPARE(runControl()->LectParamStampLE(kLE3 + 1), IssueDemarrage::Echec);
+        QVERIFY(!parameterRequestPending(kLE3 + 1));
+        p.etat(kLE3);
+        QCOMPARE(p.reponse(kLE3).value(0), readBackJoined ? 2 : 0);
+        if (readBackJoined)
+            p.bloc(kLE3, 100);
         p.etat(kLE3);
         QCOMPARE(p.reponse(kLE3).value(0), 0);
     }

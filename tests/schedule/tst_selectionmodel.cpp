@@ -136,6 +136,7 @@ public:
                     e.editeurAvant = numero(editeur()->Label64->text());
                     e.selection = numero(log()->Label66->text());
                     e.phase5 = !e.parametres && (*champs)[1] == 5;
+                    e.demandeAvant = parameterRequestPending(j + 1);
                     // A read that joined the block on its way waits again when no block came.
                     if (std::exchange(jointe[std::size_t(j)], false) && !e.parametres)
                         registre[std::size_t(j)].lecture = true;
@@ -147,6 +148,8 @@ public:
             port.output = [this, j, ecrire = port.output](const QByteArray &b) {
                 if (refus[std::size_t(j)] && octet(b, 0) == 1) {
                     refus[std::size_t(j)] = false;
+                    // The frame it answers was taken in all the same.
+                    blocLu(j);
                     return false;
                 }
                 return ecrire ? ecrire(b) : true;
@@ -260,6 +263,7 @@ private:
     struct Entree {
         bool parametres = false;
         bool phase5 = false;
+        bool demandeAvant = false; // a request of the LE waited in the link when it came
         QStringList bloc; // its 32 values
         QStringList tableAvant;
         int editeurAvant = 0; // the LE the editor named
@@ -748,14 +752,12 @@ private:
         }
     }
 
-    // Each reply, after the frame it answers: a parameter frame fills the editor's table
-    // exactly when it answers a read carried to the LE the editor names; a read carried is
-    // the operator's waiting one or a waiting start's; a write is the operator's waiting one,
-    // with the values the table shows (or showed at its click, the editor now elsewhere).
-    void reponse(int j, const QByteArray &b)
+    // The frame LE index j just sent, as the program took it in, whether or not its reply
+    // went out: a parameter frame fills the editor's table exactly when it answers a read
+    // carried to the LE the editor names. True when it answers a read.
+    bool blocLu(int j)
     {
         const auto jj = std::size_t(j);
-        derniers[jj] = b;
         const Entree &e = entree[jj];
         const bool repondue = e.parametres && lectureDue[jj];
         if (e.parametres) {
@@ -770,6 +772,18 @@ private:
                 tableDe = j + 1;
             lectureDue[jj] = false;
         }
+        return repondue;
+    }
+
+    // Each reply, after the frame it answers (blocLu): a read carried is the operator's
+    // waiting one or a waiting start's; a write is the operator's waiting one,
+    // with the values the table shows (or showed at its click, the editor now elsewhere).
+    void reponse(int j, const QByteArray &b)
+    {
+        const auto jj = std::size_t(j);
+        derniers[jj] = b;
+        const Entree &e = entree[jj];
+        const bool repondue = blocLu(j);
         Attente &r = registre[jj];
         const int b0 = octet(b, 0);
         lectureDerniere[jj] = false;
@@ -777,7 +791,10 @@ private:
             if (r.lecture) {
                 r.lecture = false;
                 lectureDue[jj] = lectureDerniere[jj] = true;
-            } else if (m.rig.rc->startEnAttente(j)) {
+            } else if (m.rig.rc->startEnAttente(j) && (!e.parametres || e.demandeAvant)) {
+                // A waiting start's read. The reply to a block carries one only when a read
+                // waited: else its 2 is the echo, also while a start whose read was answered
+                // waits for its note.
                 lectureDue[jj] = lectureDerniere[jj] = true;
             } else if (!e.parametres || repondue || e.selection == j + 1) {
                 echec(QStringLiteral("LE%1 got a read request nobody asked for now").arg(j + 1));
