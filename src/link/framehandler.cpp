@@ -450,29 +450,23 @@ void readyTimeout(int j)
     view.stopReadyTimer(j);
 }
 
-void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
+namespace {
+// Reads what the port holds; a frame is stored as the LE's last one and returned. A read that
+// is no frame is never answered: the link has lost step with the controller and waits for the
+// next frame boundary. Nothing of it is stored, so the state, the row and the mark of the
+// last good frame stand.
+std::optional<codec::Fields> readFrame(int j, LinkPort &port)
 {
     const auto jj = std::size_t(j);
     QString &buffer = M1.BufferCOM[jj];
-    if (commEvent == LinkPort::kOverflow) {
-        buffer.clear();
-        return;
-    }
-    if (commEvent != LinkPort::kReceive || !port.isOpen())
-        return;
-
     buffer.clear();
     const QByteArray raw = port.read();
     buffer = QString::fromLatin1(raw);
-
-    // A read that is no frame is never answered: the link has lost step with the
-    // controller and waits for the next frame boundary. Nothing of it is stored, so the
-    // state, the row and the mark of the last good frame stand.
     const auto decoded = codec::decodeFrame(raw);
     if (!decoded) {
         buffer.clear();
         port.resynchronise();
-        return;
+        return std::nullopt;
     }
     const codec::Fields &f = *decoded;
     for (std::size_t i = 0; i < 32; ++i) {
@@ -481,47 +475,49 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     }
     M1.IdentTrameLE[jj] = f[30] == codec::kMark ? codec::kMark : 0;
     M1.TypeTrame[jj] = f[0];
+    return decoded;
+}
 
+// Decodes a parameter or a status frame; true when it answers a read this link carried, whose
+// reply must not echo the 2.
+bool decodeFrame(int j, const codec::Fields &f)
+{
+    const auto jj = std::size_t(j);
     const bool parameterFrame = f[0] == codec::kParameterFrame;
     // The block that askers joined a carried read for did not come next: the read goes again.
     const bool readAgain = !parameterFrame && joined[jj] != 0;
     joined[jj] = 0;
     if (readAgain)
         queueRead(jj, readSent[jj]);
-    // The answer to a read this link carried: its reply must not echo the 2.
     const bool answer = parameterFrame && readSent[jj] != 0;
     if (parameterFrame)
         decodeParameterFrame(j, f);
     else
         decodeStatusFrame(j, f);
+    return answer;
+}
 
-    // Reply step.
-    buffer.clear();
-    if (M1.IdentTrameLE[jj] != codec::kMark) {
-        if (!parameterFrame)
-            port.resynchronise();
-        return;
-    }
-    mainView().setCellColour(j, RowCell::Ready, vbColor(vb::Green));
-    mainView().setCellText(j, RowCell::Ready, QStringLiteral("yes"));
-
+// The request the reply to LE index j carries, if any. A write goes only with the values the
+// table shows for this LE now: one it no longer shows is taken back and told.
+const Request *requestToCarry(int j)
+{
     syncDirect();
-    const int leNumber = j + 1;
-    auto &queue = queues[jj];
-    // A write goes only with the values the table shows for this LE now.
+    auto &queue = queues[std::size_t(j)];
     while (!queue.empty() && queue.front().requete == 1 && queue.front().values && !stillShown(j, *queue.front().values)) {
         queue.pop_front();
         tellNotSent(j, 1, QStringLiteral("the table no longer shows its values"));
         mirror();
     }
-    const Request *req = queue.empty() ? nullptr : &queue.front();
-    const bool requestHere = req != nullptr;
-    // A write reply carries no run command: a stop not yet carried goes first.
-    const bool stopToCarry = stopNotCarried(j);
-    const bool writeHere = requestHere && req->requete == 1 && req->values && !stopToCarry;
+    return queue.empty() ? nullptr : &queue.front();
+}
+
+// The PC's commands for LE index j, with the request the reply carries.
+codec::Commands replyCommands(int j, const Request *req, bool writeHere, bool answer)
+{
+    const auto jj = std::size_t(j);
     codec::Commands c;
-    c.requestForThisLE = requestHere;
-    c.selected = leNumber == M1.NumLESel || answer;
+    c.requestForThisLE = req != nullptr;
+    c.selected = j + 1 == M1.NumLESel || answer;
     // A write set without values sends no table: byte 0 then says nothing rather than 1.
     c.requete = !req || req->requete == 1 ? (writeHere ? 1 : 0) : req->requete;
     c.phase = M1.PhaseLE[jj];
@@ -532,34 +528,75 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
     c.argCdeSpeciale = M1.ArgCdeSpeciale[jj];
     c.consigneVitesseM = M1.ConsigneVitesseM[jj];
     c.cdeSpeciale = M1.CdeSpeciale[jj];
-    const codec::Fields bytes = writeHere ? codec::writeReply(*req->values) : codec::patchReply(f, c);
+    return c;
+}
 
-    const codec::Reply line = codec::lineBytes(bytes);
-    const bool sent = port.write(QByteArray(reinterpret_cast<const char *>(line.data()), codec::kReplyBytes));
+// What a reply carried once the port took it or refused it: the run command and the request
+// count as carried only when it went out.
+void recordReply(int j, const Request *req, bool writeHere, bool sent, const codec::Fields &bytes, u8 cdeMarche)
+{
+    const auto jj = std::size_t(j);
     // A parameter write's reply carries its table in place of the commands.
     if (sent && !writeHere)
-        carried[jj] = c.cdeMarche;
+        carried[jj] = cdeMarche;
     for (std::size_t i = 0; i < 32; ++i) {
         M1.TrameRS[i][jj] = bytes[i];
         if (sent)
             M1.TrameEmise[i][jj] = bytes[i];
     }
     // A reply the port refused carried nothing: its request waits for the next frame.
-    const bool requestCarried = sent && requestHere && (writeHere || !(req->requete == 1 && req->values));
+    const bool requestCarried = sent && req && (writeHere || !(req->requete == 1 && req->values));
     if (sent)
         readInLastReply[jj] = requestCarried && req->requete == 2;
-    if (requestCarried) {
-        if (writeHere) {
-            for (std::size_t p = 1; p < 32; ++p)
-                M1.ParamStamp[jj][p] = bytes[p];
-            M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
-            call(linkHooks().armTransferNote);
-        } else {
-            readSent[jj] |= req->from;
-        }
-        queue.pop_front();
-        mirror();
+    if (!requestCarried)
+        return;
+    if (writeHere) {
+        for (std::size_t p = 1; p < 32; ++p)
+            M1.ParamStamp[jj][p] = bytes[p];
+        M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
+        call(linkHooks().armTransferNote);
+    } else {
+        readSent[jj] |= req->from;
     }
+    queues[jj].pop_front();
+    mirror();
+}
+} // namespace
+
+void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
+{
+    const auto jj = std::size_t(j);
+    if (commEvent == LinkPort::kOverflow) {
+        M1.BufferCOM[jj].clear();
+        return;
+    }
+    if (commEvent != LinkPort::kReceive || !port.isOpen())
+        return;
+
+    const auto frame = readFrame(j, port);
+    if (!frame)
+        return;
+    const codec::Fields &f = *frame;
+    const bool answer = decodeFrame(j, f);
+
+    // Reply step.
+    M1.BufferCOM[jj].clear();
+    if (M1.IdentTrameLE[jj] != codec::kMark) {
+        if (f[0] != codec::kParameterFrame)
+            port.resynchronise();
+        return;
+    }
+    mainView().setCellColour(j, RowCell::Ready, vbColor(vb::Green));
+    mainView().setCellText(j, RowCell::Ready, QStringLiteral("yes"));
+
+    const Request *req = requestToCarry(j);
+    // A write reply carries no run command: a stop not yet carried goes first.
+    const bool writeHere = req && req->requete == 1 && req->values && !stopNotCarried(j);
+    const codec::Commands c = replyCommands(j, req, writeHere, answer);
+    const codec::Fields bytes = writeHere ? codec::writeReply(*req->values) : codec::patchReply(f, c);
+    const codec::Reply line = codec::lineBytes(bytes);
+    const bool sent = port.write(QByteArray(reinterpret_cast<const char *>(line.data()), codec::kReplyBytes));
+    recordReply(j, req, writeHere, sent, bytes, c.cdeMarche);
 
     mainView().startReadyTimer(j);
 
