@@ -357,264 +357,351 @@ private:
 
     void action(const Pas &p)
     {
-        Log *l = log();
-        const int n = numero(l->Label66->text()); // the LE the status line names at the click
-        const auto nn = std::size_t(std::max(n, 1) - 1);
-        RunControl *rc = m.rig.rc;
         switch (p.op) {
         case Op::Appui:
-            l->Label26_MouseDown(p.le, 2);
-            // The press empties the table: it holds no LE's block.
-            if (editeur()->parameterTexts(0, 31) == QStringList(32, QStringLiteral("0")))
-                tableDe = 0;
+            appui(p);
             break;
-        case Op::Article: {
-            QAction *items[] = {l->MListeNormal, l->MListeSymetrique, l->MListeAsymetrique, l->MListePlanning,
-                                l->MListeStop};
-            QAction *a = items[p.n - 1];
-            if (!a->isEnabled())
-                break;
-            const auto avant = M1.CdeMarcheLE;
-            const auto modes = M1.ModeLE;
-            if (p.n == 5)
-                m.modele.stop(int(nn));
-            else
-                m.modele.operatorStart(int(nn));
-            a->trigger();
-            if (m.rig.w->Timer1.isActive())
-                m.rig.w->Timer1_Timer();
-            for (int j = 0; j < kLECount; ++j) {
-                const auto jj = std::size_t(j);
-                if (j == n - 1 ? M1.ModeLE[jj][std::size_t(p.n)] != 1 : M1.ModeLE[jj] != modes[jj])
-                    echec(QStringLiteral("run-mode item %1 with LE%2 named: LE%3's mode row changed wrongly")
-                              .arg(p.n)
-                              .arg(n)
-                              .arg(j + 1));
-            }
-            if (p.n == 5)
-                verifierStop(QStringLiteral("Stop with LE%1 named").arg(n), n - 1, avant);
+        case Op::Article:
+            articleDeMarche(p);
             break;
-        }
         case Op::UnLE:
-        case Op::TousLE: {
-            // A frame from each LE first: the controls follow the last ones.
-            tour();
-            rc->Timer47_Timer();
-            verifierPuissance(n);
-            QPushButton *b = p.op == Op::UnLE ? l->PWIndividuel : l->CopiePWSlider;
-            if (!b->isEnabled())
-                break;
-            const int v = l->VScroll1->value(); // the value shown at the click
-            const auto avant = M1.ConsignePWEnvoi;
-            b->click();
-            const QStringList fichier =
-                textfile::readLines(drivec::toLocal(QStringLiteral("C:\\Lamps\\ConsignePW2.ini"))).value_or(QStringList());
-            for (int j = 0; j < kLECount; ++j) {
-                const auto jj = std::size_t(j);
-                const bool vise = p.op == Op::TousLE || j == n - 1;
-                const int attendu = vise ? v : avant[jj];
-                if (M1.ConsignePWEnvoi[jj] != attendu || (vise && fichier.value(j).trimmed().toInt() != v))
-                    echec(QStringLiteral("%1 at %2 with LE%3 named: LE%4 is to be sent %5, file %6")
-                              .arg(p.op == Op::UnLE ? QStringLiteral("Single LE") : QStringLiteral("Set All LE"))
-                              .arg(v)
-                              .arg(n)
-                              .arg(j + 1)
-                              .arg(M1.ConsignePWEnvoi[jj])
-                              .arg(fichier.value(j).trimmed()));
-            }
-            const auto r = tour();
-            for (int j = 0; j < kLECount; ++j)
-                if ((p.op == Op::TousLE || j == n - 1) && ouvert(j) && M1.PhaseLE[std::size_t(j)] == 5 &&
-                    octet(r[std::size_t(j)], 4) != v)
-                    echec(QStringLiteral("setpoint %1 with LE%2 named: LE%3's reply carries %4")
-                              .arg(v)
-                              .arg(n)
-                              .arg(j + 1)
-                              .arg(octet(r[std::size_t(j)], 4)));
+        case Op::TousLE:
+            consigne(p);
             break;
-        }
-        case Op::Magdrive: {
-            if (!l->MnuResetMagDrive->isEnabled())
-                break;
-            const bool envoye = M1.PhaseLE[nn] == 0 && ouvert(int(nn)) && M1.IdentTrameLE[nn] == 123;
-            const auto avant = M1.CdeSpeciale;
-            const int finie = magdrive != int(nn) ? magdrive : -1; // a reset this one ends
-            l->MnuResetMagDrive->trigger();
-            const QString ligne = l->List4->count() ? l->List4->item(l->List4->count() - 1)->text() : QString();
-            if (!ligne.startsWith(QStringLiteral("LE%1  Reset MagDrive").arg(n)))
-                echec(QStringLiteral("Reset Magdrive with LE%1 named lists \"%2\"").arg(n).arg(ligne));
-            const auto r = tour();
-            for (int j = 0; j < kLECount; ++j) {
-                const int b31 = octet(r[std::size_t(j)], 31);
-                if (!ouvert(j))
-                    continue;
-                if (j == finie && !autreCde[std::size_t(j)] && b31 != 0)
-                    echec(QStringLiteral("Reset Magdrive on LE%1 ended the reset of LE%2: its reply carries byte 31 = %3")
-                              .arg(n)
-                              .arg(j + 1)
-                              .arg(b31));
-                else if (j == n - 1 ? envoye && b31 != 4 : j != finie && b31 == 4 && avant[std::size_t(j)] != 4)
-                    echec(QStringLiteral("Reset Magdrive with LE%1 named: LE%2's reply carries byte 31 = %3").arg(n).arg(j + 1).arg(b31));
-            }
-            if (finie >= 0 || envoye)
-                magdrive = -1;
-            if (envoye) {
-                magdrive = int(nn);
-                magdriveDebut = m.rig.env->clock.now();
-                autreCde[nn] = false;
-            }
+        case Op::Magdrive:
+            resetMagdrive(p);
             break;
-        }
-        case Op::Gel: {
-            l->Timer3_Timer();
-            const bool permis = M1.PhaseLE[nn] == 5;
-            if (l->mnuRegulateActive->isEnabled() != permis)
-                echec(QStringLiteral("Freeze %1 with LE%2 named in phase %3")
-                          .arg(permis ? QStringLiteral("disabled") : QStringLiteral("enabled"))
-                          .arg(n)
-                          .arg(M1.PhaseLE[nn]));
-            if (permis) {
-                l->mnuRegulateActive->trigger();
-                autreCde.fill(true);
-            }
+        case Op::Gel:
+            gel(p);
             break;
-        }
         case Op::Curseur:
-            if (l->VScroll1->isEnabled())
-                l->VScroll1->setValue(p.n);
+            curseur(p);
             break;
         case Op::LireEditeur:
-        case Op::EcrireEditeur: {
-            const int e = numero(editeur()->Label64->text()); // the LE the editor names
-            if (e == 0)
-                break;
-            const auto ee = std::size_t(e - 1);
-            const int dits = int(m.rig.env->dialogs.calls.size());
-            const QStringList table = editeur()->parameterTexts(1, 31);
-            // The table holds the block last read from that LE, or what the operator typed
-            // while the editor named it.
-            const bool sien = tableDe == e;
-            const bool enRoute = blocEnRoute(e - 1);
-            (p.op == Op::LireEditeur ? editeur()->ReadConfig : editeur()->WriteConfig)->click();
-            const bool refuse = int(m.rig.env->dialogs.calls.size()) != dits;
-            if (p.op == Op::LireEditeur) {
-                // The table shows zeros until the block comes.
-                tableDe = 0;
-                if (!refuse)
-                    (enRoute ? jointe[ee] : registre[ee].lecture) = true;
-                break;
-            }
-            if (!refuse && !sien)
-                echec(QStringLiteral("\"Write Settings\" under \"%1\" took a table that is not LE%2's: %3")
-                          .arg(editeur()->Label64->text())
-                          .arg(e)
-                          .arg(tableDe ? QStringLiteral("LE%1's").arg(tableDe) : QStringLiteral("no LE's block")));
-            if (refuse && sien && ouvert(int(ee)))
-                echec(QStringLiteral("\"Write Settings\" of LE%1's own block was refused: %2").arg(e).arg(m.rig.env->dialogs.calls.last().text));
-            if (!refuse) {
-                registre[ee].ecriture = true;
-                registre[ee].valeurs = table;
-            }
+        case Op::EcrireEditeur:
+            lireOuEcrireEditeur(p);
             break;
-        }
-        case Op::Taper: {
-            const int e = numero(editeur()->Label64->text());
-            if (e == 0)
-                break;
-            const int ligne = 18 + p.le % 14;
-            editeur()->Label61_MouseDown(ligne, QPointF(100, 100));
-            Saisie *box = forms().get<Saisie>();
-            box->Text1->setText(QString::number(p.n));
-            const int dits = int(m.rig.env->dialogs.calls.size());
-            box->ValidationSaisie_Click();
-            if (int(m.rig.env->dialogs.calls.size()) == dits)
-                tableDe = e;
-            forms().unload<Saisie>();
+        case Op::Taper:
+            taper(p);
             break;
-        }
-        case Op::LireLE: {
-            const int dits = int(m.rig.env->dialogs.calls.size());
-            const bool enRoute = blocEnRoute(p.le);
-            forms().get<ValeurDesParam>()->LireLP_Click(p.le + 1);
-            if (int(m.rig.env->dialogs.calls.size()) == dits)
-                (enRoute ? jointe[std::size_t(p.le)] : registre[std::size_t(p.le)].lecture) = true;
+        case Op::LireLE:
+            lireLE(p);
             break;
-        }
         case Op::ChoixEssai:
-            forms().get<TestsMateriel>()->Option2_Click(p.le);
+            choixEssai(p);
             break;
-        case Op::OptionEssai: {
-            if (!forms().isLoaded<TestsMateriel>())
-                break;
-            TestsMateriel *t = forms().get<TestsMateriel>();
-            const int k = numero(t->StartTestLE->text().replace(QStringLiteral("LE"), QStringLiteral(" ")));
-            const auto avant = M1.CdeSpeciale;
-            t->Option1_Click(p.n);
-            if (k >= 1 && k <= kLECount)
-                autreCde[std::size_t(k - 1)] = true;
-            const auto r = tour();
-            for (int j = 0; j < kLECount; ++j) {
-                const int b31 = octet(r[std::size_t(j)], 31);
-                if (ouvert(j) && (j == k - 1 ? b31 != p.n : b31 != avant[std::size_t(j)] && b31 == p.n))
-                    echec(QStringLiteral("test command %1 of the window on LE%2: LE%3's reply carries %4").arg(p.n).arg(k).arg(j + 1).arg(b31));
-            }
+        case Op::OptionEssai:
+            optionEssai(p);
             break;
-        }
-        case Op::Parametres: {
-            // A block nobody asked for may end a start's wait for its LE.
-            const bool noteFermee = p.n >= 200;
-            if (!ouvert(p.le))
-                break;
-            korva::Fields champ{};
-            for (int i = 0; i < 32; ++i)
-                champ[std::size_t(i)] = i == 0 ? 2 : i == 30 ? 123 : (p.n + i) % 200 + 1;
-            m.rig.envoyer(p.le, korva::encodeFields(champ));
-            if (noteFermee) {
-                rc->Timer44_Timer();
-                rc->Timer45_Timer();
-                // Then its cable is pulled: no frame of it comes before the routine goes on.
-                cable[std::size_t(p.le)] = false;
-                lignes(QString());
-            }
+        case Op::Parametres:
+            blocNonDemande(p);
             break;
-        }
         case Op::Coupure:
-            cable[std::size_t(p.le)] = !cable[std::size_t(p.le)];
+            coupure(p);
             break;
-        case Op::Ports: {
-            tableChangee = true;
-            ConfigurationRS232 *t = forms().get<ConfigurationRS232>();
-            QLineEdit *numero = t->Text1[std::size_t(p.le)];
-            if (p.n == 2) // every port ticked
-                for (QCheckBox *c : t->Check1)
-                    c->setChecked(true);
-            else if (p.n == 0)
-                t->Check1[std::size_t(p.le)]->toggle();
-            else
-                numero->setText(QString::number(numero->text().toInt() % 14 + 1));
-            t->Command1_Click();
+        case Op::Ports:
+            tableDesPorts(p);
             break;
-        }
         case Op::Chien:
-            if (!l->Timer57.isActive())
-                break;
-            l->Timer57_Timer();
-            // The ports it closed, before it opens them again.
-            lignes(texte(p));
-            if (l->Timer58.isActive())
-                l->Timer58_Timer();
-            if (l->Timer59.isActive())
-                l->Timer59_Timer();
+            chienDeGarde(p);
             break;
         case Op::Refus:
-            refus[std::size_t(p.le)] = true;
+            ligneQuiRefuse(p);
             break;
         case Op::Panneau:
-            panneau(p);
+            panneauPresse(p);
             break;
         case Op::Monde:
             break;
         }
+    }
+
+    void appui(const Pas &p)
+    {
+        Log *l = log();
+        l->Label26_MouseDown(p.le, 2);
+        // The press empties the table: it holds no LE's block.
+        if (editeur()->parameterTexts(0, 31) == QStringList(32, QStringLiteral("0")))
+            tableDe = 0;
+    }
+
+    void articleDeMarche(const Pas &p)
+    {
+        Log *l = log();
+        const int n = numero(l->Label66->text()); // the LE the status line names at the click
+        const auto nn = std::size_t(std::max(n, 1) - 1);
+        QAction *items[] = {l->MListeNormal, l->MListeSymetrique, l->MListeAsymetrique, l->MListePlanning,
+                            l->MListeStop};
+        QAction *a = items[p.n - 1];
+        if (!a->isEnabled())
+            return;
+        const auto avant = M1.CdeMarcheLE;
+        const auto modes = M1.ModeLE;
+        if (p.n == 5)
+            m.modele.stop(int(nn));
+        else
+            m.modele.operatorStart(int(nn));
+        a->trigger();
+        if (m.rig.w->Timer1.isActive())
+            m.rig.w->Timer1_Timer();
+        for (int j = 0; j < kLECount; ++j) {
+            const auto jj = std::size_t(j);
+            if (j == n - 1 ? M1.ModeLE[jj][std::size_t(p.n)] != 1 : M1.ModeLE[jj] != modes[jj])
+                echec(QStringLiteral("run-mode item %1 with LE%2 named: LE%3's mode row changed wrongly")
+                          .arg(p.n)
+                          .arg(n)
+                          .arg(j + 1));
+        }
+        if (p.n == 5)
+            verifierStop(QStringLiteral("Stop with LE%1 named").arg(n), n - 1, avant);
+    }
+
+    void consigne(const Pas &p)
+    {
+        Log *l = log();
+        const int n = numero(l->Label66->text()); // the LE the status line names at the click
+        RunControl *rc = m.rig.rc;
+        // A frame from each LE first: the controls follow the last ones.
+        tour();
+        rc->Timer47_Timer();
+        verifierPuissance(n);
+        QPushButton *b = p.op == Op::UnLE ? l->PWIndividuel : l->CopiePWSlider;
+        if (!b->isEnabled())
+            return;
+        const int v = l->VScroll1->value(); // the value shown at the click
+        const auto avant = M1.ConsignePWEnvoi;
+        b->click();
+        const QStringList fichier =
+            textfile::readLines(drivec::toLocal(QStringLiteral("C:\\Lamps\\ConsignePW2.ini"))).value_or(QStringList());
+        for (int j = 0; j < kLECount; ++j) {
+            const auto jj = std::size_t(j);
+            const bool vise = p.op == Op::TousLE || j == n - 1;
+            const int attendu = vise ? v : avant[jj];
+            if (M1.ConsignePWEnvoi[jj] != attendu || (vise && fichier.value(j).trimmed().toInt() != v))
+                echec(QStringLiteral("%1 at %2 with LE%3 named: LE%4 is to be sent %5, file %6")
+                          .arg(p.op == Op::UnLE ? QStringLiteral("Single LE") : QStringLiteral("Set All LE"))
+                          .arg(v)
+                          .arg(n)
+                          .arg(j + 1)
+                          .arg(M1.ConsignePWEnvoi[jj])
+                          .arg(fichier.value(j).trimmed()));
+        }
+        const auto r = tour();
+        for (int j = 0; j < kLECount; ++j)
+            if ((p.op == Op::TousLE || j == n - 1) && ouvert(j) && M1.PhaseLE[std::size_t(j)] == 5 &&
+                octet(r[std::size_t(j)], 4) != v)
+                echec(QStringLiteral("setpoint %1 with LE%2 named: LE%3's reply carries %4")
+                          .arg(v)
+                          .arg(n)
+                          .arg(j + 1)
+                          .arg(octet(r[std::size_t(j)], 4)));
+    }
+
+    void resetMagdrive(const Pas &)
+    {
+        Log *l = log();
+        const int n = numero(l->Label66->text()); // the LE the status line names at the click
+        const auto nn = std::size_t(std::max(n, 1) - 1);
+        if (!l->MnuResetMagDrive->isEnabled())
+            return;
+        const bool envoye = M1.PhaseLE[nn] == 0 && ouvert(int(nn)) && M1.IdentTrameLE[nn] == 123;
+        const auto avant = M1.CdeSpeciale;
+        const int finie = magdrive != int(nn) ? magdrive : -1; // a reset this one ends
+        l->MnuResetMagDrive->trigger();
+        const QString ligne = l->List4->count() ? l->List4->item(l->List4->count() - 1)->text() : QString();
+        if (!ligne.startsWith(QStringLiteral("LE%1  Reset MagDrive").arg(n)))
+            echec(QStringLiteral("Reset Magdrive with LE%1 named lists \"%2\"").arg(n).arg(ligne));
+        const auto r = tour();
+        for (int j = 0; j < kLECount; ++j) {
+            const int b31 = octet(r[std::size_t(j)], 31);
+            if (!ouvert(j))
+                continue;
+            if (j == finie && !autreCde[std::size_t(j)] && b31 != 0)
+                echec(QStringLiteral("Reset Magdrive on LE%1 ended the reset of LE%2: its reply carries byte 31 = %3")
+                          .arg(n)
+                          .arg(j + 1)
+                          .arg(b31));
+            else if (j == n - 1 ? envoye && b31 != 4 : j != finie && b31 == 4 && avant[std::size_t(j)] != 4)
+                echec(QStringLiteral("Reset Magdrive with LE%1 named: LE%2's reply carries byte 31 = %3").arg(n).arg(j + 1).arg(b31));
+        }
+        if (finie >= 0 || envoye)
+            magdrive = -1;
+        if (envoye) {
+            magdrive = int(nn);
+            magdriveDebut = m.rig.env->clock.now();
+            autreCde[nn] = false;
+        }
+    }
+
+    void gel(const Pas &)
+    {
+        Log *l = log();
+        const int n = numero(l->Label66->text()); // the LE the status line names at the click
+        const auto nn = std::size_t(std::max(n, 1) - 1);
+        l->Timer3_Timer();
+        const bool permis = M1.PhaseLE[nn] == 5;
+        if (l->mnuRegulateActive->isEnabled() != permis)
+            echec(QStringLiteral("Freeze %1 with LE%2 named in phase %3")
+                      .arg(permis ? QStringLiteral("disabled") : QStringLiteral("enabled"))
+                      .arg(n)
+                      .arg(M1.PhaseLE[nn]));
+        if (permis) {
+            l->mnuRegulateActive->trigger();
+            autreCde.fill(true);
+        }
+    }
+
+    void curseur(const Pas &p)
+    {
+        Log *l = log();
+        if (l->VScroll1->isEnabled())
+            l->VScroll1->setValue(p.n);
+    }
+
+    void lireOuEcrireEditeur(const Pas &p)
+    {
+        const int e = numero(editeur()->Label64->text()); // the LE the editor names
+        if (e == 0)
+            return;
+        const auto ee = std::size_t(e - 1);
+        const int dits = int(m.rig.env->dialogs.calls.size());
+        const QStringList table = editeur()->parameterTexts(1, 31);
+        // The table holds the block last read from that LE, or what the operator typed
+        // while the editor named it.
+        const bool sien = tableDe == e;
+        const bool enRoute = blocEnRoute(e - 1);
+        (p.op == Op::LireEditeur ? editeur()->ReadConfig : editeur()->WriteConfig)->click();
+        const bool refuse = int(m.rig.env->dialogs.calls.size()) != dits;
+        if (p.op == Op::LireEditeur) {
+            // The table shows zeros until the block comes.
+            tableDe = 0;
+            if (!refuse)
+                (enRoute ? jointe[ee] : registre[ee].lecture) = true;
+            return;
+        }
+        if (!refuse && !sien)
+            echec(QStringLiteral("\"Write Settings\" under \"%1\" took a table that is not LE%2's: %3")
+                      .arg(editeur()->Label64->text())
+                      .arg(e)
+                      .arg(tableDe ? QStringLiteral("LE%1's").arg(tableDe) : QStringLiteral("no LE's block")));
+        if (refuse && sien && ouvert(int(ee)))
+            echec(QStringLiteral("\"Write Settings\" of LE%1's own block was refused: %2").arg(e).arg(m.rig.env->dialogs.calls.last().text));
+        if (!refuse) {
+            registre[ee].ecriture = true;
+            registre[ee].valeurs = table;
+        }
+    }
+
+    void taper(const Pas &p)
+    {
+        const int e = numero(editeur()->Label64->text());
+        if (e == 0)
+            return;
+        const int ligne = 18 + p.le % 14;
+        editeur()->Label61_MouseDown(ligne, QPointF(100, 100));
+        Saisie *box = forms().get<Saisie>();
+        box->Text1->setText(QString::number(p.n));
+        const int dits = int(m.rig.env->dialogs.calls.size());
+        box->ValidationSaisie_Click();
+        if (int(m.rig.env->dialogs.calls.size()) == dits)
+            tableDe = e;
+        forms().unload<Saisie>();
+    }
+
+    void lireLE(const Pas &p)
+    {
+        const int dits = int(m.rig.env->dialogs.calls.size());
+        const bool enRoute = blocEnRoute(p.le);
+        forms().get<ValeurDesParam>()->LireLP_Click(p.le + 1);
+        if (int(m.rig.env->dialogs.calls.size()) == dits)
+            (enRoute ? jointe[std::size_t(p.le)] : registre[std::size_t(p.le)].lecture) = true;
+    }
+
+    void choixEssai(const Pas &p)
+    {
+        forms().get<TestsMateriel>()->Option2_Click(p.le);
+    }
+
+    void optionEssai(const Pas &p)
+    {
+        if (!forms().isLoaded<TestsMateriel>())
+            return;
+        TestsMateriel *t = forms().get<TestsMateriel>();
+        const int k = numero(t->StartTestLE->text().replace(QStringLiteral("LE"), QStringLiteral(" ")));
+        const auto avant = M1.CdeSpeciale;
+        t->Option1_Click(p.n);
+        if (k >= 1 && k <= kLECount)
+            autreCde[std::size_t(k - 1)] = true;
+        const auto r = tour();
+        for (int j = 0; j < kLECount; ++j) {
+            const int b31 = octet(r[std::size_t(j)], 31);
+            if (ouvert(j) && (j == k - 1 ? b31 != p.n : b31 != avant[std::size_t(j)] && b31 == p.n))
+                echec(QStringLiteral("test command %1 of the window on LE%2: LE%3's reply carries %4").arg(p.n).arg(k).arg(j + 1).arg(b31));
+        }
+    }
+
+    void blocNonDemande(const Pas &p)
+    {
+        RunControl *rc = m.rig.rc;
+        // A block nobody asked for may end a start's wait for its LE.
+        const bool noteFermee = p.n >= 200;
+        if (!ouvert(p.le))
+            return;
+        korva::Fields champ{};
+        for (int i = 0; i < 32; ++i)
+            champ[std::size_t(i)] = i == 0 ? 2 : i == 30 ? 123 : (p.n + i) % 200 + 1;
+        m.rig.envoyer(p.le, korva::encodeFields(champ));
+        if (noteFermee) {
+            rc->Timer44_Timer();
+            rc->Timer45_Timer();
+            // Then its cable is pulled: no frame of it comes before the routine goes on.
+            cable[std::size_t(p.le)] = false;
+            lignes(QString());
+        }
+    }
+
+    void coupure(const Pas &p)
+    {
+        cable[std::size_t(p.le)] = !cable[std::size_t(p.le)];
+    }
+
+    void tableDesPorts(const Pas &p)
+    {
+        tableChangee = true;
+        ConfigurationRS232 *t = forms().get<ConfigurationRS232>();
+        QLineEdit *numero = t->Text1[std::size_t(p.le)];
+        if (p.n == 2) // every port ticked
+            for (QCheckBox *c : t->Check1)
+                c->setChecked(true);
+        else if (p.n == 0)
+            t->Check1[std::size_t(p.le)]->toggle();
+        else
+            numero->setText(QString::number(numero->text().toInt() % 14 + 1));
+        t->Command1_Click();
+    }
+
+    void chienDeGarde(const Pas &p)
+    {
+        Log *l = log();
+        if (!l->Timer57.isActive())
+            return;
+        l->Timer57_Timer();
+        // The ports it closed, before it opens them again.
+        lignes(texte(p));
+        if (l->Timer58.isActive())
+            l->Timer58_Timer();
+        if (l->Timer59.isActive())
+            l->Timer59_Timer();
+    }
+
+    void ligneQuiRefuse(const Pas &p)
+    {
+        refus[std::size_t(p.le)] = true;
+    }
+
+    void panneauPresse(const Pas &p)
+    {
+        panneau(p);
     }
 
     // A left press on LE index p.le's trace pane; while its menu is open the traces run on
