@@ -2,8 +2,8 @@
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "runrig.h"
-#include "shell/paramlogicielvb.h"
 #include "state/module1.h"
+#include "windows/colours.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -19,12 +19,12 @@ private slots:
     void switchOnAndOff()
     {
         RunRig rig;
-        settings()->Check1[0]->setChecked(true);
-        settings()->Check1[2]->setChecked(true);
-        settings()->Check1[6]->setChecked(true);
+        rig.settingsValues().activatedLE[0] = true;
+        rig.settingsValues().activatedLE[2] = true;
+        rig.settingsValues().activatedLE[6] = true;
         rig.ouvert[0] = true; // LE3 activated but its port closed
         rig.ouvert[6] = true;
-        QPushButton *b = rig.log->CommHalOperator;
+        QPushButton *b = rig.bouton(MainControl::QthButton);
         QCOMPARE(backColor(b), kPaleGrey);
         b->click();
         QCOMPARE(M1.CdeQTH[0], u8(1));
@@ -48,9 +48,9 @@ private slots:
         rig.ouvert.fill(true);
         rig.ecrireFichier("StartHalogen.ini", {"0"});
         rig.rc->CommHalOperator_Click();
-        QCOMPARE(backColor(rig.log->CommHalOperator), kPaleGrey);
+        QCOMPARE(backColor(rig.bouton(MainControl::QthButton)), kPaleGrey);
         QCOMPARE(M1.CdeQTH[0], u8(0));
-        QCOMPARE(rig.log->CommHalOperator->text(), QStringLiteral("QTH-Stop"));
+        QCOMPARE(rig.bouton(MainControl::QthButton)->text(), QStringLiteral("QTH-Stop"));
         QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
     }
 };
@@ -67,14 +67,14 @@ private slots:
         M1.PhaseLE[0] = 5;
         M1.PhaseLE[2] = 5;
         M1.ArgCdeSpeciale[1] = 3;
-        rig.log->mnuRegulateActive->trigger();
+        rig.article(MainMenuItem::RegulateActive)->trigger();
         QCOMPARE(M1.CdeSpeciale[0], u8(4));
         QCOMPARE(M1.ArgCdeSpeciale[0], u8(1));
         QCOMPARE(M1.CdeSpeciale[2], u8(4));
         QCOMPARE(M1.ArgCdeSpeciale[2], u8(1));
         QCOMPARE(M1.CdeSpeciale[1], u8(0));
         QCOMPARE(M1.ArgCdeSpeciale[1], u8(3));
-        QVERIFY(rig.log->mnuRegulateActive->isChecked());
+        QVERIFY(rig.article(MainMenuItem::RegulateActive)->isChecked());
         QVERIFY(rig.rc->Timer63.isActive());
         QCOMPARE(rig.rc->Timer63.interval(), 30000);
 
@@ -87,7 +87,7 @@ private slots:
         }
         QCOMPARE(M1.CdeSpeciale[1], u8(0));
         QCOMPARE(M1.ArgCdeSpeciale[1], u8(3));
-        QVERIFY(!rig.log->mnuRegulateActive->isChecked());
+        QVERIFY(!rig.article(MainMenuItem::RegulateActive)->isChecked());
         QVERIFY(!rig.rc->Timer63.isActive());
     }
 
@@ -128,14 +128,14 @@ private slots:
         rig.relier(j, 0);
         M1.NumLESel = 6;
         M1.ArgCdeSpeciale[j] = u8(leftArgument);
-        rig.log->MnuResetMagDrive->trigger();
+        rig.article(MainMenuItem::ResetMagDrive)->trigger();
         QCOMPARE(M1.CdeSpeciale[j], u8(4));
         QCOMPARE(M1.ArgCdeSpeciale[j], u8(0));
         rig.envoyer(j, Trame::etat(0));
         QCOMPARE(rig.derniereReponse(j).value(31), 4);
         QCOMPARE(rig.derniereReponse(j).value(12), 0);
         QCOMPARE(rig.listeErreurs(), QStringList{QStringLiteral("LE6  Reset MagDrive - ok ")});
-        QCOMPARE(foreColor(rig.log->List4), vbColor(vb::Green));
+        QCOMPARE(rig.view().errorColour, vbColor(vb::Green));
         QVERIFY(rig.lignesHisto().isEmpty());
         QVERIFY(rig.rc->Timer48.isActive());
         QCOMPARE(rig.rc->Timer48.interval(), 1000);
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(!rig.rc->Timer48.isActive());
         QCOMPARE(rig.listeErreurs().size(), 1);
         QVERIFY(!rig.listeErreurs().first().contains(QStringLiteral("- ok")));
-        QCOMPARE(foreColor(rig.log->List4), vbColor(vb::Red));
+        QCOMPARE(rig.view().errorColour, vbColor(vb::Red));
     }
 
     void secondResetOfAnotherLEEndsTheFirst()
@@ -215,14 +215,14 @@ private slots:
         M1.CdeQTH.fill(1);
         M1.CdeRelaisAlarme.fill(1);
         M1.QTHActif = 1;
-        rig.log->CommHalOperator->setText(QStringLiteral("QTH-Stop"));
+        rig.bouton(MainControl::QthButton)->setText(QStringLiteral("QTH-Stop"));
         rig.rc->Timer47_Timer();
         for (int m = 0; m < 8; ++m) {
             QCOMPARE(M1.CdeQTH[m], u8(released ? 0 : 1));
             QCOMPARE(M1.CdeRelaisAlarme[m], u8(released ? 0 : 1));
         }
         QCOMPARE(M1.QTHActif, u8(1));
-        QCOMPARE(rig.log->CommHalOperator->text(), QStringLiteral("QTH-Stop"));
+        QCOMPARE(rig.bouton(MainControl::QthButton)->text(), QStringLiteral("QTH-Stop"));
     }
 
     void qthButtonVisibility_data()
@@ -250,12 +250,12 @@ private slots:
         QFETCH(bool, shown);
         RunRig rig;
         M1.ModeLogin = u8(login);
-        settings()->Check5->setChecked(option);
+        rig.settingsValues().qth = option;
         M1.NumLESel = 2;
         M1.ConsigneLue[1][1] = flag ? 1 : 0;
         M1.PhaseLE[1] = u8(phase);
         rig.rc->Timer47_Timer();
-        QCOMPARE(!rig.log->CommHalOperator->isHidden(), shown);
+        QCOMPARE(!rig.bouton(MainControl::QthButton)->isHidden(), shown);
     }
 };
 ORBELA_TEST(CommandSupervisorTest)

@@ -1,13 +1,9 @@
 // Rest countdowns and the stop-all sequencer.
-#include "maintenance/oktransfert.h"
-#include "maintenance/valeurdesparam.h"
 #include "platform/colors.h"
-#include "platform/dialogs.h"
 #include "runcontrol/runcontrol.h"
 #include "runrig.h"
-#include "shell/paramlogicielvb.h"
-#include "shell/quit.h"
 #include "state/module1.h"
+#include "windows/colours.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -54,7 +50,7 @@ private slots:
     {
         RunRig rig;
         const int j = 6;
-        TextPicture *box = rig.log->Picture4[j];
+        TextPicture *box = mainView().restBox(j);
         rig.rc->armRestTimer(j);
         M1.SecondesRepos[j] = 90;
         rig.rc->ReposTimer(j);
@@ -88,8 +84,8 @@ private slots:
         rig.rc->ReposTimer(j);
         M1.SecondesRepos[j] = 0; // a start, a stop item or a closed port
         rig.rc->ReposTimer(j);
-        QVERIFY(rig.log->Picture4[j]->boxes().isEmpty());
-        QCOMPARE(backColor(rig.log->Picture4[j]), kGrey);
+        QVERIFY(mainView().restBox(j)->boxes().isEmpty());
+        QCOMPARE(backColor(mainView().restBox(j)), kGrey);
         QCOMPARE(M1.SecondesRepos[j], u8(90));
         QVERIFY(!rig.rc->restTimer(j).isActive());
     }
@@ -103,10 +99,10 @@ private slots:
     {
         RunRig rig;
         for (int j : {0, 3, 7})
-            settings()->Check1[j]->setChecked(true);
+            rig.settingsValues().activatedLE[std::size_t(j)] = true;
         M1.CdeMarcheLE.fill(1);
-        for (QLabel *l : rig.log->Label26)
-            setBackColor(l, vbColor(vb::Green));
+        for (int j = 0; j < 8; ++j)
+            mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));
         linkHooks().armStopAll(); // an alarm of a frame handler
         QVERIFY(rig.rc->Timer16.isActive());
         QCOMPARE(rig.rc->Timer16.interval(), 1000);
@@ -116,14 +112,14 @@ private slots:
             QCOMPARE(M1.CdeMarcheLE[i], u8(2));
             if (i < 7)
                 QCOMPARE(M1.CdeMarcheLE[i + 1], u8(1)); // one LE a tick
-            QCOMPARE(backColor(rig.log->Label26[i]), kButtonFace);
+            QCOMPARE(mainView().cellColour(i, RowCell::Name), kButtonFace);
             QCOMPARE(M1.NbRestart[5], u8(4)); // LE1 is activated and logged first
         }
         QVERIFY(!rig.rc->Timer16.isActive());
         QCOMPARE(M1.IndexStopAll, u8(0));
         const QStringList lines = {"LE1  Off LE ", "LE4  Off LE ", "LE8  Off LE "};
         QCOMPARE(rig.listeErreurs(), lines);
-        QCOMPARE(foreColor(rig.log->List4), vbColor(vb::Orange));
+        QCOMPARE(rig.view().errorColour, vbColor(vb::Orange));
         QCOMPARE(rig.lignesHisto().size(), 3);
         QVERIFY(rig.lignesHisto().last().endsWith(QStringLiteral("000    LE8  Off LE ")));
         QCOMPARE(M1.OffLogge[7], u8(1));
@@ -133,7 +129,7 @@ private slots:
     void unactivatedLEsAreStoppedButNeitherLoggedNorCounted()
     {
         RunRig rig;
-        settings()->Check1[2]->setChecked(true);
+        rig.settingsValues().activatedLE[2] = true;
         rig.rc->armStopAll();
         rig.rc->Timer16_Timer();
         rig.rc->Timer16_Timer();
@@ -146,7 +142,7 @@ private slots:
     void armingDuringAPassKeepsItsPlaceAndALoggedLEIsNotLoggedAgain()
     {
         RunRig rig;
-        settings()->Check1[0]->setChecked(true);
+        rig.settingsValues().activatedLE[0] = true;
         rig.rc->armStopAll();
         rig.rc->Timer16_Timer();
         rig.rc->Timer16_Timer();
@@ -175,30 +171,5 @@ private slots:
     }
 };
 ORBELA_TEST(StopAllTest)
-
-class QuitTest : public QObject {
-    Q_OBJECT
-private slots:
-    void quitStopsTheRunControl()
-    {
-        RunRig rig;
-        bool ended = false;
-        setEndProgram([&ended] { ended = true; });
-        rig.env->dialogs.nextAnswer = Dialogs::Answer::Yes;
-        rig.rc->armStopAll();
-        rig.rc->armRestTimer(0);
-        rig.rc->armTransferNote();
-        rig.rc->Timer44_Timer();
-        forms().get<ValeurDesParam>()->show();
-        quitProgram();
-        setEndProgram({});
-        QVERIFY(ended);
-        for (QTimer *t : {&rig.rc->Timer16, &rig.rc->Timer44, &rig.rc->Timer45, &rig.rc->Timer47, &rig.rc->Timer36})
-            QVERIFY(!t->isActive());
-        QVERIFY(!forms().isLoaded<OKTransfert>());
-        QVERIFY(!forms().isLoaded<ValeurDesParam>());
-    }
-};
-ORBELA_TEST(QuitTest)
 
 #include "tst_countdown.moc"

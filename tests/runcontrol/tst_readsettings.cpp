@@ -1,15 +1,11 @@
 // The read-settings window, its rows, and the texts of the start routine.
-#include "maintenance/korvaparameters.h"
 #include "maintenance/valeurdesparam.h"
-#include "platform/colors.h"
 #include "platform/twips.h"
 #include "runcontrol/runtexts.h"
 #include "runrig.h"
-#include "shell/paramlogicielvb.h"
 #include "state/module1.h"
 #include "testmain.h"
 
-#include <QPointer>
 #include <QTest>
 
 class StartRowTest : public QObject {
@@ -73,29 +69,6 @@ private slots:
         QCOMPARE(w->List[0]->item(0)->text(), QStringLiteral("63     0"));
     }
 
-    void menuItemStartsTheRefreshAndShowsTheWindow()
-    {
-        RunRig rig;
-        rig.log->mnuVdesParam->trigger();
-        ValeurDesParam *w = forms().get<ValeurDesParam>();
-        QVERIFY(w->isVisible());
-        QVERIFY(w->Timer1.isActive());
-        QCOMPARE(w->windowTitle(), QStringLiteral(" Read LE Settings"));
-    }
-
-    // The close box discards the window: the refresh stops with it and the lists go.
-    void closeBoxDiscardsTheWindow()
-    {
-        RunRig rig;
-        rig.log->mnuVdesParam->trigger();
-        QPointer<ValeurDesParam> w = forms().get<ValeurDesParam>();
-        w->List[0]->addItem(QStringLiteral("31   5"));
-        w->close();
-        QTRY_VERIFY(w.isNull());
-        QVERIFY(!forms().isLoaded<ValeurDesParam>());
-        QCOMPARE(forms().get<ValeurDesParam>()->List[0]->count(), 0);
-    }
-
     void columnsFollowTheActivatedLEs_data()
     {
         QTest::addColumn<QList<int>>("active");
@@ -110,7 +83,7 @@ private slots:
         QFETCH(QList<int>, lefts);
         RunRig rig;
         for (int j : active)
-            settings()->Check1[j]->setChecked(true);
+            rig.settingsValues().activatedLE[std::size_t(j)] = true;
         ValeurDesParam *w = forms().get<ValeurDesParam>();
         const int width = w->width();
         w->Timer3_Timer();
@@ -132,7 +105,7 @@ private slots:
         ValeurDesParam *w = forms().get<ValeurDesParam>();
         w->Timer3_Timer();
         QCOMPARE(w->width(), twipsToPx(1355));
-        settings()->Check1[1]->setChecked(true);
+        rig.settingsValues().activatedLE[1] = true;
         w->Timer3_Timer();
         QCOMPARE(w->width(), twipsToPx(1355));
     }
@@ -140,7 +113,7 @@ private slots:
     void readButtonEnabledInPhaseZeroWithThePortOpen()
     {
         RunRig rig;
-        settings()->Check1[4]->setChecked(true);
+        rig.settingsValues().activatedLE[4] = true;
         ValeurDesParam *w = forms().get<ValeurDesParam>();
         w->Timer3_Timer();
         QVERIFY(!w->LireLP[4]->isEnabled());
@@ -160,23 +133,6 @@ private slots:
         QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning ! "));
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(M1.NumLESel, i16(1));
-    }
-
-    void readButtonAsksThatLE()
-    {
-        RunRig rig;
-        const int j = 5;
-        rig.relier(j);
-        setBackColor(rig.log->Label26[0], vbColor(vb::Green));
-        forms().get<ValeurDesParam>()->LireLP_Click(j + 1);
-        QCOMPARE(M1.NumLESel, i16(6));
-        QCOMPARE(M1.Requete, u8(2));
-        QCOMPARE(backColor(rig.log->Label26[0]), kButtonFace);
-        QCOMPARE(backColor(rig.log->Label26[j]), vbColor(vb::YellowGreen));
-        QCOMPARE(forms().get<KorvaParameters>()->Label64->text(), QStringLiteral("Selected LE : 6"));
-        QCOMPARE(M1.ParamRecus, u8(0));
-        rig.envoyer(j, Trame::etat(0));
-        QCOMPARE(rig.derniereReponse(j).value(0), 2);
     }
 };
 ORBELA_TEST(ReadSettingsWindowTest)

@@ -4,10 +4,10 @@
 #include "platform/drivec.h"
 #include "runcontrol/runcontrol.h"
 #include "runcontrol/runtexts.h"
-#include "shell/paramlogicielvb.h"
 #include "diskfull.h"
 #include "runrig.h"
 #include "state/module1.h"
+#include "windows/colours.h"
 #include "testmain.h"
 
 #include <QFile>
@@ -17,11 +17,12 @@ namespace {
 const QColor kGreen = vbColor(vb::Green);
 const QColor kPaleGrey = vbColor(0xE0E0E0);
 
-QStringList colonne(const Log *log)
+// The "PWR in" column of the light-engine table.
+QStringList colonne()
 {
     QStringList out;
-    for (const QLabel *l : log->Label15)
-        out << l->text();
+    for (int j = 0; j < 8; ++j)
+        out << mainView().cellText(j, RowCell::PowerIn);
     return out;
 }
 } // namespace
@@ -43,14 +44,14 @@ private slots:
     void sliderShowsTheValueAndClearsSingleLE()
     {
         RunRig rig;
-        setBackColor(rig.log->PWIndividuel, kGreen);
-        rig.log->VScroll1->setValue(73);
-        QCOMPARE(rig.log->Label3->text(), QStringLiteral("730"));
-        QCOMPARE(backColor(rig.log->PWIndividuel), kButtonFace);
+        setBackColor(rig.bouton(MainControl::SingleLE), kGreen);
+        rig.curseur()->setValue(73);
+        QCOMPARE(rig.etiquette(MainControl::PowerText)->text(), QStringLiteral("730"));
+        QCOMPARE(backColor(rig.bouton(MainControl::SingleLE)), kButtonFace);
         // Setting the same value again is no change: the face stays.
-        setBackColor(rig.log->PWIndividuel, kGreen);
-        rig.log->VScroll1->setValue(73);
-        QCOMPARE(backColor(rig.log->PWIndividuel), kGreen);
+        setBackColor(rig.bouton(MainControl::SingleLE), kGreen);
+        rig.curseur()->setValue(73);
+        QCOMPARE(backColor(rig.bouton(MainControl::SingleLE)), kGreen);
     }
 
     // "Single LE" stores the slider for the selected LE; the others keep what the file
@@ -62,16 +63,16 @@ private slots:
         M1.ConsignePW.fill(99);
         M1.ConsignePWEnvoi.fill(99);
         M1.NumLESel = 3;
-        rig.log->VScroll1->setValue(40);
-        rig.log->PWIndividuel->click();
+        rig.curseur()->setValue(40);
+        rig.bouton(MainControl::SingleLE)->click();
         QCOMPARE(rig.lignesFichier("ConsignePW2.ini"),
                  (QStringList{" 60 ", " 61 ", " 40 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "}));
-        QCOMPARE(colonne(rig.log), (QStringList{"600", "610", "400", "630", "640", "650", "660", "670"}));
+        QCOMPARE(colonne(), (QStringList{"600", "610", "400", "630", "640", "650", "660", "670"}));
         QCOMPARE(M1.ConsignePW[2], i16(40));
         QCOMPARE(M1.ConsignePW[0], i16(60));
         QCOMPARE(M1.ConsignePWEnvoi[2], u8(40));
         QCOMPARE(M1.ConsignePWEnvoi[0], u8(99));
-        QCOMPARE(backColor(rig.log->PWIndividuel), kGreen);
+        QCOMPARE(backColor(rig.bouton(MainControl::SingleLE)), kGreen);
     }
 
     void singleLEWithoutAFileWritesAWholeOne()
@@ -79,7 +80,7 @@ private slots:
         RunRig rig;
         QFile::remove(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")));
         M1.NumLESel = 8;
-        rig.log->VScroll1->setValue(120);
+        rig.curseur()->setValue(120);
         rig.rc->PWIndividuel_Click();
         QCOMPARE(rig.lignesFichier("ConsignePW2.ini"),
                  (QStringList{" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 120 "}));
@@ -88,19 +89,19 @@ private slots:
     void setAllLE()
     {
         RunRig rig;
-        rig.log->VScroll1->setValue(90);
-        rig.log->CopiePWSlider->click();
+        rig.curseur()->setValue(90);
+        rig.bouton(MainControl::SetAllLE)->click();
         QCOMPARE(rig.lignesFichier("ConsignePW2.ini"), QStringList(8, QStringLiteral(" 90 ")));
-        QCOMPARE(colonne(rig.log), QStringList(8, QStringLiteral("900")));
+        QCOMPARE(colonne(), QStringList(8, QStringLiteral("900")));
         for (int m = 0; m < 8; ++m) {
             QCOMPARE(M1.ConsignePW[m], i16(90));
             QCOMPARE(M1.ConsignePWEnvoi[m], u8(90));
         }
-        QCOMPARE(backColor(rig.log->CopiePWSlider), kGreen);
+        QCOMPARE(backColor(rig.bouton(MainControl::SetAllLE)), kGreen);
         QVERIFY(rig.rc->Timer55.isActive());
         QCOMPARE(rig.rc->Timer55.interval(), 1500);
         rig.rc->Timer55_Timer();
-        QCOMPARE(backColor(rig.log->CopiePWSlider), kPaleGrey);
+        QCOMPARE(backColor(rig.bouton(MainControl::SetAllLE)), kPaleGrey);
         QVERIFY(!rig.rc->Timer55.isActive());
     }
 
@@ -117,39 +118,39 @@ private slots:
         rig.rc->Label17_Click();
         M1.ConsignePWEnvoi.fill(60);
         M1.NumLESel = 3;
-        settings()->Check1[0]->setChecked(true);
-        rig.log->VScroll1->setValue(40);
-        const QStringList colonneAvant = colonne(rig.log);
+        rig.settingsValues().activatedLE[0] = true;
+        rig.curseur()->setValue(40);
+        const QStringList colonneAvant = colonne();
         const int erreursAvant = int(rig.listeErreurs().size());
         {
             ReadOnlyFolder lectureSeule(drivec::toLocal(M1.CheminDossier));
             QVERIFY(lectureSeule.holds());
-            rig.log->PWIndividuel->click();
-            rig.log->CopiePWSlider->click();
-            rig.log->PWIndividuel->click();
-            rig.log->CommHalOperator->click();
-            rig.log->CommHalOperator->click();
-            QCOMPARE(backColor(rig.log->PWIndividuel), kButtonFace);
-            QCOMPARE(backColor(rig.log->CopiePWSlider), kPaleGrey);
+            rig.bouton(MainControl::SingleLE)->click();
+            rig.bouton(MainControl::SetAllLE)->click();
+            rig.bouton(MainControl::SingleLE)->click();
+            rig.bouton(MainControl::QthButton)->click();
+            rig.bouton(MainControl::QthButton)->click();
+            QCOMPARE(backColor(rig.bouton(MainControl::SingleLE)), kButtonFace);
+            QCOMPARE(backColor(rig.bouton(MainControl::SetAllLE)), kPaleGrey);
             QVERIFY(!rig.rc->Timer55.isActive());
             for (int m = 0; m < 8; ++m) {
                 QCOMPARE(M1.ConsignePWEnvoi[m], u8(60));
                 QCOMPARE(M1.ConsignePW[m], i16(60 + m));
             }
-            QCOMPARE(colonne(rig.log), colonneAvant);
+            QCOMPARE(colonne(), colonneAvant);
             QCOMPARE(rig.listeErreurs().mid(erreursAvant),
                      (QStringList{"Settings file cannot be written: C:\\Lamps\\ConsignePW2.ini",
                                   "Settings file cannot be written: C:\\Lamps\\StartHalogen.ini"}));
         }
         QCOMPARE(rig.lignesFichier("ConsignePW2.ini"), avant);
-        rig.log->PWIndividuel->click();
-        QCOMPARE(backColor(rig.log->PWIndividuel), kGreen);
+        rig.bouton(MainControl::SingleLE)->click();
+        QCOMPARE(backColor(rig.bouton(MainControl::SingleLE)), kGreen);
         QCOMPARE(M1.ConsignePWEnvoi[2], u8(40));
         QCOMPARE(rig.lignesFichier("ConsignePW2.ini"),
                  (QStringList{" 60 ", " 61 ", " 40 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "}));
         // Written once since, a new failure is told again.
         ReadOnlyFolder lectureSeule(drivec::toLocal(M1.CheminDossier));
-        rig.log->CopiePWSlider->click();
+        rig.bouton(MainControl::SetAllLE)->click();
         QCOMPARE(rig.listeErreurs().size(), erreursAvant + 3);
     }
 
@@ -158,8 +159,8 @@ private slots:
         RunRig rig;
         M1.ConsignePWEnvoi.fill(44);
         rig.ecrireFichier("ConsignePW2.ini", {" 30 ", " 31 ", " 32 ", " 33 ", " 34 ", " 35 ", " 36 ", " 37 "});
-        QTest::mouseClick(rig.log->Label17, Qt::LeftButton);
-        QCOMPARE(colonne(rig.log), (QStringList{"300", "310", "320", "330", "340", "350", "360", "370"}));
+        QTest::mouseClick(rig.etiquette(MainControl::PowerLabel), Qt::LeftButton);
+        QCOMPARE(colonne(), (QStringList{"300", "310", "320", "330", "340", "350", "360", "370"}));
         QCOMPARE(M1.ConsignePW[7], i16(37));
         QCOMPARE(M1.ConsignePWEnvoi[7], u8(44));
     }
@@ -174,8 +175,8 @@ private slots:
         QCOMPARE(rig.derniereReponse(j).value(4), 70);
         M1.NumLESel = 2;
         rig.rc->Timer47_Timer();
-        QVERIFY(rig.log->PWIndividuel->isEnabled());
-        rig.log->VScroll1->setValue(110);
+        QVERIFY(rig.bouton(MainControl::SingleLE)->isEnabled());
+        rig.curseur()->setValue(110);
         rig.rc->PWIndividuel_Click();
         rig.envoyer(j, Trame::etat(5));
         QCOMPARE(rig.derniereReponse(j).value(4), 110);
@@ -198,9 +199,9 @@ private slots:
         M1.ConsigneLue[4][3] = 1; // not LE5's own item
         M1.NumLESel = i16(selected);
         rig.rc->Timer47_Timer();
-        QCOMPARE(rig.log->VScroll1->isEnabled(), enabled);
-        QCOMPARE(rig.log->PWIndividuel->isEnabled(), enabled);
-        QCOMPARE(rig.log->CopiePWSlider->isEnabled(), enabled);
+        QCOMPARE(rig.curseur()->isEnabled(), enabled);
+        QCOMPARE(rig.bouton(MainControl::SingleLE)->isEnabled(), enabled);
+        QCOMPARE(rig.bouton(MainControl::SetAllLE)->isEnabled(), enabled);
     }
 };
 ORBELA_TEST(SetpointControlsTest)

@@ -5,8 +5,8 @@
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "runrig.h"
-#include "shell/paramlogicielvb.h"
 #include "state/module1.h"
+#include "windows/colours.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -153,8 +153,8 @@ private slots:
         QCOMPARE(M1.CompteSilenceCOM[j], u8(0));
         QCOMPARE(M1.SecondesRepos[j], u8(0));
         QVERIFY(rig.rc->restTimer(j).isActive());
-        QCOMPARE(backColor(rig.log->Picture4[j]), kGrey);
-        QCOMPARE(backColor(rig.log->Label26[j]), kGreen);
+        QCOMPARE(backColor(mainView().restBox(j)), kGrey);
+        QCOMPARE(mainView().cellColour(j, RowCell::Name), kGreen);
         QCOMPARE(rig.lignesHisto(),
                  QStringList{QStringLiteral("  14:05:09    03/07/2026    000    LE3  Starting LE ")});
 
@@ -179,7 +179,7 @@ private slots:
         QFETCH(bool, lfc2);
         QFETCH(bool, line);
         RunRig rig;
-        settings()->Check4[j]->setChecked(lfc2);
+        rig.settingsValues().lfc2SensorLE[std::size_t(j)] = lfc2;
         rig.relier(j);
         Dialogue d;
         repondreAuDemarrage(rig, j, d);
@@ -200,12 +200,12 @@ private slots:
         QFETCH(int, j);
         QFETCH(bool, red);
         RunRig rig;
-        setForeColor(rig.log->List4, kGreen);
+        mainView().setErrorColour(kGreen);
         rig.relier(j);
         Dialogue d;
         repondreAuDemarrage(rig, j, d);
         rig.rc->StartLERoutine(j + 1);
-        QCOMPARE(foreColor(rig.log->List4), red ? vbColor(vb::Red) : kGreen);
+        QCOMPARE(rig.view().errorColour, red ? vbColor(vb::Red) : kGreen);
     }
 
     void startRoutinePreparesAlarmsAndClosesTheSettingsWindow()
@@ -213,8 +213,8 @@ private slots:
         RunRig rig;
         int alarmWindows = 0;
         runHooks().loadAlarmWindows = [&] { ++alarmWindows; };
-        rig.log->mnuAlarmPlateau->setText(QStringLiteral("SHT (KORVA and PC) *"));
-        rig.log->mnuAlarmLFC->setText(QStringLiteral("LFC *"));
+        rig.article(MainMenuItem::AlarmPlateau)->setText(QStringLiteral("SHT (KORVA and PC) *"));
+        rig.article(MainMenuItem::AlarmLfc)->setText(QStringLiteral("LFC *"));
         M1.AlarmeSHTVueLE.fill(1);
         M1.AlarmeLFCVueLE.fill(1);
         M1.AlarmeSHTPCVue = 1;
@@ -228,8 +228,8 @@ private slots:
         w->show();
 
         rig.rc->StartLERoutine(2); // LE2's port is closed: its own start does nothing
-        QCOMPARE(rig.log->mnuAlarmPlateau->text(), QStringLiteral("SHT (KORVA and PC)"));
-        QCOMPARE(rig.log->mnuAlarmLFC->text(), QStringLiteral("LFC"));
+        QCOMPARE(rig.article(MainMenuItem::AlarmPlateau)->text(), QStringLiteral("SHT (KORVA and PC)"));
+        QCOMPARE(rig.article(MainMenuItem::AlarmLfc)->text(), QStringLiteral("LFC"));
         for (int m = 0; m < 8; ++m) {
             QCOMPARE(M1.AlarmeSHTVueLE[m], u8(0));
             QCOMPARE(M1.AlarmeLFCVueLE[m], u8(0));
@@ -249,10 +249,10 @@ private slots:
         RunRig rig;
         int alarmWindows = 0;
         runHooks().loadAlarmWindows = [&] { ++alarmWindows; };
-        rig.log->mnuStopAlarm->setText(QStringLiteral("Stop Alarm (Actived)"));
+        rig.article(MainMenuItem::StopAlarm)->setText(QStringLiteral("Stop Alarm (Actived)"));
         M1.AlarmeSHTVueLE.fill(1);
         rig.rc->StartLERoutine(0);
-        QCOMPARE(rig.log->mnuStopAlarm->text(), QStringLiteral("Stop Alarm"));
+        QCOMPARE(rig.article(MainMenuItem::StopAlarm)->text(), QStringLiteral("Stop Alarm"));
         QCOMPARE(M1.AlarmeSHTVueLE[4], u8(1));
         QCOMPARE(alarmWindows, 0);
     }
@@ -272,10 +272,10 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QCOMPARE(M1.Requete, u8(0));
         QVERIFY(!rig.rc->startEnAttente(j));
-        QVERIFY(backColor(rig.log->Label26[j]) != kGreen);
+        QVERIFY(mainView().cellColour(j, RowCell::Name) != kGreen);
         const QString failure = QStringLiteral("LE5  Start failed - no settings received from LE5 ");
         QCOMPARE(rig.listeErreurs(), QStringList{failure});
-        QCOMPARE(foreColor(rig.log->List4), vbColor(vb::Red));
+        QCOMPARE(rig.view().errorColour, vbColor(vb::Red));
         QCOMPARE(rig.lignesHisto(), QStringList{QStringLiteral("  14:05:09    03/07/2026    000    ") + failure});
         // A frame after the failed start carries no read request.
         rig.envoyer(j, Trame::etat(0));
@@ -436,19 +436,19 @@ private slots:
         M1.ConsigneLue[j][j] = 1;
         M1.CdeQTH.fill(1);
         M1.QTHActif = 1;
-        rig.log->CommHalOperator->setText(QStringLiteral("QTH-Stop"));
-        setBackColor(rig.log->Label26[j], kGreen);
+        rig.bouton(MainControl::QthButton)->setText(QStringLiteral("QTH-Stop"));
+        mainView().setCellColour(j, RowCell::Name, kGreen);
         rig.rc->StopLERoutine(5);
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QCOMPARE(M1.ConsigneLue[j][j], u8(0));
-        QCOMPARE(backColor(rig.log->Label26[j]), kButtonFace);
+        QCOMPARE(mainView().cellColour(j, RowCell::Name), kButtonFace);
         QCOMPARE(rig.lignesHisto(), QStringList{QStringLiteral("  14:05:09    03/07/2026    000    LE5  Off LE ")});
         QCOMPARE(M1.CodeHisto, QStringLiteral("0"));
         for (int m = 0; m < 6; ++m)
             QCOMPARE(M1.CdeQTH[m], u8(0));
         QCOMPARE(M1.CdeQTH[6], u8(1)); // LE7 and LE8 have no QTH command from here
-        QCOMPARE(rig.log->CommHalOperator->text(), QStringLiteral("QTH-Start"));
-        QCOMPARE(backColor(rig.log->CommHalOperator), kButtonFace);
+        QCOMPARE(rig.bouton(MainControl::QthButton)->text(), QStringLiteral("QTH-Start"));
+        QCOMPARE(backColor(rig.bouton(MainControl::QthButton)), kButtonFace);
         QCOMPARE(M1.QTHActif, u8(0));
         QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
         QVERIFY(rig.env->dialogs.calls.isEmpty());

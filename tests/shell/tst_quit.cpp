@@ -1,5 +1,8 @@
 // Quit: the question, the day strips named by date, the closing order, the main window's
-// timers and the end of the program.
+// timers, the run control's among them, and the end of the program.
+#include "mainrunrig.h"
+#include "maintenance/oktransfert.h"
+#include "maintenance/valeurdesparam.h"
 #include "platform/drivec.h"
 #include "runcontrol/runcontrol.h"
 #include "windows/boitedialogue.h"
@@ -216,6 +219,26 @@ private slots:
         QCOMPARE(r.closed.last(), QStringLiteral("VisualiserImagesHMS"));
         QCOMPARE(r.strips.size(), 8); // saved once, before the windows
         QCOMPARE(r.ended, 1);
+    }
+
+    void quitStopsTheRunControl()
+    {
+        MainRunRig rig;
+        bool ended = false;
+        setEndProgram([&ended] { ended = true; });
+        rig.env->dialogs.nextAnswer = Dialogs::Answer::Yes;
+        rig.rc->armStopAll();
+        rig.rc->armRestTimer(0);
+        rig.rc->armTransferNote();
+        rig.rc->Timer44_Timer();
+        forms().get<ValeurDesParam>()->show();
+        quitProgram();
+        setEndProgram({});
+        QVERIFY(ended);
+        for (QTimer *t : {&rig.rc->Timer16, &rig.rc->Timer44, &rig.rc->Timer45, &rig.rc->Timer47, &rig.rc->Timer36})
+            QVERIFY(!t->isActive());
+        QVERIFY(!forms().isLoaded<OKTransfert>());
+        QVERIFY(!forms().isLoaded<ValeurDesParam>());
     }
 };
 ORBELA_TEST(QuitTest)

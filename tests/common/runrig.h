@@ -1,17 +1,22 @@
 #pragma once
-// A small world for the run control: the main window with its run control, eight
-// in-memory ports answered by the real frame handler, and a data folder.
+// A small world for the run control: its run control on the main window as the subsystems
+// see it, eight in-memory ports answered by the real frame handler, and a data folder.
 #include "link/framehandler.h"
 #include "memorylines.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/log.h"
+#include "state/mainview.h"
 #include "testenv.h"
 
+#include <QAction>
 #include <QByteArray>
+#include <QLabel>
 #include <QList>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 // One controller frame: 32 fields of five characters, valid (field 30 = 123).
@@ -34,7 +39,9 @@ struct Trame {
 
 class RunRig : public MemoryLines {
 public:
-    RunRig();
+    // `wire` wires the program the rig runs on; without it, the run control and the
+    // parameter editor wire themselves, as they do in the program, against the test's views.
+    explicit RunRig(const std::function<void()> &wire = {});
     ~RunRig();
 
     // The controller of LE index j sends a frame; the frame handler answers it.
@@ -47,11 +54,21 @@ public:
     void relier(int j, int phase = 0);
 
     QStringList lignesHisto() const;
-    QStringList listeErreurs() const;
     QStringList lignesFichier(const char *fichier) const;
     void ecrireFichier(const char *fichier, const QStringList &lignes) const;
 
+    // The main window's controls and menu items the run control serves.
+    static QScrollBar *curseur() { return static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider)); }
+    static QPushButton *bouton(MainControl c) { return static_cast<QPushButton *>(mainView().control(c)); }
+    static QLabel *etiquette(MainControl c) { return static_cast<QLabel *>(mainView().control(c)); }
+    static QAction *article(MainMenuItem m) { return mainView().menuItem(m); }
+
+    // The main window and the settings as the run control sees them in an area that runs
+    // without the main window.
+    TestMainView &view() { return env->view; }
+    TestSoftwareSettings &settingsValues() { return env->settingsValues; }
+    QStringList listeErreurs() const { return env->view.errorLines; }
+
     std::unique_ptr<TestEnv> env;
-    Log *log = nullptr;
     RunControl *rc = nullptr;
 };

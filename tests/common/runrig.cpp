@@ -2,7 +2,7 @@
 
 #include "platform/drivec.h"
 #include "platform/textfile.h"
-#include "shell/wiring.h"
+#include "maintenance/parametereditorwiring.h"
 #include "state/module1.h"
 
 QByteArray Trame::texte() const
@@ -13,7 +13,7 @@ QByteArray Trame::texte() const
     return out;
 }
 
-RunRig::RunRig() : env(std::make_unique<TestEnv>())
+RunRig::RunRig(const std::function<void()> &wire) : env(std::make_unique<TestEnv>())
 {
     runHooks() = {};
     RunControl::attenteParamMs = RunControl::kAttenteParamMs;
@@ -23,8 +23,12 @@ RunRig::RunRig() : env(std::make_unique<TestEnv>())
     M1.DateDuJour = QStringLiteral("03/07/2026");
     M1.NumLESel = 1;
     ecrireFichier("ConsignePW2.ini", {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
-    log = forms().get<Log>();
-    wireProgram(log);
+    if (wire) {
+        wire();
+    } else {
+        wireRunControl();
+        wireParameterEditor();
+    }
     rc = runControl();
     brancher();
 }
@@ -57,14 +61,6 @@ void RunRig::relier(int j, int phase)
 }
 
 QStringList RunRig::lignesHisto() const { return lignesFichier("Histo.txt"); }
-
-QStringList RunRig::listeErreurs() const
-{
-    QStringList out;
-    for (int i = 0; i < log->List4->count(); ++i)
-        out << log->List4->item(i)->text();
-    return out;
-}
 
 QStringList RunRig::lignesFichier(const char *fichier) const
 {
