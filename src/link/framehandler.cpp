@@ -24,12 +24,10 @@ const std::array<LinkInstance, 8> kLinkInstances = {{
 
 namespace {
 
-// The pending parameter requests, a queue per LE. Requete mirrors the oldest of them;
-// a writer that sets Requete directly (with NumLESel) is queued at the next frame that
-// sees it, without values.
+// The pending parameter requests, a queue per LE. Requete mirrors the oldest of them.
 struct Request {
     u8 requete = 0;
-    std::optional<ParameterValues> values;
+    std::optional<ParameterValues> values; // a write's table
     unsigned from = 0; // RequestFrom bits of those who asked
     std::uint64_t seq = 0;
 };
@@ -39,7 +37,6 @@ std::array<bool, 8> readInLastReply{}; // the LE's last reply carried a read: it
 std::array<unsigned, 8> joined{};      // who asked a read while that block was on its way
 unsigned answering = 0;             // who asked the read the frame being stored answers
 std::uint64_t nextSeq = 1;
-u8 mirrored = 0;
 std::array<WearReading, 8> wear;
 std::array<u8, 8> carried{}; // the run command of the last reply that carried one
 
@@ -61,18 +58,6 @@ void mirror()
 {
     const int le = oldestLE();
     M1.Requete = le ? queues[std::size_t(le - 1)].front().requete : 0;
-    mirrored = M1.Requete;
-}
-
-void syncDirect()
-{
-    if (M1.Requete == mirrored)
-        return;
-    if (M1.Requete == 0)
-        queues = {};
-    else if (M1.NumLESel >= 1 && M1.NumLESel <= 8)
-        queues[std::size_t(M1.NumLESel - 1)].push_back({M1.Requete, std::nullopt, bit(RequestFrom::Other), nextSeq++});
-    mirror();
 }
 
 template <typename F, typename... A>
@@ -307,7 +292,6 @@ void postParameterRead(int leNumber, RequestFrom from)
 {
     if (leNumber < 1 || leNumber > 8)
         return;
-    syncDirect();
     const auto jj = std::size_t(leNumber - 1);
     auto &q = queues[jj];
     // The block a read just carried brings is the one asked for: no second read for it.
@@ -323,7 +307,6 @@ void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom
 {
     if (leNumber < 1 || leNumber > 8)
         return;
-    syncDirect();
     auto &q = queues[std::size_t(leNumber - 1)];
     // One write waits per LE: a later one takes its place with its own values.
     if (const auto w = waiting(q, 1); w != q.end()) {
@@ -339,7 +322,6 @@ bool withdrawParameterRequest(int leNumber, RequestFrom from)
 {
     if (leNumber < 1 || leNumber > 8)
         return false;
-    syncDirect();
     auto &q = queues[std::size_t(leNumber - 1)];
     // An asker that joined a block on its way waits for it no longer: no read goes again for it.
     unsigned &joiners = joined[std::size_t(leNumber - 1)];
@@ -358,30 +340,32 @@ bool withdrawParameterRequest(int leNumber, RequestFrom from)
 
 int parameterRequestTarget()
 {
-    syncDirect();
     return oldestLE();
 }
 
 bool parameterRequestPending(int leNumber)
 {
-    syncDirect();
     return leNumber >= 1 && leNumber <= 8 && !queues[std::size_t(leNumber - 1)].empty();
 }
 
 bool parameterWritePending(int leNumber)
 {
-    syncDirect();
     if (leNumber < 1 || leNumber > 8)
         return false;
     auto &q = queues[std::size_t(leNumber - 1)];
     return waiting(q, 1) != q.end();
 }
 
+void clearParameterRequests()
+{
+    queues = {};
+    mirror();
+}
+
 void dropParameterRequests(int j)
 {
     if (j < 0 || j >= 8)
         return;
-    syncDirect();
     const auto jj = std::size_t(j);
     // A read already carried is answered by no one now: its askers stop waiting for it.
     readSent[jj] = 0;
@@ -414,7 +398,6 @@ void resetLinkState()
     joined = {};
     answering = 0;
     M1.Requete = 0;
-    mirrored = 0;
     wear = {};
 }
 
@@ -501,9 +484,8 @@ bool decodeFrame(int j, const codec::Fields &f)
 // table shows for this LE now: one it no longer shows is taken back and told.
 const Request *requestToCarry(int j)
 {
-    syncDirect();
     auto &queue = queues[std::size_t(j)];
-    while (!queue.empty() && queue.front().requete == 1 && queue.front().values && !stillShown(j, *queue.front().values)) {
+    while (!queue.empty() && queue.front().requete == 1 && !stillShown(j, *queue.front().values)) {
         queue.pop_front();
         tellNotSent(j, 1, QStringLiteral("the table no longer shows its values"));
         mirror();
@@ -518,7 +500,7 @@ codec::Commands replyCommands(int j, const Request *req, bool writeHere, bool an
     codec::Commands c;
     c.requestForThisLE = req != nullptr;
     c.selected = j + 1 == M1.NumLESel || answer;
-    // A write set without values sends no table: byte 0 then says nothing rather than 1.
+    // A write held back behind a stop: byte 0 says nothing rather than 1.
     c.requete = !req || req->requete == 1 ? (writeHere ? 1 : 0) : req->requete;
     c.phase = M1.PhaseLE[jj];
     c.cdeMarche = M1.CdeMarcheLE[jj];
@@ -545,7 +527,7 @@ void recordReply(int j, const Request *req, bool writeHere, bool sent, const cod
             M1.TrameEmise[i][jj] = bytes[i];
     }
     // A reply the port refused carried nothing: its request waits for the next frame.
-    const bool requestCarried = sent && req && (writeHere || !(req->requete == 1 && req->values));
+    const bool requestCarried = sent && req && (writeHere || req->requete != 1);
     if (sent)
         readInLastReply[jj] = requestCarried && req->requete == 2;
     if (!requestCarried)
@@ -591,7 +573,7 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
 
     const Request *req = requestToCarry(j);
     // A write reply carries no run command: a stop not yet carried goes first.
-    const bool writeHere = req && req->requete == 1 && req->values && !stopNotCarried(j);
+    const bool writeHere = req && req->requete == 1 && !stopNotCarried(j);
     const codec::Commands c = replyCommands(j, req, writeHere, answer);
     const codec::Fields bytes = writeHere ? codec::writeReply(*req->values) : codec::patchReply(f, c);
     const codec::Reply line = codec::lineBytes(bytes);

@@ -82,6 +82,8 @@ bool parameterWritePending(int leNumber);
 // The line of LE index j was cut (port closed, reopened or renumbered): every request still
 // waiting for it is taken back and told in the error list.
 void dropParameterRequests(int j);
+// Every waiting request is dropped, unsent and untold (the program's start).
+void clearParameterRequests();
 // During the parametersRead hook: the parameter frame answers a read that `from` asked.
 bool parameterFrameAnswers(RequestFrom from);
 // ... answers a read this link carried, whoever asked it.

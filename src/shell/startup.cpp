@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "link/framehandler.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "files/datafolder.h"
@@ -192,7 +193,7 @@ void Log::Timer1_Timer()
         Label15[le]->setText(QString::number(M1.ConsignePW[le] * 10));
     texttables::fillParamRangeTexts();
     Picture1->cls();
-    M1.Requete = 0;
+    clearParameterRequests();
     // Connect/Disconnect in 3 s; the start-up runs once
     Timer62.start();
     Timer1.stop();

@@ -138,7 +138,7 @@ private slots:
         QFETCH(QList<int>, commands);
         QFETCH(QList<int>, reply);
         M1.NumLESel = 1;
-        M1.Requete = 2; // for LE1: never in LE3's bytes
+        postParameterRead(1); // for LE1: never in LE3's bytes
         M1.ConsigneLue[2][2] = 1; // the power controls own ConsignePWEnvoi in this episode
         M1.CdeMarcheLE[2] = u8(commands[0]);
         M1.ConsignePWEnvoi[2] = u8(commands[1]);
@@ -161,7 +161,7 @@ private slots:
     {
         rig->send(2, FrameText().set(1, 5)); // answered first
         M1.NumLESel = 3;
-        M1.Requete = 2;
+        postParameterRead(3);
         M1.AlarmeLFCDetectee = 1;
         rig->switches[LinkAlarm::LFC] = true;
         rig->settingsValues().activatedLE[std::size_t(2)] = true;

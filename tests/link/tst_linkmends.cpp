@@ -204,23 +204,9 @@ private slots:
     }
 
     // The selection moves on before the engine the request was made for sends its frame.
-    void requestStaysWithItsEngine_data()
-    {
-        QTest::addColumn<bool>("posted"); // through postParameterRead, or set directly
-        QTest::newRow("posted") << true;
-        QTest::newRow("set directly") << false;
-    }
     void requestStaysWithItsEngine()
     {
-        QFETCH(bool, posted);
-        if (posted) {
-            postParameterRead(3);
-        } else {
-            M1.NumLESel = 3;
-            M1.Requete = 2;
-            rig->send(7, FrameText().set(0, 9)); // any frame binds it
-            QCOMPARE(rig->lastReply(7)[0], 9);
-        }
+        postParameterRead(3);
         M1.NumLESel = 5; // a click on LE5's name
         for (int j : {4, 6, 7}) {
             rig->send(j, FrameText().set(0, 9));
@@ -233,29 +219,6 @@ private slots:
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(parameterRequestTarget(), 0);
         QCOMPARE(M1.NumLESel, i16(5));
-    }
-
-    // A write request set without its values carries nothing of any table: the reply has its
-    // usual commands with byte 0 at 0, and the request is gone.
-    void writeWithoutValuesSendsNoTable()
-    {
-        TableParamDefaut();
-        M1.NumLESel = 6;
-        M1.Requete = 1;
-        M1.CdeMarcheLE[5] = 1;
-        M1.CdeSpeciale[5] = 3;
-        FrameText f;
-        f.set(0, 1).set(1, 3).set(5, 2);
-        rig->send(5, f);
-        FrameText usual = f;
-        usual.set(0, 0).set(2, 1).set(31, 3);
-        QList<int> expected(usual.field.begin(), usual.field.end());
-        expected << 13 << 10;
-        QCOMPARE(rig->lastReply(5), expected);
-        QCOMPARE(M1.Requete, u8(0));
-        QCOMPARE(rig->transferNotes, 0);
-        QCOMPARE(M1.ParamStamp[5][18], u8(0));
-        QVERIFY(rig->env->dialogs.calls.isEmpty());
     }
 
     void answeredOnceWhateverFailsAfterTheReply()
