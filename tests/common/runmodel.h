@@ -303,6 +303,8 @@ public:
         if (l.open && l.allOwned && !l.stopped) {
             l.inAll = true;
             l.timedEnd = -1;
+            // Its turn gives it run command 1 before its start routine's parameter read.
+            l.maybeRan = true;
         }
     }
     void endAllRun()

@@ -153,6 +153,38 @@ private slots:
                                   faire(Quoi::Start, 0),         faire(Quoi::Lumiere, 0, 90),
                                   faire(Quoi::Secondes, 1, 65),  faire(Quoi::Lumiere, 0, 59),
                                   faire(Quoi::Minutes, 1, 8, {{Quoi::StopLE, 0, 0}, {Quoi::StartTous, 1, 0}})};
+        // A stop, then the normal item before the LE's controller has shown it left phase 0:
+        // the Normal watch takes the stopped run's rest for the end of a run. It neither
+        // shows its bar nor restarts the LE (an arming is no start).
+        QTest::newRow("the normal item after the hardware tests' Stop restarts nothing")
+            << depart(QStringLiteral("02:19:56"))
+            << std::vector<Etape>{faire(Quoi::EssaiStart, 2), faire(Quoi::EssaiStop, 2), faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Secondes, 2, 30), faire(Quoi::Secondes, 2, 60)};
+        QTest::newRow("the Stop and normal items in LE3's window restart nothing")
+            << depart(QStringLiteral("10:16:22"), true, {true, true, true, true, false, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 3),      faire(Quoi::Editer, 2),  faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 38), faire(Quoi::Mode, 2, 5), faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Minutes, 0, 6)};
+        // Cancel inside LE1's started window: the next tick's close stops LE1 and logs it, and
+        // LE2's window start in the same tick waits, with a Cancel inside that wait.
+        QTest::newRow("LE1's window closes after Cancel inside another LE's start")
+            << depart(QStringLiteral("10:40:05"), true, {true, true, true, true, true, false, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),     faire(Quoi::Editer, 0),     faire(Quoi::Secondes, 0, 8),
+                                  faire(Quoi::Start, 0),       faire(Quoi::Secondes, 0, 3), faire(Quoi::Editer, 1),
+                                  faire(Quoi::Mode, 1, 3),     faire(Quoi::Cancel, 0),     faire(Quoi::Start, 1),
+                                  faire(Quoi::Minutes, 1, 1, {{Quoi::Cancel, 2, 0}})};
+        // A Symmetric start with no cycle drawn is refused: LE3 stays in the all-engines run.
+        QTest::newRow("a refused Symmetric start leaves LE3 to the all-engines run's end")
+            << depart(QStringLiteral("20:16:24"), true)
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 3, 5), faire(Quoi::Mode, 2, 2), faire(Quoi::Start, 2),
+                                  faire(Quoi::LigneFin, 3, 10)};
+        // LE3's window stops it inside the all-engines run; its turn commands it again, and
+        // Stop All LE inside that turn's wait logs the stop.
+        QTest::newRow("Stop All LE inside the all-engines run's turn of an LE its window stopped")
+            << depart(QStringLiteral("15:39:02"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 3),     faire(Quoi::Editer, 2),           faire(Quoi::Start, 2),
+                                  faire(Quoi::StartToutesDuree, 7, 7), faire(Quoi::Mode, 5, 2), faire(Quoi::Minutes, 2, 7),
+                                  faire(Quoi::Secondes, 0, 3, {{Quoi::StopTousBouton, 0, 0}})};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
