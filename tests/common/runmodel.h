@@ -102,6 +102,7 @@ public:
         l.owe2 = false;
         l.fresh = false;
         l.maybeRan = l.started = true;
+        l.allMay = false;
         // A start that arms nothing (the hardware tests, "Start All LE") brings no watch of
         // its own: what restarts the LE is what the operator started before, if no stop
         // came since.
@@ -190,8 +191,26 @@ public:
             fail(QStringLiteral("the stop-all pass ended before it reached LE%1").arg(passIndex_ + 1));
     }
 
-    void collectiveStart() { collective_ = true; }
-    void collectiveEnd() { collective_ = false; }
+    // "Start All LE" starts every LE, one after another: it may end (a stop ends it) before
+    // it reaches one still in the all-engines run, whose end may then come or not; one it
+    // reaches later than another start's 1 still gets its own.
+    void collectiveStart()
+    {
+        for (std::size_t i = 0; i < 8; ++i) {
+            Le &l = les_[i];
+            const bool inAllRun = l.inAll && l.allOwned;
+            operatorStart(int(i), Run::Keep);
+            l.allMay = inAllRun;
+            l.collectiveOwed = true;
+        }
+        collective_ = true;
+    }
+    void collectiveEnd()
+    {
+        collective_ = false;
+        for (Le &l : les_)
+            l.collectiveOwed = false;
+    }
 
     void frame(int j, int phase) { le(j).phase = phase; }
 
@@ -232,7 +251,7 @@ public:
         if (cde == 2 && l.cmd == 1 && l.run == Run::Plain && !l.cause)
             fail(QStringLiteral("LE%1 was stopped by an automatic source the operator had not armed").arg(j + 1));
         if (cde == 1) {
-            l.started = false;
+            l.started = l.collectiveOwed;
             l.ranInAll = true;
             l.cause = false;
             l.ranSinceLine = true;
@@ -261,8 +280,13 @@ public:
         if (allEnd_ >= 0 && minutes_ == allEnd_) {
             allEnd_ = -1;
             for (Le &l : les_) {
-                if (!std::exchange(l.inAll, false) || !std::exchange(l.allOwned, false))
+                if (!std::exchange(l.inAll, false) || !std::exchange(l.allOwned, false)) {
+                    if (std::exchange(l.allMay, false)) {
+                        ++l.offMax;
+                        l.cause = true;
+                    }
                     continue;
+                }
                 // One the run never got going may get its end or not.
                 if (l.cmd == 1 || l.ranInAll) {
                     due(l, false);
@@ -288,6 +312,7 @@ public:
         for (Le &l : les_) {
             // Its watch restarts every LE of it.
             l.allOwned = l.restarts = true;
+            l.allMay = false;
             l.ranInAll = false;
             // Taken in now when its line is open, else at its turn if it is back then.
             l.inAll = l.open;
@@ -311,7 +336,7 @@ public:
     {
         allEnd_ = -1;
         for (Le &l : les_)
-            l.inAll = l.allOwned = false;
+            l.inAll = l.allOwned = l.allMay = false;
     }
 
     void setOpen(int j, bool open) { le(j).open = open; }
@@ -408,6 +433,8 @@ private:
         bool endMay = false; // ... may end in this step
         bool allOwned = false; // started by the all-engines run's START, not otherwise since
         bool inAll = false; // taken in by it
+        bool allMay = false; // a collective start that may not have reached it took it out
+        bool collectiveOwed = false; // "Start All LE" under way may still give it its 1
         bool ranInAll = false; // ... and carried a 1 since its START
         bool deferredLine = false; // a timed end on a closed line may write its line later
         int offMin = 0, offMax = 0, lines = 0; // this step's stop lines
@@ -425,7 +452,7 @@ private:
         l.run = l.armed = Run::None;
         l.timedEnd = -1;
         l.timedMay = false;
-        l.allOwned = l.inAll = false;
+        l.allOwned = l.inAll = l.allMay = l.collectiveOwed = false;
     }
     static void need(Le &l)
     {

@@ -391,11 +391,8 @@ public:
                 break;
             // A click while one runs starts nothing.
             const bool premier = !std::exchange(collectifEnCours, true);
-            if (premier) {
-                for (int k = 0; k < kLECount; ++k)
-                    modele.operatorStart(k, RunModel::Run::Keep);
+            if (premier)
                 modele.collectiveStart();
-            }
             rig.log->MListeStartAllLE->trigger();
             if (premier) {
                 collectifEnCours = false;

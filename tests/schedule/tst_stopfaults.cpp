@@ -185,6 +185,22 @@ private slots:
             << std::vector<Etape>{faire(Quoi::Mode, 2, 3),     faire(Quoi::Editer, 2),           faire(Quoi::Start, 2),
                                   faire(Quoi::StartToutesDuree, 7, 7), faire(Quoi::Mode, 5, 2), faire(Quoi::Minutes, 2, 7),
                                   faire(Quoi::Secondes, 0, 3, {{Quoi::StopTousBouton, 0, 0}})};
+        // Inside the collective start's wait for LE1, the hardware tests' Start and the
+        // planning item of LE3: the collective start still starts LE3 at its turn.
+        QTest::newRow("a collective start reaches an LE started and armed inside its wait")
+            << depart(QStringLiteral("03:05:21"), true, {true, true, true, true, true, true, false, true})
+            << std::vector<Etape>{faire(Quoi::StartTous, 4, 0, {{Quoi::EssaiStart, 2, 0}, {Quoi::Mode, 2, 4}}),
+                                  faire(Quoi::Secondes, 6, 3)};
+        // A collective start inside the all-engines run, ended by a pass before it reaches LE4
+        // to LE8, or passing over LE2 whose line is away: they stay in the run and get its end.
+        QTest::newRow("a collective start ended by a pass leaves the rest to the all-engines run")
+            << depart(QStringLiteral("17:24:43"), false, {false, true, true, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 1, 7), faire(Quoi::Minutes, 2, 7),
+                                  faire(Quoi::StartTous, 3, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Minutes, 1, 2)};
+        QTest::newRow("a collective start passes over a line away in the all-engines run")
+            << depart(QStringLiteral("03:44:22"), true, {true, true, true, true, true, true, false, true})
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 4, 5), faire(Quoi::Secondes, 0, 8),
+                                  faire(Quoi::LigneFin, 1, 3, {{Quoi::StartTous, 2, 0}}), faire(Quoi::Minutes, 2, 8)};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
