@@ -81,6 +81,10 @@ public:
         l.fresh = false;
         l.armed = run;
         l.armedSince2 = l.owe2;
+        // The item's watch (armed with the LE at rest, as the program sees it) may restart a
+        // run the operator started and no stop ended, or one a collective start still gives.
+        if (!l.stopped || l.collectiveOwed)
+            l.restarts = true;
         // A schedule armed over a run may stop it at its edges, and takes it over from its
         // Normal timed run: that run's end may come or not.
         if (run != Run::Plain && run != Run::Any) {
@@ -104,12 +108,19 @@ public:
         l.maybeRan = l.started = true;
         l.allMay = false;
         // A start that arms nothing (the hardware tests, "Start All LE") brings no watch of
-        // its own: what restarts the LE is what the operator started before, if no stop
-        // came since.
-        if (run == Run::Keep)
+        // its own: what restarts the LE is what the operator started or armed before, if no
+        // stop came since.
+        if (run == Run::Keep) {
             run = l.armed == Run::Asym || l.armed == Run::Plan ? l.armed : Run::Plain;
-        else
+            if (l.armed != Run::None)
+                l.restarts = true;
+        } else {
             l.restarts = true;
+        }
+        // One whose line is away at START of the all-engines run keeps what it runs until it
+        // joins that run at its turn (a Symmetric cycle may still stop it).
+        if (!takesOver && l.run != Run::None)
+            run = l.run;
         l.run = run;
         // Started otherwise: an older timed run's end may come or not.
         l.allOwned = l.inAll = false;
@@ -123,7 +134,7 @@ public:
     {
         Le &l = le(j);
         const bool commanded = l.cmd == 1 && l.fresh;
-        const bool unsure = !l.fresh || l.maybeRan;
+        const bool unsure = !l.fresh || l.maybeRan || lightMayRestart(j);
         standingStop(l);
         switch (how) {
         case Stop::Item:
@@ -164,7 +175,7 @@ public:
         passing_ = passIndex_ != 0;
         passTicked_ = true;
         Le &l = le(i);
-        const bool ran = l.ranSinceLine, unsure = l.maybeRan || !l.fresh;
+        const bool ran = l.ranSinceLine, unsure = l.maybeRan || !l.fresh || lightMayRestart(i);
         standingStop(l);
         l.owe2 = true;
         if (ran)
@@ -191,14 +202,15 @@ public:
             fail(QStringLiteral("the stop-all pass ended before it reached LE%1").arg(passIndex_ + 1));
     }
 
-    // "Start All LE" starts every LE, one after another: it may end (a stop ends it) before
-    // it reaches one still in the all-engines run, whose end may then come or not; one it
-    // reaches later than another start's 1 still gets its own.
+    // "Start All LE" starts every LE, one after another: it may end (a stop ends it) or pass
+    // over a line away before it reaches one of the all-engines run, which then stays in that
+    // run (also joining it at its turn) and whose end may come or not; one it reaches later
+    // than another start's 1 still gets its own.
     void collectiveStart()
     {
         for (std::size_t i = 0; i < 8; ++i) {
             Le &l = les_[i];
-            const bool inAllRun = l.inAll && l.allOwned;
+            const bool inAllRun = l.allOwned;
             operatorStart(int(i), Run::Keep);
             l.allMay = inAllRun;
             l.collectiveOwed = true;
@@ -330,6 +342,8 @@ public:
             l.timedEnd = -1;
             // Its turn gives it run command 1 before its start routine's parameter read.
             l.maybeRan = true;
+        } else if (l.open && l.allMay && !l.stopped) {
+            l.maybeRan = true;
         }
     }
     void endAllRun()
@@ -454,6 +468,9 @@ private:
         l.timedMay = false;
         l.allOwned = l.inAll = l.allMay = l.collectiveOwed = false;
     }
+    // LE1's light control may have begun its restart at a tick: run command 1 before the
+    // restart's parameter read.
+    bool lightMayRestart(int j) const { return j == 0 && lightStopped_; }
     static void need(Le &l)
     {
         ++l.offMin;

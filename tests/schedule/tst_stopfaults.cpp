@@ -201,6 +201,41 @@ private slots:
             << depart(QStringLiteral("03:44:22"), true, {true, true, true, true, true, true, false, true})
             << std::vector<Etape>{faire(Quoi::StartToutesDuree, 4, 5), faire(Quoi::Secondes, 0, 8),
                                   faire(Quoi::LigneFin, 1, 3, {{Quoi::StartTous, 2, 0}}), faire(Quoi::Minutes, 2, 8)};
+        // An item armed the Normal watch; a start that arms nothing started the LE, its
+        // controller ended the run: the watch restarts it.
+        QTest::newRow("the normal item's watch restarts a run the hardware tests started")
+            << depart(QStringLiteral("20:37:49"), true, {true, true, true, true, false, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::EssaiStart, 2), faire(Quoi::ArretSeul, 2),
+                                  faire(Quoi::Secondes, 1, 65)};
+        QTest::newRow("the normal item's watch restarts a run the collective start began")
+            << depart(QStringLiteral("16:54:54"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::StartTous, 7), faire(Quoi::Secondes, 0, 65),
+                                  faire(Quoi::ArretSeul, 2), faire(Quoi::Secondes, 2, 65)};
+        QTest::newRow("an item inside the collective start's wait arms the watch of its run")
+            << depart(QStringLiteral("07:36:55"), true)
+            << std::vector<Etape>{faire(Quoi::StartTous, 3, 0, {{Quoi::Mode, 2, 2}}), faire(Quoi::Secondes, 6, 8),
+                                  faire(Quoi::ArretSeul, 2), faire(Quoi::Secondes, 2, 65)};
+        // A collective start passes over LE2 whose line is away; back, LE2 joins the
+        // all-engines run at its turn and gets its end.
+        QTest::newRow("an LE the collective start passed over joins the all-engines run")
+            << depart(QStringLiteral("23:42:48"), true, {true, false, true, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Secondes, 0, 8), faire(Quoi::Secondes, 2, 3), faire(Quoi::StartToutesDuree, 0, 6),
+                                  faire(Quoi::Secondes, 2, 1), faire(Quoi::StartTous, 6), faire(Quoi::Ligne, 1),
+                                  faire(Quoi::Minutes, 5, 6)};
+        // LE2's line is away at START: it keeps its Symmetric cycle, whose half stops it.
+        QTest::newRow("a Symmetric run whose line is away at START keeps its cycle")
+            << depart(QStringLiteral("11:01:20"))
+            << std::vector<Etape>{faire(Quoi::Mode, 1, 2),     faire(Quoi::Editer, 1),      faire(Quoi::Start, 1),
+                                  faire(Quoi::Secondes, 1, 8), faire(Quoi::Ligne, 1),       faire(Quoi::Secondes, 2, 2),
+                                  faire(Quoi::Secondes, 4, 8), faire(Quoi::Secondes, 4, 1), faire(Quoi::StartToutesDuree, 2, 5),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Ligne, 1),       faire(Quoi::Secondes, 5, 30),
+                                  faire(Quoi::Secondes, 2, 3)};
+        // Stop All LE inside the light control's restart wait: the restart had given LE1 1.
+        QTest::newRow("Stop All LE inside LE1's light restart logs its stop")
+            << depart(QStringLiteral("00:28:31"), true, {true, true, false, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),      faire(Quoi::Editer, 0),       faire(Quoi::Start, 0),
+                                  faire(Quoi::Lumiere, 0, 90),  faire(Quoi::Secondes, 5, 65), faire(Quoi::Lumiere, 0, 59),
+                                  faire(Quoi::Secondes, 2, 65, {{Quoi::StopTousBouton, 2, 0}})};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
