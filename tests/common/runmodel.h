@@ -280,10 +280,12 @@ public:
             if (l.timedEnd < 0 || minutes_ < l.timedEnd)
                 continue;
             if (l.timedMay || !l.fresh) {
-                // The ledger cannot tell the program's command: the end may come now.
+                // The ledger cannot tell the program's command: the end may come now, and may
+                // have given its 2 where no reply carries it yet (a line away).
                 l.endMay = true;
                 ++l.offMax;
                 l.cause = true;
+                l.fresh = false;
             } else if (l.cmd == 1) {
                 l.timedEnd = -1;
                 due(l, true);

@@ -236,6 +236,12 @@ private slots:
             << std::vector<Etape>{faire(Quoi::Mode, 0, 3),      faire(Quoi::Editer, 0),       faire(Quoi::Start, 0),
                                   faire(Quoi::Lumiere, 0, 90),  faire(Quoi::Secondes, 5, 65), faire(Quoi::Lumiere, 0, 59),
                                   faire(Quoi::Secondes, 2, 65, {{Quoi::StopTousBouton, 2, 0}})};
+        // LE1's own timed run, the collective start over it, its line away over the run's end:
+        // the end may stop it where no reply shows it, and Stop All LE then owes no line.
+        QTest::newRow("Stop All LE after a timed end on a line away, the collective start over it")
+            << depart(QStringLiteral("23:40:56"), true, {true, true, false, true, true, true, false, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 1),     faire(Quoi::Duree, 0, 5),   faire(Quoi::StartTous, 2),
+                                  faire(Quoi::Secondes, 1, 2), faire(Quoi::LigneFin, 0, 8), faire(Quoi::StopTous, 1)};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
