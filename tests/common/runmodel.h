@@ -27,8 +27,8 @@
 //    the ledger cannot tell (a start whose 1 no reply carried yet), one line may come.
 // 5. An automatic restart (the watches, LE1's light control) restarts only a run the
 //    operator started that no operator, alarm or timed end stopped since (rule 2), and only
-//    one whose start brings a watch (not the hardware tests' Start or "Start All LE" after
-//    a stop: they arm nothing); LE1's
+//    one with a watch: one its start brought, or one an item armed with no stop between it
+//    and the start (the hardware tests' Start and "Start All LE" arm nothing); LE1's
 //    light control writes "Starting LE (auto)" only after its own "Stop LE (auto)", and not
 //    when LE1's controller stopped while that restart waited for its parameters.
 // Besides: the alarms' lines arm a stop-all pass, which reaches LE1 to LE8 one a second;
