@@ -107,6 +107,7 @@ public:
         l.fresh = false;
         l.maybeRan = l.started = true;
         l.allMay = false;
+        const bool arms = run != Run::Keep;
         // A start that arms nothing (the hardware tests, "Start All LE") brings no watch of
         // its own: what restarts the LE is what the operator started or armed before, if no
         // stop came since.
@@ -126,7 +127,8 @@ public:
         l.allOwned = l.inAll = false;
         if (l.timedEnd >= 0 && takesOver)
             l.timedMay = true;
-        if (j == 0 && run == Run::Asym)
+        // A start that arms nothing leaves LE1's light control the restart of its own stop.
+        if (j == 0 && run == Run::Asym && arms)
             lightStopped_ = lightWaiting_ = false;
     }
 

@@ -242,6 +242,14 @@ private slots:
             << depart(QStringLiteral("23:40:56"), true, {true, true, false, true, true, true, false, true})
             << std::vector<Etape>{faire(Quoi::Mode, 0, 1),     faire(Quoi::Duree, 0, 5),   faire(Quoi::StartTous, 2),
                                   faire(Quoi::Secondes, 1, 2), faire(Quoi::LigneFin, 0, 8), faire(Quoi::StopTous, 1)};
+        // LE1 stopped by its light control, then START of the all-engines run (no stop): the
+        // light low again, the light control restarts LE1.
+        QTest::newRow("LE1's light control restarts its own stop after START of the all-engines run")
+            << depart(QStringLiteral("19:27:57"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),     faire(Quoi::Editer, 0),      faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 2, 5),
+                                  faire(Quoi::StartToutesDuree, 7, 7), faire(Quoi::Lumiere, 0, 40), faire(Quoi::Mode, 2, 3),
+                                  faire(Quoi::Minutes, 2, 3)};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
