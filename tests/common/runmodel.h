@@ -112,7 +112,9 @@ public:
         // its own: what restarts the LE is what the operator started or armed before, if no
         // stop came since.
         if (run == Run::Keep) {
-            run = l.armed == Run::Asym || l.armed == Run::Plan ? l.armed : Run::Plain;
+            // ... and it keeps a window schedule armed or started (no stop since).
+            const bool started = l.run == Run::Asym || l.run == Run::Plan || l.run == Run::Any;
+            run = l.armed == Run::Asym || l.armed == Run::Plan ? l.armed : started ? l.run : Run::Plain;
             if (l.armed != Run::None)
                 l.restarts = true;
         } else {

@@ -250,6 +250,13 @@ private slots:
                                   faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 2, 5),
                                   faire(Quoi::StartToutesDuree, 7, 7), faire(Quoi::Lumiere, 0, 40), faire(Quoi::Mode, 2, 3),
                                   faire(Quoi::Minutes, 2, 3)};
+        // LE1's window schedule started after a stop, then the hardware tests' Start: the
+        // schedule goes on, and its light control stops LE1 in the window.
+        QTest::newRow("the hardware tests' Start keeps LE1's window schedule")
+            << depart(QStringLiteral("12:04:43"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),      faire(Quoi::EssaiStop, 0), faire(Quoi::Editer, 0),
+                                  faire(Quoi::Start, 0),        faire(Quoi::Lumiere, 0, 90), faire(Quoi::EssaiStart, 0),
+                                  faire(Quoi::Secondes, 1, 65)};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
