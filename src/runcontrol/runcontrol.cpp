@@ -157,6 +157,7 @@ IssueDemarrage StartLERoutine(int LE) { return runControl()->StartLERoutine(LE);
 IssueDemarrage LectParamStampLE(int k) { return runControl()->LectParamStampLE(k); }
 void StopLERoutine(int LE) { runControl()->StopLERoutine(LE); }
 void ouvrirPorte(int j) { runControl()->ouvrirPorte(j); }
+void armer(int j) { runControl()->armer(j); }
 void demarrageOperateur(int j) { runControl()->demarrageOperateur(j); }
 void marcheOperateur(int j) { runControl()->marcheOperateur(j); }
 bool commanderMarche(int j) { return runControl()->commanderMarche(j); }
@@ -368,8 +369,20 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
 
 void RunControl::ouvrirPorte(int j)
 {
-    if (j >= 0 && j < 8)
+    if (j >= 0 && j < 8) {
         porte_[std::size_t(j)] = true;
+        armeSeul_[std::size_t(j)] = false;
+    }
+}
+
+void RunControl::armer(int j)
+{
+    if (j < 0 || j >= 8)
+        return;
+    const auto i = std::size_t(j);
+    if (!porte_[i])
+        armeSeul_[i] = true;
+    porte_[i] = true;
 }
 
 void RunControl::demarrageOperateur(int j)
@@ -377,6 +390,7 @@ void RunControl::demarrageOperateur(int j)
     if (j < 0 || j >= 8)
         return;
     porte_[std::size_t(j)] = true;
+    armeSeul_[std::size_t(j)] = false;
     ++demarrages_[std::size_t(j)];
     if (runHooks().endSymmetricCycle)
         runHooks().endSymmetricCycle(j);

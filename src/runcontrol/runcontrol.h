@@ -82,6 +82,11 @@ public:
     // arming action opens it again. Open at start: nothing has been stopped yet.
     void ouvrirPorte(int j);
     bool porteOuverte(int j) const { return porte_[std::size_t(j)]; }
+    // An arming item opens the gate for the starts it leads to, but a watch that counts the
+    // rest of a stopped run must not restart it: the restart watches ask
+    // `redemarrageAutorise`, open only while no arming alone has opened the gate since a stop.
+    void armer(int j);
+    bool redemarrageAutorise(int j) const { return porte_[std::size_t(j)] && !armeSeul_[std::size_t(j)]; }
     // An operator's start of LE index j (a Start button, START of a timed run or of the
     // all-engines run, the collective start, the hardware tests' Start): its gate opens and
     // a run of its own begins, so the Symmetric cycle of an older run stops (a Symmetric
@@ -163,6 +168,7 @@ private:
     std::array<bool, 8> lectureConfirmee_{}; // ... and its transfer note has closed
     std::array<bool, 8> gele_{}; // frozen by the freeze in progress
     std::array<bool, 8> porte_{true, true, true, true, true, true, true, true};
+    std::array<bool, 8> armeSeul_{}; // the gate was opened by an arming item alone since a stop
     int enCours_ = 0; // start routines past their checks that have not returned
     int dernierDemarre_ = 0;
     std::vector<QEventLoop *> attentes_; // the waits under way, innermost last
@@ -187,6 +193,7 @@ IssueDemarrage LectParamStampLE(int k);
 void StopLERoutine(int LE);
 // The gate and the end of the automatic runs of LE index j, for the other subsystems.
 void ouvrirPorte(int j);
+void armer(int j);
 void demarrageOperateur(int j);
 void marcheOperateur(int j);
 bool commanderMarche(int j);

@@ -24,8 +24,9 @@ void Runner::compterEtRedemarrer(int j, bool compter, bool barre)
     LimiteAttente[i] = soufre(i) ? 780 : 60;
     if (M1.AttenteRestart[i] <= LimiteAttente[i])
         return;
-    // A stop stands: a closed gate makes no restart and no restart line.
-    if (M1.NbRestart[i] < 3 && runControl()->porteOuverte(j)) {
+    // A stop stands: a closed gate makes no restart and no restart line, nor does one an
+    // arming item alone opened (the rest it counted is the stopped run's).
+    if (M1.NbRestart[i] < 3 && runControl()->redemarrageAutorise(j)) {
         mainView().errorLine(
             runnertexts::ligneRedemarrage(M1.NbRestart[i] + 1, HeureCourante, MinuteCourante, j + 1));
         QPointer<Runner> self(this);
@@ -54,8 +55,10 @@ void Runner::SurveillanceNormale(int j)
     compterEtRedemarrer(j, M1.DureeDemandee[i] == 1, true);
     if (!self)
         return;
-    // The bar shows a count that goes on: a count left by another watch is not one.
-    if (M1.DureeDemandee[i] == 1 && M1.AttenteRestart[i] >= 1 && M1.NbRestart[i] < 3)
+    // The bar shows a count that goes on to a restart: a count left by another watch is not
+    // one, nor one that no restart ends.
+    if (M1.DureeDemandee[i] == 1 && M1.AttenteRestart[i] >= 1 && M1.NbRestart[i] < 3 &&
+        runControl()->redemarrageAutorise(j))
         waitbar::montrer(j, M1.AttenteRestart[i], soufre(i) ? waitbar::kNormalSoufre : waitbar::kNormal);
 }
 

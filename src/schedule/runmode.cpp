@@ -219,7 +219,7 @@ void MListeMode_Click(int mode)
     if (c == kStop)
         finirMarcheAuto(k);
     else
-        ouvrirPorte(k);
+        armer(k);
     if (a.suffixe)
         s->setWindowTitle(QStringLiteral(" Selection LE-") + QString::number(n) + QString::fromUtf8(a.suffixe));
     // The strips are the day's record: they are saved before anything is painted over them

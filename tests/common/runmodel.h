@@ -27,8 +27,8 @@
 //    the ledger cannot tell (a start whose 1 no reply carried yet), one line may come.
 // 5. An automatic restart (the watches, LE1's light control) restarts only a run the
 //    operator started that no operator, alarm or timed end stopped since (rule 2), and only
-//    one whose start brings a watch (not the hardware tests' Start or "Start All LE" after
-//    a stop: they arm nothing); LE1's
+//    one with a watch: one its start brought, or one an item armed with no stop between it
+//    and the start (the hardware tests' Start and "Start All LE" arm nothing); LE1's
 //    light control writes "Starting LE (auto)" only after its own "Stop LE (auto)", and not
 //    when LE1's controller stopped while that restart waited for its parameters.
 // Besides: the alarms' lines arm a stop-all pass, which reaches LE1 to LE8 one a second;
@@ -81,6 +81,10 @@ public:
         l.fresh = false;
         l.armed = run;
         l.armedSince2 = l.owe2;
+        // The item's watch (armed with the LE at rest, as the program sees it) may restart a
+        // run the operator started and no stop ended, or one a collective start still gives.
+        if (!l.stopped || l.collectiveOwed)
+            l.restarts = true;
         // A schedule armed over a run may stop it at its edges, and takes it over from its
         // Normal timed run: that run's end may come or not.
         if (run != Run::Plain && run != Run::Any) {
@@ -102,19 +106,31 @@ public:
         l.owe2 = false;
         l.fresh = false;
         l.maybeRan = l.started = true;
+        l.allMay = false;
+        const bool arms = run != Run::Keep;
         // A start that arms nothing (the hardware tests, "Start All LE") brings no watch of
-        // its own: what restarts the LE is what the operator started before, if no stop
-        // came since.
-        if (run == Run::Keep)
-            run = l.armed == Run::Asym || l.armed == Run::Plan ? l.armed : Run::Plain;
-        else
+        // its own: what restarts the LE is what the operator started or armed before, if no
+        // stop came since.
+        if (run == Run::Keep) {
+            // ... and it keeps a window schedule armed or started (no stop since).
+            const bool started = l.run == Run::Asym || l.run == Run::Plan || l.run == Run::Any;
+            run = l.armed == Run::Asym || l.armed == Run::Plan ? l.armed : started ? l.run : Run::Plain;
+            if (l.armed != Run::None)
+                l.restarts = true;
+        } else {
             l.restarts = true;
+        }
+        // One whose line is away at START of the all-engines run keeps what it runs until it
+        // joins that run at its turn (a Symmetric cycle may still stop it).
+        if (!takesOver && l.run != Run::None)
+            run = l.run;
         l.run = run;
         // Started otherwise: an older timed run's end may come or not.
         l.allOwned = l.inAll = false;
         if (l.timedEnd >= 0 && takesOver)
             l.timedMay = true;
-        if (j == 0 && run == Run::Asym)
+        // A start that arms nothing leaves LE1's light control the restart of its own stop.
+        if (j == 0 && run == Run::Asym && arms)
             lightStopped_ = lightWaiting_ = false;
     }
 
@@ -122,7 +138,7 @@ public:
     {
         Le &l = le(j);
         const bool commanded = l.cmd == 1 && l.fresh;
-        const bool unsure = !l.fresh || l.maybeRan;
+        const bool unsure = !l.fresh || l.maybeRan || lightMayRestart(j);
         standingStop(l);
         switch (how) {
         case Stop::Item:
@@ -163,7 +179,7 @@ public:
         passing_ = passIndex_ != 0;
         passTicked_ = true;
         Le &l = le(i);
-        const bool ran = l.ranSinceLine, unsure = l.maybeRan || !l.fresh;
+        const bool ran = l.ranSinceLine, unsure = l.maybeRan || !l.fresh || lightMayRestart(i);
         standingStop(l);
         l.owe2 = true;
         if (ran)
@@ -190,8 +206,27 @@ public:
             fail(QStringLiteral("the stop-all pass ended before it reached LE%1").arg(passIndex_ + 1));
     }
 
-    void collectiveStart() { collective_ = true; }
-    void collectiveEnd() { collective_ = false; }
+    // "Start All LE" starts every LE, one after another: it may end (a stop ends it) or pass
+    // over a line away before it reaches one of the all-engines run, which then stays in that
+    // run (also joining it at its turn) and whose end may come or not; one it reaches later
+    // than another start's 1 still gets its own.
+    void collectiveStart()
+    {
+        for (std::size_t i = 0; i < 8; ++i) {
+            Le &l = les_[i];
+            const bool inAllRun = l.allOwned;
+            operatorStart(int(i), Run::Keep);
+            l.allMay = inAllRun;
+            l.collectiveOwed = true;
+        }
+        collective_ = true;
+    }
+    void collectiveEnd()
+    {
+        collective_ = false;
+        for (Le &l : les_)
+            l.collectiveOwed = false;
+    }
 
     void frame(int j, int phase) { le(j).phase = phase; }
 
@@ -232,7 +267,7 @@ public:
         if (cde == 2 && l.cmd == 1 && l.run == Run::Plain && !l.cause)
             fail(QStringLiteral("LE%1 was stopped by an automatic source the operator had not armed").arg(j + 1));
         if (cde == 1) {
-            l.started = false;
+            l.started = l.collectiveOwed;
             l.ranInAll = true;
             l.cause = false;
             l.ranSinceLine = true;
@@ -249,10 +284,12 @@ public:
             if (l.timedEnd < 0 || minutes_ < l.timedEnd)
                 continue;
             if (l.timedMay || !l.fresh) {
-                // The ledger cannot tell the program's command: the end may come now.
+                // The ledger cannot tell the program's command: the end may come now, and may
+                // have given its 2 where no reply carries it yet (a line away).
                 l.endMay = true;
                 ++l.offMax;
                 l.cause = true;
+                l.fresh = false;
             } else if (l.cmd == 1) {
                 l.timedEnd = -1;
                 due(l, true);
@@ -261,8 +298,13 @@ public:
         if (allEnd_ >= 0 && minutes_ == allEnd_) {
             allEnd_ = -1;
             for (Le &l : les_) {
-                if (!std::exchange(l.inAll, false) || !std::exchange(l.allOwned, false))
+                if (!std::exchange(l.inAll, false) || !std::exchange(l.allOwned, false)) {
+                    if (std::exchange(l.allMay, false)) {
+                        ++l.offMax;
+                        l.cause = true;
+                    }
                     continue;
+                }
                 // One the run never got going may get its end or not.
                 if (l.cmd == 1 || l.ranInAll) {
                     due(l, false);
@@ -288,6 +330,7 @@ public:
         for (Le &l : les_) {
             // Its watch restarts every LE of it.
             l.allOwned = l.restarts = true;
+            l.allMay = false;
             l.ranInAll = false;
             // Taken in now when its line is open, else at its turn if it is back then.
             l.inAll = l.open;
@@ -303,13 +346,17 @@ public:
         if (l.open && l.allOwned && !l.stopped) {
             l.inAll = true;
             l.timedEnd = -1;
+            // Its turn gives it run command 1 before its start routine's parameter read.
+            l.maybeRan = true;
+        } else if (l.open && l.allMay && !l.stopped) {
+            l.maybeRan = true;
         }
     }
     void endAllRun()
     {
         allEnd_ = -1;
         for (Le &l : les_)
-            l.inAll = l.allOwned = false;
+            l.inAll = l.allOwned = l.allMay = false;
     }
 
     void setOpen(int j, bool open) { le(j).open = open; }
@@ -406,6 +453,8 @@ private:
         bool endMay = false; // ... may end in this step
         bool allOwned = false; // started by the all-engines run's START, not otherwise since
         bool inAll = false; // taken in by it
+        bool allMay = false; // a collective start that may not have reached it took it out
+        bool collectiveOwed = false; // "Start All LE" under way may still give it its 1
         bool ranInAll = false; // ... and carried a 1 since its START
         bool deferredLine = false; // a timed end on a closed line may write its line later
         int offMin = 0, offMax = 0, lines = 0; // this step's stop lines
@@ -423,8 +472,11 @@ private:
         l.run = l.armed = Run::None;
         l.timedEnd = -1;
         l.timedMay = false;
-        l.allOwned = l.inAll = false;
+        l.allOwned = l.inAll = l.allMay = l.collectiveOwed = false;
     }
+    // LE1's light control may have begun its restart at a tick: run command 1 before the
+    // restart's parameter read.
+    bool lightMayRestart(int j) const { return j == 0 && lightStopped_; }
     static void need(Le &l)
     {
         ++l.offMin;

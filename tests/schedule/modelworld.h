@@ -356,7 +356,9 @@ public:
             static const QString kModes[] = {QStringLiteral("Normal"), QStringLiteral("Sym"), QStringLiteral("Asym"),
                                              QStringLiteral("Plan")};
             const auto mode = std::find(std::begin(kModes), std::end(kModes), m);
-            if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes))
+            // A Symmetric start with no cycle drawn on the strip only shows its message.
+            const bool sansCycle = m == QLatin1String("Sym") && M1.DureeCycleSym[jj] < 1;
+            if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes) && !sansCycle)
                 modele.operatorStart(j, controleurs[jj].phaseVue == 0 ? RunModel::Run(int(mode - kModes) + 1)
                                                                       : RunModel::Run::Any);
             l.start->click();
@@ -389,11 +391,8 @@ public:
                 break;
             // A click while one runs starts nothing.
             const bool premier = !std::exchange(collectifEnCours, true);
-            if (premier) {
-                for (int k = 0; k < kLECount; ++k)
-                    modele.operatorStart(k, RunModel::Run::Keep);
+            if (premier)
                 modele.collectiveStart();
-            }
             rig.log->MListeStartAllLE->trigger();
             if (premier) {
                 collectifEnCours = false;
@@ -641,6 +640,7 @@ public:
     void seconde(int secondes)
     {
         const bool fenetreLE1 = fenetreLE1Demarree();
+        fenetreLE1AuTick = fenetreLE1;
         rig.env->clock.advanceSecs(secondes);
         // The supervisor's minute work runs at a new minute and at a new date (a jump to the
         // same minute of another day); its first tick takes the date as it finds it.
@@ -660,9 +660,8 @@ public:
         if (le1Arrete && modele.stopped(0))
             modele.lightOff(M1.EtatOnOffLFC3, "a tick after its stop ended its window");
         tickDepuisEtape = true;
-        // LE1's started window closed: by the clock, or at the tick after a stop ended it.
-        if (fenetreLE1 && M1.AsymFenetreDemarree[0] == 0 && (!dansFenetreLE1() || M1.AsymActif[0] == 0))
-            modele.windowClose(0, M1.EtatOnOffLFC3);
+        fermetureLE1();
+        fenetreLE1AuTick = false;
         // The alarm watches (each a tick of its own a second), before the sequencer's pass.
         if (surveillanceQTH) {
             Halogen *qth = forms().get<Halogen>();
@@ -720,6 +719,16 @@ public:
         return M1.AsymFenetreDemarree[0] == 1 && rig.w->ligne(0).mode->text() == QLatin1String("Asym");
     }
     // The clock is inside LE1's Asymmetric window.
+    // LE1's window, started before this tick, closed in it: by the clock, or at the tick
+    // after a stop ended it. Told once, as soon as the world sees it.
+    void fermetureLE1()
+    {
+        if (fenetreLE1AuTick && M1.AsymFenetreDemarree[0] == 0 && (!dansFenetreLE1() || M1.AsymActif[0] == 0)) {
+            fenetreLE1AuTick = false;
+            modele.windowClose(0, M1.EtatOnOffLFC3);
+        }
+    }
+
     bool dansFenetreLE1() const
     {
         const Runner *r = rig.r;
@@ -853,6 +862,8 @@ public:
     // action, so that it sees what came first first.
     void lireHisto()
     {
+        // A wait inside the tick may read the close's line before the tick is over.
+        fermetureLE1();
         if (!histo.isOpen()) {
             histo.setFileName(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
             histo.open(QIODevice::ReadOnly);
@@ -921,6 +932,7 @@ private:
     int minutePrecedente = 0;
     QDate jourPrecedent;
     bool tickDepuisEtape = false;
+    bool fenetreLE1AuTick = false; // LE1's window was started when the tick under way began
     bool compteApresTick = false; // a watch counted at the end of the last tick
     bool dansActionPendant = false; // an action inside a wait runs
     bool collectifEnCours = false; // "Start All LE" runs (an action of this world)

@@ -153,6 +153,110 @@ private slots:
                                   faire(Quoi::Start, 0),         faire(Quoi::Lumiere, 0, 90),
                                   faire(Quoi::Secondes, 1, 65),  faire(Quoi::Lumiere, 0, 59),
                                   faire(Quoi::Minutes, 1, 8, {{Quoi::StopLE, 0, 0}, {Quoi::StartTous, 1, 0}})};
+        // A stop, then the normal item before the LE's controller has shown it left phase 0:
+        // the Normal watch takes the stopped run's rest for the end of a run. It neither
+        // shows its bar nor restarts the LE (an arming is no start).
+        QTest::newRow("the normal item after the hardware tests' Stop restarts nothing")
+            << depart(QStringLiteral("02:19:56"))
+            << std::vector<Etape>{faire(Quoi::EssaiStart, 2), faire(Quoi::EssaiStop, 2), faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Secondes, 2, 30), faire(Quoi::Secondes, 2, 60)};
+        QTest::newRow("the Stop and normal items in LE3's window restart nothing")
+            << depart(QStringLiteral("10:16:22"), true, {true, true, true, true, false, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 3),      faire(Quoi::Editer, 2),  faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 38), faire(Quoi::Mode, 2, 5), faire(Quoi::Mode, 2, 1),
+                                  faire(Quoi::Minutes, 0, 6)};
+        // Cancel inside LE1's started window: the next tick's close stops LE1 and logs it, and
+        // LE2's window start in the same tick waits, with a Cancel inside that wait.
+        QTest::newRow("LE1's window closes after Cancel inside another LE's start")
+            << depart(QStringLiteral("10:40:05"), true, {true, true, true, true, true, false, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),     faire(Quoi::Editer, 0),     faire(Quoi::Secondes, 0, 8),
+                                  faire(Quoi::Start, 0),       faire(Quoi::Secondes, 0, 3), faire(Quoi::Editer, 1),
+                                  faire(Quoi::Mode, 1, 3),     faire(Quoi::Cancel, 0),     faire(Quoi::Start, 1),
+                                  faire(Quoi::Minutes, 1, 1, {{Quoi::Cancel, 2, 0}})};
+        // A Symmetric start with no cycle drawn is refused: LE3 stays in the all-engines run.
+        QTest::newRow("a refused Symmetric start leaves LE3 to the all-engines run's end")
+            << depart(QStringLiteral("20:16:24"), true)
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 3, 5), faire(Quoi::Mode, 2, 2), faire(Quoi::Start, 2),
+                                  faire(Quoi::LigneFin, 3, 10)};
+        // LE3's window stops it inside the all-engines run; its turn commands it again, and
+        // Stop All LE inside that turn's wait logs the stop.
+        QTest::newRow("Stop All LE inside the all-engines run's turn of an LE its window stopped")
+            << depart(QStringLiteral("15:39:02"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 3),     faire(Quoi::Editer, 2),           faire(Quoi::Start, 2),
+                                  faire(Quoi::StartToutesDuree, 7, 7), faire(Quoi::Mode, 5, 2), faire(Quoi::Minutes, 2, 7),
+                                  faire(Quoi::Secondes, 0, 3, {{Quoi::StopTousBouton, 0, 0}})};
+        // Inside the collective start's wait for LE1, the hardware tests' Start and the
+        // planning item of LE3: the collective start still starts LE3 at its turn.
+        QTest::newRow("a collective start reaches an LE started and armed inside its wait")
+            << depart(QStringLiteral("03:05:21"), true, {true, true, true, true, true, true, false, true})
+            << std::vector<Etape>{faire(Quoi::StartTous, 4, 0, {{Quoi::EssaiStart, 2, 0}, {Quoi::Mode, 2, 4}}),
+                                  faire(Quoi::Secondes, 6, 3)};
+        // A collective start inside the all-engines run, ended by a pass before it reaches LE4
+        // to LE8, or passing over LE2 whose line is away: they stay in the run and get its end.
+        QTest::newRow("a collective start ended by a pass leaves the rest to the all-engines run")
+            << depart(QStringLiteral("17:24:43"), false, {false, true, true, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 1, 7), faire(Quoi::Minutes, 2, 7),
+                                  faire(Quoi::StartTous, 3, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Minutes, 1, 2)};
+        QTest::newRow("a collective start passes over a line away in the all-engines run")
+            << depart(QStringLiteral("03:44:22"), true, {true, true, true, true, true, true, false, true})
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 4, 5), faire(Quoi::Secondes, 0, 8),
+                                  faire(Quoi::LigneFin, 1, 3, {{Quoi::StartTous, 2, 0}}), faire(Quoi::Minutes, 2, 8)};
+        // An item armed the Normal watch; a start that arms nothing started the LE, its
+        // controller ended the run: the watch restarts it.
+        QTest::newRow("the normal item's watch restarts a run the hardware tests started")
+            << depart(QStringLiteral("20:37:49"), true, {true, true, true, true, false, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::EssaiStart, 2), faire(Quoi::ArretSeul, 2),
+                                  faire(Quoi::Secondes, 1, 65)};
+        QTest::newRow("the normal item's watch restarts a run the collective start began")
+            << depart(QStringLiteral("16:54:54"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::StartTous, 7), faire(Quoi::Secondes, 0, 65),
+                                  faire(Quoi::ArretSeul, 2), faire(Quoi::Secondes, 2, 65)};
+        QTest::newRow("an item inside the collective start's wait arms the watch of its run")
+            << depart(QStringLiteral("07:36:55"), true)
+            << std::vector<Etape>{faire(Quoi::StartTous, 3, 0, {{Quoi::Mode, 2, 2}}), faire(Quoi::Secondes, 6, 8),
+                                  faire(Quoi::ArretSeul, 2), faire(Quoi::Secondes, 2, 65)};
+        // A collective start passes over LE2 whose line is away; back, LE2 joins the
+        // all-engines run at its turn and gets its end.
+        QTest::newRow("an LE the collective start passed over joins the all-engines run")
+            << depart(QStringLiteral("23:42:48"), true, {true, false, true, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Secondes, 0, 8), faire(Quoi::Secondes, 2, 3), faire(Quoi::StartToutesDuree, 0, 6),
+                                  faire(Quoi::Secondes, 2, 1), faire(Quoi::StartTous, 6), faire(Quoi::Ligne, 1),
+                                  faire(Quoi::Minutes, 5, 6)};
+        // LE2's line is away at START: it keeps its Symmetric cycle, whose half stops it.
+        QTest::newRow("a Symmetric run whose line is away at START keeps its cycle")
+            << depart(QStringLiteral("11:01:20"))
+            << std::vector<Etape>{faire(Quoi::Mode, 1, 2),     faire(Quoi::Editer, 1),      faire(Quoi::Start, 1),
+                                  faire(Quoi::Secondes, 1, 8), faire(Quoi::Ligne, 1),       faire(Quoi::Secondes, 2, 2),
+                                  faire(Quoi::Secondes, 4, 8), faire(Quoi::Secondes, 4, 1), faire(Quoi::StartToutesDuree, 2, 5),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Ligne, 1),       faire(Quoi::Secondes, 5, 30),
+                                  faire(Quoi::Secondes, 2, 3)};
+        // Stop All LE inside the light control's restart wait: the restart had given LE1 1.
+        QTest::newRow("Stop All LE inside LE1's light restart logs its stop")
+            << depart(QStringLiteral("00:28:31"), true, {true, true, false, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),      faire(Quoi::Editer, 0),       faire(Quoi::Start, 0),
+                                  faire(Quoi::Lumiere, 0, 90),  faire(Quoi::Secondes, 5, 65), faire(Quoi::Lumiere, 0, 59),
+                                  faire(Quoi::Secondes, 2, 65, {{Quoi::StopTousBouton, 2, 0}})};
+        // LE1's own timed run, the collective start over it, its line away over the run's end:
+        // the end may stop it where no reply shows it, and Stop All LE then owes no line.
+        QTest::newRow("Stop All LE after a timed end on a line away, the collective start over it")
+            << depart(QStringLiteral("23:40:56"), true, {true, true, false, true, true, true, false, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 1),     faire(Quoi::Duree, 0, 5),   faire(Quoi::StartTous, 2),
+                                  faire(Quoi::Secondes, 1, 2), faire(Quoi::LigneFin, 0, 8), faire(Quoi::StopTous, 1)};
+        // LE1 stopped by its light control, then START of the all-engines run (no stop): the
+        // light low again, the light control restarts LE1.
+        QTest::newRow("LE1's light control restarts its own stop after START of the all-engines run")
+            << depart(QStringLiteral("19:27:57"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),     faire(Quoi::Editer, 0),      faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 2, 5),
+                                  faire(Quoi::StartToutesDuree, 7, 7), faire(Quoi::Lumiere, 0, 40), faire(Quoi::Mode, 2, 3),
+                                  faire(Quoi::Minutes, 2, 3)};
+        // LE1's window schedule started after a stop, then the hardware tests' Start: the
+        // schedule goes on, and its light control stops LE1 in the window.
+        QTest::newRow("the hardware tests' Start keeps LE1's window schedule")
+            << depart(QStringLiteral("12:04:43"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),      faire(Quoi::EssaiStop, 0), faire(Quoi::Editer, 0),
+                                  faire(Quoi::Start, 0),        faire(Quoi::Lumiere, 0, 90), faire(Quoi::EssaiStart, 0),
+                                  faire(Quoi::Secondes, 1, 65)};
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
