@@ -114,7 +114,6 @@ public:
     // stop-all sequencer) ends it.
     bool demarrageCollectifEnCours = false;
     bool demarrageCollectifArrete = false;
-    int demarrageCollectifLE = -1; // the LE index whose start it runs, -1 between two
 
     // True while the start routine of LE index j waits for its parameters.
     bool startEnAttente(int j) const { return attente_[std::size_t(j)]; }

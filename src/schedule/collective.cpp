@@ -74,13 +74,11 @@ void DemarrageCollectif()
         M1.LEDureeActive[ii] = 1;
         M1.LEEcran = u8(i);
         mainView().tracePanesLate();
-        rc->demarrageCollectifLE = i;
         rc->demarrageOperateur(i);
         const unsigned demarrages = rc->demarrages(i);
         const IssueDemarrage issue = rc->StartLERoutine(i + 1);
         if (!rc)
             return;
-        rc->demarrageCollectifLE = -1;
         // Stopped while its start routine waited: it gets the stop it missed. A stop that
         // reached it (a stop-all pass) was given and logged once already; an operator's
         // start of it since is newer than that stop (an arming item is no start).

@@ -235,7 +235,6 @@ public:
         r->DateTickPrecedent.clear();
         rig.rc->Timer16.stop();
         rig.rc->demarrageCollectifEnCours = rig.rc->demarrageCollectifArrete = false;
-        rig.rc->demarrageCollectifLE = -1;
         for (int j = 0; j < kLECount; ++j) {
             const SelectionStart::Ligne l = rig.w->ligne(j);
             l.mode->setText(QString());
