@@ -303,231 +303,381 @@ public:
     void agir(const Action &a)
     {
         lireHisto();
+        switch (a.quoi) {
+        case Quoi::Secondes:
+            actionSecondes(a);
+            return;
+        case Quoi::Minutes:
+            actionMinutes(a);
+            return;
+        case Quoi::Minuit:
+            actionMinuit(a);
+            return;
+        case Quoi::Mode:
+            actionMode(a);
+            return;
+        case Quoi::Editer:
+            actionEditer(a);
+            return;
+        case Quoi::Start:
+            actionStart(a);
+            return;
+        case Quoi::Cancel:
+            actionCancel(a);
+            return;
+        case Quoi::StopLE:
+            actionStopLE(a);
+            return;
+        case Quoi::StopTous:
+            actionStopTous(a);
+            return;
+        case Quoi::StopTousBouton:
+            actionStopTousBouton(a);
+            return;
+        case Quoi::StartTous:
+            actionStartTous(a);
+            return;
+        case Quoi::StartToutesDuree:
+        case Quoi::StartToutesAnnuler:
+            actionStartToutesAnnuler(a);
+            return;
+        case Quoi::Duree:
+            actionDuree(a);
+            return;
+        case Quoi::Alarme:
+            actionAlarme(a);
+            return;
+        case Quoi::PasseAlarme:
+            actionPasseAlarme(a);
+            return;
+        case Quoi::Lumiere:
+            actionLumiere(a);
+            return;
+        case Quoi::ArretSeul:
+            actionArretSeul(a);
+            return;
+        case Quoi::EssaiStart:
+            actionEssaiStart(a);
+            return;
+        case Quoi::EssaiStop:
+            actionEssaiStop(a);
+            return;
+        case Quoi::Code:
+            actionCode(a);
+            return;
+        case Quoi::LigneFin:
+            actionLigneFin(a);
+            return;
+        case Quoi::LigneFinReprise:
+            actionLigneFinReprise(a);
+            return;
+        case Quoi::AlarmeQTH:
+            actionAlarmeQTH(a);
+            return;
+        case Quoi::AlarmeLFC:
+            actionAlarmeLFC(a);
+            return;
+        case Quoi::StopAlarme:
+            actionStopAlarme(a);
+            return;
+        case Quoi::Ligne:
+            actionLigne(a);
+            return;
+        case Quoi::Sht:
+            actionSht(a);
+            return;
+        }
+    }
+
+    void actionSecondes(const Action &a)
+    {
+        for (int n = 0; n < a.n && modele.violation().isEmpty(); ++n) {
+            seconde(1);
+            finEtape();
+        }
+    }
+
+    void actionMinutes(const Action &a)
+    {
+        for (int n = 0; n < a.n && modele.violation().isEmpty(); ++n) {
+            seconde(60);
+            finEtape();
+        }
+    }
+
+    void actionMinuit(const Action &)
+    {
+        const QDateTime maintenant = rig.env->clock.now();
+        const QDateTime minuit(maintenant.date(), QTime(23, 59, 50));
+        if (maintenant < minuit)
+            rig.env->clock.set(minuit);
+    }
+
+    void actionMode(const Action &a)
+    {
+        const int j = a.le;
+        SelectionStart *s = rig.w;
+        // Only what the LE's menu offers now.
+        if (!offert(j, a.n))
+            return;
+        M1.NumLESel = i16(j + 1);
+        static constexpr RunModel::Run kRuns[] = {RunModel::Run::Plain, RunModel::Run::Sym, RunModel::Run::Asym,
+                                                  RunModel::Run::Plan};
+        if (a.n == 5)
+            modele.stop(j, RunModel::Stop::Item);
+        else
+            modele.arm(j, kRuns[a.n - 1]);
+        // An item on LE1 idle (as its controller shows it) ends the window it started.
+        const bool finFenetre = j == 0 && fenetreLE1Demarree() && controleurs[0].phaseVue == 0;
+        MListeMode_Click(a.n);
+        if (finFenetre)
+            modele.lightOff(M1.EtatOnOffLFC3, "after an item ended its window with LE1 idle");
+        if (s->Timer1.isActive())
+            s->Timer1_Timer();
+    }
+
+    void actionEditer(const Action &a)
+    {
+        const int j = a.le;
+        editer(j);
+    }
+
+    void actionStart(const Action &a)
+    {
         const int j = a.le;
         const auto jj = std::size_t(j);
         SelectionStart *s = rig.w;
-        switch (a.quoi) {
-        case Quoi::Secondes:
-            for (int n = 0; n < a.n && modele.violation().isEmpty(); ++n) {
-                seconde(1);
-                finEtape();
-            }
-            break;
-        case Quoi::Minutes:
-            for (int n = 0; n < a.n && modele.violation().isEmpty(); ++n) {
-                seconde(60);
-                finEtape();
-            }
-            break;
-        case Quoi::Minuit: {
-            const QDateTime maintenant = rig.env->clock.now();
-            const QDateTime minuit(maintenant.date(), QTime(23, 59, 50));
-            if (maintenant < minuit)
-                rig.env->clock.set(minuit);
-            break;
+        const SelectionStart::Ligne l = s->ligne(j);
+        const QString m = l.mode->text();
+        static const QString kModes[] = {QStringLiteral("Normal"), QStringLiteral("Sym"), QStringLiteral("Asym"),
+                                         QStringLiteral("Plan")};
+        const auto mode = std::find(std::begin(kModes), std::end(kModes), m);
+        // A Symmetric start with no cycle drawn on the strip only shows its message.
+        const bool sansCycle = m == QLatin1String("Sym") && M1.DureeCycleSym[jj] < 1;
+        if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes) && !sansCycle)
+            modele.operatorStart(j, controleurs[jj].phaseVue == 0 ? RunModel::Run(int(mode - kModes) + 1)
+                                                                  : RunModel::Run::Any);
+        l.start->click();
+    }
+
+    void actionCancel(const Action &a)
+    {
+        const int j = a.le;
+        SelectionStart *s = rig.w;
+        modele.stop(j, RunModel::Stop::Cancel);
+        s->ligne(j).cancel->click();
+    }
+
+    void actionStopLE(const Action &a)
+    {
+        const int j = a.le;
+        modele.stop(j, RunModel::Stop::Pane);
+        presserPanneau(j);
+        rig.log->mnuStopLEx->trigger();
+    }
+
+    void actionStopTous(const Action &a)
+    {
+        const int j = a.le;
+        if (!offert(j, 7))
+            return;
+        for (int k = 0; k < kLECount; ++k)
+            modele.stop(k, RunModel::Stop::All);
+        rig.log->MListeStopAllLE->trigger();
+    }
+
+    void actionStopTousBouton(const Action &)
+    {
+        for (int k = 0; k < kLECount; ++k)
+            modele.stop(k, RunModel::Stop::All);
+        modele.endAllRun();
+        rig.log->StoptAllLE->click();
+    }
+
+    void actionStartTous(const Action &a)
+    {
+        const int j = a.le;
+        if (!offert(j, 6))
+            return;
+        // A click while one runs starts nothing.
+        const bool premier = !std::exchange(collectifEnCours, true);
+        if (premier)
+            modele.collectiveStart();
+        rig.log->MListeStartAllLE->trigger();
+        if (premier) {
+            collectifEnCours = false;
+            modele.collectiveEnd();
         }
-        case Quoi::Mode: {
-            // Only what the LE's menu offers now.
-            if (!offert(j, a.n))
-                break;
-            M1.NumLESel = i16(j + 1);
-            static constexpr RunModel::Run kRuns[] = {RunModel::Run::Plain, RunModel::Run::Sym, RunModel::Run::Asym,
-                                                      RunModel::Run::Plan};
-            if (a.n == 5)
-                modele.stop(j, RunModel::Stop::Item);
-            else
-                modele.arm(j, kRuns[a.n - 1]);
-            // An item on LE1 idle (as its controller shows it) ends the window it started.
-            const bool finFenetre = j == 0 && fenetreLE1Demarree() && controleurs[0].phaseVue == 0;
-            MListeMode_Click(a.n);
-            if (finFenetre)
-                modele.lightOff(M1.EtatOnOffLFC3, "after an item ended its window with LE1 idle");
-            if (s->Timer1.isActive())
-                s->Timer1_Timer();
-            break;
+    }
+
+    void actionStartToutesAnnuler(const Action &a)
+    {
+        if (!rig.log->StartAllLE->isEnabled())
+            return;
+        rig.log->StartAllLE->click();
+        QPointer<OperationDuration> f = fenetreDuree();
+        if (!f || f->Label2->text() != QLatin1String("LE-All"))
+            return;
+        f->Timer1_Timer();
+        if (a.quoi == Quoi::StartToutesAnnuler) {
+            f->CANCELLEOpDuration_Click();
+            return;
         }
-        case Quoi::Editer:
-            editer(j);
-            break;
-        case Quoi::Start: {
-            const SelectionStart::Ligne l = s->ligne(j);
-            const QString m = l.mode->text();
-            static const QString kModes[] = {QStringLiteral("Normal"), QStringLiteral("Sym"), QStringLiteral("Asym"),
-                                             QStringLiteral("Plan")};
-            const auto mode = std::find(std::begin(kModes), std::end(kModes), m);
-            // A Symmetric start with no cycle drawn on the strip only shows its message.
-            const bool sansCycle = m == QLatin1String("Sym") && M1.DureeCycleSym[jj] < 1;
-            if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes) && !sansCycle)
-                modele.operatorStart(j, controleurs[jj].phaseVue == 0 ? RunModel::Run(int(mode - kModes) + 1)
-                                                                      : RunModel::Run::Any);
-            l.start->click();
-            break;
+        if (!f->STARTLEOpDuration->isEnabled())
+            return;
+        for (int k = 0; k < kLECount; ++k)
+            modele.operatorStart(k, RunModel::Run::Keep, rig.ouvert[std::size_t(k)]);
+        modele.timedRun(8, a.n);
+        f->Text1->setText(QStringLiteral("0"));
+        f->Text2->setText(QString::number(a.n));
+        f->STARTLEOpDuration_Click();
+    }
+
+    void actionDuree(const Action &a)
+    {
+        const int j = a.le;
+        SelectionStart *s = rig.w;
+        if (TimedRunRig::fenetre())
+            return;
+        M1.LEDuree = u8(j);
+        s->Timer3_Timer();
+        if (!s->mnuOperationDuration->isEnabled())
+            return;
+        s->mnuOperationDuration->trigger();
+        QPointer<OperationDuration> f = fenetreDuree();
+        if (!f)
+            return;
+        f->Timer1_Timer();
+        const SelectionStart::Ligne l = s->ligne(j);
+        // START takes an LE armed Normal (its row orange).
+        if (f->STARTLEOpDuration->isEnabled() && l.mode->text() == QLatin1String("Normal") &&
+            backColor(l.nom) == vbColor(vb::Orange)) {
+            modele.operatorStart(j, RunModel::Run::Plain);
+            modele.timedRun(j, a.n);
         }
-        case Quoi::Cancel:
-            modele.stop(j, RunModel::Stop::Cancel);
-            s->ligne(j).cancel->click();
-            break;
-        case Quoi::StopLE:
-            modele.stop(j, RunModel::Stop::Pane);
-            presserPanneau(j);
-            rig.log->mnuStopLEx->trigger();
-            break;
-        case Quoi::StopTous:
-            if (!offert(j, 7))
-                break;
-            for (int k = 0; k < kLECount; ++k)
-                modele.stop(k, RunModel::Stop::All);
-            rig.log->MListeStopAllLE->trigger();
-            break;
-        case Quoi::StopTousBouton:
-            for (int k = 0; k < kLECount; ++k)
-                modele.stop(k, RunModel::Stop::All);
-            modele.endAllRun();
-            rig.log->StoptAllLE->click();
-            break;
-        case Quoi::StartTous: {
-            if (!offert(j, 6))
-                break;
-            // A click while one runs starts nothing.
-            const bool premier = !std::exchange(collectifEnCours, true);
-            if (premier)
-                modele.collectiveStart();
-            rig.log->MListeStartAllLE->trigger();
-            if (premier) {
-                collectifEnCours = false;
-                modele.collectiveEnd();
-            }
-            break;
-        }
-        case Quoi::StartToutesDuree:
-        case Quoi::StartToutesAnnuler: {
-            if (!rig.log->StartAllLE->isEnabled())
-                break;
-            rig.log->StartAllLE->click();
-            QPointer<OperationDuration> f = fenetreDuree();
-            if (!f || f->Label2->text() != QLatin1String("LE-All"))
-                break;
-            f->Timer1_Timer();
-            if (a.quoi == Quoi::StartToutesAnnuler) {
-                f->CANCELLEOpDuration_Click();
-                break;
-            }
-            if (!f->STARTLEOpDuration->isEnabled())
-                break;
-            for (int k = 0; k < kLECount; ++k)
-                modele.operatorStart(k, RunModel::Run::Keep, rig.ouvert[std::size_t(k)]);
-            modele.timedRun(8, a.n);
-            f->Text1->setText(QStringLiteral("0"));
-            f->Text2->setText(QString::number(a.n));
-            f->STARTLEOpDuration_Click();
-            break;
-        }
-        case Quoi::Duree: {
-            if (TimedRunRig::fenetre())
-                break;
-            M1.LEDuree = u8(j);
-            s->Timer3_Timer();
-            if (!s->mnuOperationDuration->isEnabled())
-                break;
-            s->mnuOperationDuration->trigger();
-            QPointer<OperationDuration> f = fenetreDuree();
-            if (!f)
-                break;
-            f->Timer1_Timer();
-            const SelectionStart::Ligne l = s->ligne(j);
-            // START takes an LE armed Normal (its row orange).
-            if (f->STARTLEOpDuration->isEnabled() && l.mode->text() == QLatin1String("Normal") &&
-                backColor(l.nom) == vbColor(vb::Orange)) {
-                modele.operatorStart(j, RunModel::Run::Plain);
-                modele.timedRun(j, a.n);
-            }
-            f->Text1->setText(QStringLiteral("0"));
-            f->Text2->setText(QString::number(a.n));
-            f->STARTLEOpDuration_Click();
-            if (f && f->isVisible())
-                f->CANCELLEOpDuration_Click();
-            break;
-        }
-        case Quoi::Alarme:
-            modele.alarm();
-            rig.rc->armStopAll();
-            break;
-        case Quoi::PasseAlarme:
-            modele.alarm();
-            rig.rc->armStopAll();
-            passe();
-            break;
-        case Quoi::Lumiere:
-            controleurs[0].lfc3 = a.n;
-            break;
-        case Quoi::ArretSeul:
-            controleurs[jj].arretDemande = true;
-            break;
-        case Quoi::EssaiStart: {
-            TestsMateriel *t = forms().get<TestsMateriel>();
-            t->Option2_Click(j);
-            // The button starts an LE its controller shows idle only.
-            if (controleurs[jj].phaseVue == 0)
-                modele.operatorStart(j, RunModel::Run::Keep);
-            t->StartTestLE->click();
-            break;
-        }
-        case Quoi::EssaiStop: {
-            TestsMateriel *t = forms().get<TestsMateriel>();
-            t->Option2_Click(j);
-            modele.stop(j, RunModel::Stop::Tests);
-            t->StoptTestLE->click();
-            break;
-        }
-        case Quoi::Code: {
-            Controleur &c = controleurs[jj];
-            c.code = a.n;
-            c.tramesCode = 2;
-            // Inside a wait the controller says it at once, so that the stop comes during it.
-            if (rig.ouvert[jj] && rig.rc->startEnAttente(j))
-                trame(j);
-            break;
-        }
-        case Quoi::LigneFin:
-            ligneAbsenteALaFin(j, a.n);
-            break;
-        case Quoi::LigneFinReprise:
-            ligneAbsenteALaFin(j, 0, a.n == 0 ? Reprise::Essai : Reprise::Bouton);
-            break;
-        case Quoi::AlarmeQTH: {
-            Halogen *qth = forms().get<Halogen>();
-            qth->mnuLPActive_Click(j % 6 + 1);
-            for (QCheckBox *c : qth->Check1)
-                c->setChecked(true);
-            qth->VScroll1->setValue(a.n);
-            if (commutateurs()->AlarmeQTHActive == 0)
-                commutateurs()->mnuAlarmHalogen_Click();
-            if (M1.QTHActif == 0)
-                rig.rc->CommHalOperator_Click();
-            surveillanceQTH = true;
-            break;
-        }
-        case Quoi::AlarmeLFC: {
-            ControlLfcAlarm *lfc = forms().get<ControlLfcAlarm>();
-            lfc->Check1[jj % 6]->setChecked(true);
-            lfc->VScroll1[0]->setValue(a.n);
-            if (commutateurs()->AlarmeLFCActive == 0)
-                commutateurs()->mnuAlarmLFC_Click();
-            surveillanceLFC = true;
-            break;
-        }
-        case Quoi::StopAlarme:
-            commutateurs()->mnuStopAlarm_Click();
-            break;
-        case Quoi::Ligne:
-            ligne(j, !rig.ouvert[jj]);
-            break;
-        case Quoi::Sht:
-            settings()->Option1[jj]->click();
-            modele.shtWatch(j);
-            controleurs[jj].chaud = true;
-            break;
-        }
+        f->Text1->setText(QStringLiteral("0"));
+        f->Text2->setText(QString::number(a.n));
+        f->STARTLEOpDuration_Click();
+        if (f && f->isVisible())
+            f->CANCELLEOpDuration_Click();
+    }
+
+    void actionAlarme(const Action &)
+    {
+        modele.alarm();
+        rig.rc->armStopAll();
+    }
+
+    void actionPasseAlarme(const Action &)
+    {
+        modele.alarm();
+        rig.rc->armStopAll();
+        passe();
+    }
+
+    void actionLumiere(const Action &a)
+    {
+        controleurs[0].lfc3 = a.n;
+    }
+
+    void actionArretSeul(const Action &a)
+    {
+        const int j = a.le;
+        const auto jj = std::size_t(j);
+        controleurs[jj].arretDemande = true;
+    }
+
+    void actionEssaiStart(const Action &a)
+    {
+        const int j = a.le;
+        const auto jj = std::size_t(j);
+        TestsMateriel *t = forms().get<TestsMateriel>();
+        t->Option2_Click(j);
+        // The button starts an LE its controller shows idle only.
+        if (controleurs[jj].phaseVue == 0)
+            modele.operatorStart(j, RunModel::Run::Keep);
+        t->StartTestLE->click();
+    }
+
+    void actionEssaiStop(const Action &a)
+    {
+        const int j = a.le;
+        TestsMateriel *t = forms().get<TestsMateriel>();
+        t->Option2_Click(j);
+        modele.stop(j, RunModel::Stop::Tests);
+        t->StoptTestLE->click();
+    }
+
+    void actionCode(const Action &a)
+    {
+        const int j = a.le;
+        const auto jj = std::size_t(j);
+        Controleur &c = controleurs[jj];
+        c.code = a.n;
+        c.tramesCode = 2;
+        // Inside a wait the controller says it at once, so that the stop comes during it.
+        if (rig.ouvert[jj] && rig.rc->startEnAttente(j))
+            trame(j);
+    }
+
+    void actionLigneFin(const Action &a)
+    {
+        const int j = a.le;
+        ligneAbsenteALaFin(j, a.n);
+    }
+
+    void actionLigneFinReprise(const Action &a)
+    {
+        const int j = a.le;
+        ligneAbsenteALaFin(j, 0, a.n == 0 ? Reprise::Essai : Reprise::Bouton);
+    }
+
+    void actionAlarmeQTH(const Action &a)
+    {
+        const int j = a.le;
+        Halogen *qth = forms().get<Halogen>();
+        qth->mnuLPActive_Click(j % 6 + 1);
+        for (QCheckBox *c : qth->Check1)
+            c->setChecked(true);
+        qth->VScroll1->setValue(a.n);
+        if (commutateurs()->AlarmeQTHActive == 0)
+            commutateurs()->mnuAlarmHalogen_Click();
+        if (M1.QTHActif == 0)
+            rig.rc->CommHalOperator_Click();
+        surveillanceQTH = true;
+    }
+
+    void actionAlarmeLFC(const Action &a)
+    {
+        const int j = a.le;
+        const auto jj = std::size_t(j);
+        ControlLfcAlarm *lfc = forms().get<ControlLfcAlarm>();
+        lfc->Check1[jj % 6]->setChecked(true);
+        lfc->VScroll1[0]->setValue(a.n);
+        if (commutateurs()->AlarmeLFCActive == 0)
+            commutateurs()->mnuAlarmLFC_Click();
+        surveillanceLFC = true;
+    }
+
+    void actionStopAlarme(const Action &)
+    {
+        commutateurs()->mnuStopAlarm_Click();
+    }
+
+    void actionLigne(const Action &a)
+    {
+        const int j = a.le;
+        const auto jj = std::size_t(j);
+        ligne(j, !rig.ouvert[jj]);
+    }
+
+    void actionSht(const Action &a)
+    {
+        const int j = a.le;
+        const auto jj = std::size_t(j);
+        settings()->Option1[jj]->click();
+        modele.shtWatch(j);
+        controleurs[jj].chaud = true;
     }
 
     AlarmSwitches *commutateurs() const { return rig.log->findChild<AlarmSwitches *>(); }
