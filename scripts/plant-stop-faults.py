@@ -2,7 +2,7 @@
 """Plants the stop faults one at a time and runs the stop model alone on each.
 
 For each fault: the edit is made in the tree (or a commit's change to src/ is undone),
-orbela-test-schedule is built, StopStandsTest runs 2000 sequences from seed 1 (or as many as
+orbela-test-scheduleprogram is built, StopStandsTest runs 2000 sequences from seed 1 (or as many as
 --sequences says) listing every failing seed (ORBELA_MODEL_EVERY=1), the file is put back
 with `git checkout`. One table row a fault: caught, the first seed that fails with it and not
 without it, or breaks another rule (the sequences needed), the rule it broke.
@@ -115,12 +115,12 @@ def plant_undo(commit):
 
 def failures(build, sequences):
     """Every failing seed of the run and the rule it broke; None when the build fails."""
-    b = run(["cmake", "--build", build, "--parallel", "6", "--target", "orbela-test-schedule"])
+    b = run(["cmake", "--build", build, "--parallel", "6", "--target", "orbela-test-scheduleprogram"])
     if b.returncode != 0:
         return None
     env = dict(os.environ, ORBELA_MODEL_SEQUENCES=str(sequences), ORBELA_MODEL_SEED="1",
                ORBELA_MODEL_EVERY="1", QT_QPA_PLATFORM="offscreen")
-    t = run([os.path.join(build, "tests", "orbela-test-schedule"), "StopStandsTest"], env=env)
+    t = run([os.path.join(build, "tests", "orbela-test-scheduleprogram"), "StopStandsTest"], env=env)
     return {int(m.group(1)): m.group(2) for m in re.finditer(r"failing seed (\d+): ([^\n]*)", t.stdout)}
 
 
@@ -159,7 +159,7 @@ def main():
             print(f"| {name} | yes | {new[0]} | {found[new[0]]} |", flush=True)
         else:
             print(f"| {name} | no | - | |", flush=True)
-    run(["cmake", "--build", a.build, "--parallel", "3", "--target", "orbela-test-schedule"])
+    run(["cmake", "--build", a.build, "--parallel", "3", "--target", "orbela-test-scheduleprogram"])
 
 
 if __name__ == "__main__":

@@ -5,9 +5,11 @@
 #include "runnerrig.h"
 #include "schedule/lightcontrol.h"
 #include "schedule/refleveltriglfc3.h"
-#include "shell/paramlogicielvb.h"
+#include "state/mainview.h"
 #include "testmain.h"
 
+#include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace lumiere;
@@ -15,7 +17,9 @@ using namespace lumiere;
 class LightControlTest : public QObject {
     Q_OBJECT
 
-    static void option(bool on) { settings()->Check4[0]->setChecked(on); }
+    // LE1 reads its level on the LFC-2 sensor.
+    static void option(RunnerRig &rig, bool on) { rig.env->settingsValues.lfc2SensorLE[0] = on; }
+    static QLabel *texteConsigne() { return static_cast<QLabel *>(mainView().control(MainControl::PowerText)); }
     static RefLevelTrigLFC3 *seuils() { return forms().get<RefLevelTrigLFC3>(); }
 
 private slots:
@@ -57,11 +61,11 @@ private slots:
         // Only phase 5 replies carry the setpoint: the control's second, then LE1's next
         // frame is answered with S in byte 4.
         RunnerRig rig;
-        option(true);
+        option(rig, true);
         rig.relier(0, 5);
         M1.CalLFC2[0] = u8(cal);
         PWLumiere = avant;
-        rig.log->Label42[0]->setText(niveau);
+        mainView().setCellText(0, RowCell::Lfc3, niveau);
         ControleLumiereLE1();
         rig.envoyerPhase(0, 5);
         QCOMPARE(rig.octetReponse(0, 4), attendu.last());
@@ -118,11 +122,11 @@ private slots:
         QFETCH(QTime, heure);
         QFETCH(bool, apresMidi);
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), heure));
-        option(true);
+        option(rig, true);
         rig.relier(0, 5);
         M1.CalLFC2[0] = 100;
         M1.ConsigneLue[0][0] = 1;
-        rig.log->Label42[0]->setText(QStringLiteral("125"));
+        mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("125"));
         QLineEdit *enForce = apresMidi ? seuils()->Text2 : seuils()->Text1;
         QLineEdit *autre = apresMidi ? seuils()->Text1 : seuils()->Text2;
         enForce->setText(QStringLiteral("130"));
@@ -151,8 +155,8 @@ private slots:
         QCOMPARE(seuils()->Label27->text(), QStringLiteral("510"));
         QCOMPARE(seuils()->Label25->text(), QStringLiteral("510 We"));
         QCOMPARE(M1.ConsignePWEnvoi[0], u8(51));
-        QCOMPARE(rig.log->Label15[0]->text(), QStringLiteral("510"));
-        QCOMPARE(rig.log->VScroll1->value(), 51);
+        QCOMPARE(mainView().cellText(0, RowCell::PowerIn), QStringLiteral("510"));
+        QCOMPARE(static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider))->value(), 51);
 
         // Stopped by it once: no second stop line.
         const int lignes = rig.histo().size();
@@ -166,13 +170,13 @@ private slots:
     void redemarrageAutomatique()
     {
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
-        option(true);
+        option(rig, true);
         M1.PhaseLE[0] = 0;
         M1.ArretAutoLumiere[0] = 1;
         M1.IndexLESelect = 3;
-        rig.log->Label42[0]->setText(QStringLiteral("120"));
+        mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("120"));
         seuils()->Text1->setText(QStringLiteral("120"));
-        rig.log->Label3->setText(QStringLiteral("x"));
+        texteConsigne()->setText(QStringLiteral("x"));
         rig.tick();
         ControleLumiereLE1();
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
@@ -181,8 +185,8 @@ private slots:
         QCOMPARE(seuils()->Label33->text(), QStringLiteral("ON"));
         QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE1  Starting LE (auto)")));
         // Phase 0: 500; another LE selected: the main window's setpoint label stays.
-        QCOMPARE(rig.log->Label15[0]->text(), QStringLiteral("500"));
-        QCOMPARE(rig.log->Label3->text(), QStringLiteral("x"));
+        QCOMPARE(mainView().cellText(0, RowCell::PowerIn), QStringLiteral("500"));
+        QCOMPARE(texteConsigne()->text(), QStringLiteral("x"));
     }
 
     // Without the option the window edges still write their lines and the on/off state,
@@ -190,9 +194,9 @@ private slots:
     void sansOption()
     {
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
-        option(false);
+        option(rig, false);
         rig.relier(0, 5);
-        rig.log->Label42[0]->setText(QStringLiteral("200"));
+        mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("200"));
         seuils()->Text1->setText(QStringLiteral("20"));
         rig.tick();
         DebutFenetreLE1();
@@ -224,13 +228,13 @@ private slots:
     void arretGeneral()
     {
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
-        option(true);
+        option(rig, true);
         M1.ArretAutoLumiere[0] = 1;
         M1.IndexStopAll = 0;
         rig.rc->Timer16_Timer();
         QCOMPARE(M1.ArretAutoLumiere[0], u8(0));
         M1.PhaseLE[0] = 0;
-        rig.log->Label42[0]->setText(QStringLiteral("10"));
+        mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("10"));
         seuils()->Text1->setText(QStringLiteral("120"));
         rig.tick();
         ControleLumiereLE1();

@@ -2,7 +2,7 @@
 // running bars, the bounded restart, and the stops that stand.
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
-#include "shell/paramlogicielvb.h"
+#include "state/mainview.h"
 #include "testmain.h"
 #include "windowrig.h"
 
@@ -40,7 +40,7 @@ private slots:
             const int command = c.section('=', 1).toInt();
             QVERIFY2(M1.CdeMarcheLE[j] == command, qPrintable(c));
             if (command != 0)
-                QCOMPARE(backColor(w.rig.log->Label26[j]), command == 1 ? vbColor(vb::Green) : kButtonFace);
+                QCOMPARE(mainView().cellColour(j, RowCell::Name), command == 1 ? vbColor(vb::Green) : kButtonFace);
             QCOMPARE(M1.PlanActif[j], u8(1)); // kept over the closes
             M1.CdeMarcheLE[j] = 0;
         }
@@ -98,7 +98,7 @@ private slots:
     {
         const int j = 6;
         WindowRig w(j, QStringLiteral("Plan"), {2400, 3840, 7680, 9120}, kAube);
-        Picture *bar = w.rig.log->Picture15;
+        Picture *bar = static_cast<Picture *>(mainView().control(MainControl::WaitBar));
         w.a(0, QTime(5, 0, 0));
         for (int restart = 1; restart <= 3; ++restart) {
             for (int s = 2; s <= 251; ++s) {
@@ -159,7 +159,7 @@ private slots:
         w.rig.repondreAuDemarrage(j, [] { StopLERoutine(j + 1); });
         w.a(0, QTime(5, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
-        QVERIFY(backColor(w.rig.log->Label26[j]) != vbColor(vb::Green));
+        QVERIFY(mainView().cellColour(j, RowCell::Name) != vbColor(vb::Green));
     }
 
     // A window that opens while another LE's start routine waits (its parameter frame in,
@@ -207,7 +207,7 @@ private slots:
         const int j = 4;
         WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.a(0, QTime(5, 0, 0));
-        settings()->Check1[0]->setChecked(true);
+        w.rig.env->settingsValues.activatedLE[0] = true;
         for (int n = 0; n < 8; ++n)
             w.rig.rc->Timer16_Timer();
         for (int le = 0; le < 8; ++le) {

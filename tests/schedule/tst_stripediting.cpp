@@ -5,7 +5,7 @@
 #include "runmoderig.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/stripediting.h"
-#include "shell/paramlogicielvb.h"
+#include "windows/colours.h"
 #include "testmain.h"
 
 #include <QMenu>
@@ -329,7 +329,7 @@ private slots:
         runModeHooks().showRefLevelTrigLFC3 = [&montree] { ++montree; };
         if (!fichier.isEmpty())
             RunModeRig::ecrire("Level.LFC3b.ini", fichier);
-        settings()->Check4[std::size_t(le)]->setChecked(lfc2);
+        rig.env->settingsValues.lfc2SensorLE[std::size_t(le)] = lfc2;
         const SelectionStart::Ligne l = enMode(rig, le, mode.toLatin1().constData(), arme);
         M1.AsymBords[0][le] = 1;
         M1.AsymBords[1][le] = 2;
@@ -360,7 +360,7 @@ private slots:
     void lfc3WindowGivesTheTestHours()
     {
         RunModeRig rig;
-        settings()->Check4[2]->setChecked(true);
+        rig.env->settingsValues.lfc2SensorLE[2] = true;
         RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();
         f->Timer1_Timer();
         f->Text3->setText(QStringLiteral("6"));

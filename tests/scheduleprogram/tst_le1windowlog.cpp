@@ -3,7 +3,7 @@
 #include "runcontrol/runcontrol.h"
 #include "schedule/runmode.h"
 #include "testmain.h"
-#include "windowrig.h"
+#include "mainrunnerrig.h"
 
 #include <QTest>
 
@@ -36,7 +36,7 @@ private slots:
     {
         QFETCH(bool, stopItem);
         QFETCH(QStringList, lines);
-        WindowRig w(0, QStringLiteral("Asym"), {k0800, k0830}, kMatin);
+        MainWindowRig w(0, QStringLiteral("Asym"), {k0800, k0830}, kMatin);
         w.rig.relier(0, 0);
         w.rig.repondreAuDemarrage(0);
         w.a(QStringLiteral("0 08:00:00"));

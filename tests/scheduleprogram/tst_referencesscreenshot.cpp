@@ -3,7 +3,7 @@
 // references-lfc3-narrow.png, references-lfc3-wide.png in ORBELA_SCREENSHOT_DIR when set,
 // scripts/screenshot-references).
 #include "platform/twips.h"
-#include "runnerrig.h"
+#include "mainrunnerrig.h"
 #include "schedule/lightcontrol.h"
 #include "schedule/refcapteurlfc2.h"
 #include "schedule/refleveltriglfc3.h"
@@ -31,7 +31,7 @@ class ReferencesScreenshot : public QObject {
 private slots:
     void windows()
     {
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(10, 30, 0)));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(10, 30, 0)));
         M1.CalLFC2Texte[2] = QStringLiteral("100");
         M1.LESelRef = 2;
         showRefCapteurLFC2();

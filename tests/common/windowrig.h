@@ -7,10 +7,11 @@
 
 #include <QDateTime>
 
-struct WindowRig {
+template <class Rig>
+struct WindowRigOn {
     // LE index j in `mode` ("Asym" or "Plan") with the given edges in twips, its watchdog
     // on, Start pressed at `debut`.
-    WindowRig(int j, const QString &mode, const QList<int> &bords, const QDateTime &debut) : rig(debut), j(j)
+    WindowRigOn(int j, const QString &mode, const QList<int> &bords, const QDateTime &debut) : rig(debut), j(j)
     {
         const auto i = std::size_t(j);
         rig.armer(j, mode);
@@ -44,6 +45,8 @@ struct WindowRig {
     // The colour number of the LE's strip at x, y.
     int point(int x, int y = 200) const { return rig.w->ligne(j).bande->point(x, y); }
 
-    RunnerRig rig;
+    Rig rig;
     int j;
 };
+
+using WindowRig = WindowRigOn<RunnerRig>;

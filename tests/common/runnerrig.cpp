@@ -3,12 +3,14 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
-#include "shell/wiring.h"
+#include "platform/clock.h"
+#include "windows/colours.h"
+#include "windows/forms.h"
 
 #include <QFile>
 #include <QTimer>
 
-RunnerRig::RunnerRig(const QDateTime &now) : env(std::make_unique<TestEnv>(now))
+RunnerRig::RunnerRig(const QDateTime &now, const std::function<void()> &wire) : env(std::make_unique<TestEnv>(now))
 {
     runHooks() = {};
     scheduleHooks() = {};
@@ -18,17 +20,11 @@ RunnerRig::RunnerRig(const QDateTime &now) : env(std::make_unique<TestEnv>(now))
     drivec::makeFolder(QStringLiteral("C:\\Lamps\\Img"));
     textfile::writeWhole(drivec::toLocal(QStringLiteral("C:\\Lamps\\ConsignePW2.ini")),
                          {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
-    log = forms().get<Log>();
-    wireProgram(log);
+    (wire ? wire : wireRunAndSchedule)();
     rc = runControl();
     w = forms().get<SelectionStart>();
     r = runner();
-    log->Timer8_Timer();
-    // The main window's row refresh runs once, as at its start, and then only when a test
-    // calls it: as a real timer it fell due inside some tick's event pass or other, and
-    // turned a row just made green back to grey.
-    log->Timer3_Timer();
-    log->Timer3.stop();
+    RunnerRig::pasDHorloge();
     brancher();
 }
 
@@ -73,8 +69,14 @@ void RunnerRig::seconde(int secondes)
 
 void RunnerRig::tick()
 {
-    log->Timer8_Timer();
+    pasDHorloge();
     r->Timer25_Timer();
+}
+
+void RunnerRig::pasDHorloge()
+{
+    M1.HeureDuJour = Clock::instance().timeText();
+    M1.DateDuJour = Clock::instance().dateText();
 }
 
 void RunnerRig::repondreAuDemarrage(int j, std::function<void()> pendant)
@@ -108,10 +110,3 @@ QByteArray RunnerRig::histoOctets() const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList RunnerRig::erreurs() const
-{
-    QStringList out;
-    for (int i = 0; i < log->List4->count(); ++i)
-        out << log->List4->item(i)->text();
-    return out;
-}

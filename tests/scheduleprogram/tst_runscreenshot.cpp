@@ -3,7 +3,7 @@
 // schedule-run-waitbar.png in ORBELA_SCREENSHOT_DIR when set, scripts/screenshot-schedule-run).
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "runnerrig.h"
+#include "mainrunnerrig.h"
 #include "screenshot.h"
 #include "testmain.h"
 
@@ -14,7 +14,7 @@ class ScheduleRunScreenshot : public QObject {
 private slots:
     void runningSchedule()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         SelectionStart *w = rig.w;
         rig.armer(0, QStringLiteral("Normal")); // LE1 armed, not started
         rig.armer(1, QStringLiteral("Sym")); // LE2 started in Symmetric cycles

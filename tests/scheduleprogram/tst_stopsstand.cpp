@@ -9,7 +9,7 @@
 #include "windows/waitbar.h"
 #include "testmain.h"
 #include "timedrunrig.h"
-#include "windowrig.h"
+#include "mainrunnerrig.h"
 
 #include <QTest>
 
@@ -18,7 +18,7 @@ const QDateTime kAube(QDate(2026, 7, 3), QTime(4, 59, 0));
 const QColor kVert = vbColor(vb::Green);
 
 // The controller of LE index j answers each of its frames from now on in `phase`.
-void enPhase(RunnerRig &rig, int j, int phase)
+void enPhase(MainRunnerRig &rig, int j, int phase)
 {
     M1.PhaseLE[std::size_t(j)] = u8(phase);
     rig.envoyerPhase(j, phase);
@@ -45,7 +45,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(int, stop);
         const int j = 2;
-        WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
+        MainWindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.relier(j, 0);
         w.rig.repondreAuDemarrage(j);
         w.a(0, QTime(5, 0, 0));
@@ -85,7 +85,7 @@ private slots:
     void stopAllEndsTheSymmetricCycle()
     {
         QFETCH(int, stop);
-        RunnerRig rig;
+        MainRunnerRig rig;
         const int j = 1;
         const SelectionStart::Ligne l = rig.w->ligne(j);
         rig.armer(j, QStringLiteral("Sym"));
@@ -113,7 +113,7 @@ private slots:
     // after an alarm, a new start and a second alarm, nothing restarts it either.
     void secondAlarmEndsTheWatchesToo()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         settings()->Check1[0]->setChecked(true);
         M1.OffLogge[0] = 1; // logged by an earlier pass; the start that followed did not clear it
         M1.SurveillanceAsym[0] = M1.SurveillancePlan[0] = 1;
@@ -140,7 +140,7 @@ private slots:
     {
         QFETCH(QString, mode);
         const int j = 3;
-        WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
+        MainWindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.relier(j, 0);
         w.rig.repondreAuDemarrage(j, [&] { w.rig.w->ligne(j).cancel->click(); });
         w.a(0, QTime(5, 0, 0));
@@ -202,7 +202,7 @@ private slots:
     // restart: no ON, no start line.
     void lightRestartStoppedDuringItsWait()
     {
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
         settings()->Check4[0]->setChecked(true);
         rig.relier(0, 0);
         M1.ArretAutoLumiere[0] = 1;
@@ -224,7 +224,7 @@ private slots:
     void waitBarGoesWithTheWindow()
     {
         const int j = 1;
-        WindowRig w(j, QStringLiteral("Asym"), {2400, 2640}, kAube);
+        MainWindowRig w(j, QStringLiteral("Asym"), {2400, 2640}, kAube);
         w.a(0, QTime(5, 0, 0)); // port closed: the LE stays in phase 0
         for (int s = 0; s < 55; ++s)
             w.rig.seconde();

@@ -5,7 +5,7 @@
 #include "schedule/runmode.h"
 #include "shell/paramlogicielvb.h"
 #include "testmain.h"
-#include "windowrig.h"
+#include "mainrunnerrig.h"
 
 #include <QTest>
 #include <QTimer>
@@ -52,7 +52,7 @@ private slots:
         QFETCH(int, phase);
         QFETCH(QStringList, checkpoints);
         const int j = 1;
-        WindowRig w(j, QStringLiteral("Asym"), {t0, t1}, pressed);
+        MainWindowRig w(j, QStringLiteral("Asym"), {t0, t1}, pressed);
         if (phase != 0) {
             w.rig.relier(j, phase); // running by hand: the start routine refuses at once
             QCOMPARE(M1.PhaseLE[j], u8(phase));
@@ -94,7 +94,7 @@ private slots:
         QFETCH(int, limit);
         QFETCH(int, bar51);
         QFETCH(QString, line);
-        WindowRig w(j, QStringLiteral("Asym"), {k0800, 11000}, kMatin);
+        MainWindowRig w(j, QStringLiteral("Asym"), {k0800, 11000}, kMatin);
         settings()->Check7[std::size_t(j)]->setChecked(sulfur);
         Picture *bar = w.rig.log->Picture15;
         w.a(0, QTime(8, 0, 0)); // second 1: the start
@@ -156,7 +156,7 @@ private slots:
         QFETCH(int, phase);
         QFETCH(int, at3870);
         QFETCH(int, at3900);
-        WindowRig w(1, QStringLiteral("Asym"), {k0800, k0830}, kMatin);
+        MainWindowRig w(1, QStringLiteral("Asym"), {k0800, k0830}, kMatin);
         M1.PhaseLE[1] = u8(phase);
         w.a(0, QTime(8, 5, 0)); // on the strip 08:05 lies at 3870
         QCOMPARE(w.point(3870), at3870);
@@ -178,7 +178,7 @@ private slots:
     {
         QFETCH(QString, how);
         const int j = 2;
-        WindowRig w(j, QStringLiteral("Asym"), {k0800, k0830}, kMatin);
+        MainWindowRig w(j, QStringLiteral("Asym"), {k0800, k0830}, kMatin);
         w.a(0, QTime(8, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         if (how == QLatin1String("Cancel"))
@@ -209,7 +209,7 @@ private slots:
     void goodWindowLeavesNoCount()
     {
         const int j = 3;
-        WindowRig w(j, QStringLiteral("Asym"), {k0800, 3880}, kMatin); // 08:00-08:05
+        MainWindowRig w(j, QStringLiteral("Asym"), {k0800, 3880}, kMatin); // 08:00-08:05
         w.a(0, QTime(8, 0, 0));
         M1.PhaseLE[j] = 5;
         for (int s = 1; s < 300; ++s)
@@ -230,7 +230,7 @@ private slots:
     void noWatchdogWithTheLfc2Option()
     {
         const int j = 4;
-        WindowRig w(j, QStringLiteral("Asym"), {k0800, 11000}, kMatin);
+        MainWindowRig w(j, QStringLiteral("Asym"), {k0800, 11000}, kMatin);
         settings()->Check4[std::size_t(j)]->setChecked(true);
         w.a(0, QTime(8, 0, 0));
         for (int s = 0; s < 300; ++s)

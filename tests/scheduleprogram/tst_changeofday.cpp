@@ -2,7 +2,7 @@
 // day's images left alone at a start; nothing at all with LE1's LFC-2 option.
 #include "platform/colors.h"
 #include "platform/drivec.h"
-#include "runnerrig.h"
+#include "mainrunnerrig.h"
 #include "schedule/runmode.h"
 #include "shell/paramlogicielvb.h"
 #include "testmain.h"
@@ -40,7 +40,7 @@ QByteArray octets(const QString &chemin)
 
 // LE3 in a Normal run since 23:00, LE6 with an Asymmetric window 16:00-19:00, the clock at
 // 23:59:58.
-void veille(RunnerRig &rig)
+void veille(MainRunnerRig &rig)
 {
     rig.tick();
     rig.w->ligne(kNormal).mode->setText(QStringLiteral("Normal"));
@@ -66,7 +66,7 @@ private slots:
     void midnight()
     {
         QFETCH(int, lastStep);
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(23, 59, 57)));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(23, 59, 57)));
         veille(rig);
         rig.seconde(); // 23:59:58
         QVERIFY(!QFileInfo::exists(image(QStringLiteral("03.07.2026"), 0)));
@@ -115,7 +115,7 @@ private slots:
     void startLeavesTheDaysImages()
     {
         QFETCH(QTime, start);
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), start));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), start));
         const QDateTime autrefois(QDate(2026, 7, 3), QTime(0, 0, 1));
         for (int j = 0; j < 8; ++j) {
             QFile f(image(QStringLiteral("03.07.2026"), j));
@@ -144,7 +144,7 @@ private slots:
     void armingKeepsTheDaysStrips()
     {
         QFETCH(bool, startAll);
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(10, 0, 30)));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(10, 0, 30)));
         rig.tick();
         rig.w->ligne(kNormal).mode->setText(QStringLiteral("Normal"));
         M1.PhaseLE[kNormal] = 5;
@@ -184,7 +184,7 @@ private slots:
     void lfc2OptionSkipsIt()
     {
         QFETCH(int, lastStep);
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(23, 59, 57)));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(23, 59, 57)));
         settings()->Check4[0]->setChecked(true);
         veille(rig);
         rig.seconde();

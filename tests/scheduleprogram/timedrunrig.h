@@ -2,7 +2,7 @@
 // The runner's test world with the Operation duration window: light engines armed as the
 // run-mode menu leaves them, the window opened as its two openers open it, and the
 // supervisor's minute work at the times the tests set.
-#include "runnerrig.h"
+#include "mainrunnerrig.h"
 
 #include "platform/colors.h"
 #include "schedule/operationduration.h"
@@ -10,11 +10,11 @@
 
 #include <QCoreApplication>
 
-struct TimedRunRig : RunnerRig {
+struct TimedRunRig : MainRunnerRig {
     SelectionStart::Ligne ligne(int j) const { return w->ligne(j); }
 
     // LE index j armed by the run-mode menu's "normal" item.
-    void armer(int j) const { RunnerRig::armer(j, QStringLiteral("Normal")); }
+    void armer(int j) const { MainRunnerRig::armer(j, QStringLiteral("Normal")); }
 
     // The window for LE index j from the strip pop-up, after its set-up.
     // By default the menu gate's tick has run first, as it has by the time a person opens the

@@ -4,7 +4,7 @@
 #include "screenshot.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "runmoderig.h"
+#include "mainrunnerrig.h"
 #include "schedule/stripediting.h"
 #include "testmain.h"
 
@@ -22,7 +22,7 @@ class RunModeScreenshot : public QObject {
 private slots:
     void popupAfterCollectiveStart()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         Log *log = rig.log;
         QCOMPARE(QRect(log->Picture15->mapTo(log->client(), QPoint(0, 0)), log->Picture15->size()),
                  twipsRect(7680, 8400, 1620, 615));
@@ -50,7 +50,7 @@ private slots:
 
     void symmetricStripWithMarkerAndPanel()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         SelectionStart *s = rig.s;
         M1.HeureDuJour = QStringLiteral("14:05:09");
         M1.NumLESel = 3;

@@ -3,7 +3,7 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "records/stripscan.h"
-#include "runnerrig.h"
+#include "mainrunnerrig.h"
 #include "schedule/runmode.h"
 #include "testmain.h"
 
@@ -65,7 +65,7 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(int, barStart);
         const int j = 4;
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 59, 58)));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 59, 58)));
         rig.tick();
         rig.w->ligne(j).mode->setText(mode);
         rig.env->clock.set(QDateTime(QDate(2026, 7, 3), QTime(10, 0, 0)));
@@ -99,7 +99,7 @@ private slots:
     {
         QFETCH(int, item);
         const int j = 4;
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 59, 58)));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 59, 58)));
         rig.tick();
         rig.w->ligne(j).mode->setText(QStringLiteral("Normal"));
         rig.w->SauvTraces(); // the day's images, before the bar
@@ -123,7 +123,7 @@ private slots:
     void viewerReadsTheBarsTimes()
     {
         const int j = 2;
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 59, 58)));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 59, 58)));
         rig.tick();
         rig.w->ligne(j).mode->setText(QStringLiteral("Normal"));
         rig.env->clock.set(QDateTime(QDate(2026, 7, 3), QTime(10, 0, 0)));

@@ -1,13 +1,14 @@
 #pragma once
-// The schedule runner with the main window and its run control: eight in-memory ports
-// answered by the real frame handler, a fixed clock moved a second at a time, the clock
-// step and the supervisor tick called by hand.
+// The schedule runner with its run control on the main window as the subsystems see it:
+// eight in-memory ports answered by the real frame handler, a fixed clock moved a second
+// at a time, the clock step and the supervisor tick called by hand.
 #include "link/framehandler.h"
 #include "memorylines.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
-#include "shell/log.h"
+#include "schedule/wireschedule.h"
+#include "state/mainview.h"
 #include "state/module1.h"
 #include "testenv.h"
 
@@ -19,10 +20,21 @@
 #include <functional>
 #include <memory>
 
+// The run control and the schedule wired as they wire themselves, against the main window as
+// the subsystems see it.
+inline void wireRunAndSchedule()
+{
+    wireRunControl();
+    wireSchedule(mainView().host());
+}
+
 class RunnerRig : public MemoryLines {
 public:
-    explicit RunnerRig(const QDateTime &now = QDateTime(QDate(2026, 7, 3), QTime(14, 5, 9)));
-    ~RunnerRig();
+    // `wire` wires the program the rig runs on; without it, the run control and the schedule
+    // wire themselves against the test's views.
+    explicit RunnerRig(const QDateTime &now = QDateTime(QDate(2026, 7, 3), QTime(14, 5, 9)),
+                       const std::function<void()> &wire = {});
+    virtual ~RunnerRig();
 
     // A status frame of LE index j in `phase` (valid, so it is answered); field 0 = 2 makes
     // it a parameter frame.
@@ -33,10 +45,12 @@ public:
     // LE index j linked: port open, a valid frame in `phase` seen.
     void relier(int j, int phase = 0);
 
-    // The clock moves `secondes` on, then the main window's clock step and the tick run.
+    // The clock moves `secondes` on, then the clock step and the tick run.
     void seconde(int secondes = 1);
-    // The main window's clock step and the tick at the clock's time.
+    // The clock step and the tick at the clock's time.
     void tick();
+    // The time and date of day taken from the clock, as the main window's clock step does.
+    virtual void pasDHorloge();
     // The next start routine of LE index j that waits gets its parameters: a status frame
     // (answered with the read request), the parameter frame, the transfer note closed.
     // `pendant`, when given, runs first, while the routine waits.
@@ -47,10 +61,10 @@ public:
 
     QStringList histo() const;
     QByteArray histoOctets() const;
-    QStringList erreurs() const;
+    // The main window's error list.
+    virtual QStringList erreurs() const { return env->view.errorLines; }
 
     std::unique_ptr<TestEnv> env;
-    Log *log = nullptr;
     RunControl *rc = nullptr;
     SelectionStart *w = nullptr;
     Runner *r = nullptr;

@@ -4,7 +4,7 @@
 #include "maintenance/korvaparameters.h"
 #include "panepress.h"
 #include "platform/colors.h"
-#include "runmoderig.h"
+#include "mainrunnerrig.h"
 #include "shell/tracepanes.h"
 #include "testmain.h"
 
@@ -127,7 +127,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, checked);
         QFETCH(QString, enabled);
-        RunModeRig rig;
+        MainRunModeRig rig;
         const int i = 2;
         M1.ModeLE[i][std::size_t(mode)] = mode == 0 ? 0 : 1;
         // Marks left by another row are cleared.
@@ -172,7 +172,7 @@ private slots:
     {
         QFETCH(int, button);
         QFETCH(bool, menu);
-        RunModeRig rig;
+        MainRunModeRig rig;
         QSignalSpy shown(rig.log->mnuMListe, &QMenu::aboutToShow);
         rig.log->Label26_MouseDown(6, button);
         QCOMPARE(shown.count(), menu ? 1 : 0);
@@ -184,7 +184,7 @@ private slots:
     // has been written again.
     void unwritableSetpointFileIsToldOnce()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         const QString fichier = datafolder::localFile(QStringLiteral("ConsignePW2.ini"));
         QFile::remove(fichier);
         QVERIFY(QDir().mkpath(fichier)); // a folder where the file should be
@@ -221,8 +221,8 @@ private slots:
     {
         QFETCH(int, row);
         QFETCH(int, slider);
-        RunModeRig rig;
-        RunModeRig::ecrire("ConsignePW2.ini", {" 30 ", " 49 ", " 50 ", " 130 ", " 51 ", " 200 ", "abc", " 60 "});
+        MainRunModeRig rig;
+        MainRunModeRig::ecrire("ConsignePW2.ini", {" 30 ", " 49 ", " 50 ", " 130 ", " 51 ", " 200 ", "abc", " 60 "});
         rig.log->VScroll1->setValue(90);
         rig.log->Label26_MouseDown(row, 2);
         QFile f(datafolder::localFile(QStringLiteral("ConsignePW2.ini")));
@@ -310,7 +310,7 @@ private slots:
         QFETCH(bool, panneauCache);
         QFETCH(bool, startFace);
         QFETCH(bool, grille);
-        RunModeRig rig;
+        MainRunModeRig rig;
         const int k = 2;
         SelectionStart *s = rig.s;
         const SelectionStart::Ligne l = s->ligne(k);
@@ -363,7 +363,7 @@ private slots:
     // and its colour mark, not alone.
     void symmetricShowsTheCycleBoxOnItsRow()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         SelectionStart *s = rig.s;
         s->ConfigNormal();
         M1.NumLESel = 3;
@@ -380,7 +380,7 @@ private slots:
     // A mode item in phase 0 restarts the LE's trace pane; Stop clears the wait bar.
     void tracePaneAndWaitBar()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         M1.NumLESel = 5;
         M1.PosTrace[4] = 120;
         M1.LEEcran = 0;
@@ -404,7 +404,7 @@ private slots:
     // Asymmetric for LE1 at rest puts the LFC-3 window in its narrow form.
     void asymmetricNarrowsTheLfc3Window()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         int narrowed = 0;
         runModeHooks().narrowRefLevelTrigLFC3 = [&narrowed] { ++narrowed; };
         M1.PanneauLFC3Ouvert = 1;
@@ -421,7 +421,7 @@ private slots:
     // watchdog nor a later half cycle starts it again; it shows and logs nothing.
     void paneStopLEEndsTheSchedule()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         const int k = 5;
         const SelectionStart::Ligne l = rig.s->ligne(k);
         M1.PhaseLE[k] = 5;

@@ -1,7 +1,7 @@
 // Collective start and stop from the run-mode menu, the Start All LE and Stop All LE
 // buttons, and a stop that comes while a collective start waits for a start routine.
 #include "platform/colors.h"
-#include "runmoderig.h"
+#include "mainrunnerrig.h"
 #include "schedule/collective.h"
 #include "schedule/runmode.h"
 #include "shell/paramlogicielvb.h"
@@ -21,7 +21,7 @@ const QColor kCyan = vbColor(vb::Cyan);
 struct Lecteur {
     QTimer t;
     QList<int> ordre;
-    Lecteur(RunModeRig &rig, std::function<void(int j)> pendant = {})
+    Lecteur(MainRunModeRig &rig, std::function<void(int j)> pendant = {})
     {
         t.setInterval(0);
         QObject::connect(&t, &QTimer::timeout, &t, [&rig, this, pendant] {
@@ -60,7 +60,7 @@ private slots:
     // already running keeps its command; every row in mode 6.
     void startTakesOpenPortsInOrder()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         for (int j : {1, 4, 6})
             rig.pret(j);
         rig.ouvert[2] = true; // running: keeps its stop command
@@ -94,7 +94,7 @@ private slots:
     // The stop goes only to LEs commanded to run; each of them leaves schedule supervision.
     void stopOnlyForCommandOne()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         rig.ouvert[1] = rig.ouvert[2] = true;
         M1.CdeMarcheLE = {0, 1, 2, 1, 0, 0, 0, 0, 1};
         M1.DureeDemandee.fill(1);
@@ -127,7 +127,7 @@ private slots:
     // clears every slot's request.
     void startAndStopAllButtons()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         int montre = 0, ferme = 0;
         runModeHooks().showOperationDurationAll = [&montre] { ++montre; };
         runModeHooks().unloadOperationDuration = [&ferme] { ++ferme; };
@@ -182,7 +182,7 @@ private slots:
     {
         QFETCH(int, stop);
         QFETCH(int, mode);
-        RunModeRig rig;
+        MainRunModeRig rig;
         for (int j : {0, 1, 2})
             rig.pret(j);
         for (auto &ligne : M1.ModeLE)
@@ -231,7 +231,7 @@ private slots:
     // armed it meanwhile (an arming is no start).
     void passOnAnotherLEStopsTheArmedOne()
     {
-        RunModeRig rig;
+        MainRunModeRig rig;
         rig.pret(1);
         settings()->Check1[1]->setChecked(true);
         Lecteur lecteur(rig, [&](int j) {

@@ -3,7 +3,7 @@
 // (schedule-day.png in ORBELA_SCREENSHOT_DIR when set, scripts/screenshot-schedule-day).
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "runnerrig.h"
+#include "mainrunnerrig.h"
 #include "screenshot.h"
 #include "testmain.h"
 
@@ -26,7 +26,7 @@ class ScheduleDayScreenshot : public QObject {
 private slots:
     void drivenDay()
     {
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(4, 58, 0)));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(4, 58, 0)));
         SelectionStart *w = rig.w;
         rig.armer(0, QStringLiteral("Asym"));
         M1.AsymBords[0][0] = 3840; // 08:00

@@ -1,6 +1,6 @@
 // The Start and Cancel buttons of the schedule window, Timer18 and the name-label click.
 #include "platform/colors.h"
-#include "runnerrig.h"
+#include "mainrunnerrig.h"
 #include "shell/tracepanes.h"
 #include "testmain.h"
 
@@ -45,7 +45,7 @@ private slots:
         QFETCH(QColor, labels);
         QFETCH(bool, message);
         QFETCH(QColor, mainRow);
-        RunnerRig rig;
+        MainRunnerRig rig;
         const int j = le - 1;
         const SelectionStart::Ligne l = rig.w->ligne(j);
         rig.armer(j, mode);
@@ -95,7 +95,7 @@ private slots:
     // The panel shows the date beside "JMA (start)" and the time beside "HMS (start)".
     void symmetricStartFillsThePanel()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         const int j = 3;
         rig.armer(j, QStringLiteral("Sym"));
         M1.DureeCycleSym[j] = 2;
@@ -117,7 +117,7 @@ private slots:
     // and blanks it 300 ms later.
     void le1AsymmetricSingleScreen()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         tracePanes().mnuMonoEcran_Click();
         tracePanes().Timer71.stop();
         rig.armer(0, QStringLiteral("Asym"));
@@ -128,7 +128,7 @@ private slots:
 
     void cancelLeavesARunningLERunning()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         const int j = 2;
         const SelectionStart::Ligne l = rig.w->ligne(j);
         rig.armer(j, QStringLiteral("Normal"));
@@ -169,7 +169,7 @@ private slots:
 
     void twoCancelsRestoredTogether()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         rig.w->Cancel2->click();
         rig.w->Cancel5->click();
         QVERIFY(rig.r->Timer18.isActive());
@@ -194,7 +194,7 @@ private slots:
     {
         QFETCH(int, le);
         QFETCH(int, after);
-        RunnerRig rig;
+        MainRunnerRig rig;
         M1.EtatOnOffLFC3 = 128;
         rig.w->ligne(le - 1).cancel->click();
         QCOMPARE(int(M1.EtatOnOffLFC3), after);
@@ -202,7 +202,7 @@ private slots:
 
     void nameLabelClickLetsTheWindowStartAgain()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         M1.AsymFenetreDemarree[4] = 1;
         M1.AsymFenetreDemarree[5] = 1;
         QTest::mouseClick(rig.w->Label7, Qt::LeftButton);

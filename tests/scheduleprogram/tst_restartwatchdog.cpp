@@ -1,7 +1,7 @@
 // The restart watchdog of the Normal and all-engines runs, with the main window's wait bar.
 #include "panepress.h"
 #include "platform/colors.h"
-#include "runnerrig.h"
+#include "mainrunnerrig.h"
 #include "schedule/runmode.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/tracepanes.h"
@@ -14,7 +14,7 @@ constexpr int kJ = 2; // LE3
 
 // The LE runs, rests in phase 6, then idles; its port is closed, so a restart's start
 // routine returns at once.
-void arretParLeControleur(RunnerRig &rig)
+void arretParLeControleur(MainRunnerRig &rig)
 {
     for (int phase : {5, 6}) {
         M1.PhaseLE[kJ] = u8(phase);
@@ -24,7 +24,7 @@ void arretParLeControleur(RunnerRig &rig)
 }
 
 // A Normal run stopped by its controller, 30 s into the restart watch: the wait bar shows.
-void attenteEnCours(RunnerRig &rig)
+void attenteEnCours(MainRunnerRig &rig)
 {
     rig.armer(kJ, QStringLiteral("Normal"));
     M1.DureeDemandee[kJ] = 1;
@@ -68,7 +68,7 @@ private slots:
         QFETCH(bool, sulfur);
         QFETCH(int, bar30);
         QFETCH(QString, line);
-        RunnerRig rig;
+        MainRunnerRig rig;
         Picture *bar = rig.log->Picture15;
         rig.armer(kJ, mode);
         M1.LEDureeActive[kJ] = u8(active);
@@ -131,7 +131,7 @@ private slots:
         QFETCH(int, active);
         QFETCH(int, command);
         QFETCH(int, requested);
-        RunnerRig rig;
+        MainRunnerRig rig;
         rig.armer(kJ, mode);
         M1.LEDureeActive[kJ] = u8(active);
         M1.CdeMarcheLE[kJ] = u8(command);
@@ -155,7 +155,7 @@ private slots:
     void stopsEndTheWatch()
     {
         QFETCH(bool, pane);
-        RunnerRig rig;
+        MainRunnerRig rig;
         attenteEnCours(rig);
         if (QTest::currentTestFailed())
             return;
@@ -193,7 +193,7 @@ private slots:
         QFETCH(int, item);
         QFETCH(int, le);
         QFETCH(bool, cache);
-        RunnerRig rig;
+        MainRunnerRig rig;
         attenteEnCours(rig);
         if (QTest::currentTestFailed())
             return;
@@ -206,7 +206,7 @@ private slots:
     // mode) ends that row's watch: its bar goes then, not at the end of the next tick.
     void relabelledRowLosesItsBar()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         rig.armer(kJ, QStringLiteral("Normal"));
         for (std::size_t m = 0; m <= 7; ++m)
             M1.ModeLE[kJ][m] = m == 7 ? 1 : 0;

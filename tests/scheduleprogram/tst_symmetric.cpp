@@ -2,7 +2,7 @@
 // the Symmetric restart watchdog.
 #include "panepress.h"
 #include "platform/colors.h"
-#include "runnerrig.h"
+#include "mainrunnerrig.h"
 #include "shell/tracepanes.h"
 #include "testmain.h"
 
@@ -13,7 +13,7 @@ constexpr int kJ = 1; // LE2
 
 // LE2 armed for "Sym" with a cycle of halves `demi` ticks long, started with `cycles` in
 // the cycle box.
-void demarrerSym(RunnerRig &rig, int demi, const QString &cycles, int j = kJ)
+void demarrerSym(MainRunnerRig &rig, int demi, const QString &cycles, int j = kJ)
 {
     rig.armer(j, QStringLiteral("Sym"));
     M1.DureeCycleSym[j] = 1;
@@ -27,7 +27,7 @@ void demarrerSym(RunnerRig &rig, int demi, const QString &cycles, int j = kJ)
 }
 
 // The run command after each minute tick until the timer stops.
-QString commandes(RunnerRig &rig, int j = kJ)
+QString commandes(MainRunnerRig &rig, int j = kJ)
 {
     QString out;
     for (int t = 0; t < 100 && rig.w->ligne(j).minuteSym->isActive(); ++t) {
@@ -60,7 +60,7 @@ private slots:
         QFETCH(int, half);
         QFETCH(QString, commands);
         QFETCH(int, cycles);
-        RunnerRig rig;
+        MainRunnerRig rig;
         demarrerSym(rig, half, maxCycles);
         QCOMPARE(M1.NbCyclesMax[kJ], maxCycles);
         QCOMPARE(commandes(rig), commands);
@@ -85,7 +85,7 @@ private slots:
     // controller as the stop.
     void repliesOfTheCycleEnds()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         rig.relier(kJ, 0);
         rig.repondreAuDemarrage(kJ);
         demarrerSym(rig, 1, QStringLiteral("2"));
@@ -109,7 +109,7 @@ private slots:
     // The minute mode only ticks faster: the strip shows the same as in the hour mode.
     void minuteModeDrawsAsTheHourMode()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         const int minutes = 2;
         rig.w->ligne(minutes).minuteSym->setInterval(2000); // as the editor's Shift move leaves it
         M1.SymEnMinutes[minutes] = 1;
@@ -142,7 +142,7 @@ private slots:
     {
         QFETCH(int, x);
         QFETCH(int, half);
-        RunnerRig rig;
+        MainRunnerRig rig;
         Picture *bande = rig.w->ligne(kJ).bande;
         const int fond = bande->point(half - 45, 100);
         QVERIFY(fond != int(vb::Black));
@@ -173,7 +173,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(int, offHalf);
         QFETCH(QString, line);
-        RunnerRig rig;
+        MainRunnerRig rig;
         demarrerSym(rig, 30, QStringLiteral("1"));
         rig.w->Label2->setText(mode);
         M1.DemiCycleSym[kJ] = i16(offHalf);
@@ -197,7 +197,7 @@ private slots:
     // The trace pane's "Stop LE": no later half cycle starts the LE, the watchdog leaves it.
     void paneStopEndsTheRun()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         demarrerSym(rig, 1, QStringLiteral("5"));
         rig.r->MinuteSym_Timer(kJ);
         presserPanneau(kJ);

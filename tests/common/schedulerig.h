@@ -7,7 +7,7 @@
 #include "schedule/wireschedule.h"
 #include "files/datafolder.h"
 #include "windows/forms.h"
-#include "shell/log.h"
+#include "state/mainview.h"
 #include "state/module1.h"
 #include "testenv.h"
 
@@ -24,7 +24,7 @@ struct ScheduleRig {
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         drivec::makeFolder(QStringLiteral("C:\\Lamps\\Images_Traces"));
         scheduleHooks() = {};
-        wireSchedule(forms().get<Log>());
+        wireSchedule(mainView().host());
         w = forms().get<SelectionStart>();
     }
     ~ScheduleRig() { scheduleHooks() = {}; }

@@ -1,30 +1,32 @@
 #pragma once
-// The main window with its run control and the schedule window, wired as the program
-// wires them, in a data folder of its own; ports are open or closed as the test says.
+// The run control and the schedule window on the main window as the subsystems see it, in a
+// data folder of its own; ports are open or closed as the test says.
 #include "platform/drivec.h"
 #include "platform/textfile.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/runmode.h"
 #include "schedule/selectionstart.h"
 #include "files/datafolder.h"
-#include "shell/log.h"
-#include "shell/wiring.h"
+#include "windows/forms.h"
+#include "runnerrig.h"
 #include "state/module1.h"
 #include "testenv.h"
 
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 struct RunModeRig {
     std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
-    Log *log = nullptr;
     RunControl *rc = nullptr;
     SelectionStart *s = nullptr;
     std::array<bool, 8> ouvert{};
 
-    RunModeRig()
+    // `wire` wires the program the rig runs on; without it, the run control and the schedule
+    // wire themselves against the test's views.
+    explicit RunModeRig(const std::function<void()> &wire = {})
     {
         runHooks() = {};
         runModeHooks() = {};
@@ -32,8 +34,7 @@ struct RunModeRig {
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         drivec::makeFolder(M1.CheminDossier);
         ecrire("ConsignePW2.ini", {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
-        log = forms().get<Log>();
-        wireProgram(log);
+        (wire ? wire : wireRunAndSchedule)();
         rc = runControl();
         runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
         s = forms().get<SelectionStart>();

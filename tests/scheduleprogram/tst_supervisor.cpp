@@ -1,7 +1,7 @@
 // The one-second supervisor: clock state, the minute work, a tick that falls due inside
 // another, the Start-button colours.
 #include "platform/colors.h"
-#include "runnerrig.h"
+#include "mainrunnerrig.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
 #include "testmain.h"
@@ -40,7 +40,7 @@ private slots:
         QFETCH(QString, work);
         QFETCH(QString, lastMinute);
         QFETCH(int, position);
-        RunnerRig rig(QDateTime(QDate(2026, 7, 3), start));
+        MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), start));
         QString seen;
         for (int s : steps) {
             rig.w->Timer2.stop();
@@ -62,7 +62,7 @@ private slots:
     // The start-up loads the window hidden with its supervisor running; Quit stops it.
     void runsFromStartUpUntilQuit()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         QVERIFY(!rig.w->Timer25.isActive());
         startupHooks().loadSelectionStart();
         QVERIFY(rig.w->Timer25.isActive());
@@ -76,7 +76,7 @@ private slots:
     // A tick that falls due while another waits on a start routine is dropped.
     void tickInsideAStartWaitIsDropped()
     {
-        RunnerRig rig;
+        MainRunnerRig rig;
         const int j = 2;
         rig.relier(j, 0);
         rig.armer(j, QStringLiteral("Normal"));
@@ -129,7 +129,7 @@ private slots:
         QFETCH(bool, pending);
         QFETCH(QList<int>, phases);
         QFETCH(QList<QColor>, colours);
-        RunnerRig rig;
+        MainRunnerRig rig;
         const int j = 4;
         QPushButton *start = rig.w->StartLE5;
         M1.AsymActif[j] = pending ? 1 : 0;
