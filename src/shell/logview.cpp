@@ -64,7 +64,6 @@ public:
     void setCellText(int j, RowCell c, const QString &text) override { cell(log(), j, c)->setText(text); }
     QColor cellColour(int j, RowCell c) const override { return backColor(cell(log(), j, c)); }
     void setCellColour(int j, RowCell c, const QColor &colour) override { setBackColor(cell(log(), j, c), colour); }
-    void setCellVisible(int j, RowCell c, bool visible) override { cell(log(), j, c)->setVisible(visible); }
 
     TextPicture *restBox(int j) override { return log()->Picture4[std::size_t(j)]; }
 
@@ -132,8 +131,15 @@ public:
     }
 
 private:
-    // Asking for the main window creates it, as asking for any window does.
-    static Log *log() { return forms().get<Log>(); }
+    // Asking for the main window creates it, as asking for any window does. The frame
+    // handlers write a row cell by cell: the window found is kept until it is destroyed.
+    Log *log() const
+    {
+        if (!log_)
+            log_ = forms().get<Log>();
+        return log_;
+    }
+    mutable QPointer<Log> log_;
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 // when it is wired; until then there is no main window: calls do nothing and reads give
 // an empty text, an invalid colour or no control.
 #include <QColor>
-#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -96,7 +95,6 @@ public:
     virtual void setCellText(int, RowCell, const QString &) {}
     virtual QColor cellColour(int, RowCell) const { return {}; }
     virtual void setCellColour(int, RowCell, const QColor &) {}
-    virtual void setCellVisible(int, RowCell, bool) {}
 
     // The rest box of LE index j under the trace picture.
     virtual TextPicture *restBox(int) { return nullptr; }
