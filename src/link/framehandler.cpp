@@ -338,22 +338,12 @@ bool withdrawParameterRequest(int leNumber, RequestFrom from)
     return taken;
 }
 
-int parameterRequestTarget()
-{
-    return oldestLE();
-}
-
-bool parameterRequestPending(int leNumber)
-{
-    return leNumber >= 1 && leNumber <= 8 && !queues[std::size_t(leNumber - 1)].empty();
-}
-
-bool parameterWritePending(int leNumber)
+WaitingRequests waitingRequests(int leNumber)
 {
     if (leNumber < 1 || leNumber > 8)
-        return false;
+        return {};
     auto &q = queues[std::size_t(leNumber - 1)];
-    return waiting(q, 1) != q.end();
+    return {waiting(q, 2) != q.end(), waiting(q, 1) != q.end()};
 }
 
 void clearParameterRequests()

@@ -75,10 +75,13 @@ void postParameterWrite(int leNumber, const ParameterValues &values, RequestFrom
 // Takes back what `from` asked of that LE and that has not gone out yet (a read asked by
 // others as well stays for them). True when something was taken back.
 bool withdrawParameterRequest(int leNumber, RequestFrom from);
-// LE number of the oldest pending request, 0 when none is pending; whether one waits for an LE.
-int parameterRequestTarget();
-bool parameterRequestPending(int leNumber);
-bool parameterWritePending(int leNumber);
+// What waits for an LE, not yet carried by a reply.
+struct WaitingRequests {
+    bool read = false;
+    bool write = false;
+    bool any() const { return read || write; }
+};
+WaitingRequests waitingRequests(int leNumber);
 // The line of LE index j was cut (port closed, reopened or renumbered): every request still
 // waiting for it is taken back and told in the error list.
 void dropParameterRequests(int j);

@@ -193,7 +193,7 @@ void KorvaParameters::showWaitingWrites()
 {
     QStringList les;
     for (int le = 1; le <= kLECount; ++le)
-        if (parameterWritePending(le))
+        if (waitingRequests(le).write)
             les << QStringLiteral("LE") + QString::number(le);
     waitNote->setText(les.isEmpty() ? QString() : QStringLiteral("Write waits for ") + les.join(QStringLiteral(", ")));
 }

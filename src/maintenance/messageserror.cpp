@@ -60,7 +60,7 @@ QStringList lignesCodesErreur()
 MessagesError::MessagesError(QWidget *parent) : Form(parent)
 {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    // Every code whole and the list inside the window: 4725 twips cut the last code.
+    // Wide enough for the longest code text whole, the list inside the window.
     setFixedSize(twipsSize(6840, kHauteur));
     setBackColor(this, vbColor(0xFFC0C0));
     List1 = new QListWidget(this);

@@ -110,6 +110,8 @@ RunControl::RunControl(QObject *host) : QObject(host)
     connect(&Timer48, &QTimer::timeout, this, &RunControl::Timer48_Timer);
     connect(&Timer55, &QTimer::timeout, this, &RunControl::Timer55_Timer);
     connect(&Timer63, &QTimer::timeout, this, &RunControl::Timer63_Timer);
+    TimerAttente.setSingleShot(true);
+    connect(&TimerAttente, &QTimer::timeout, this, &RunControl::TimerAttente_Timer);
 
     connect(curseurPuissance(), &QScrollBar::valueChanged, this, &RunControl::VScroll1_Change);
     connect(boutonPrincipal(MainControl::SingleLE), &QPushButton::clicked, this, &RunControl::PWIndividuel_Click);
@@ -184,9 +186,6 @@ bool RunControl::attendre(const std::function<bool()> &fini, int ms)
         return true;
     bool tenu = false;
     QEventLoop boucle;
-    QTimer limite;
-    limite.setSingleShot(true);
-    connect(&limite, &QTimer::timeout, &boucle, &QEventLoop::quit);
     connect(this, &RunControl::attenteChangee, &boucle, [&] {
         if (!tenu && fini()) {
             tenu = true;
@@ -194,19 +193,30 @@ bool RunControl::attendre(const std::function<bool()> &fini, int ms)
         }
     });
     connect(this, &QObject::destroyed, &boucle, &QEventLoop::quit);
-    limite.start(ms);
-    attentes_.push_back(&boucle);
+    attentes_.push_back({&boucle, QDeadlineTimer(ms)});
+    armerLimite();
     const QPointer<RunControl> self(this);
     boucle.exec();
-    if (self)
-        std::erase(attentes_, &boucle);
+    if (self) {
+        std::erase_if(attentes_, [&](const Attente &a) { return a.boucle == &boucle; });
+        armerLimite();
+    }
     return tenu;
 }
 
-void RunControl::finirAttente()
+// An outer wait whose limit passed during an inner one ends as soon as the inner one has.
+void RunControl::armerLimite()
+{
+    if (attentes_.empty())
+        TimerAttente.stop();
+    else
+        TimerAttente.start(int(std::max<qint64>(0, attentes_.back().limite.remainingTime())));
+}
+
+void RunControl::TimerAttente_Timer()
 {
     if (!attentes_.empty())
-        attentes_.back()->quit();
+        attentes_.back().boucle->quit();
 }
 
 // ---- Start and stop of one light engine ----

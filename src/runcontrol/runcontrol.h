@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <array>
@@ -66,6 +67,7 @@ public:
     QTimer Timer48; // end of the magdrive reset, 1000 ms
     QTimer Timer55; // "Set All LE" face back, 1500 ms
     QTimer Timer63; // end of the freeze, 30000 ms
+    QTimer TimerAttente; // limit of the innermost start wait, attenteParamMs from its begin
 
     // Start and stop of one light engine (LE number 1..8).
     // A stop given while the routine waits for the parameters stands: the routine then
@@ -121,10 +123,6 @@ public:
     int dernierDemarre() const { return dernierDemarre_; }
     // True while some start routine waits, for the request slot or for its parameters.
     bool demarrageEnCours() const { return enCours_ > 0; }
-    // Ends the innermost wait at once, as its limit would: for a caller that keeps time
-    // itself and knows nothing can answer it.
-    void finirAttente();
-
 
     // What the frame handlers arm.
     void armRestTimer(int j);
@@ -140,6 +138,7 @@ public:
     void Timer48_Timer();
     void Timer55_Timer();
     void Timer63_Timer();
+    void TimerAttente_Timer(); // the innermost wait ends unanswered
 
     // Handlers of the main window's controls.
     void VScroll1_Change();
@@ -170,7 +169,13 @@ private:
     std::array<bool, 8> armeSeul_{}; // the gate was opened by an arming item alone since a stop
     int enCours_ = 0; // start routines past their checks that have not returned
     int dernierDemarre_ = 0;
-    std::vector<QEventLoop *> attentes_; // the waits under way, innermost last
+    // The waits under way, innermost last; TimerAttente runs for the innermost one.
+    struct Attente {
+        QEventLoop *boucle;
+        QDeadlineTimer limite;
+    };
+    std::vector<Attente> attentes_;
+    void armerLimite();
     std::array<unsigned, 8> arrets_{}; // the stops of each LE so far
     std::array<unsigned, 8> demarrages_{}; // its operator's starts so far
 };

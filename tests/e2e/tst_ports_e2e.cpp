@@ -226,7 +226,7 @@ private slots:
 
         confirmTable({true, false, false, false, false, false, false, false});
         QVERIFY(!log->comPort(2).portOpen());
-        QVERIFY(!parameterRequestPending(3));
+        QVERIFY(!waitingRequests(3).any());
         QCOMPARE(log->List4->count(), 1);
         QCOMPARE(log->List4->item(0)->text(), QStringLiteral("LE3  Parameter write not sent: no answer from LE3"));
         editor->Timer1_Timer();

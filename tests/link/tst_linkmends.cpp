@@ -5,6 +5,7 @@
 #include "platform/drivec.h"
 #include "state/module1.h"
 #include "testmain.h"
+#include "waitedfor.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -213,11 +214,11 @@ private slots:
             QCOMPARE(rig->lastReply(j)[0], j == 4 ? 0 : 9);
             QCOMPARE(M1.Requete, u8(2));
         }
-        QCOMPARE(parameterRequestTarget(), 3);
+        QCOMPARE(lesWaitedFor(), QList<int>{3});
         rig->send(2, FrameText().set(0, 9));
         QCOMPARE(rig->lastReply(2)[0], 2);
         QCOMPARE(M1.Requete, u8(0));
-        QCOMPARE(parameterRequestTarget(), 0);
+        QVERIFY(lesWaitedFor().isEmpty());
         QCOMPARE(M1.NumLESel, i16(5));
     }
 

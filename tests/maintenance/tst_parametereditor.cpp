@@ -8,6 +8,7 @@
 #include "shell/quit.h"
 #include "files/startupfiles.h"
 #include "testmain.h"
+#include "waitedfor.h"
 
 #include <QFile>
 #include <QTest>
@@ -121,14 +122,14 @@ private slots:
                 QCOMPARE(M1.Requete, u8(requete));
                 // Bound to that LE, even when the selection moves before its next frame.
                 M1.NumLESel = i16(le % 8 + 1);
-                QCOMPARE(parameterRequestTarget(), le);
+                QCOMPARE(lesWaitedFor(), QList<int>{le});
             } else {
                 QCOMPARE(rig.env.dialogs.calls.size(), 1);
                 QCOMPARE(rig.env.dialogs.calls[0].text, QStringLiteral("The Port Com%1 is not activated ! ").arg(le));
                 QCOMPARE(rig.env.dialogs.calls[0].title, QStringLiteral(" Warning ! "));
                 QCOMPARE(rig.env.dialogs.calls[0].icon, Dialogs::Icon::Warning);
                 QCOMPARE(M1.Requete, u8(0));
-                QCOMPARE(parameterRequestTarget(), 0);
+                QVERIFY(lesWaitedFor().isEmpty());
             }
         }
     }
@@ -159,7 +160,7 @@ private slots:
         QCOMPARE(rig.editor->Label64->text(), label);
         for (QPushButton *b : {rig.editor->ReadConfig, rig.editor->WriteConfig}) {
             b->click();
-            QCOMPARE(parameterRequestTarget(), le);
+            QCOMPARE(lesWaitedFor(), le ? QList<int>{le} : QList<int>{});
             QCOMPARE(M1.NumLESel, i16(selected));
         }
     }
@@ -174,7 +175,7 @@ private slots:
         rig.editor->typeRow(23, QStringLiteral("300"));
         rig.editor->WriteConfig->click();
         QCOMPARE(M1.Requete, u8(0));
-        QCOMPARE(parameterRequestTarget(), 0);
+        QVERIFY(lesWaitedFor().isEmpty());
         QCOMPARE(rig.env.dialogs.calls.size(), 1);
         QCOMPARE(rig.env.dialogs.calls[0].text,
                  QStringLiteral("Parameter 23 (address 55) holds \"300\", which is not a value from 0 to 255. "
@@ -184,7 +185,7 @@ private slots:
         rig.editor->typeRow(23, QStringLiteral("50"));
         rig.editor->WriteConfig->click();
         QCOMPARE(M1.Requete, u8(1));
-        QCOMPARE(parameterRequestTarget(), 6);
+        QCOMPARE(lesWaitedFor(), QList<int>{6});
         QCOMPARE(rig.env.dialogs.calls.size(), 1);
     }
 

@@ -282,6 +282,27 @@ private slots:
         QCOMPARE(rig.derniereReponse(j).value(0), 0);
     }
 
+    // A second start begun inside the first's wait, both links silent: the second's wait ends
+    // at its limit, and the first, whose limit passed meanwhile, right after it.
+    void silentLinksEndNestedWaitsAtTheirLimits()
+    {
+        RunRig rig;
+        rig.relier(2);
+        rig.relier(6);
+        RunControl::attenteParamMs = 50;
+        IssueDemarrage second = IssueDemarrage::Demarre;
+        QTimer::singleShot(0, [&] { second = rig.rc->StartLERoutine(7); });
+        // Should the first wait never end by itself, this ends it late enough to tell.
+        QTimer::singleShot(3000, rig.rc, [&] { rig.rc->TimerAttente_Timer(); });
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(rig.rc->StartLERoutine(3), IssueDemarrage::Echec);
+        QVERIFY(t.elapsed() < 2000);
+        QCOMPARE(second, IssueDemarrage::Echec);
+        QCOMPARE(rig.listeErreurs().size(), 2);
+        QVERIFY(!rig.rc->demarrageEnCours());
+    }
+
     void closedLinkEndsTheWaitAsAFailedStart()
     {
         RunRig rig;
@@ -358,7 +379,7 @@ private slots:
         bool secondHeld = false;
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(0, [&] {
-                secondHeld = parameterRequestTarget() == 3 && M1.Requete == 2 && !parameterRequestPending(7);
+                secondHeld = waitingRequests(3).read && M1.Requete == 2 && !waitingRequests(7).any();
                 rig.envoyer(2, Trame::etat(0)); // LE3's request goes out
                 rig.envoyer(2, trameParam());
                 QTimer::singleShot(0, [&] {

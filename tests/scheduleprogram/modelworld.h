@@ -956,7 +956,7 @@ public:
         // at its limit.
         if (!repondreA() || ++reponsesDeSuite > kReponsesAuPlus) {
             reponsesDeSuite = 0;
-            rig.rc->finirAttente();
+            rig.rc->TimerAttente_Timer();
         }
     }
 
@@ -975,7 +975,7 @@ public:
             if (!rig.rc->startEnAttente(j) || !rig.ouvert[std::size_t(j)])
                 continue;
             Controleur &c = controleurs[std::size_t(j)];
-            if (M1.Requete == 2 && parameterRequestTarget() == j + 1)
+            if (waitingRequests(j + 1).read)
                 trame(j);
             if (c.parametresDus) {
                 c.parametresDus = false;

@@ -136,7 +136,7 @@ public:
                     e.editeurAvant = numero(editeur()->Label64->text());
                     e.selection = numero(log()->Label66->text());
                     e.phase5 = !e.parametres && (*champs)[1] == 5;
-                    e.demandeAvant = parameterRequestPending(j + 1);
+                    e.demandeAvant = waitingRequests(j + 1).any();
                     // A read that joined the block on its way waits again when no block came.
                     if (std::exchange(jointe[std::size_t(j)], false) && !e.parametres)
                         registre[std::size_t(j)].lecture = true;
@@ -175,13 +175,13 @@ public:
         m.rig.rc->Timer48.setInterval(kJamais);
         // The operator scrolls the traces: one that reaches its pane's right edge starts over.
         log()->paneMenu.mnuScroll->setChecked(true);
-        // The world's controllers answer a waiting start only when its read is the oldest
-        // request; with the operator's requests of other LEs waiting, its line is given a
-        // frame here, so that the read goes out and the start goes on.
+        // A waiting start's line is given a frame here while a request waits for its LE and
+        // no block is due, as a controller's frames keep coming: the requests go out and
+        // the start goes on.
         aide.setInterval(1);
         QObject::connect(&aide, &QTimer::timeout, &aide, [this] {
             for (int j = 0; j < kLECount; ++j)
-                if (m.rig.rc->startEnAttente(j) && ouvert(j) && parameterRequestPending(j + 1) &&
+                if (m.rig.rc->startEnAttente(j) && ouvert(j) && waitingRequests(j + 1).any() &&
                     !m.controleurs[std::size_t(j)].parametresDus)
                     m.trame(j);
         });
@@ -806,7 +806,7 @@ private:
 
     // A read asked now joins the block on its way: the LE's last reply carried a read and
     // nothing waits for the LE; when the LE's next frame is no block, the read waits again.
-    bool blocEnRoute(int j) const { return lectureDerniere[std::size_t(j)] && !parameterRequestPending(j + 1); }
+    bool blocEnRoute(int j) const { return lectureDerniere[std::size_t(j)] && !waitingRequests(j + 1).any(); }
 
     // The lines as the cables and the ports leave them. A request waiting for an LE whose
     // port was closed, reopened or renumbered is withdrawn, and the error list names its LE.
@@ -827,7 +827,7 @@ private:
             Attente &r = registre[jj];
             if (!change || (!r.lecture && !r.ecriture))
                 continue;
-            if (parameterRequestPending(j + 1))
+            if (waitingRequests(j + 1).any())
                 echec(QStringLiteral("after %1: a request for LE%2 still waits after its port was closed, reopened or renumbered")
                           .arg(pas)
                           .arg(j + 1));
@@ -924,7 +924,7 @@ private:
                       .arg(editeur()->selectedLE())
                       .arg(n));
         for (int j = 0; j < kLECount; ++j)
-            if ((registre[std::size_t(j)].lecture || registre[std::size_t(j)].ecriture) && !parameterRequestPending(j + 1))
+            if ((registre[std::size_t(j)].lecture || registre[std::size_t(j)].ecriture) && !waitingRequests(j + 1).any())
                 echec(QStringLiteral("after %1: a request for LE%2 vanished").arg(pas).arg(j + 1));
     }
 

@@ -139,7 +139,7 @@ private slots:
                                     "first. Nothing was sent to LE5."));
             p.etat(kLE5);
             QCOMPARE(p.reponse(kLE5).value(0), 0);
-            QVERIFY(!parameterRequestPending(kLE5 + 1));
+            QVERIFY(!waitingRequests(kLE5 + 1).any());
             // LE5's own block, brought by its start, is the one the editor may write.
             QCOMPARE(p.demarrer(kLE5, 20), IssueDemarrage::Demarre);
             p.env->dialogs.calls.clear();
@@ -281,7 +281,7 @@ private slots:
         QTimer::singleShot(0, [&p] { p.editeur()->ReadConfig->click(); });
         QCOMPARE(runControl()->LectParamStampLE(kLE3 + 1), IssueDemarrage::Echec);
         QCOMPARE(p.log->List4->count(), 1);
-        QVERIFY(parameterRequestPending(kLE3 + 1));
+        QVERIFY(waitingRequests(kLE3 + 1).any());
         p.etat(kLE3);
         QCOMPARE(p.reponse(kLE3).value(0), 2);
         p.bloc(kLE3, 100);

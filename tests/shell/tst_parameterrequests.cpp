@@ -114,14 +114,14 @@ private slots:
         QCOMPARE(int(p.ecrits[kLE3].size()), replies);
         QVERIFY(M1.MessageTransfert.isEmpty());
         QCOMPARE(int(M1.ParamStamp[kLE3][18]), 0);
-        QVERIFY(parameterRequestPending(kLE3 + 1));
+        QVERIFY(waitingRequests(kLE3 + 1).any());
         p.etat(kLE3);
         QCOMPARE(p.reponse(kLE3).value(0), write ? 1 : 2);
         if (write) {
             QCOMPARE(int(M1.ParamStamp[kLE3][18]), 78);
             QCOMPARE(M1.MessageTransfert, QStringLiteral("Backup completed successfully ! "));
         }
-        QVERIFY(!parameterRequestPending(kLE3 + 1));
+        QVERIFY(!waitingRequests(kLE3 + 1).any());
     }
 
     // A start of LE3 ended by a block of LE3 it did not ask for itself leaves no read of
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(runControl()->LectParamStampLE(kLE3 + 1), IssueDemarrage::Demarre);
         // The reply to that block: nothing, or the write.
         QCOMPARE(p.reponse(kLE3).value(0), editorRead ? 0 : 1);
-        QVERIFY(!parameterRequestPending(kLE3 + 1));
+        QVERIFY(!waitingRequests(kLE3 + 1).any());
         p.etat(kLE3);
         QCOMPARE(p.reponse(kLE3).value(0), 0);
         QCOMPARE(p.reponse(kLE3).value(2), 1);
@@ -186,9 +186,9 @@ private slots:
         lectureEditeurPortee(p);
         if (readBackJoined)
             forms().get<ValeurDesParam>()->LireLP_Click(kLE3 + 1);
-        QTimer::singleShot(0, [] { runControl()->finirAttente(); });
+        QTimer::singleShot(0, [] { runControl()->TimerAttente_Timer(); });
         QCOMPARE(runControl()->LectParamStampLE(kLE3 + 1), IssueDemarrage::Echec);
-        QVERIFY(!parameterRequestPending(kLE3 + 1));
+        QVERIFY(!waitingRequests(kLE3 + 1).any());
         p.etat(kLE3);
         QCOMPARE(p.reponse(kLE3).value(0), readBackJoined ? 2 : 0);
         if (readBackJoined)
