@@ -346,12 +346,6 @@ WaitingRequests waitingRequests(int leNumber)
     return {waiting(q, 2) != q.end(), waiting(q, 1) != q.end()};
 }
 
-void clearParameterRequests()
-{
-    queues = {};
-    mirror();
-}
-
 void dropParameterRequests(int j)
 {
     if (j < 0 || j >= 8)

@@ -85,8 +85,6 @@ WaitingRequests waitingRequests(int leNumber);
 // The line of LE index j was cut (port closed, reopened or renumbered): every request still
 // waiting for it is taken back and told in the error list.
 void dropParameterRequests(int j);
-// Every waiting request is dropped, unsent and untold (the program's start).
-void clearParameterRequests();
 // During the parametersRead hook: the parameter frame answers a read that `from` asked.
 bool parameterFrameAnswers(RequestFrom from);
 // ... answers a read this link carried, whoever asked it.
@@ -96,8 +94,8 @@ bool parameterFrameAnswered();
 // nothing but a start may replace.
 bool stopNotCarried(int j);
 
-// Forget the link's own bookkeeping (pending-request binding, wear readings, the run
-// commands carried).
+// The program's start: the link keeps nothing of before (requests are dropped unsent and
+// untold; no wear reading, no read or run command counts as carried).
 void resetLinkState();
 
 // The routine: one port event of the LE with index j.

@@ -193,7 +193,7 @@ void Log::Timer1_Timer()
         Label15[le]->setText(QString::number(M1.ConsignePW[le] * 10));
     texttables::fillParamRangeTexts();
     Picture1->cls();
-    clearParameterRequests();
+    resetLinkState();
     // Connect/Disconnect in 3 s; the start-up runs once
     Timer62.start();
     Timer1.stop();
