@@ -579,6 +579,151 @@ int report(const RunFigures &r, const Controllers &controllers, const StepClock 
     return steady.p99 < 1000.0 && unanswered == 0 && r.startsRunning == kEngines ? 0 : 1;
 }
 
+// The sampler's watcher thread: it signals the program's thread when a step runs long.
+class Sampler {
+public:
+    Sampler()
+    {
+        sampler::program = pthread_self();
+        void *warm[2];
+        backtrace(warm, 2); // loads what it needs before any signal
+        std::signal(SIGUSR2, sampler::onSignal);
+        watcher_ = std::thread(sampler::watch, std::cref(stop_));
+    }
+    ~Sampler() { stop(); }
+    void stop()
+    {
+        if (!watcher_.joinable())
+            return;
+        stop_ = true;
+        watcher_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread watcher_;
+};
+
+// One run: the starts, until all eight LEs run and the operator is done (or a minute), then the
+// steady run of `seconds`; its figures.
+class BenchRun {
+public:
+    BenchRun(StepClock &app, Controllers &controllers, int seconds)
+        : app_(app), controllers_(controllers), seconds_(seconds)
+    {
+    }
+
+    // The program's side: a frame is stamped once its status is decoded (the handler's
+    // first step after reading it), its reply once written out. Frames that carry no
+    // status (a parameter frame) are not stamped.
+    void stampFrames(Log *log)
+    {
+        linkHooks().phaseDecoded = [this, program = linkHooks().phaseDecoded](int j) {
+            frameIn_[std::size_t(j)] = nowNs();
+            if (program)
+                program(j);
+        };
+        for (int j = 0; j < kEngines; ++j)
+            QObject::connect(&log->comPort(j), &SerialLink::onComm, &log->comPort(j), [this, j](int code) {
+                qint64 &in = frameIn_[std::size_t(j)];
+                if (code == SerialLink::comEvSend && in != 0) {
+                    figures.pcNs[std::size_t(controllers_.stage.load())].push_back(nowNs() - in);
+                    in = 0;
+                }
+            });
+    }
+
+    // The clocks start and the controllers send.
+    void begin()
+    {
+        cpuProcess0_ = cpuSeconds(RUSAGE_SELF);
+        cpuPc0_ = cpuSeconds(RUSAGE_THREAD);
+        t0_ = nowNs();
+        QMetaObject::invokeMethod(controllers_.context, [this] {
+            for (auto &s : controllers_.sim)
+                s->start();
+        });
+    }
+
+    // The operator's actions, a tenth of a second apart, each on a timer of its own: a Start
+    // click waits for its LE in an event loop of its own while the next actions come in.
+    void play(const Actions &actions)
+    {
+        actions_ = &actions;
+        actionNs.assign(actions.size(), {});
+        watch_.setInterval(50);
+        QObject::connect(&watch_, &QTimer::timeout, &app_, [this] { watchStarts(); });
+        watch_.start();
+        arm(0);
+    }
+
+    void finish() { figures.cpuProcess = cpuSeconds(RUSAGE_SELF) - cpuProcess0_; }
+
+    RunFigures figures;
+    // Each action's wall and CPU time, nested event loops included.
+    std::vector<std::pair<qint64, qint64>> actionNs;
+    const char *lastAction = "none yet";
+
+private:
+    // The starts are over once all eight run and the operator is done, or after a minute.
+    void watchStarts()
+    {
+        if ((runningLEs() < kEngines || actionsDone_ < actions_->size()) && nowNs() - t0_ < 60'000'000'000LL)
+            return;
+        watch_.stop();
+        figures.startsRunning = runningLEs();
+        const qint64 now = nowNs();
+        figures.wall[kStarts] = double(now - t0_) / 1e9;
+        figures.cpuPc[kStarts] = cpuSeconds(RUSAGE_THREAD) - cpuPc0_;
+        t0_ = now;
+        cpuPc0_ = cpuSeconds(RUSAGE_THREAD);
+        controllers_.stage = kSteady;
+        lastAction = "none (steady run)";
+        QTimer::singleShot(seconds_ * 1000, &app_, [this] { end(); });
+    }
+
+    void end()
+    {
+        const qint64 now = nowNs();
+        figures.wall[kSteady] = double(now - t0_) / 1e9;
+        figures.cpuPc[kSteady] = cpuSeconds(RUSAGE_THREAD) - cpuPc0_;
+        QMetaObject::invokeMethod(
+            controllers_.context,
+            [this] {
+                for (auto &s : controllers_.sim)
+                    s->stop();
+            },
+            Qt::BlockingQueuedConnection);
+        // The last replies on their way; exit, not quit: the schedule window refuses a close.
+        QTimer::singleShot(200, &app_, [] { QCoreApplication::exit(0); });
+    }
+
+    // The next action is armed as one begins: a program running late never gets several at
+    // once, as an operator, who waits for what he sees, never gives them.
+    void arm(std::size_t i)
+    {
+        QTimer::singleShot(i == 0 ? 200 : 100, &app_, [this, i] {
+            if (i + 1 < actions_->size())
+                arm(i + 1);
+            lastAction = (*actions_)[i].first;
+            const qint64 wall0 = nowNs(), cpu0 = threadCpuNs();
+            (*actions_)[i].second();
+            actionNs[i] = {nowNs() - wall0, threadCpuNs() - cpu0};
+            ++actionsDone_;
+        });
+    }
+
+    StepClock &app_;
+    Controllers &controllers_;
+    const int seconds_;
+    std::array<qint64, kEngines> frameIn_{};
+    double cpuProcess0_ = 0, cpuPc0_ = 0;
+    qint64 t0_ = 0;
+    const Actions *actions_ = nullptr;
+    std::size_t actionsDone_ = 0;
+    QTimer watch_;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -589,14 +734,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     StepClock app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    sampler::program = pthread_self();
-    {
-        void *warm[2];
-        backtrace(warm, 2); // loads what it needs before any signal
-    }
-    std::signal(SIGUSR2, sampler::onSignal);
-    std::atomic<bool> stopWatch{false};
-    std::thread watcher(sampler::watch, std::cref(stopWatch));
+    Sampler sampler;
     const int seconds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
     // No one is there to answer a message box: each is counted and answered Ok.
     RecordingDialogs dialogs;
@@ -619,31 +757,9 @@ int main(int argc, char *argv[])
     startupHooks().loadSelectionStart(); // the schedule window, hidden, and its supervisor
     SelectionStart *schedule = forms().get<SelectionStart>();
 
-    // The program's side: a frame is stamped once its status is decoded (the handler's
-    // first step after reading it), its reply once written out. Frames that carry no
-    // status (a parameter frame) are not stamped.
-    RunFigures figures;
-    std::array<qint64, kEngines> frameIn{};
-    linkHooks().phaseDecoded = [&frameIn, program = linkHooks().phaseDecoded](int j) {
-        frameIn[std::size_t(j)] = nowNs();
-        if (program)
-            program(j);
-    };
-    for (int j = 0; j < kEngines; ++j)
-        QObject::connect(&log->comPort(j), &SerialLink::onComm, &log->comPort(j), [&, j](int code) {
-            qint64 &in = frameIn[std::size_t(j)];
-            if (code == SerialLink::comEvSend && in != 0) {
-                figures.pcNs[std::size_t(controllers.stage.load())].push_back(nowNs() - in);
-                in = 0;
-            }
-        });
-
-    double cpuProcess0 = cpuSeconds(RUSAGE_SELF), cpuPc0 = cpuSeconds(RUSAGE_THREAD);
-    qint64 t0 = nowNs();
-    QMetaObject::invokeMethod(controllers.context, [&] {
-        for (auto &s : controllers.sim)
-            s->start();
-    });
+    BenchRun run(app, controllers, seconds);
+    run.stampFrames(log);
+    run.begin();
 
     // The datalogger's record step, once a second.
     QTimer record;
@@ -656,74 +772,21 @@ int main(int argc, char *argv[])
             forms().get<Datalog2>()->Timer1_Timer();
     });
 
-    auto endOfRun = [&] {
-        const qint64 now = nowNs();
-        figures.wall[kSteady] = double(now - t0) / 1e9;
-        figures.cpuPc[kSteady] = cpuSeconds(RUSAGE_THREAD) - cpuPc0;
-        QMetaObject::invokeMethod(
-            controllers.context,
-            [&] {
-                for (auto &s : controllers.sim)
-                    s->stop();
-            },
-            Qt::BlockingQueuedConnection);
-        // The last replies on their way; exit, not quit: the schedule window refuses a close.
-        QTimer::singleShot(200, &app, [] { QCoreApplication::exit(0); });
-    };
-    // The operator's actions, a tenth of a second apart, each on a timer of its own: a Start
-    // click waits for its LE in an event loop of its own while the next actions come in.
     const Actions actions = operatorActions(schedule, record, longChoices, longLine, day);
-    std::size_t actionsDone = 0;
-    const char *lastAction = "none yet";
-    app.lastAction = &lastAction;
-    const TurnProbe probe(app, controllers, lastAction);
-
-    QTimer watch;
-    watch.setInterval(50);
-    QObject::connect(&watch, &QTimer::timeout, &app, [&] {
-        // The starts are over once all eight run and the operator is done, or after a minute.
-        if ((runningLEs() < kEngines || actionsDone < actions.size()) && nowNs() - t0 < 60'000'000'000LL)
-            return;
-        watch.stop();
-        figures.startsRunning = runningLEs();
-        const qint64 now = nowNs();
-        figures.wall[kStarts] = double(now - t0) / 1e9;
-        figures.cpuPc[kStarts] = cpuSeconds(RUSAGE_THREAD) - cpuPc0;
-        t0 = now;
-        cpuPc0 = cpuSeconds(RUSAGE_THREAD);
-        controllers.stage = kSteady;
-        lastAction = "none (steady run)";
-        QTimer::singleShot(seconds * 1000, &app, endOfRun);
-    });
-    watch.start();
-    // Each action's wall and CPU time, nested event loops included. The next action is armed
-    // as one begins: a program running late never gets several at once, as an operator, who
-    // waits for what he sees, never gives them.
-    std::vector<std::pair<qint64, qint64>> actionNs(actions.size());
-    std::function<void(std::size_t)> arm = [&](std::size_t i) {
-        QTimer::singleShot(i == 0 ? 200 : 100, &app, [&, i] {
-            if (i + 1 < actions.size())
-                arm(i + 1);
-            lastAction = actions[i].first;
-            const qint64 wall0 = nowNs(), cpu0 = threadCpuNs();
-            actions[i].second();
-            actionNs[i] = {nowNs() - wall0, threadCpuNs() - cpu0};
-            ++actionsDone;
-        });
-    };
-    arm(0);
+    app.lastAction = &run.lastAction;
+    const TurnProbe probe(app, controllers, run.lastAction);
+    run.play(actions);
 
     app.exec();
     app.stage = nullptr;
     app.lastAction = nullptr;
-    stopWatch = true;
-    watcher.join();
+    sampler.stop();
     record.stop();
     controllers.quit();
     controllers.wait();
-    figures.cpuProcess = cpuSeconds(RUSAGE_SELF) - cpuProcess0;
+    run.finish();
 
-    const int rc = report(figures, controllers, app, probe, actions, actionNs, dialogs);
+    const int rc = report(run.figures, controllers, app, probe, actions, run.actionNs, dialogs);
     forms().destroyAll();
     Dialogs::install(nullptr);
     return rc;
