@@ -4,6 +4,7 @@
 #include "platform/colors.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
+#include "link/framehandler.h"
 #include "runcontrol/runcontrol.h"
 #include "windows/loghooks.h"
 #include "windows/mousedown.h"
@@ -131,6 +132,7 @@ Log::Log(QWidget *parent) : Form(parent)
         QTimer &t = readyTimer(j);
         t.setInterval(j < 2 ? 980 : 970);
         t.setSingleShot(true);
+        connect(&t, &QTimer::timeout, this, [j] { readyTimeout(j); });
     }
     Timer3.setInterval(10);
     Timer8.setInterval(1000);

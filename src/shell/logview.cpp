@@ -1,6 +1,5 @@
 #include "shell/logview.h"
 
-#include "link/framehandler.h"
 #include "shell/log.h"
 #include "shell/tracepanes.h"
 #include "state/mainview.h"
@@ -8,16 +7,6 @@
 #include "windows/forms.h"
 
 #include <QPointer>
-
-void wireReadyTimeouts(Log *log)
-{
-    static QPointer<Log> wired;
-    if (!log || wired == log)
-        return;
-    wired = log;
-    for (int j = 0; j < 8; ++j)
-        QObject::connect(&log->readyTimer(j), &QTimer::timeout, log, [j] { readyTimeout(j); });
-}
 
 namespace {
 
@@ -67,12 +56,7 @@ public:
 
     TextPicture *restBox(int j) override { return log()->Picture4[std::size_t(j)]; }
 
-    void startReadyTimer(int j) override
-    {
-        Log *l = log();
-        wireReadyTimeouts(l);
-        l->readyTimer(j).start();
-    }
+    void startReadyTimer(int j) override { log()->readyTimer(j).start(); }
     void stopReadyTimer(int j) override { log()->readyTimer(j).stop(); }
     bool portOpen(int j) const override { return loaded() && log()->comPort(j).portOpen(); }
 

@@ -5,6 +5,3 @@
 // exists creates it, as the program's first window.
 void installMainView();
 
-class Log;
-// Connects the eight ready timers of the main window to the link's time-out (once per window).
-void wireReadyTimeouts(Log *log);

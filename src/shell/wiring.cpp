@@ -55,7 +55,6 @@ void wireProgram(Log *log)
         if (w)
             (kind == LinkAlarm::SHT ? w->mnuAlarmPlateau : w->mnuAlarmLFC)->setText(caption);
     };
-    wireReadyTimeouts(log);
     wireRunControl();
     wireSchedule(log);
     wireAlarms(log);
