@@ -452,8 +452,7 @@ void RunControl::finirMarcheAuto(int j)
 void RunControl::echecDemarrage(int k)
 {
     const QString texte = runtexts::texteDemarrageEchoue(k);
-    mainView().setErrorColour(vbColor(vb::Red));
-    mainView().errorLine(texte);
+    mainView().errorLine(texte, vbColor(vb::Red));
     ligneHisto(texte);
 }
 
@@ -573,8 +572,7 @@ void RunControl::Timer16_Timer()
     }
     if (M1.OffLogge[i] == 0 && active) {
         M1.TexteHisto = runtexts::texteArret(int(i) + 1);
-        mainView().setErrorColour(vbColor(vb::Orange));
-        mainView().errorLine(M1.TexteHisto);
+        mainView().errorLine(M1.TexteHisto, vbColor(vb::Orange));
         WriteHisto();
         M1.CodeHisto = QStringLiteral("0");
         M1.OffLogge[i] = 1;
@@ -721,8 +719,7 @@ void RunControl::MnuResetMagDrive_Click()
         M1.LEResetMag = u8(j);
         Timer48.start();
     }
-    mainView().setErrorColour(vbColor(envoye ? vb::Green : vb::Red));
-    mainView().errorLine(runtexts::texteResetMag(n, envoye));
+    mainView().errorLine(runtexts::texteResetMag(n, envoye), vbColor(envoye ? vb::Green : vb::Red));
 }
 
 void RunControl::Timer48_Timer()
