@@ -6,8 +6,10 @@
 # the simulator in it; scripts/test later adds the tests and benchmarks to the same tree.
 # ORBELA_DEBUG_BUILD=1 makes scripts/run, scripts/demo and the screenshots use a developer's
 # GCC RelWithDebInfo tree in build/ instead; ORBELA_BUILD_DIR puts their tree in another folder.
+# Builds run CMAKE_BUILD_PARALLEL_LEVEL jobs (CMake's own variable), by default one a processor.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 PLAIN="$ROOT/build-clang"
 PLAIN_OPTIONS=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
@@ -49,9 +51,9 @@ configure_and_build() {
         cmake -S "$ROOT" -B "$dir" -G Ninja "${options[@]}"
     fi
     if (($#)); then
-        cmake --build "$dir" --parallel "$(nproc)" --target "$@"
+        cmake --build "$dir" --parallel "$JOBS" --target "$@"
     else
-        cmake --build "$dir" --parallel "$(nproc)"
+        cmake --build "$dir" --parallel "$JOBS"
     fi
 }
 

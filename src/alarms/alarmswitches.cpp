@@ -176,7 +176,8 @@ void AlarmSwitches::Timer54_Timer()
 void AlarmSwitches::mnuHalogen_Click()
 {
     Halogen *w = forms().get<Halogen>();
-    // A missing or unreadable file leaves the slider; a value out of its range goes to the nearest end.
+    // A missing or unreadable file, or one whose last save failed, leaves the slider; a value
+    // out of its range goes to the nearest end.
     if (const auto v = alarmwindow::firstInteger(QStringLiteral("Consigne.ini")))
         w->VScroll1->setValue(*v);
     forms().get<SHTPC>()->hide();

@@ -172,7 +172,7 @@ bool save(const QString &name, const SettingsWriter &w)
 
 std::optional<int> firstInteger(const QString &name)
 {
-    if (!datafolder::isPresent(datafolder::filePath(name)))
+    if (!datafolder::isPresent(datafolder::filePath(name)) || textfile::unsaved(datafolder::localFile(name)))
         return std::nullopt;
     auto in = SettingsReader::fromFile(datafolder::localFile(name));
     const auto v = in.readNumber();

@@ -55,7 +55,8 @@ void report(const Report &r);
 // Writes a settings file of the data folder whole; a failure is said in the error list.
 bool save(const QString &name, const SettingsWriter &w);
 // The first item of a settings file of the data folder as a whole number; nothing when
-// the file is missing or the item is no number.
+// the file is missing, the item is no number, or the file's last save failed (the value
+// in force then is not the file's, and stays).
 std::optional<int> firstInteger(const QString &name);
 
 // "C:\WINDOWS\Dialogue.txt" rewritten to one empty quoted item (its folder made when

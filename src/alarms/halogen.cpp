@@ -8,6 +8,7 @@
 #include "windows/colours.h"
 #include "state/mainview.h"
 #include "windows/mousedown.h"
+#include "windows/notstored.h"
 #include "state/softwaresettings.h"
 
 namespace {
@@ -61,6 +62,8 @@ Halogen::Halogen(QWidget *parent) : Form(parent)
     onClick(Picture3, [this] { ResetAlarmHalogen(); });
 
     Label2 = alarmwindow::blinkLabel(client, 600, 120, 2895, 255);
+    new NotStoredNotice(client, {QStringLiteral("Consigne.ini"), QStringLiteral("StatusHalogen.ini")}, 4020, 1440,
+                        1620, 1800);
 
     alarmwindow::onTimer(this, Timer2, 3000, true, [this] { Timer2_Timer(); });
     alarmwindow::onTimer(this, Timer3, 100, false, [this] { Timer3_Timer(); });

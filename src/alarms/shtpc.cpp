@@ -9,6 +9,7 @@
 #include "windows/colours.h"
 #include "state/mainview.h"
 #include "windows/mousedown.h"
+#include "windows/notstored.h"
 #include "state/softwaresettings.h"
 
 namespace {
@@ -69,6 +70,9 @@ SHTPC::SHTPC(QWidget *parent) : Form(parent)
     Label2 = alarmwindow::label(client, QString(), 600, 6600, 1200, 255);
     Label5 = alarmwindow::label(client, QStringLiteral("---"), 840, 6960, 900, 255);
     Label6 = alarmwindow::label(client, QStringLiteral("---"), 2040, 6960, 900, 255);
+    // Below the lowest place of the controller's limit text.
+    new NotStoredNotice(client, {QStringLiteral("SHTConsigne.ini"), QStringLiteral("SHTPCStatusHal.ini")}, 3060, 6570,
+                        2640, 810);
 
     alarmwindow::onTimer(this, Timer1, 100, false, [this] { Timer1_Timer(); });
     alarmwindow::wireBlink(this, Label7, Timer2, Timer3, QStringLiteral("SHT (KORVA and PC) Activated "), 29);

@@ -286,6 +286,15 @@ bool failureToTell(const QString &what, bool written) { return failureToTell(wha
 
 bool unsaved(const QString &what) { return failing().count({what, QString()}) > 0; }
 
+QStringList unsavedTargets()
+{
+    QStringList out;
+    for (const auto &[what, action] : failing())
+        if (action.isEmpty())
+            out << what;
+    return out;
+}
+
 FailureList::FailureList() : outer_(listing()) { listing() = this; }
 
 FailureList::~FailureList() { listing() = outer_; }

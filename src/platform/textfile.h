@@ -63,6 +63,8 @@ bool failureToTell(const QString &what, const QString &action, bool written);
 // True while the last write of a target told to failureToTell failed: what the program
 // holds for it is not stored there.
 bool unsaved(const QString &what);
+// Every target that unsaved holds true for, in the order of their names.
+QStringList unsavedTargets();
 
 // While one lives, every write that fails is listed, told before or not, target by target
 // (an inner list's failures are the outer one's too): what an end of the program could

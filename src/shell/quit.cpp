@@ -12,6 +12,7 @@
 #include "state/module1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QWidget>
 
 namespace {
@@ -73,12 +74,17 @@ void saveDayStrips()
 }
 
 // The main window's error list goes with the program: what the way to the end could not
-// save, told there before or not, is told in one message before the end.
+// save, and every file of drive C: whose last save before it failed (its values in force
+// end with the program), told there before or not, is told in one message before the end.
 void endTellingFailures(const textfile::FailureList &failures)
 {
-    if (!failures.targets().isEmpty()) {
+    QStringList targets = failures.targets();
+    for (const QString &target : textfile::unsavedTargets())
+        if (QDir::isAbsolutePath(target) && !drivec::toWindows(target).isEmpty() && !targets.contains(target))
+            targets << target;
+    if (!targets.isEmpty()) {
         QStringList lines{QStringLiteral("Could not be saved before the program ends:")};
-        for (const QString &target : failures.targets()) {
+        for (const QString &target : targets) {
             const QString windows = drivec::toWindows(target);
             lines << (windows.isEmpty() ? target : windows);
         }

@@ -5,8 +5,13 @@
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
 #include "platform/colors.h"
+#include "platform/drivec.h"
 #include "windows/boitedialogue.h"
+#include "state/mainview.h"
 #include "state/module1.h"
+#include "windows/colours.h"
+#include "windows/notstored.h"
+#include "diskfull.h"
 #include "testmain.h"
 
 #include <QScreen>
@@ -168,6 +173,52 @@ private slots:
         QCOMPARE(stopAlarmCandidates(), (std::vector<int>{1, 3, 4}));
     }
 
+    // The stop alarm's line turns the whole error list red; the QTH and PC-side SHT lines
+    // leave the list in the colour it has.
+    void alarmLinesColourTheList_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("stop alarm") << 0 << "LE1  Stop Alarm (Actived)" << true;
+        QTest::newRow("QTH lamp") << 1 << "AD0  QTH-Alarm Lamp " << false;
+        QTest::newRow("PC-side SHT") << 2 << "LE1  Alarm SHT (PC) to 90/255" << false;
+    }
+    void alarmLinesColourTheList()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, line);
+        QFETCH(bool, red);
+        AlarmRig rig;
+        rig.activate(0);
+        M1.PhaseLE[0] = 5;
+        mainView().setErrorColour(vbColor(vb::Green));
+        if (source == 0) {
+            M1.CdeMarcheLE[0] = 2;
+            rig.sw->Timer54_Timer();
+        } else if (source == 1) {
+            Halogen *h = forms().get<Halogen>();
+            rig.log->mnuAlarmHalogen->trigger();
+            h->mnuLPActive[0]->trigger();
+            h->Check1[0]->setChecked(true);
+            h->VScroll1->setValue(100);
+            M1.CdeQTH[0] = 1;
+            M1.ValVIS[0] = 10;
+            h->AlarmeQTHArmee = 1;
+            h->Timer3_Timer();
+        } else {
+            SHTPC *w = forms().get<SHTPC>();
+            rig.log->mnuAlarmPlateau->trigger();
+            w->mnuSHTLE[0]->trigger();
+            w->mnuSHTChannel[2]->trigger();
+            w->VScroll1[0]->setValue(40);
+            M1.ValRH[0] = 90;
+            w->Timer1_Timer();
+        }
+        QCOMPARE(rig.errors(), QStringList{line});
+        QCOMPARE(foreColor(rig.log->List4), red ? vbColor(vb::Red) : vbColor(vb::Green));
+    }
+
     // The openers read their file into the slider; a missing or unreadable one leaves the
     // slider, a value out of range is taken to the nearest end. Each hides the other two.
     void openers_data()
@@ -206,6 +257,71 @@ private slots:
             QCOMPARE(forms().get<Halogen>()->VScroll1->value(), slider);
         if (which == 1)
             QCOMPARE(forms().get<SHTPC>()->VScroll1[0]->value(), slider);
+    }
+
+    // After a Quit whose save failed on a read-only folder, the opener keeps the value in
+    // force instead of the file's older one, and the window says it is not stored, until a
+    // save succeeds.
+    void openersKeepTheValueInForceAfterAFailedSave_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("inForce");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("QTH") << 0 << "Consigne.ini" << 220 << 100
+                             << "Not stored in Consigne.ini and StatusHalogen.ini: in force until the program ends.";
+        QTest::newRow("SHT") << 1 << "SHTConsigne.ini" << 40 << 55
+                             << "Not stored in SHTConsigne.ini and SHTPCStatusHal.ini: in force until the program ends.";
+    }
+    void openersKeepTheValueInForceAfterAFailedSave()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, file);
+        QFETCH(int, stored);
+        QFETCH(int, inForce);
+        QFETCH(QString, notice);
+        AlarmRig rig;
+        rig.write(file, QByteArray::number(stored) + "\r\n");
+        QAction *opener = std::array{rig.log->mnuHalogen, rig.log->mnuSHTFenetre}[which];
+        Halogen *qth = forms().get<Halogen>();
+        SHTPC *sht = forms().get<SHTPC>();
+        QWidget *w = which == 0 ? static_cast<QWidget *>(qth) : sht;
+        QScrollBar *slider = which == 0 ? qth->VScroll1 : sht->VScroll1[0];
+        QAction *quit = which == 0 ? qth->mnuQuitterHalogen : sht->mnuQuit;
+        const auto shownNotice = [w]() -> NotStoredNotice * {
+            auto *n = w->findChild<NotStoredNotice *>();
+            return n && n->isVisible() ? n : nullptr;
+        };
+
+        opener->trigger();
+        QCOMPARE(slider->value(), stored);
+        QVERIFY(!shownNotice());
+        slider->setValue(inForce);
+        {
+            ReadOnlyFolder folder(drivec::toLocal(M1.CheminDossier));
+            QVERIFY(folder.holds());
+            quit->trigger();
+        }
+        QVERIFY(!w->isVisible());
+        QCOMPARE(rig.bytes(file), QByteArray::number(stored) + "\r\n");
+        opener->trigger();
+        QVERIFY(w->isVisible());
+        QCOMPARE(slider->value(), inForce);
+        NotStoredNotice *n = shownNotice();
+        QVERIFY(n);
+        QCOMPARE(n->text(), notice);
+        QCOMPARE(foreColor(n), vbColor(vb::Red));
+        QVERIFY(n->heightForWidth(n->width()) <= n->height()); // read whole
+        QVERIFY(!n->geometry().intersects(slider->geometry()));
+
+        // A Quit that saves ends it: the next opening reads the file again.
+        quit->trigger();
+        QCOMPARE(rig.bytes(file), QByteArray::number(inForce) + "\r\n");
+        slider->setValue(stored);
+        opener->trigger();
+        QCOMPARE(slider->value(), inForce);
+        QVERIFY(!shownNotice());
     }
 
     // An alarm window comes up centred on the screen the first time it shows; shown again,

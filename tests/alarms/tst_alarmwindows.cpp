@@ -6,11 +6,13 @@
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
 #include "platform/colors.h"
+#include "platform/twips.h"
 #include "windows/boitedialogue.h"
 #include "shell/paramlogicielvb.h"
 #include "state/module1.h"
 #include "testmain.h"
 
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -177,8 +179,105 @@ private slots:
         QCOMPARE(relays(), kAllOff);
         QVERIFY(!rig.rc->Timer16.isActive());
     }
+
+    // The dotted threshold line lies at the slider's level, 18 twips a step above 6440, in
+    // dark blue, and nowhere else.
+    void thresholdLineAtTheSliderLevel_data()
+    {
+        QTest::addColumn<int>("threshold");
+        QTest::newRow("bottom end, 1") << 1;
+        QTest::newRow("100") << 100;
+        QTest::newRow("top end, 255") << 255;
+    }
+    void thresholdLineAtTheSliderLevel()
+    {
+        QFETCH(int, threshold);
+        AlarmRig rig;
+        Halogen *h = forms().get<Halogen>();
+        h->VScroll1->setValue(threshold);
+        h->Timer3_Timer();
+        const QImage &image = h->drawing->image();
+        const QRgb darkBlue = vbColor(0x800000).rgb();
+        QList<int> rows;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == darkBlue) {
+                    rows << y;
+                    break;
+                }
+        QCOMPARE(rows, QList<int>{twipsToPx(6440 - 18 * threshold)});
+    }
 };
 ORBELA_TEST(HalogenTest)
+
+// What the QTH and the PC-side SHT windows share: their loops, and the LE items of their
+// File menu, which follow the activated boxes of the software settings.
+class AlarmWindowLoopsTest : public QObject {
+    Q_OBJECT
+
+    static std::array<QAction *, 6> leItems(int which)
+    {
+        return which == 0 ? forms().get<Halogen>()->mnuLPActive : forms().get<SHTPC>()->mnuSHTLE;
+    }
+    static void tick(int which)
+    {
+        if (which == 0)
+            forms().get<Halogen>()->Timer3_Timer();
+        else
+            forms().get<SHTPC>()->Timer1_Timer();
+    }
+
+private slots:
+    void loopsRunFromLoading_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("QTH supervision loop") << 0 << 100;
+        QTest::newRow("SHT loop") << 1 << 100;
+        QTest::newRow("LFC rule") << 2 << 200;
+        QTest::newRow("LFC rows") << 3 << 300;
+    }
+    void loopsRunFromLoading()
+    {
+        QFETCH(int, which);
+        QFETCH(int, interval);
+        AlarmRig rig;
+        const std::array<QTimer *, 4> loops{&forms().get<Halogen>()->Timer3, &forms().get<SHTPC>()->Timer1,
+                                            &forms().get<ControlLfcAlarm>()->Timer1,
+                                            &forms().get<ControlLfcAlarm>()->Timer4};
+        QTimer *loop = loops[std::size_t(which)];
+        QVERIFY(loop->isActive());
+        QVERIFY(!loop->isSingleShot());
+        QCOMPARE(loop->interval(), interval);
+    }
+
+    // Each item "LEk active" shows exactly while LEk is activated, whichever are.
+    void leItemsFollowTheirLE_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QList<int>>("activated");
+        for (int which : {0, 1}) {
+            const char *window = which == 0 ? "QTH" : "SHT";
+            QTest::addRow("%s, LE1 only", window) << which << QList<int>{0};
+            QTest::addRow("%s, LE2 and LE6", window) << which << QList<int>{1, 5};
+            QTest::addRow("%s, LE3 to LE5", window) << which << QList<int>{2, 3, 4};
+            QTest::addRow("%s, none", window) << which << QList<int>{};
+        }
+    }
+    void leItemsFollowTheirLE()
+    {
+        QFETCH(int, which);
+        QFETCH(QList<int>, activated);
+        AlarmRig rig;
+        for (int j = 0; j < 8; ++j)
+            rig.activate(j, activated.contains(j));
+        tick(which);
+        const std::array<QAction *, 6> items = leItems(which);
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(items[std::size_t(k)]->isVisible(), activated.contains(k));
+    }
+};
+ORBELA_TEST(AlarmWindowLoopsTest)
 
 class ControlLfcAlarmTest : public QObject {
     Q_OBJECT

@@ -244,6 +244,8 @@ private slots:
         QTest::newRow("items as settings files hold them")
             << true << QStringList{"\"70\"", "80,3", " 90 ", "60", "70", "80", "90", "100"}
             << QList<int>{70, 80, 90, 60, 70, 80, 90, 100};
+        QTest::newRow("a byte's whole range") << true << QStringList{"0", "255", "256", "-1", "1", "254", "255.0", "128"}
+                                              << QList<int>{0, 255, 50, 50, 1, 254, 255, 128};
     }
     void powerSetpoints()
     {

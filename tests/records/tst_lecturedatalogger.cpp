@@ -149,6 +149,29 @@ private slots:
         QVERIFY(m.contains(QStringLiteral("LE-3_14.08.2021.cvs")));
     }
 
+    // The message names the first ten damaged lines and counts the others, if any.
+    void damagedLinesNamedUpToTen_data()
+    {
+        QTest::addColumn<int>("abimees");
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("one") << 1 << "line 3 (4 items). Each";
+        QTest::newRow("ten") << 10 << "line 12 (4 items). Each";
+        QTest::newRow("eleven") << 11 << "line 12 (4 items), 1 more. Each";
+        QTest::newRow("twenty-five") << 25 << "line 12 (4 items), 15 more. Each";
+    }
+    void damagedLinesNamedUpToTen()
+    {
+        QFETCH(int, abimees);
+        QFETCH(QString, fin);
+        LectureDatalog l;
+        for (int i = 0; i < abimees; ++i)
+            l.lignesAbimees.emplace_back(3 + i, 4);
+        const QString m = messageLectureDatalog(QStringLiteral("f.cvs"), l);
+        QVERIFY2(m.contains(fin), qPrintable(m));
+        QCOMPARE(m.count(QStringLiteral(" items)")), std::min(abimees, 10));
+        QCOMPARE(m.contains(QStringLiteral("more")), abimees > 10);
+    }
+
     // A record line of any length fills its row with its first 29 items, and the message
     // counts all of them.
     void longLinesKeepARecordsItems_data()

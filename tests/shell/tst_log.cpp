@@ -345,6 +345,17 @@ private slots:
         log->hide();
     }
 
+    // A line reported in red turns the whole error list red, whatever colour it had.
+    void reportInRedTurnsTheListRed()
+    {
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        mainView().setErrorColour(vbColor(vb::Green));
+        reportInRed(QStringLiteral("LE4  Off LE "));
+        QCOMPARE(log->List4->item(log->List4->count() - 1)->text(), QStringLiteral("LE4  Off LE "));
+        QCOMPARE(foreColor(log->List4), vbColor(vb::Red));
+    }
+
     // The window shows at another place than the one it believes (a window manager left its
     // belief at the corner): the first pointer event gives it the true place, so its menus
     // open under their bar and widening it for the I/O view keeps it where it is.

@@ -287,6 +287,32 @@ private slots:
         QVERIFY(!log->mnuFunctions->menuAction()->isVisible());
     }
 
+    // After a User Mode login the start-password box is locked; the hidden box with the
+    // Service Mode password unlocks it, any other text leaves it locked.
+    void hiddenBoxAfterAUserLoginUnlocksTheStartPassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("unlocks");
+        QTest::newRow("service password") << "marbled" << true;
+        QTest::newRow("user password") << "tulipcap" << false;
+        QTest::newRow("empty box") << "" << false;
+    }
+    void hiddenBoxAfterAUserLoginUnlocksTheStartPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, unlocks);
+        Program p;
+        p.login(QStringLiteral("tulipcap"));
+        QCOMPARE(M1.ModeLogin, u8(0));
+        QVERIFY(!settings()->Check18->isEnabled());
+        p.log->mnuStartperatorMode->trigger();
+        p.log->Timer2_Timer();
+        p.log->Text1->setText(typed);
+        QTest::mouseClick(p.log->Picture14, Qt::LeftButton);
+        QCOMPARE(M1.ModeLogin, u8(unlocks ? 1 : 0));
+        QCOMPARE(settings()->Check18->isEnabled(), unlocks);
+    }
+
     void levelItemShowsThePanelAgain()
     {
         Program p;

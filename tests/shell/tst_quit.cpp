@@ -1,22 +1,32 @@
 // Quit: the question, the day strips named by date, the closing order, the main window's
 // timers, the run control's among them, and the end of the program.
 #include "mainrunrig.h"
+#include "alarms/controllfcalarm.h"
+#include "alarms/halogen.h"
+#include "alarms/shtpc.h"
+#include "maintenance/coefficients.h"
 #include "maintenance/oktransfert.h"
 #include "maintenance/valeurdesparam.h"
 #include "platform/drivec.h"
+#include "records/datalog2.h"
 #include "runcontrol/runcontrol.h"
 #include "windows/boitedialogue.h"
+#include "shell/configurationrs232.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
 #include "state/module1.h"
 #include "testenv.h"
+#include "diskfull.h"
 #include "testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <array>
+#include <functional>
 
 namespace {
 
@@ -201,6 +211,59 @@ private slots:
         QCOMPARE(r.strips.size(), 8);
         QCOMPARE(r.closed.last(), QStringLiteral("VisualiserImagesHMS"));
         QCOMPARE(r.ended, 1);
+    }
+
+    // Files whose last save failed before Quit hold values in force that the end drops:
+    // Quit's box names each of them (in the order of their names), though Quit itself
+    // wrote them no more.
+    void quitNamesEveryFileLeftUnsaved_data()
+    {
+        QTest::addColumn<QList<int>>("saves");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("QTH alarm window") << QList<int>{0} << QStringList{"Consigne.ini", "StatusHalogen.ini"};
+        QTest::newRow("SHT alarm window") << QList<int>{1} << QStringList{"SHTConsigne.ini", "SHTPCStatusHal.ini"};
+        QTest::newRow("LFC alarm window") << QList<int>{2} << QStringList{"ConsSliderLCF.ini"};
+        QTest::newRow("port table") << QList<int>{3} << QStringList{"ParamComx2.ini"};
+        QTest::newRow("calibration factors") << QList<int>{4} << QStringList{"Coefficients2.ini"};
+        QTest::newRow("datalogger's choices") << QList<int>{5} << QStringList{"LE1CochesDatalog2.ini"};
+        QTest::newRow("all eight") << QList<int>{0, 1, 2, 3, 4, 5}
+                                   << QStringList{"Coefficients2.ini", "ConsSliderLCF.ini", "Consigne.ini",
+                                                  "LE1CochesDatalog2.ini", "ParamComx2.ini", "SHTConsigne.ini",
+                                                  "SHTPCStatusHal.ini", "StatusHalogen.ini"};
+    }
+    void quitNamesEveryFileLeftUnsaved()
+    {
+        QFETCH(QList<int>, saves);
+        QFETCH(QStringList, files);
+        Running r;
+        M1.ModeLogin = 1;
+        M1.DateDuJour = QStringLiteral("13/12/2026");
+        const std::array<std::function<void()>, 6> save{
+            [] { forms().get<Halogen>()->mnuQuitterHalogen->trigger(); },
+            [] { forms().get<SHTPC>()->mnuQuit->trigger(); },
+            [] { forms().get<ControlLfcAlarm>()->mnuQuit->trigger(); },
+            [] { forms().get<ConfigurationRS232>()->Command1_Click(); },
+            [] {
+                forms().get<Coefficients>();
+                forms().unload<Coefficients>();
+            },
+            [] { forms().get<Datalog2>()->DatalogActivation_Click(); },
+        };
+        {
+            ReadOnlyFolder folder(drivec::toLocal(M1.CheminDossier));
+            QVERIFY(folder.holds());
+            for (int k : saves)
+                save[std::size_t(k)]();
+        }
+        r.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        const qsizetype before = r.env.dialogs.calls.size();
+        r.log->mnuQuit_Click();
+        QCOMPARE(r.ended, 1);
+        QCOMPARE(r.env.dialogs.calls.size(), before + 2);
+        QStringList expected{QStringLiteral("Could not be saved before the program ends:")};
+        for (const QString &f : files)
+            expected << QStringLiteral("C:\\Lamps\\") + f;
+        QCOMPARE(r.env.dialogs.calls.last().text.split(QLatin1Char('\n')), expected);
     }
 
     void startPasswordTickedDuringQuitStillClosesTheLaterWindows()

@@ -121,6 +121,32 @@ private slots:
         QVERIFY(r.atEnd());
     }
 
+    // A whole number within both bounds reads; one step beyond either is a failure.
+    void readIntKeepsBothBounds_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("lo");
+        QTest::addColumn<int>("hi");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("lower bound") << "10" << 10 << 20 << true;
+        QTest::newRow("below the lower bound") << "9" << 10 << 20 << false;
+        QTest::newRow("upper bound") << "20" << 10 << 20 << true;
+        QTest::newRow("above the upper bound") << "21" << 10 << 20 << false;
+        QTest::newRow("below a lower bound of 0") << "-1" << 0 << 255 << false;
+        QTest::newRow("negative bounds") << "-5" << -5 << -1 << true;
+        QTest::newRow("below negative bounds") << "-6" << -5 << -1 << false;
+    }
+    void readIntKeepsBothBounds()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, lo);
+        QFETCH(int, hi);
+        QFETCH(bool, reads);
+        SettingsReader r(QStringList{item});
+        QCOMPARE(r.readInt(lo, hi), reads ? std::optional<int>(item.toInt()) : std::nullopt);
+        QCOMPARE(r.failed(), !reads);
+    }
+
     void failuresAreReportedNotThrown()
     {
         SettingsReader r(QStringList{QStringLiteral("abc"), QStringLiteral("300"), QStringLiteral("2.5")});
