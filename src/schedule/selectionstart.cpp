@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <algorithm>
+
 ScheduleHooks &scheduleHooks()
 {
     static ScheduleHooks hooks;
@@ -248,6 +250,9 @@ void SelectionStart::buildPanel()
     Text1->setAlignment(droite);
     Text1->setMaxLength(7);
     setBackColor(Text1, kButtonFace);
+    // The count typed is the selected LE's at once: a press on its strip shows it back.
+    connect(Text1, &QLineEdit::textEdited, this,
+            [](const QString &t) { M1.NbCyclesMax[std::min<std::size_t>(M1.IndexLESelect, kLECount - 1)] = t; });
     Label106 = label(client_, QString(), 3720, 8760, 135, 285);
     for (QWidget *w : panneau())
         w->hide();
