@@ -276,13 +276,15 @@ void Picture::print(const QString &text, bool newLine)
     }
 }
 
-bool Picture::saveBmp(const QString &localPath) const
+bool Picture::saveBmp(const QString &localPath) const { return writeBmp(image(), localPath); }
+
+bool Picture::writeBmp(const QImage &image, const QString &localPath)
 {
     // Encoded first and written whole: a full disk is then a failed save, and never leaves
     // a cut image in place of the old one.
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    return buffer.open(QIODevice::WriteOnly) && image().save(&buffer, "BMP") && textfile::writeBytes(localPath, bytes);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP") && textfile::writeBytes(localPath, bytes);
 }
 
 bool Picture::loadBmp(const QString &localPath)

@@ -352,6 +352,7 @@ void SelectionStart::Timer1_Timer()
 
 void SelectionStart::chargerImagesDuJour(const std::function<bool(int j)> &charger)
 {
+    finirImages(); // what was saved last is what loads
     const QDate today = Clock::instance().now().date();
     for (int j = 0; j < kLECount; ++j)
         if (charger(j))
@@ -566,20 +567,36 @@ void SelectionStart::SauvTraces()
     sauverTracesSous(M1.DateDuJour.isEmpty() ? dateDuJourPourFichier() : M1.DateDuJour);
 }
 
+namespace {
+QString imageNonEcrite(const QString &localPath)
+{
+    const QString windows = drivec::toWindows(localPath);
+    return QStringLiteral("Day strip image not saved: ") + (windows.isEmpty() ? localPath : windows);
+}
+} // namespace
+
+// The strips as they are now, written by the worker: eight BMP files are more than a screen
+// frame of the event loop's time.
 void SelectionStart::sauverTracesSous(const QString &date)
 {
-    for (int j = 0; j < kLECount; ++j)
-        sauverBande(j, drivec::toLocal(datafolder::dayStripImage(date, j)));
+    for (int j = 0; j < kLECount; ++j) {
+        const QString localPath = drivec::toLocal(datafolder::dayStripImage(date, j));
+        const QImage image = ligne(j).bande->image();
+        ecritures_->post<bool>([image, localPath] { return Picture::writeBmp(image, localPath); },
+                               [this, localPath](bool ok) { nonEcrits_.note(localPath, ok, imageNonEcrite(localPath)); });
+    }
 }
 
 bool SelectionStart::sauverBande(int j, const QString &localPath)
 {
+    // After the images on their way, which would otherwise write over this one.
+    finirImages();
     const bool ok = ligne(j).bande->saveBmp(localPath);
-    const QString windows = drivec::toWindows(localPath);
-    nonEcrits_.note(localPath, ok,
-                     QStringLiteral("Day strip image not saved: ") + (windows.isEmpty() ? localPath : windows));
+    nonEcrits_.note(localPath, ok, imageNonEcrite(localPath));
     return ok;
 }
+
+void SelectionStart::finirImages() { ecritures_->finish(); }
 
 // --- Wiring -----------------------------------------------------------------------------------
 
