@@ -17,7 +17,8 @@ public:
     explicit BackgroundJobs(QObject *parent = nullptr) : QObject(parent)
     {
         pool_.setMaxThreadCount(1);
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { pool_.waitForDone(); });
+        if (QCoreApplication *app = QCoreApplication::instance())
+            connect(app, &QCoreApplication::aboutToQuit, this, [this] { pool_.waitForDone(); });
     }
     ~BackgroundJobs() override { pool_.waitForDone(); }
 
