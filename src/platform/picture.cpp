@@ -292,16 +292,21 @@ bool Picture::loadBmp(const QString &localPath)
     QImage loaded;
     if (!loaded.load(localPath, "BMP"))
         return false;
+    takeImage(loaded);
+    return true;
+}
+
+void Picture::takeImage(const QImage &image)
+{
     fitImage();
     endPainting();
     image_.fill(vbRgb(backColor_));
     {
         QPainter p(&image_);
-        p.drawImage(0, 0, loaded);
+        p.drawImage(0, 0, image);
     }
     clearedIn_.reset();
     update();
-    return true;
 }
 
 void Picture::paintEvent(QPaintEvent *event)

@@ -76,6 +76,8 @@ public:
     // Replace the image with a BMP file, drawn from the top-left corner over the back
     // colour. False (image unchanged) when the file cannot be read.
     bool loadBmp(const QString &localPath);
+    // The same with an image already in memory.
+    void takeImage(const QImage &image);
 
     const QImage &image() const;
 

@@ -352,11 +352,17 @@ void SelectionStart::Timer1_Timer()
 
 void SelectionStart::chargerImagesDuJour(const std::function<bool(int j)> &charger)
 {
-    finirImages(); // what was saved last is what loads
     const QDate today = Clock::instance().now().date();
-    for (int j = 0; j < kLECount; ++j)
-        if (charger(j))
-            ligne(j).bande->loadBmp(drivec::toLocal(datafolder::dayStripImage(today, j)));
+    for (int j = 0; j < kLECount; ++j) {
+        if (!charger(j))
+            continue;
+        // What was saved last is what loads, written yet or not.
+        const QString localPath = drivec::toLocal(datafolder::dayStripImage(today, j));
+        if (const auto it = enRoute_.find(localPath); it != enRoute_.end())
+            ligne(j).bande->takeImage(it->second);
+        else
+            ligne(j).bande->loadBmp(localPath);
+    }
 }
 
 bool SelectionStart::closingStep()
@@ -582,8 +588,15 @@ void SelectionStart::sauverTracesSous(const QString &date)
     for (int j = 0; j < kLECount; ++j) {
         const QString localPath = drivec::toLocal(datafolder::dayStripImage(date, j));
         const QImage image = ligne(j).bande->image();
+        enRoute_[localPath] = image;
         ecritures_->post<bool>([image, localPath] { return Picture::writeBmp(image, localPath); },
-                               [this, localPath](bool ok) { nonEcrits_.note(localPath, ok, imageNonEcrite(localPath)); });
+                               [this, localPath, key = image.cacheKey()](bool ok) {
+                                   // A later save of the same file is still on its way.
+                                   if (const auto it = enRoute_.find(localPath);
+                                       it != enRoute_.end() && it->second.cacheKey() == key)
+                                       enRoute_.erase(it);
+                                   nonEcrits_.note(localPath, ok, imageNonEcrite(localPath));
+                               });
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <set>
 
 // What the schedule window opens of windows built elsewhere (unset: nothing).
@@ -178,6 +179,9 @@ private:
     bool dejaMontree_ = false; // shown at least once in this run
     WriteFailures nonEcrits_; // files reported as not written
     BackgroundJobs *ecritures_ = new BackgroundJobs(this); // the day-strip images, off the event loop
+    // The images handed to the writer and not written yet, by local path: a load takes them
+    // from here rather than wait for the disk.
+    std::map<QString, QImage> enRoute_;
 };
 
 // The caption of the run-mode label of LE index j, empty while the window is not loaded.
