@@ -7,9 +7,9 @@
 // under 1 ms, no frame unanswered (a parameter frame is never answered: the controller sends
 // it in place of a status frame after a parameter read, without the mark). The operator's
 // actions come one at a time, a tenth of a second apart; the longest time the event loop was
-// held is reported with the action before it, and the longest step (one event handed to its
-// receiver, without an event loop of its own inside) with what received it and the thread's CPU
-// time in it: a step long in wall time and short in CPU time waited for the machine.
+// held is reported with the action before it, per stage and for the whole run, and the longest
+// step (one event handed to its receiver, without an event loop of its own inside) with what
+// received it and the thread's CPU time in it: a step long in wall time and short in CPU time waited for the machine.
 //
 //   bench-program [seconds] [MB]    (the steady run, default 10; with MB, ConsignePW2.ini and
 //                                    every choice file of the datalogger hold one line of
@@ -57,6 +57,7 @@
 #include <execinfo.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <functional>
@@ -568,6 +569,12 @@ int report(const RunFigures &r, const Controllers &controllers, const StepClock 
                 double(probe.longestTurnCpu[kSteady]) / 1e6, qPrintable(probe.longestTurnSteps[kSteady]));
     printStep(app.longest[kSteady]);
     printSlow(kSteady);
+    // The operator's actions come in the first stage; the steady run has none.
+    const std::size_t worst = probe.longestTurn[kStarts] >= probe.longestTurn[kSteady] ? kStarts : kSteady;
+    std::printf("whole run, the operator's actions included: event loop held at most %.1f ms (goal: one 60 Hz frame, "
+                "16 ms), after \"%s\"; longest step %.1f ms\n",
+                double(probe.longestTurn[worst]) / 1e6, probe.longestAfter[worst],
+                double(std::max(app.longest[kStarts].step.wallNs, app.longest[kSteady].step.wallNs)) / 1e6);
     std::printf("whole run: %lld frames written (%lld parameter frames), %lld replies (%lld not well formed), "
                 "%lld frames unanswered; "
                 "%d of 8 LEs in phase 5 at the end; %d records in LE-1's file of today; %d message boxes; "

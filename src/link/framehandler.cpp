@@ -352,13 +352,16 @@ void dropParameterRequests(int j)
         return;
     const auto jj = std::size_t(j);
     // A read already carried is answered by no one now: its askers stop waiting for it.
-    readSent[jj] = 0;
+    const bool readCarried = std::exchange(readSent[jj], 0) != 0;
     readInLastReply[jj] = false;
     joined[jj] = 0;
     const std::deque<Request> dropped = std::exchange(queues[jj], {});
     mirror();
+    const QString why = QStringLiteral("no answer from ") + leName(j);
+    if (readCarried)
+        mainView().errorLine(leName(j) + QStringLiteral("  Parameter read not answered: ") + why, vbColor(vb::Red));
     for (const Request &r : dropped)
-        tellNotSent(j, r.requete, QStringLiteral("no answer from ") + leName(j));
+        tellNotSent(j, r.requete, why);
 }
 
 bool parameterFrameAnswers(RequestFrom from) { return (answering & bit(from)) != 0; }

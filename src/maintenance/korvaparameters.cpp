@@ -157,6 +157,7 @@ void KorvaParameters::fillTable(const QString &text)
     for (int i = 32; i < 64; ++i)
         Label59[std::size_t(i)]->setText(text);
     tableLE_ = 0;
+    holdsBlock_ = false;
 }
 
 void KorvaParameters::setTable(const std::array<QString, 32> &texts)
@@ -164,6 +165,7 @@ void KorvaParameters::setTable(const std::array<QString, 32> &texts)
     for (std::size_t i = 0; i < texts.size(); ++i)
         Label59[32 + i]->setText(texts[i]);
     tableLE_ = 0;
+    holdsBlock_ = true;
 }
 
 void KorvaParameters::takeBlock(int le, const std::array<QString, 32> &texts)
@@ -179,7 +181,9 @@ void KorvaParameters::typeRow(int i, const QString &text)
     if (i < 0 || i >= 32)
         return;
     Label59[std::size_t(32 + i)]->setText(text);
-    tableLE_ = le_;
+    // A row typed into an emptied table makes no block: the other rows are no LE's settings.
+    if (holdsBlock_)
+        tableLE_ = le_;
 }
 
 std::optional<ParameterValues> KorvaParameters::shownValues(int le) const
@@ -380,7 +384,8 @@ void TitreListeParam()
 
 void TableParamDefaut()
 {
-    auto *w = forms().get<KorvaParameters>();
-    for (int i = 0; i < 32; ++i)
-        w->Label59[std::size_t(32 + i)]->setText(QString::fromLatin1(kBlocParam[std::size_t(i)].defaut));
+    std::array<QString, 32> defaults;
+    for (std::size_t i = 0; i < defaults.size(); ++i)
+        defaults[i] = QString::fromLatin1(kBlocParam[i].defaut);
+    forms().get<KorvaParameters>()->setTable(defaults);
 }

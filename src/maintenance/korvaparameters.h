@@ -54,18 +54,20 @@ public:
 
     // The table as texts, parameters first..last.
     QStringList parameterTexts(int first, int last) const;
-    // Every row of the table := text; the table then holds no LE's block.
+    // Every row of the table := text; the table then holds no block.
     void fillTable(const QString &text);
 
     // The LE whose settings the table holds, 0 for none: the LE whose block a read brought
     // in while the label named it, or the LE named when the operator loaded the disk copy or
-    // the defaults or typed a row. "Write Settings" sends the table only to that LE.
+    // the defaults, or typed a row into a table that holds a block (not an emptied one).
+    // "Write Settings" sends the table only to that LE.
     int tableLE() const { return tableLE_; }
-    // The 32 values as the start-up loads them (no LE's block).
+    // The 32 values of a block that is no LE's (the start-up's table, the defaults).
     void setTable(const std::array<QString, 32> &texts);
     // The block of `le` that a read brought: the table takes it while the label names `le`.
     void takeBlock(int le, const std::array<QString, 32> &texts);
-    // The operator's entry into row i: the table becomes the settings of the LE named.
+    // The operator's entry into row i: a table that holds a block becomes the settings of
+    // the LE named; an emptied one stays no LE's.
     void typeRow(int i, const QString &text);
     // The values the table shows as the block of `le`, none when it holds no block of `le`
     // or a row is no byte.
@@ -97,6 +99,7 @@ private:
     void enableActions();
     int le_ = 0;
     int tableLE_ = 0;
+    bool holdsBlock_ = false; // a read, the disk copy or the defaults, not an emptied table
     bool centred_ = false;
 };
 

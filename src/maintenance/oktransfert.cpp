@@ -6,15 +6,20 @@
 #include "state/module1.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 
 OKTransfert::OKTransfert(QWidget *parent) : Form(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(twipsSize(4905, 1230));
+    // Frameless, so no window manager puts buttons on it; never focused, never modal.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowModality(Qt::NonModal);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(twipsSize(4905, kBarTwips + 1230));
     setBackColor(this, vbColor(0xC0FFC0));
     Label1 = new QLabel(this);
-    placeTwips(Label1, 120, 480, 4455, 255);
+    placeTwips(Label1, 120, kBarTwips + 480, 4455, 255);
     Label1->setAlignment(Qt::AlignCenter);
     setBackColor(Label1, vbColor(0xC0FFC0));
 }
@@ -25,4 +30,24 @@ void OKTransfert::load()
     setWindowTitle(QStringLiteral(" Warning !"));
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->geometry().width() / 2, s->geometry().height() / 2);
+}
+
+void OKTransfert::showAside()
+{
+    show();
+    raise();
+}
+
+void OKTransfert::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect bar(0, 0, width(), twipsToPx(kBarTwips));
+    p.fillRect(bar, vbColor(0x800000));
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(bar.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, windowTitle());
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

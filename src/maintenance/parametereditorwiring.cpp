@@ -11,7 +11,6 @@
 #include "windows/loghooks.h"
 #include "windows/ending.h"
 #include "windows/startuphooks.h"
-#include "windows/windowplace.h"
 
 void wireParameterEditor()
 {
@@ -53,9 +52,7 @@ void wireParameterEditor()
     run.showTransferNote = [] {
         if (forms().isLoaded<OKTransfert>())
             return false;
-        OKTransfert *note = forms().get<OKTransfert>();
-        note->setWindowModality(Qt::ApplicationModal);
-        showInFront(note);
+        forms().get<OKTransfert>()->showAside();
         return true;
     };
     run.discardTransferNote = [] { forms().unload<OKTransfert>(); };

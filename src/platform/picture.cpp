@@ -276,13 +276,15 @@ void Picture::print(const QString &text, bool newLine)
     }
 }
 
-bool Picture::saveBmp(const QString &localPath) const
+bool Picture::saveBmp(const QString &localPath) const { return writeBmp(image(), localPath); }
+
+bool Picture::writeBmp(const QImage &image, const QString &localPath)
 {
     // Encoded first and written whole: a full disk is then a failed save, and never leaves
     // a cut image in place of the old one.
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    return buffer.open(QIODevice::WriteOnly) && image().save(&buffer, "BMP") && textfile::writeBytes(localPath, bytes);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP") && textfile::writeBytes(localPath, bytes);
 }
 
 bool Picture::loadBmp(const QString &localPath)
@@ -290,16 +292,21 @@ bool Picture::loadBmp(const QString &localPath)
     QImage loaded;
     if (!loaded.load(localPath, "BMP"))
         return false;
+    takeImage(loaded);
+    return true;
+}
+
+void Picture::takeImage(const QImage &image)
+{
     fitImage();
     endPainting();
     image_.fill(vbRgb(backColor_));
     {
         QPainter p(&image_);
-        p.drawImage(0, 0, loaded);
+        p.drawImage(0, 0, image);
     }
     clearedIn_.reset();
     update();
-    return true;
 }
 
 void Picture::paintEvent(QPaintEvent *event)

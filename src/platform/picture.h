@@ -71,9 +71,13 @@ public:
 
     // The whole image as a BMP file. False when it could not be written.
     bool saveBmp(const QString &localPath) const;
+    // The same for an image taken from a picture before: any thread may write it.
+    static bool writeBmp(const QImage &image, const QString &localPath);
     // Replace the image with a BMP file, drawn from the top-left corner over the back
     // colour. False (image unchanged) when the file cannot be read.
     bool loadBmp(const QString &localPath);
+    // The same with an image already in memory.
+    void takeImage(const QImage &image);
 
     const QImage &image() const;
 

@@ -289,22 +289,35 @@ void LectureDatalogger2::List1_DblClick()
     if (!ListeFichiersPrete || !List1->currentItem())
         return;
     const QString nom = List1->currentItem()->text();
+    const QString chemin = dossierStat() + QLatin1Char('/') + nom;
     // Read before anything changes: a file that vanished or cannot be read leaves the
     // window as it was. The file is only read, and closed before the table is touched.
-    QFile f(dossierStat() + QLatin1Char('/') + nom);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Dialogs::instance().message(QStringLiteral("The file %1 cannot be read: %2").arg(nom, f.errorString()),
+    chargements_->post<Chargement>(
+        [chemin] {
+            Chargement c;
+            QFile f(chemin);
+            if (!f.open(QIODevice::ReadOnly)) {
+                c.erreur = f.errorString();
+                return c;
+            }
+            c.lecture = lireDatalog(f);
+            if (f.error() != QFileDevice::NoError)
+                c.erreur = f.errorString();
+            return c;
+        },
+        [this, nom](Chargement c) { prendreChargement(nom, std::move(c)); });
+}
+
+void LectureDatalogger2::finirChargement() { chargements_->finish(); }
+
+void LectureDatalogger2::prendreChargement(const QString &nom, Chargement c)
+{
+    if (!c.erreur.isEmpty()) {
+        Dialogs::instance().message(QStringLiteral("The file %1 cannot be read: %2").arg(nom, c.erreur),
                                     Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QStringLiteral(" Warning"));
         return;
     }
-    LectureDatalog lecture = lireDatalog(f);
-    const bool erreur = f.error() != QFileDevice::NoError;
-    f.close();
-    if (erreur) {
-        Dialogs::instance().message(QStringLiteral("The file %1 cannot be read: %2").arg(nom, f.errorString()),
-                                    Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QStringLiteral(" Warning"));
-        return;
-    }
+    LectureDatalog &lecture = c.lecture;
 
     FichierChoisi = nom;
     Label2->setText(nom);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/backgroundjobs.h"
 #include "platform/picture.h"
 #include "records/lecturechart.h"
 #include "records/lecturetable.h"
@@ -84,7 +85,10 @@ public:
     void mnuDownloadFiles_Click();
     void Combo1_Click();
     void Combo2_Click();
+    // Reads the chosen day on a worker; the window takes it once read (finirChargement).
     void List1_DblClick();
+    // The day asked for is read and shown.
+    void finirChargement();
     void AffichageDuFichier_Click();
     void CacherLaListe_Click();
     void EffTableau_Click();
@@ -107,7 +111,15 @@ private:
     void cocherSeules(std::initializer_list<int> cases);
     void decocherTout();
     void recommencerGris();
+    // A day read by the worker: the loading, or why the file could not be read.
+    struct Chargement {
+        LectureDatalog lecture;
+        QString erreur; // empty when read
+    };
+    void prendreChargement(const QString &nom, Chargement c);
     std::unique_ptr<TableauDatalog> TableauDatalog_;
+    // A day's file is some thirty milliseconds of reading: done off the event loop.
+    BackgroundJobs *chargements_ = new BackgroundJobs(this);
     bool centree_ = false;
     // The chart as it stands is drawn zoomed: only then do the readouts use the zoom's rows.
     bool dessinZoome_ = false;

@@ -172,6 +172,9 @@ void peindre(SelectionStart *s, const ColonneAffichage &a, int k, bool phase0)
         setBackColor(s->Label106, vbColor(vb::Green));
         if (phase0) {
             s->Text1->setEnabled(true);
+            // The count the box shows is the LE's until the operator types another.
+            if (QString &n = M1.NbCyclesMax[std::size_t(k)]; n.isEmpty())
+                n = s->Text1->text();
             // The cycle box shows on its row: its caption and colour mark with it.
             for (QWidget *w : std::initializer_list<QWidget *>{s->Label35, s->Text1, s->Label106})
                 w->show();

@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <algorithm>
+
 ScheduleHooks &scheduleHooks()
 {
     static ScheduleHooks hooks;
@@ -248,6 +250,9 @@ void SelectionStart::buildPanel()
     Text1->setAlignment(droite);
     Text1->setMaxLength(7);
     setBackColor(Text1, kButtonFace);
+    // The count typed is the selected LE's at once: a press on its strip shows it back.
+    connect(Text1, &QLineEdit::textEdited, this,
+            [](const QString &t) { M1.NbCyclesMax[std::min<std::size_t>(M1.IndexLESelect, kLECount - 1)] = t; });
     Label106 = label(client_, QString(), 3720, 8760, 135, 285);
     for (QWidget *w : panneau())
         w->hide();
@@ -348,9 +353,16 @@ void SelectionStart::Timer1_Timer()
 void SelectionStart::chargerImagesDuJour(const std::function<bool(int j)> &charger)
 {
     const QDate today = Clock::instance().now().date();
-    for (int j = 0; j < kLECount; ++j)
-        if (charger(j))
-            ligne(j).bande->loadBmp(drivec::toLocal(datafolder::dayStripImage(today, j)));
+    for (int j = 0; j < kLECount; ++j) {
+        if (!charger(j))
+            continue;
+        // What was saved last is what loads, written yet or not.
+        const QString localPath = drivec::toLocal(datafolder::dayStripImage(today, j));
+        if (const auto it = enRoute_.find(localPath); it != enRoute_.end())
+            ligne(j).bande->takeImage(it->second);
+        else
+            ligne(j).bande->loadBmp(localPath);
+    }
 }
 
 bool SelectionStart::closingStep()
@@ -561,20 +573,43 @@ void SelectionStart::SauvTraces()
     sauverTracesSous(M1.DateDuJour.isEmpty() ? dateDuJourPourFichier() : M1.DateDuJour);
 }
 
+namespace {
+QString imageNonEcrite(const QString &localPath)
+{
+    const QString windows = drivec::toWindows(localPath);
+    return QStringLiteral("Day strip image not saved: ") + (windows.isEmpty() ? localPath : windows);
+}
+} // namespace
+
+// The strips as they are now, written by the worker: eight BMP files are more than a screen
+// frame of the event loop's time.
 void SelectionStart::sauverTracesSous(const QString &date)
 {
-    for (int j = 0; j < kLECount; ++j)
-        sauverBande(j, drivec::toLocal(datafolder::dayStripImage(date, j)));
+    for (int j = 0; j < kLECount; ++j) {
+        const QString localPath = drivec::toLocal(datafolder::dayStripImage(date, j));
+        const QImage image = ligne(j).bande->image();
+        enRoute_[localPath] = image;
+        ecritures_->post<bool>([image, localPath] { return Picture::writeBmp(image, localPath); },
+                               [this, localPath, key = image.cacheKey()](bool ok) {
+                                   // A later save of the same file is still on its way.
+                                   if (const auto it = enRoute_.find(localPath);
+                                       it != enRoute_.end() && it->second.cacheKey() == key)
+                                       enRoute_.erase(it);
+                                   nonEcrits_.note(localPath, ok, imageNonEcrite(localPath));
+                               });
+    }
 }
 
 bool SelectionStart::sauverBande(int j, const QString &localPath)
 {
+    // After the images on their way, which would otherwise write over this one.
+    finirImages();
     const bool ok = ligne(j).bande->saveBmp(localPath);
-    const QString windows = drivec::toWindows(localPath);
-    nonEcrits_.note(localPath, ok,
-                     QStringLiteral("Day strip image not saved: ") + (windows.isEmpty() ? localPath : windows));
+    nonEcrits_.note(localPath, ok, imageNonEcrite(localPath));
     return ok;
 }
+
+void SelectionStart::finirImages() { ecritures_->finish(); }
 
 // --- Wiring -----------------------------------------------------------------------------------
 

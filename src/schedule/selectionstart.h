@@ -4,6 +4,7 @@
 // the strip pop-up menu and the "File" menu. Loaded hidden at start-up, it stays loaded
 // until the program ends: closing it only stores its position and hides it.
 
+#include "platform/backgroundjobs.h"
 #include "platform/picture.h"
 #include "windows/forms.h"
 #include "files/writefailures.h"
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <set>
 
 // What the schedule window opens of windows built elsewhere (unset: nothing).
@@ -137,13 +139,15 @@ public:
     void mnuEffacer_Click();
     void mnuMove_Click();
     void mnuRedraw_Click();
-    // Saves the eight strips as the day's images.
+    // Saves the eight strips as the day's images: taken now, written by a worker.
     void SauvTraces();
-    // Saves them under the given date DD.MM.YYYY.
+    // Saves them under the given date DD.MM.YYYY, the same way.
     void sauverTracesSous(const QString &date);
     // Saves the strip of LE index j to a local path; a file that cannot be written is
     // reported once in the main window's error list until it is written again.
     bool sauverBande(int j, const QString &localPath);
+    // The day-strip images handed to the worker are all written and their failures told.
+    void finirImages();
     // Loads the day's saved images (by the clock's date) into the strips of the LEs for
     // which `charger` says so; a missing or unreadable image leaves the strip as it is.
     void chargerImagesDuJour(const std::function<bool(int j)> &charger);
@@ -174,6 +178,10 @@ private:
     std::array<QFrame *, 8> cadres_{};
     bool dejaMontree_ = false; // shown at least once in this run
     WriteFailures nonEcrits_; // files reported as not written
+    BackgroundJobs *ecritures_ = new BackgroundJobs(this); // the day-strip images, off the event loop
+    // The images handed to the writer and not written yet, by local path: a load takes them
+    // from here rather than wait for the disk.
+    std::map<QString, QImage> enRoute_;
 };
 
 // The caption of the run-mode label of LE index j, empty while the window is not loaded.

@@ -31,7 +31,13 @@ struct ScheduleRig {
 
     // Local path of a file of the data folder, or of its Images_Traces folder.
     static QString local(const QString &name) { return datafolder::localFile(name); }
-    static QString image(const QString &name) { return local(QStringLiteral("Images_Traces\\") + name); }
+    // ... once the images handed to the writer are written.
+    static QString image(const QString &name)
+    {
+        if (forms().isLoaded<SelectionStart>())
+            forms().get<SelectionStart>()->finirImages();
+        return local(QStringLiteral("Images_Traces\\") + name);
+    }
 
     Picture *strip(int j) const { return w->ligne(j).bande; }
 

@@ -218,6 +218,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(answered(room, 0, 1), kWaitMs);
         log->Label26_MouseDown(2, 2);
         KorvaParameters *editor = forms().get<KorvaParameters>();
+        editor->ParamDefault->click();
         for (int i = 0; i < 32; ++i)
             editor->typeRow(i, QString::number(60 + i));
         editor->WriteConfig->click();

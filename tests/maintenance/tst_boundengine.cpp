@@ -47,9 +47,10 @@ struct Poste : OperatorPost {
         QCOMPARE(runControl()->LectParamStampLE(j + 1), IssueDemarrage::Demarre);
     }
 
-    // The operator types every row.
+    // The operator types every row over the defaults.
     void remplir(const QStringList &table) const
     {
+        editeur()->ParamDefault->click();
         for (int i = 0; i < 32; ++i)
             editeur()->typeRow(i, table[i]);
     }

@@ -8,6 +8,7 @@
 #include "shell/quit.h"
 #include "files/startupfiles.h"
 #include "testmain.h"
+#include "windows/startuphooks.h"
 #include "waitedfor.h"
 
 #include <QFile>
@@ -123,6 +124,9 @@ private slots:
                 // Bound to that LE, even when the selection moves before its next frame.
                 M1.NumLESel = i16(le % 8 + 1);
                 QCOMPARE(lesWaitedFor(), QList<int>{le});
+                rig.editor->Timer1_Timer();
+                QCOMPARE(rig.editor->waitNote->text(),
+                         requete == 1 ? QStringLiteral("Write waits for LE%1").arg(le) : QString());
             } else {
                 QCOMPARE(rig.env.dialogs.calls.size(), 1);
                 QCOMPARE(rig.env.dialogs.calls[0].text, QStringLiteral("The Port Com%1 is not activated ! ").arg(le));
@@ -259,6 +263,60 @@ private slots:
         } else {
             QVERIFY(rig.env.dialogs.calls.isEmpty());
         }
+    }
+
+    // "Write Settings" sends a table that holds a block of settings the operator took for the
+    // LE named: a read of it, the disk copy, the defaults, or any of them with rows typed.
+    // An emptied table with a row typed, or the start-up's table, is no LE's.
+    void whatWriteSettingsSends_data()
+    {
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("the LE's block") << "read" << false << true;
+        QTest::newRow("the disk copy") << "disk copy" << false << true;
+        QTest::newRow("the defaults") << "defaults" << false << true;
+        QTest::newRow("the defaults, a row typed") << "defaults" << true << true;
+        QTest::newRow("the start-up's table") << "start-up" << false << false;
+        QTest::newRow("the start-up's table, a row typed") << "start-up" << true << true;
+        QTest::newRow("the start-up's table over the LE's block") << "read, start-up" << false << false;
+        QTest::newRow("emptied") << "Reset Display" << false << false;
+        QTest::newRow("emptied, a row typed") << "Reset Display" << true << false;
+        QTest::newRow("the LE's block emptied, a row typed") << "read, Reset Display" << true << false;
+    }
+    void whatWriteSettingsSends()
+    {
+        QFETCH(QString, fill);
+        QFETCH(bool, typed);
+        QFETCH(bool, sent);
+        ParameterEditorRig rig;
+        rig.portOpen[2] = true;
+        rig.editor->selectLE(3);
+        std::array<QString, 32> block;
+        for (std::size_t i = 0; i < block.size(); ++i)
+            block[i] = QString::number(10 + i);
+        rig.editor->WriteConfHdd->click(); // the disk copy: the default table
+        for (const QString &step : fill.split(QStringLiteral(", "))) {
+            if (step == QLatin1String("read"))
+                rig.editor->takeBlock(3, block);
+            else if (step == QLatin1String("disk copy"))
+                rig.editor->ReadParamHdd->click();
+            else if (step == QLatin1String("defaults"))
+                rig.editor->ParamDefault->click();
+            else if (step == QLatin1String("start-up"))
+                startupHooks().setParamLabels(block);
+            else
+                rig.editor->ParamZero->click();
+        }
+        if (typed)
+            rig.editor->typeRow(18, QStringLiteral("99"));
+        rig.editor->WriteConfig->click();
+        QCOMPARE(lesWaitedFor(), sent ? QList<int>{3} : QList<int>{});
+        QCOMPARE(rig.env.dialogs.calls.size(), sent ? 0 : 1);
+        if (!sent)
+            QCOMPARE(rig.env.dialogs.calls[0].text,
+                     QStringLiteral("The table does not hold the settings of LE3: read them, load them or type them "
+                                    "first. Nothing was sent to LE3."));
     }
 
     // A store that fails is told, and the ParamSt.ini that was there, if any, stays whole.

@@ -60,6 +60,7 @@ void charger(LectureDatalogger2 *w, int mois, const QString &annee, const QStrin
     QVERIFY(!trouves.isEmpty());
     w->List1->setCurrentItem(trouves.first());
     w->List1_DblClick();
+    w->finirChargement();
 }
 
 void cocher(LectureDatalogger2 *w, std::initializer_list<int> cases)
@@ -193,6 +194,7 @@ private slots:
         // A month pick empties the list; a double-click then does nothing.
         w->Combo1_Click();
         w->List1_DblClick();
+        w->finirChargement();
         QCOMPARE(w->NbLignesDatalog, 0);
         QVERIFY(!nom.isEmpty());
     }
@@ -249,6 +251,7 @@ private slots:
         QVERIFY(QFile::remove(dossierStat() + QLatin1Char('/') + autre));
         w->List1->setCurrentItem(w->List1->findItems(autre, Qt::MatchExactly).first());
         w->List1_DblClick();
+        w->finirChargement();
         QCOMPARE(env.dialogs.calls.size(), 2);
         QVERIFY(env.dialogs.calls[1].text.contains(autre));
         QCOMPARE(w->Label2->text(), nom);

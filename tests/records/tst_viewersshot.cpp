@@ -83,6 +83,7 @@ private slots:
         w->Combo2_Click();
         w->List1->setCurrentRow(0);
         w->List1_DblClick();
+        w->finirChargement();
         for (int i = 0; i < 255; ++i)
             w->Timer2_Timer();
         for (int k : {0, 1, 2, 9, 10, 11})

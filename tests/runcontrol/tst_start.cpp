@@ -51,7 +51,7 @@ void repondreAuDemarrage(RunRig &rig, int j, Dialogue &d, const Trame &param = t
             d.noteVue = n->isVisible();
             d.texteNote = n->Label1->text();
             d.titreNote = n->windowTitle();
-            d.noteModale = n->windowModality() == Qt::ApplicationModal;
+            d.noteModale = n->isModal();
         }
         rig.rc->Timer45_Timer();
     });
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(d.reponseDemande.value(0), 2); // read request, to LE3
         QCOMPARE(d.reponseDemande.value(2), 0); // no run command yet
         QVERIFY(d.noteVue);
-        QVERIFY(d.noteModale);
+        QVERIFY(!d.noteModale); // the operator keeps the program while it shows
         QCOMPARE(d.texteNote, QStringLiteral("Reading the settings on LE3 went well ! "));
         QCOMPARE(d.titreNote, QStringLiteral(" Warning !"));
         QVERIFY(!forms().isLoaded<OKTransfert>());

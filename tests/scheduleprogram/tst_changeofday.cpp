@@ -16,8 +16,10 @@ namespace {
 constexpr int kVert = 0x00FF00, kGrisBande = 0xE0E0E0, kBleuFonce = 0x800000;
 constexpr int kNormal = 2, kAsym = 5; // LE3 runs Normal, LE6 Asym
 
+// The path of a day's image, once the images handed to the writer are written.
 QString image(const QString &date, int j)
 {
+    forms().get<SelectionStart>()->finirImages();
     return drivec::toLocal(QStringLiteral("C:\\Lamps\\Images_Traces\\") + date +
                            QStringLiteral("_%1.bmp").arg(j + 2, 2, 10, QLatin1Char('0')));
 }
@@ -25,6 +27,7 @@ QString image(const QString &date, int j)
 // The colour number of a saved strip image at x, y twips, as the strip's point reads it.
 int pointImage(const QString &chemin, int x, int y = 200)
 {
+    forms().get<SelectionStart>()->finirImages();
     const QImage img(chemin);
     if (img.isNull())
         return -1;

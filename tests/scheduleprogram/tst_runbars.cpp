@@ -16,6 +16,7 @@ const QString kImage = QStringLiteral("C:\\Lamps\\Images_Traces\\03.07.2026_%1.b
 
 bool imagesDuJour()
 {
+    forms().get<SelectionStart>()->finirImages();
     for (int n = 2; n <= 9; ++n)
         if (!QFileInfo::exists(drivec::toLocal(kImage.arg(n, 2, 10, QLatin1Char('0')))))
             return false;

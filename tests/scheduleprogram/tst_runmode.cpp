@@ -5,6 +5,7 @@
 #include "panepress.h"
 #include "platform/colors.h"
 #include "mainrunnerrig.h"
+#include "schedule/stripediting.h"
 #include "shell/tracepanes.h"
 #include "testmain.h"
 
@@ -375,6 +376,36 @@ private slots:
         QCOMPARE(s->Label35->text(), QStringLiteral("Nombre de cycle max :"));
         QVERIFY(!s->Label106->isHidden());
         QCOMPARE(backColor(s->Label106), vbColor(vb::Green));
+    }
+
+    // The count in the cycle box stays through the press on the strip that fixes the cycle:
+    // the 1 the box shows when the item is chosen, or what the operator typed into it.
+    void cycleCountStaysThroughThePress_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing typed") << "" << "1";
+        QTest::newRow("25 typed") << "25" << "25";
+    }
+    void cycleCountStaysThroughThePress()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        MainRunModeRig rig;
+        SelectionStart *s = rig.s;
+        M1.NumLESel = 3;
+        M1.IndexLESelect = 2;
+        M1.PhaseLE[2] = 0;
+        MListeMode_Click(2);
+        QCOMPARE(s->Text1->text(), QStringLiteral("1"));
+        if (!typed.isEmpty()) {
+            s->Text1->selectAll();
+            QTest::keyClicks(s->Text1, typed);
+        }
+        Bande_MouseDown(2, 1, 0, 2400);
+        Bande_Click(2);
+        QCOMPARE(s->Text1->text(), shown);
+        QCOMPARE(M1.NbCyclesMax[2], shown);
     }
 
     // A mode item in phase 0 restarts the LE's trace pane; Stop clears the wait bar.

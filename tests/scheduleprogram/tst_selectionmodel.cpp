@@ -206,6 +206,7 @@ public:
         lectureDerniere.fill(false);
         jointe.fill(false);
         tableDe = 0;
+        tableBloc = false;
         nonEnvoye.fill(false);
         phase5.fill(false);
         refus.fill(false);
@@ -421,8 +422,10 @@ private:
         Log *l = log();
         l->Label26_MouseDown(p.le, 2);
         // The press empties the table: it holds no LE's block.
-        if (editeur()->parameterTexts(0, 31) == QStringList(32, QStringLiteral("0")))
+        if (editeur()->parameterTexts(0, 31) == QStringList(32, QStringLiteral("0"))) {
             tableDe = 0;
+            tableBloc = false;
+        }
     }
 
     void articleDeMarche(const Pas &p)
@@ -575,6 +578,7 @@ private:
         if (p.op == Op::LireEditeur) {
             // The table shows zeros until the block comes.
             tableDe = 0;
+            tableBloc = false;
             if (!refuse)
                 (enRoute ? jointe[ee] : registre[ee].lecture) = true;
             return;
@@ -603,7 +607,8 @@ private:
         box->Text1->setText(QString::number(p.n));
         const int dits = int(m.rig.env->dialogs.calls.size());
         box->ValidationSaisie_Click();
-        if (int(m.rig.env->dialogs.calls.size()) == dits)
+        // A row typed into an emptied table makes no block.
+        if (int(m.rig.env->dialogs.calls.size()) == dits && tableBloc)
             tableDe = e;
         forms().unload<Saisie>();
     }
@@ -855,8 +860,10 @@ private:
                           .arg(j + 1)
                           .arg(remplit ? QStringLiteral("answering a read did not fill") : QStringLiteral("changed"))
                           .arg(e.editeurAvant));
-            if (remplit)
+            if (remplit) {
                 tableDe = j + 1;
+                tableBloc = true;
+            }
             lectureDue[jj] = false;
         }
         return repondue;
@@ -968,6 +975,7 @@ private:
     std::array<bool, 8> lectureDerniere{}; // the LE's last reply carried a read
     std::array<bool, 8> jointe{}; // a read asked joined the block on its way
     int tableDe = 0; // the LE whose block the table holds (read in, or typed while named)
+    bool tableBloc = false; // the table holds a block (read in), not zeros
     std::array<bool, 8> nonEnvoye{}; // the error list told a request of the LE not sent
     std::array<bool, 8> phase5{}; // the LE reported phase 5 in this sequence
     std::array<bool, 8> refus{}; // its line refuses the next reply carrying a write

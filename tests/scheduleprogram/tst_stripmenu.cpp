@@ -268,7 +268,8 @@ private slots:
         QVERIFY(QDir().mkpath(blocked));
         rig.w->SauvTraces();
         rig.w->SauvTraces();
-        auto reports = [log] {
+        auto reports = [log, &rig] {
+            rig.w->finirImages();
             int n = 0;
             for (int i = 0; i < log->List4->count(); ++i)
                 n += log->List4->item(i)->text().contains(QStringLiteral("03.07.2026_05.bmp"));
@@ -279,6 +280,7 @@ private slots:
         QVERIFY(QFile::exists(ScheduleRig::image(QStringLiteral("03.07.2026_09.bmp"))));
         QVERIFY(QDir(blocked).removeRecursively());
         rig.w->SauvTraces();
+        rig.w->finirImages();
         QVERIFY(QFile::exists(blocked));
         QVERIFY(QFile::remove(blocked));
         QVERIFY(QDir().mkpath(blocked));

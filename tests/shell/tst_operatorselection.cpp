@@ -236,6 +236,7 @@ private slots:
         p.relier(kLE3);
         p.relier(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
+        p.editeur()->ParamDefault->click();
         for (int i = 0; i < 32; ++i)
             p.editeur()->typeRow(i, QString::number(60 + i));
         p.editeur()->WriteConfig->click();
@@ -257,6 +258,7 @@ private slots:
         OperatorPost p;
         p.relier(kLE3);
         p.log->Label26_MouseDown(kLE3, 2);
+        p.editeur()->ParamDefault->click();
         for (int i = 0; i < 32; ++i)
             p.editeur()->typeRow(i, QStringLiteral("9"));
         postParameterRead(kLE3 + 1, RequestFrom::Start);

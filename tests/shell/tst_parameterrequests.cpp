@@ -12,10 +12,11 @@ namespace {
 
 constexpr int kLE3 = 2;
 
-// LE3 named in the editor, its table typed by the operator: row i = 60 + i.
+// LE3 named in the editor, its table typed by the operator over the defaults: row i = 60 + i.
 void tableTapee(OperatorPost &p)
 {
     p.log->Label26_MouseDown(kLE3, 2);
+    p.editeur()->ParamDefault->click();
     for (int i = 0; i < 32; ++i)
         p.editeur()->typeRow(i, QString::number(60 + i));
 }
@@ -83,6 +84,72 @@ private slots:
         QCOMPARE(p.reponse(kLE3).value(18), 78);
         p.etat(kLE3, 5);
         QCOMPARE(p.reponse(kLE3).value(2), 2);
+    }
+
+    // What waits for LE3, as the editor's note and the start routines see it: a read and a
+    // write in either order both wait, and a read asked behind a write waits for its own
+    // reply even while the block of a carried read is due (that block is older than the write).
+    void whatWaitsForTheLE_data()
+    {
+        QTest::addColumn<bool>("readCarried");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("readWaits");
+        QTest::addColumn<bool>("writeWaits");
+        QTest::newRow("a read, then a write") << false << "read write" << true << true;
+        QTest::newRow("a write, then a read") << false << "write read" << true << true;
+        QTest::newRow("a read carried, then a write and a read") << true << "write read" << true << true;
+        QTest::newRow("a read carried, then a read") << true << "read" << false << false;
+    }
+    void whatWaitsForTheLE()
+    {
+        QFETCH(bool, readCarried);
+        QFETCH(QString, asked);
+        QFETCH(bool, readWaits);
+        QFETCH(bool, writeWaits);
+        OperatorPost p;
+        if (readCarried) {
+            lectureEditeurPortee(p);
+        } else {
+            p.relier(kLE3);
+            p.log->Label26_MouseDown(kLE3, 2);
+        }
+        for (const QString &request : asked.split(QLatin1Char(' '))) {
+            if (request == QLatin1String("read"))
+                postParameterRead(kLE3 + 1, RequestFrom::ReadBack);
+            else
+                postParameterWrite(kLE3 + 1, ParameterValues{});
+        }
+        QCOMPARE(waitingRequests(kLE3 + 1).read, readWaits);
+        QCOMPARE(waitingRequests(kLE3 + 1).write, writeWaits);
+        p.editeur()->Timer1_Timer();
+        QCOMPARE(p.editeur()->waitNote->text(), writeWaits ? QStringLiteral("Write waits for LE3") : QString());
+    }
+
+    // LE3's line is cut while the block of a carried read is due: the read is told in the
+    // error list, and a block that comes later on that line is nobody's answer, so the
+    // editor does not take it as LE3's.
+    void readCarriedBeforeACutIsToldAndForgotten_data()
+    {
+        QTest::addColumn<bool>("readBackJoined");
+        QTest::newRow("the editor's read") << false;
+        QTest::newRow("the read-back window's read joined it") << true;
+    }
+    void readCarriedBeforeACutIsToldAndForgotten()
+    {
+        QFETCH(bool, readBackJoined);
+        OperatorPost p;
+        lectureEditeurPortee(p);
+        if (readBackJoined)
+            forms().get<ValeurDesParam>()->LireLP_Click(kLE3 + 1);
+        dropParameterRequests(kLE3);
+        QStringList lines;
+        for (int i = 0; i < p.log->List4->count(); ++i)
+            lines << p.log->List4->item(i)->text();
+        QCOMPARE(lines, QStringList{QStringLiteral("LE3  Parameter read not answered: no answer from LE3")});
+        QVERIFY(!waitingRequests(kLE3 + 1).any());
+        p.bloc(kLE3, 100);
+        QCOMPARE(p.editeur()->parameterTexts(0, 31), QStringList(32, QStringLiteral("0")));
+        QCOMPARE(p.editeur()->tableLE(), 0);
     }
 
     // A reply the port refuses carried nothing: no note, no stamp, and the request goes with

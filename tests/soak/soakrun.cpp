@@ -431,6 +431,7 @@ struct SoakRun::World {
         if (l->List1->count() > 0) {
             l->List1->setCurrentRow(0);
             l->List1_DblClick();
+            l->finirChargement();
         }
         for (auto *c : l->Check1)
             c->click();

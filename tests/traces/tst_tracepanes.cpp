@@ -348,6 +348,10 @@ private slots:
         QTest::newRow("Datalogger") << "datalogger" << false;
         QTest::newRow("Stop LE, LE5 started meanwhile") << "stop" << true;
         QTest::newRow("Datalogger, LE5 started meanwhile") << "datalogger" << true;
+        QTest::newRow("Frozen") << "frozen" << false;
+        QTest::newRow("Frozen, LE5 started meanwhile") << "frozen" << true;
+        QTest::newRow("Clear Screen") << "clear" << false;
+        QTest::newRow("Clear Screen, LE5 started meanwhile") << "clear" << true;
     }
     void menuActsOnThePanePressedWhileTracesRun()
     {
@@ -377,6 +381,16 @@ private slots:
             p.etat(le6, 5);
             QCOMPARE(p.reponse(le6).value(2), 2);
             QCOMPARE(p.reponse(le5).value(2), 1);
+        } else if (item == QLatin1String("frozen")) {
+            p.log->mnuFrozen->trigger();
+            QCOMPARE(int(M1.TraceFigee[le6]), 1);
+            QCOMPARE(int(M1.TraceFigee[le5]), 0);
+        } else if (item == QLatin1String("clear")) {
+            M1.PosTrace[le5] = 40;
+            M1.PosTrace[le6] = 50;
+            p.log->mnuClearScreen->trigger();
+            QCOMPARE(M1.PosTrace[le6], 1);
+            QCOMPARE(M1.PosTrace[le5], 40);
         } else {
             Datalog2 *w = forms().get<Datalog2>();
             w->Timer4_Timer();

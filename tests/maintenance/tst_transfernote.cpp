@@ -1,0 +1,93 @@
+// The transfer note shows over the program without taking its input: what the operator types
+// or clicks in another window while it shows arrives there, and a menu held open stays open.
+#include "maintenance/oktransfert.h"
+#include "parametereditorrig.h"
+#include "testmain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+// Another window of the program: a text box with the focus and a button.
+struct OtherWindow {
+    QWidget window;
+    QLineEdit *edit = new QLineEdit(&window);
+    QPushButton *button = new QPushButton(QStringLiteral("Stop"), &window);
+    OtherWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        layout->addWidget(button);
+        window.show();
+        window.activateWindow();
+        edit->setFocus();
+    }
+};
+
+bool showNote(const QString &text)
+{
+    M1.MessageTransfert = text;
+    return runHooks().showTransferNote();
+}
+} // namespace
+
+class TransferNoteInputTest : public QObject {
+    Q_OBJECT
+private slots:
+    void otherWindowsKeepTheirInput_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::newRow("after a read") << "Reading the settings on LE1 went well ! ";
+        QTest::newRow("after a write") << "Backup completed successfully ! ";
+    }
+    void otherWindowsKeepTheirInput()
+    {
+        QFETCH(QString, note);
+        ParameterEditorRig rig;
+        OtherWindow other;
+        QVERIFY(QTest::qWaitForWindowActive(&other.window));
+        QVERIFY(showNote(note));
+        OKTransfert *shown = forms().get<OKTransfert>();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QCOMPARE(shown->Label1->text(), note);
+        QCOMPARE(shown->windowTitle(), QStringLiteral(" Warning !"));
+
+        const QString typed = QStringLiteral("count 24 of 24 keys here");
+        for (const QChar c : typed)
+            QTest::keyClick(other.window.windowHandle(), c.toLatin1());
+        QCOMPARE(other.edit->text(), typed);
+        QSignalSpy clicked(other.button, &QPushButton::clicked);
+        QTest::mouseClick(other.window.windowHandle(), Qt::LeftButton, {},
+                          other.button->mapTo(&other.window, other.button->rect().center()));
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(forms().isLoaded<OKTransfert>());
+        runHooks().discardTransferNote();
+    }
+
+    // A pane's menu opened before the note stays open through it, and its item still answers.
+    void menuHeldOpenStaysOpen()
+    {
+        ParameterEditorRig rig;
+        OtherWindow other;
+        QVERIFY(QTest::qWaitForWindowActive(&other.window));
+        QMenu menu;
+        QAction *stop = menu.addAction(QStringLiteral("Stop LE"));
+        QSignalSpy triggered(stop, &QAction::triggered);
+        menu.popup(other.window.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(showNote(QStringLiteral("Reading the settings on LE1 went well ! ")));
+        QVERIFY(QTest::qWaitForWindowExposed(forms().get<OKTransfert>()));
+        QCoreApplication::processEvents();
+        QVERIFY(menu.isVisible());
+        QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, menu.actionGeometry(stop).center());
+        QCOMPARE(triggered.count(), 1);
+        runHooks().discardTransferNote();
+    }
+};
+ORBELA_TEST(TransferNoteInputTest)
+#include "tst_transfernote.moc"
