@@ -4,7 +4,8 @@
 // freeze, magdrive reset and the command supervisor.
 //
 // Nothing here writes to a serial port: the routines set the shared command variables
-// of Module1, and the frame handler of each LE carries them in its next reply.
+// of Module1 (the run command through its owner, state/runcommand.h), and the frame
+// handler of each LE carries them in its next reply.
 
 #include <QObject>
 #include <QPointer>
@@ -82,6 +83,8 @@ public:
     // cycles, timed runs, LE1's light control) gives the run command only through
     // `commanderMarche`; `finirMarcheAuto` closes the gate, and only an operator's start or
     // arming action opens it again. Open at start: nothing has been stopped yet.
+    // `ouvrirPorte` is an operator's start whose run begins later (the collective start's
+    // click, START of the all-engines run for a closed port).
     void ouvrirPorte(int j);
     bool porteOuverte(int j) const { return porte_[std::size_t(j)]; }
     // An arming item opens the gate for the starts it leads to, but a watch that counts the
