@@ -15,6 +15,7 @@ Q_DECLARE_METATYPE(mondemodele::Depart)
 Q_DECLARE_METATYPE(std::vector<mondemodele::Etape>)
 Q_DECLARE_METATYPE(mondemodele::Action)
 Q_DECLARE_METATYPE(mondemodele::Etape)
+Q_DECLARE_METATYPE(std::vector<mondemodele::Action>)
 
 namespace {
 Etape faire(Quoi quoi, int le = 0, int n = 0, std::vector<Action> pendant = {})
@@ -271,8 +272,9 @@ private slots:
     }
 
     // A stop that no reply has carried yet reaches the LE: Cancel gives no stop, but it
-    // does not take back one on its way (to a closed line, or before the LE's next frame).
-    void cancelLeavesAStopOnItsWay_data()
+    // does not take back one on its way (to a closed line, or before the LE's next frame);
+    // nor does the 0 the collective start writes for the LEs it does not see running.
+    void noZeroTakesBackAStopOnItsWay_data()
     {
         QTest::addColumn<Depart>("d");
         QTest::addColumn<std::vector<Etape>>("avant");
@@ -283,13 +285,18 @@ private slots:
             << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 30),
                                   faire(Quoi::Ligne, 2), faire(Quoi::Minutes, 0, 6), faire(Quoi::Cancel, 2)}
             << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 3)};
+        QTest::newRow("the all-engines run's end on a closed line, then Start All LE")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 30),
+                                  faire(Quoi::Ligne, 2), faire(Quoi::Minutes, 0, 6), faire(Quoi::StartTous, 0)}
+            << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 3)};
         QTest::newRow("the Stop item before the LE's next frame")
             << depart(QStringLiteral("10:00:05"))
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 6),
                                   faire(Quoi::Mode, 2, 5), faire(Quoi::Cancel, 2)}
             << std::vector<Etape>{faire(Quoi::Secondes, 2, 3)};
     }
-    void cancelLeavesAStopOnItsWay()
+    void noZeroTakesBackAStopOnItsWay()
     {
         QFETCH(Depart, d);
         QFETCH(std::vector<Etape>, avant);
@@ -377,6 +384,70 @@ private slots:
         QVERIFY(std::find(cdes.begin(), cdes.end(), 1) == cdes.end());
         const int phase = monde.controleurs[std::size_t(le)].phase;
         QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
+    }
+
+    // Inside the collective start's wait for LE1, LE3 is started, stopped and armed again:
+    // its turn, which comes after, does not start it again (the arming is no start).
+    void aStopInsideTheCollectiveWaitStands_data()
+    {
+        QTest::addColumn<std::vector<Etape>>("avant");
+        QTest::addColumn<std::vector<Action>>("pendant");
+        // LE3 = index 2.
+        QTest::newRow("Asym armed, its Start, the Stop item, the normal item")
+            << std::vector<Etape>{faire(Quoi::Editer, 2)}
+            << std::vector<Action>{{Quoi::Mode, 2, 3}, {Quoi::Start, 2, 0}, {Quoi::Mode, 2, 5}, {Quoi::Mode, 2, 1}};
+        QTest::newRow("Normal armed, its Start, the Stop item, the normal item")
+            << std::vector<Etape>{}
+            << std::vector<Action>{{Quoi::Mode, 2, 1}, {Quoi::Start, 2, 0}, {Quoi::Mode, 2, 5}, {Quoi::Mode, 2, 1}};
+        QTest::newRow("the hardware tests' Start, the pane's Stop LE, the normal item")
+            << std::vector<Etape>{}
+            << std::vector<Action>{{Quoi::EssaiStart, 2, 0}, {Quoi::StopLE, 2, 0}, {Quoi::Mode, 2, 1}};
+    }
+    void aStopInsideTheCollectiveWaitStands()
+    {
+        QFETCH(std::vector<Etape>, avant);
+        QFETCH(std::vector<Action>, pendant);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        jouerSansModele(monde, avant);
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, {faire(Quoi::StartTous, 0, 0, pendant), faire(Quoi::Secondes, 2, 20)});
+        const std::vector<int> &cdes = ecoute.de(2);
+        const auto arret = std::find(cdes.begin(), cdes.end(), 2);
+        QVERIFY(arret != cdes.end());
+        QVERIFY(std::find(arret, cdes.end(), 1) == cdes.end());
+        const int phase = monde.controleurs[2].phase;
+        QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
+    }
+
+    // The all-engines run's end (5 minutes from 10:00:05) stops every LE whose line is open
+    // then, whatever it ran since START: LE3 Cancelled in the run (Cancel gives no stop), or
+    // running on a line that was away at START and at its turn.
+    void allEnginesRunEndStopsEveryOpenLine_data()
+    {
+        QTest::addColumn<std::vector<Etape>>("etapes");
+        // LE3 = index 2.
+        QTest::newRow("Cancel in the run")
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 40),
+                                  faire(Quoi::Cancel, 2), faire(Quoi::Minutes, 0, 7)};
+        QTest::newRow("a line away at START and at its turn, back running")
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1),  faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 8), faire(Quoi::Ligne, 2),
+                                  faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 40),
+                                  faire(Quoi::Ligne, 2),    faire(Quoi::Minutes, 0, 7)};
+    }
+    void allEnginesRunEndStopsEveryOpenLine()
+    {
+        QFETCH(std::vector<Etape>, etapes);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, etapes);
+        QCOMPARE(M1.DureeToutes[8], u8(0));
+        const std::vector<int> &cdes = ecoute.de(2);
+        QVERIFY(!cdes.empty());
+        QCOMPARE(cdes.back(), 2);
+        QVERIFY(monde.controleurs[2].phase != 5);
     }
 
     // The all-engines run (5 minutes from 10:00:05) ends for every LE its start sequence
@@ -483,7 +554,6 @@ private slots:
         QTest::addColumn<Etape>("start");
         QTest::newRow("START of the all-engines run") << 8 << faire(Quoi::StartToutesDuree, 0, 10);
         QTest::newRow("the collective start") << 8 << faire(Quoi::StartTous, 0);
-        QTest::newRow("the hardware tests' Start in the off half") << 70 << faire(Quoi::EssaiStart, 1);
     }
     void aStartEndsTheSymmetricCycle()
     {
@@ -498,6 +568,24 @@ private slots:
         QCOMPARE(monde.jouer({start, faire(Quoi::Secondes, 1, 130)}), QString());
         QCOMPARE(monde.controleurs[1].phase, 5);
         QVERIFY(std::find(ecoute.de(1).begin(), ecoute.de(1).end(), 2) == ecoute.de(1).end());
+    }
+
+    // The hardware tests' Start in the off half of LE2's Symmetric cycle (one minute a half,
+    // from 10:00:05) leaves the cycle counting: its next on half's end stops LE2.
+    void hardwareTestsStartKeepsTheSymmetricCycle()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 1, 2), faire(Quoi::Editer, 1), faire(Quoi::Start, 1),
+                              faire(Quoi::Secondes, 1, 70)}),
+                 QString());
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, {faire(Quoi::EssaiStart, 1), faire(Quoi::Secondes, 1, 130)});
+        const std::vector<int> &cdes = ecoute.de(1);
+        const auto marche = std::find(cdes.begin(), cdes.end(), 1);
+        QVERIFY(marche != cdes.end());
+        QVERIFY(std::find(marche, cdes.end(), 2) != cdes.end());
+        QVERIFY(monde.controleurs[1].phase != 5);
     }
 
     // LE1's light state, which the datalogger records, goes off at every end of its started
