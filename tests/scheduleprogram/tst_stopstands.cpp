@@ -253,7 +253,8 @@ std::vector<Action> visee(Visee v, std::mt19937 &g, Depart &d)
         a.insert(a.end(), {{Quoi::Secondes, 2, 8}, {Quoi::Ligne, 2, 0}, {Quoi::StartToutesDuree, 0, 7}});
         if (v == 2)
             a.insert(a.end(), {{Quoi::Mode, 2, 1}, {Quoi::Start, 2, 0}});
-        a.insert(a.end(), {{Quoi::Secondes, 2, 2}, {Quoi::Ligne, 2, 0}, {Quoi::Secondes, 2, 30},
+        // Past its turn and past the end of the cycle's on half (a minute from its start).
+        a.insert(a.end(), {{Quoi::Secondes, 2, 2}, {Quoi::Ligne, 2, 0}, {Quoi::Secondes, 2, 65},
                            {Quoi::Minutes, 2, 8}});
         return a;
     }
