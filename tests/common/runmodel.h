@@ -8,7 +8,8 @@
 //    its line is back; nothing replaces a 2 not yet carried. Stops that give a 2: the
 //    run-mode item Stop (open line), the trace pane's "Stop LE", the hardware tests' Stop,
 //    "Stop All LE" (item or button) for an LE commanded to run, a stop-all pass, a timed
-//    run's end. Cancel gives none, and keeps one not yet carried. A 0 over a 2 owed to an LE
+//    run's end, the close of a window the operator's schedule started (nothing done to the
+//    LE since). Cancel gives none, and keeps one not yet carried. A 0 over a 2 owed to an LE
 //    with nothing to stop is no replacement: its last reply carried a 2 already, or an
 //    arming item's 0 reached a controller at rest (phase 0, no 1 carried since).
 // 2. After a stop, no run command 1 reaches the LE until the operator starts it again: the
