@@ -563,6 +563,9 @@ public:
     // its light state goes off then.
     bool itemEndsWindow() const { return les_[0].winStarted && les_[0].phase == 0; }
 
+    // LE1's started window closes in the tick under way: its light state is looked at after it.
+    bool le1Closing() const { return le1Closes_; }
+
     bool stopped(int j) const { return les_[idx(j)].stopped; }
     const QString &violation() const { return violation_; }
 

@@ -825,7 +825,7 @@ public:
         rig.tick();
         // The tick decided the bar: the model weighs it now, before the actions that follow
         // it in the step (a start inside a later wait) change what may count.
-        modele.tickOver(lumiere());
+        modele.tickOver(modele.le1Closing() ? lumiere() : 0);
         tickDepuisEtape = true;
         // The alarm watches (each a tick of its own a second), before the sequencer's pass.
         if (surveillanceQTH) {
