@@ -260,6 +260,29 @@ private slots:
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
+        // No stop-all pass without an alarm.
+        QTest::newRow("Cancel runs no stop-all pass")
+            << depart(QStringLiteral("17:58:52")) << std::vector<Etape>{faire(Quoi::Cancel, 0), faire(Quoi::Secondes, 1, 5)};
+        QTest::newRow("the normal watch restarts a run started after a stop")
+            << depart(QStringLiteral("10:34:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 5),      faire(Quoi::Mode, 2, 1),      faire(Quoi::Start, 2),
+                                  faire(Quoi::Code, 2, 3),      faire(Quoi::Secondes, 2, 65), faire(Quoi::Secondes, 2, 15)};
+        // LE3's line away at START of the all-engines run, back before its turn.
+        QTest::newRow("an LE started while away at START stays out of the all-engines run")
+            << depart(QStringLiteral("10:09:05"))
+            << std::vector<Etape>{faire(Quoi::Secondes, 2, 8), faire(Quoi::Ligne, 2),        faire(Quoi::StartToutesDuree, 0, 7),
+                                  faire(Quoi::Mode, 2, 1),     faire(Quoi::Start, 2),        faire(Quoi::Secondes, 2, 2),
+                                  faire(Quoi::Ligne, 2),       faire(Quoi::Minutes, 2, 8)};
+        QTest::newRow("the turn ends the LE's own timed run")
+            << depart(QStringLiteral("10:34:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1),     faire(Quoi::Duree, 2, 5),     faire(Quoi::Ligne, 2),
+                                  faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 65),
+                                  faire(Quoi::Minutes, 2, 8)};
+        QTest::newRow("the turn ends the LE's Symmetric cycle")
+            << depart(QStringLiteral("10:19:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 2),     faire(Quoi::Editer, 2),       faire(Quoi::Start, 2),
+                                  faire(Quoi::Ligne, 2),       faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Ligne, 2),
+                                  faire(Quoi::Secondes, 2, 65)};
     }
     void sequenceKeepsTheRules()
     {
