@@ -20,12 +20,16 @@
 //    change from its end on at which the LE runs; the all-engines run for each LE whose line
 //    was open at START or at its turn in the run's start sequence. Each gets 2 then, unless
 //    the operator stopped it or started it otherwise since, or armed a schedule of its own
-//    over a Normal timed run (then the end may come or not).
+//    over a Normal timed run (then the end may come or not). The all-engines run's end also
+//    stops every other LE its ledger knows running on an open line (its last reply, nothing
+//    done since, carried 1, or 0 while its controller runs): one Cancelled in the run, one
+//    another start brought in; one idle or whose stop stands may get that end or not.
 // 4. Every stop writes its line ("LEk  Off LE ", LE1's "Stop LE (Porte_OFF)") exactly once
 //    where the program writes one: the Stop item and a timed run's end on an open line,
 //    "Stop All LE" for an LE commanded to run, a stop-all pass for an LE that carried a run
-//    command 1 since its last stop line. A line missing fails as a second one does; where
-//    the ledger cannot tell (a start whose 1 no reply carried yet), one line may come.
+//    command 1 since its last stop line, the all-engines run's end for each LE it stops on
+//    an open line. A line missing fails as a second one does; where the ledger cannot tell
+//    (a start whose 1 no reply carried yet), one line may come.
 // 5. An automatic restart (the watches, LE1's light control) restarts only a run the
 //    operator started that no operator, alarm or timed end stopped since (rule 2), and only
 //    one with a watch: one its start brought, or one an item armed with no stop between it
@@ -35,7 +39,8 @@
 // Besides: only an alarm (one the driver raised, or its line in the log) arms a stop-all
 // pass, which reaches LE1 to LE8 one a second; an SHT alarm of the controllers comes only
 // for the LE the holder option watches; a run the operator started plainly is stopped by
-// nothing automatic but its controller; a window the operator's schedule started ends at
+// nothing automatic but its controller (the hardware tests' Start of an LE in a Symmetric
+// run leaves the cycle going: its half ends still stop and start it); a window the operator's schedule started ends at
 // the edge the editor drew, with a 2; the Normal watch an item armed at rest, started by
 // the Start button, restarts the run its controller ends.
 // All of it from its own clock and ledger: it reads no program variable, and what the
@@ -49,6 +54,7 @@
 //                             is armed, plainly when nothing or Normal or Sym is; Any)
 //   startButton(j, mode, idle)   j's Start button, its row orange with that mode (Plain for
 //                             "Normal"), its controller seen idle or not
+//   testsStart(j)             the hardware tests' Start of j, its controller seen idle
 //   drawn(j, edges)           the editor drew j's windows (HHMM of edges 0 to 3) and a cycle
 //   stop(j, how)              an operator's stop of j is about to run
 //   passTick()                a tick of the stop-all sequencer is about to run
@@ -115,6 +121,19 @@ public:
         // The Asymmetric and Planning items forget the window an idle LE's schedule started.
         if ((run == Run::Asym || run == Run::Plan) && l.phase == 0)
             l.winStarted = l.closeDue = false;
+    }
+
+    // The hardware tests' Start of j, its controller seen idle: it arms nothing, and a
+    // Symmetric run the operator started goes on (its cycle's next half ends command it).
+    void testsStart(int j)
+    {
+        Le &l = le(j);
+        const bool cycle = l.run == Run::Sym;
+        operatorStart(j, Run::Keep);
+        if (cycle) {
+            l.run = Run::Sym;
+            l.restarts = true;
+        }
     }
 
     // The Start button of j, its row orange with `mode` (what its caption shows; Plain for
@@ -392,6 +411,7 @@ public:
         }
         l.cmd = cde;
         l.fresh = true;
+        l.lineSinceReply = false;
     }
 
     void minuteChange()
@@ -416,9 +436,15 @@ public:
             allEnd_ = -1;
             for (Le &l : les_) {
                 if (!std::exchange(l.inAll, false) || !std::exchange(l.allOwned, false)) {
-                    if (std::exchange(l.allMay, false)) {
+                    const bool may = std::exchange(l.allMay, false);
+                    // The end stops every LE running on an open line, in the run or not.
+                    if (l.open && runs(l)) {
+                        due(l, false);
+                    } else if (may || l.open) {
+                        // Idle, its stop standing, or its command unknown: the end may stop it.
                         ++l.offMax;
                         l.cause = true;
+                        l.endMay = l.open;
                     }
                     continue;
                 }
@@ -486,6 +512,7 @@ public:
     void setOpen(int j, bool open)
     {
         le(j).open = open;
+        le(j).lineSinceReply = true;
         le(j).watch = Watch::None;
     }
     void shtWatch(int option) { shtOption_ = option; }
@@ -576,6 +603,7 @@ private:
         int cmd = 0; // the run command the last reply carried
         int phase = 0; // the phase of the controller's last frame
         bool fresh = true; // nothing since that reply may have changed the program's command
+        bool lineSinceReply = true; // its line went or came since (a half end may have come)
         bool stopped = true; // no 1 until an operator's start
         bool owe2 = false; // a 2 given, not carried yet
         bool armedSince2 = false; // an arming item came after it
@@ -669,6 +697,12 @@ private:
     // LE1's light control may have begun its restart at a tick: run command 1 before the
     // restart's parameter read.
     bool lightMayRestart(int j) const { return j == 0 && lightStopped_; }
+    // Running, as its ledger knows: the last reply carried 1, or 0 while its controller
+    // runs, and nothing since may have changed its command.
+    static bool runs(const Le &l)
+    {
+        return l.fresh && !l.lineSinceReply && (l.cmd == 1 || (l.cmd == 0 && l.phase >= 1 && l.phase <= 5));
+    }
     static void need(Le &l)
     {
         ++l.offMin;

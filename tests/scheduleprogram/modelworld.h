@@ -595,7 +595,7 @@ public:
         t->Option2_Click(j);
         // The button starts an LE its controller shows idle only.
         if (controleurs[jj].phaseVue == 0)
-            modele.operatorStart(j, RunModel::Run::Keep);
+            modele.testsStart(j);
         t->StartTestLE->click();
     }
 
