@@ -445,7 +445,7 @@ private slots:
 
     // The all-engines run's end (5 minutes from 10:00:05) stops every LE whose line is open
     // then, whatever it ran since START: LE3 Cancelled in the run (Cancel gives no stop), or
-    // running on a line that was away at START and at its turn.
+    // running on a line that was away at START and at its turn. The model's rules judge it too.
     void allEnginesRunEndStopsEveryOpenLine_data()
     {
         QTest::addColumn<std::vector<Etape>>("etapes");
@@ -465,7 +465,7 @@ private slots:
         Monde monde;
         monde.remettre(depart(QStringLiteral("10:00:05")));
         Ecoute ecoute(monde);
-        jouerSansModele(monde, etapes);
+        QCOMPARE(monde.jouer(etapes), QString());
         QCOMPARE(M1.DureeToutes[8], u8(0));
         const std::vector<int> &cdes = ecoute.de(2);
         QVERIFY(!cdes.empty());
@@ -594,7 +594,8 @@ private slots:
     }
 
     // The hardware tests' Start in the off half of LE2's Symmetric cycle (one minute a half,
-    // from 10:00:05) leaves the cycle counting: its next on half's end stops LE2.
+    // from 10:00:05) leaves the cycle counting: its next on half's end stops LE2, which the
+    // model's rules take for the cycle's stop.
     void hardwareTestsStartKeepsTheSymmetricCycle()
     {
         Monde monde;
@@ -603,7 +604,7 @@ private slots:
                               faire(Quoi::Secondes, 1, 70)}),
                  QString());
         Ecoute ecoute(monde);
-        jouerSansModele(monde, {faire(Quoi::EssaiStart, 1), faire(Quoi::Secondes, 1, 130)});
+        QCOMPARE(monde.jouer({faire(Quoi::EssaiStart, 1), faire(Quoi::Secondes, 1, 130)}), QString());
         const std::vector<int> &cdes = ecoute.de(1);
         const auto marche = std::find(cdes.begin(), cdes.end(), 1);
         QVERIFY(marche != cdes.end());
