@@ -7,6 +7,7 @@
 #include "runcontrol/runcontrol.h"
 #include "state/mainview.h"
 #include "windows/windowplace.h"
+#include "state/runcommand.h"
 
 namespace {
 QAction *stopAlarmItem() { return mainView().menuItem(MainMenuItem::StopAlarm); }
@@ -152,7 +153,7 @@ std::vector<int> stopAlarmCandidates()
     std::vector<int> out;
     for (int i = 0; i < 6; ++i) {
         const auto j = std::size_t(i);
-        if (M1.CdeMarcheLE[j] == 2 && M1.StopAlarmeLoggee[j] == 0 && M1.PhaseLE[j] == 5)
+        if (runCommands().command(i) == 2 && M1.StopAlarmeLoggee[j] == 0 && M1.PhaseLE[j] == 5)
             out.push_back(i);
     }
     return out;

@@ -7,6 +7,7 @@
 #include "windows/boitedialogue.h"
 #include "windows/colours.h"
 #include "state/mainview.h"
+#include "state/runcommand.h"
 #include "state/softwaresettings.h"
 
 #include <QPointer>
@@ -38,7 +39,6 @@ std::array<unsigned, 8> joined{};      // who asked a read while that block was 
 unsigned answering = 0;             // who asked the read the frame being stored answers
 std::uint64_t nextSeq = 1;
 std::array<WearReading, 8> wear;
-std::array<u8, 8> carried{}; // the run command of the last reply that carried one
 
 unsigned bit(RequestFrom f) { return unsigned(f); }
 
@@ -200,7 +200,7 @@ void decodeStatusFrame(int j, const codec::Fields &f)
         M1.ReposLance[jj] = 0;
 
     if (phase != 0 && f[2] == 2)
-        M1.CdeMarcheLE[jj] = 2;
+        runCommands().stop(j, StopCause::Controller);
 
     if (phase == 5 && M1.ConsigneLue[jj][jj] == 0)
         readPowerSetpoints(j);
@@ -211,7 +211,7 @@ void decodeStatusFrame(int j, const codec::Fields &f)
     M1.CodeErreurLE[jj] = f[9];
     if (f[9] != 0) {
         if (f[9] >= 3 && f[9] <= 6)
-            M1.CdeMarcheLE[jj] = 2;
+            runCommands().stop(j, StopCause::Controller);
         EcrireCodeErreur(f[9], j);
     }
 
@@ -368,17 +368,9 @@ bool parameterFrameAnswers(RequestFrom from) { return (answering & bit(from)) !=
 
 bool parameterFrameAnswered() { return answering != 0; }
 
-bool stopNotCarried(int j)
-{
-    if (j < 0 || j >= 8)
-        return false;
-    const auto jj = std::size_t(j);
-    return M1.CdeMarcheLE[jj] == 2 && carried[jj] != 2;
-}
-
 void resetLinkState()
 {
-    carried = {};
+    runCommands().reset();
     queues = {};
     readSent = {};
     readInLastReply = {};
@@ -490,7 +482,7 @@ codec::Commands replyCommands(int j, const Request *req, bool writeHere, bool an
     // A write held back behind a stop: byte 0 says nothing rather than 1.
     c.requete = !req || req->requete == 1 ? (writeHere ? 1 : 0) : req->requete;
     c.phase = M1.PhaseLE[jj];
-    c.cdeMarche = M1.CdeMarcheLE[jj];
+    c.cdeMarche = runCommands().command(j);
     c.consignePWEnvoi = M1.ConsignePWEnvoi[jj];
     c.cdeQTH = M1.CdeQTH[jj];
     c.cdeRelaisAlarme = M1.CdeRelaisAlarme[jj];
@@ -507,7 +499,7 @@ void recordReply(int j, const Request *req, bool writeHere, bool sent, const cod
     const auto jj = std::size_t(j);
     // A parameter write's reply carries its table in place of the commands.
     if (sent && !writeHere)
-        carried[jj] = cdeMarche;
+        runCommands().carried(j, cdeMarche);
     for (std::size_t i = 0; i < 32; ++i) {
         M1.TrameRS[i][jj] = bytes[i];
         if (sent)
@@ -560,7 +552,7 @@ void ReceptionTrameLE(int j, LinkPort &port, int commEvent)
 
     const Request *req = requestToCarry(j);
     // A write reply carries no run command: a stop not yet carried goes first.
-    const bool writeHere = req && req->requete == 1 && !stopNotCarried(j);
+    const bool writeHere = req && req->requete == 1 && !runCommands().stopNotCarried(j);
     const codec::Commands c = replyCommands(j, req, writeHere, answer);
     const codec::Fields bytes = writeHere ? codec::writeReply(*req->values) : codec::patchReply(f, c);
     const codec::Reply line = codec::lineBytes(bytes);

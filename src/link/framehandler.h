@@ -90,12 +90,8 @@ bool parameterFrameAnswers(RequestFrom from);
 // ... answers a read this link carried, whoever asked it.
 bool parameterFrameAnswered();
 
-// LE index j holds run command 2 that no reply has carried yet: a stop on its way, which
-// nothing but a start may replace.
-bool stopNotCarried(int j);
-
 // The program's start: the link keeps nothing of before (requests are dropped unsent and
-// untold; no wear reading, no read or run command counts as carried).
+// untold; no wear reading, no read or run command counts as carried, no stop as given).
 void resetLinkState();
 
 // The routine: one port event of the LE with index j.

@@ -14,6 +14,7 @@
 #include "state/mainview.h"
 #include "state/softwaresettings.h"
 #include "windows/windowplace.h"
+#include "state/runcommand.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -324,7 +325,8 @@ void TestsMateriel::StartTestLE_Click()
     const int k = le_;
     QPointer<TestsMateriel> self(this);
     if (M1.PhaseLE[std::size_t(k - 1)] == 0) {
-        marcheOperateur(k - 1);
+        // A Symmetric cycle the LE runs goes on: its next half end still commands it.
+        marcheOperateur(k - 1, RunControl::Cycle::Garde);
         LectParamStampLE(k);
     }
     // The window may have been closed while the routine waited.
@@ -336,7 +338,7 @@ void TestsMateriel::StartTestLE_Click()
 // writes no line.
 void TestsMateriel::StoptTestLE_Click()
 {
-    M1.CdeMarcheLE[std::size_t(le_ - 1)] = 2;
+    runCommands().stop(le_ - 1, StopCause::Operator);
     finirMarcheAuto(le_ - 1);
 }
 

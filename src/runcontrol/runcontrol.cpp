@@ -17,6 +17,7 @@
 #include "windows/ending.h"
 #include "windows/waitbar.h"
 #include "state/module1.h"
+#include "state/runcommand.h"
 
 #include <QEventLoop>
 #include <QScopeGuard>
@@ -161,7 +162,7 @@ void StopLERoutine(int LE) { runControl()->StopLERoutine(LE); }
 void ouvrirPorte(int j) { runControl()->ouvrirPorte(j); }
 void armer(int j) { runControl()->armer(j); }
 void demarrageOperateur(int j) { runControl()->demarrageOperateur(j); }
-void marcheOperateur(int j) { runControl()->marcheOperateur(j); }
+void marcheOperateur(int j, RunControl::Cycle cycle) { runControl()->marcheOperateur(j, cycle); }
 bool commanderMarche(int j) { return runControl()->commanderMarche(j); }
 void finirMarcheAuto(int j) { runControl()->finirMarcheAuto(j); }
 
@@ -265,17 +266,11 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     if (!verifie() || attente_[j] || !porte_[j])
         return IssueDemarrage::Refuse;
 
-    // A stop left by the LE's last run is no stop given now: it is held aside while the
-    // routine waits, so that any stop given during the wait shows as a 2 when it ends.
-    const bool arretAncien = M1.CdeMarcheLE[j] == 2;
-    if (arretAncien)
-        M1.CdeMarcheLE[j] = 0;
-    // A stop during the wait stands even when an arming item took its 2 back since.
+    // A stop given during the wait, of any cause, stands; a stop left by the LE's last run
+    // stays as it is while the routine waits.
+    const unsigned stopsAvant = runCommands().stops(int(j));
+    // ... and so does the end of the LE's automatic runs (Cancel), after an arming too.
     const unsigned arretsAvant = arrets_[j];
-    const auto rendreArret = [j, arretAncien] {
-        if (arretAncien && M1.CdeMarcheLE[j] == 0)
-            M1.CdeMarcheLE[j] = 2;
-    };
 
     QPointer<RunControl> self(this);
     ++enCours_;
@@ -293,19 +288,14 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     };
     if (!slotLibre()) {
         const bool libre = attendre(slotLibre, attenteParamMs);
-        if (!self || quitInProgress()) {
-            rendreArret();
+        if (!self || quitInProgress())
             return IssueDemarrage::Echec;
-        }
         if (!libre) {
-            rendreArret();
             echecDemarrage(k);
             return IssueDemarrage::Echec;
         }
-        if (!verifie() || attente_[j]) {
-            rendreArret();
+        if (!verifie() || attente_[j])
             return IssueDemarrage::Refuse;
-        }
     }
 
     M1.SecondesRepos[j] = 0;
@@ -324,16 +314,13 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     dernierDemarre_ = k;
     postParameterRead(k, RequestFrom::Start);
     const bool recus = attendre([this, j] { return M1.ParamRecus == 1 && lectureConfirmee_[j]; }, attenteParamMs);
-    if (!self) {
-        rendreArret();
+    if (!self)
         return IssueDemarrage::Echec;
-    }
     attente_[j] = false;
     // Nothing may stay behind, whichever answer ended the wait: the start's read still
     // waiting for this LE is withdrawn.
     withdrawParameterRequest(k, RequestFrom::Start);
     if (!recus) {
-        rendreArret();
         emit attenteChangee();
         // A wait cut short by the end of the program is no failed start.
         if (!quitInProgress())
@@ -359,11 +346,10 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     M1.NivRefVIS[j] = i16(rang(kRangVIS));
     M1.SHTMax[j] = u8(rang(kRangSHT));
 
-    // A stop given during the wait, by anyone, stands: no run command, no start. (A 2
-    // left by the last run was held aside, so a 2 here was given during the wait.) So does
+    // A stop given during the wait, by anyone, stands: no run command, no start. So does
     // the end of the LE's automatic run (a Cancel gives no stop but closes the gate), also
     // when an arming item opened the gate again since.
-    if (M1.CdeMarcheLE[j] == 2 || !porte_[j] || arrets_[j] != arretsAvant)
+    if (runCommands().stops(int(j)) != stopsAvant || !porte_[j] || arrets_[j] != arretsAvant)
         return IssueDemarrage::ArretPendantAttente;
 
     M1.ConsigneLue[j][j] = 0;
@@ -382,6 +368,7 @@ void RunControl::ouvrirPorte(int j)
     if (j >= 0 && j < 8) {
         porte_[std::size_t(j)] = true;
         armeSeul_[std::size_t(j)] = false;
+        runCommands().operatorStart(j);
     }
 }
 
@@ -395,32 +382,37 @@ void RunControl::armer(int j)
     porte_[i] = true;
 }
 
-void RunControl::demarrageOperateur(int j)
+void RunControl::demarrageOperateur(int j, Cycle cycle)
 {
     if (j < 0 || j >= 8)
         return;
     porte_[std::size_t(j)] = true;
     armeSeul_[std::size_t(j)] = false;
     ++demarrages_[std::size_t(j)];
-    if (runHooks().endSymmetricCycle)
+    runCommands().operatorStart(j);
+    if (cycle == Cycle::Finit && runHooks().endSymmetricCycle)
         runHooks().endSymmetricCycle(j);
 }
 
-void RunControl::marcheOperateur(int j)
+void RunControl::marcheOperateur(int j, Cycle cycle)
 {
-    demarrageOperateur(j);
-    commanderMarche(j);
+    demarrageOperateur(j, cycle);
+    if (j < 0 || j >= 8)
+        return;
+    runCommands().operatorStartNow(j);
+    nouvelleMarche(j);
 }
 
 bool RunControl::commanderMarche(int j)
 {
-    if (j < 0 || j >= 8 || !porte_[std::size_t(j)])
+    if (j < 0 || j >= 8 || !porte_[std::size_t(j)] || !runCommands().automaticStart(j))
         return false;
-    M1.CdeMarcheLE[std::size_t(j)] = 1;
-    // A new run: its stop is not logged yet.
-    M1.OffLogge[std::size_t(j)] = 0;
+    nouvelleMarche(j);
     return true;
 }
+
+// A new run: its stop is not logged yet.
+void RunControl::nouvelleMarche(int j) { M1.OffLogge[std::size_t(j)] = 0; }
 
 void RunControl::finirMarcheAuto(int j)
 {
@@ -429,6 +421,7 @@ void RunControl::finirMarcheAuto(int j)
     const auto i = std::size_t(j);
     porte_[i] = false;
     ++arrets_[i];
+    runCommands().endRuns(j);
     // Normal and all-engines restart watchdog, and the LE's timed run.
     M1.DureeDemandee[i] = 0;
     M1.LEDureeActive[i] = 0;
@@ -461,7 +454,7 @@ void RunControl::StopLERoutine(int LE)
     if (LE >= 1 && LE <= 8) {
         const auto j = std::size_t(LE - 1);
         if (portOuvert(int(j))) {
-            M1.CdeMarcheLE[j] = 2;
+            runCommands().stop(int(j), StopCause::Operator);
             M1.ConsigneLue[j][j] = 0;
             mainView().setCellColour(int(j), RowCell::Name, kButtonFace);
             ligneHisto(runtexts::texteArret(LE));
@@ -560,7 +553,7 @@ void RunControl::Timer16_Timer()
     const std::size_t i = std::min<std::size_t>(M1.IndexStopAll, 7);
     if (demarrageCollectifEnCours)
         demarrageCollectifArrete = true;
-    M1.CdeMarcheLE[i] = 2;
+    runCommands().stop(int(i), StopCause::Alarm);
     // An alarm's stop stands, whatever was logged before: nothing automatic starts it again.
     finirMarcheAuto(int(i));
     const bool active = softwareSettings().activated(int(i));

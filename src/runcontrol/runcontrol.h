@@ -4,7 +4,8 @@
 // freeze, magdrive reset and the command supervisor.
 //
 // Nothing here writes to a serial port: the routines set the shared command variables
-// of Module1, and the frame handler of each LE carries them in its next reply.
+// of Module1 (the run command through its owner, state/runcommand.h), and the frame
+// handler of each LE carries them in its next reply.
 
 #include <QObject>
 #include <QPointer>
@@ -82,6 +83,8 @@ public:
     // cycles, timed runs, LE1's light control) gives the run command only through
     // `commanderMarche`; `finirMarcheAuto` closes the gate, and only an operator's start or
     // arming action opens it again. Open at start: nothing has been stopped yet.
+    // `ouvrirPorte` is an operator's start whose run begins later (the collective start's
+    // click, START of the all-engines run for a closed port).
     void ouvrirPorte(int j);
     bool porteOuverte(int j) const { return porte_[std::size_t(j)]; }
     // An arming item opens the gate for the starts it leads to, but a watch that counts the
@@ -92,11 +95,13 @@ public:
     // An operator's start of LE index j (a Start button, START of a timed run or of the
     // all-engines run, the collective start, the hardware tests' Start): its gate opens and
     // a run of its own begins, so the Symmetric cycle of an older run stops (a Symmetric
-    // start starts its cycle after this). An arming item is no start: it only opens the gate.
-    void demarrageOperateur(int j);
+    // start starts its cycle after this), except for the hardware tests' Start, which leaves
+    // the cycle counting. An arming item is no start: it only opens the gate.
+    enum class Cycle { Finit, Garde };
+    void demarrageOperateur(int j, Cycle cycle = Cycle::Finit);
     // ... that gives run command 1 at once, before any check of a start routine: a new run,
     // whose stop is still to be logged.
-    void marcheOperateur(int j);
+    void marcheOperateur(int j, Cycle cycle = Cycle::Finit);
     // Changes at each stop and each operator's start of LE index j, not at an arming: a run
     // begun at one value is still the LE's run while it holds.
     unsigned generation(int j) const { return arrets_[std::size_t(j)] + demarrages_[std::size_t(j)]; }
@@ -104,7 +109,8 @@ public:
     unsigned demarrages(int j) const { return demarrages_[std::size_t(j)]; }
     // The stops of LE index j so far.
     unsigned arrets(int j) const { return arrets_[std::size_t(j)]; }
-    // Run command 1 for LE index j when its gate is open; false (nothing set) when closed.
+    // Run command 1 for LE index j from an automatic source, when its gate is open and the
+    // run commands' rules let it pass; false (nothing set) otherwise.
     bool commanderMarche(int j);
     // Ends every automatic run of LE index j: closes its gate; ends its restart watches, its
     // Symmetric cycle, its window schedules, its timed run, LE1's light-control restart and
@@ -157,6 +163,7 @@ signals:
 
 private:
     bool portOuvert(int j) const;
+    void nouvelleMarche(int j);
     bool attendre(const std::function<bool()> &fini, int ms);
     void echecDemarrage(int k);
     void ecrireStartHalogen(const QString &valeur);
@@ -199,6 +206,6 @@ void StopLERoutine(int LE);
 void ouvrirPorte(int j);
 void armer(int j);
 void demarrageOperateur(int j);
-void marcheOperateur(int j);
+void marcheOperateur(int j, RunControl::Cycle cycle = RunControl::Cycle::Finit);
 bool commanderMarche(int j);
 void finirMarcheAuto(int j);

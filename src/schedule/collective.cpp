@@ -8,6 +8,7 @@
 #include "state/mainview.h"
 #include "windows/windowplace.h"
 #include "state/module1.h"
+#include "state/runcommand.h"
 
 namespace {
 const QColor kVertPale = vbColor(0xC0FFC0);
@@ -15,12 +16,11 @@ const QColor kVertPale = vbColor(0xC0FFC0);
 // The collective stop of one LE: its automatic run ends and it gets the stop.
 void arreterLE(int i)
 {
-    const auto ii = std::size_t(i);
     const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
     setBackColor(l.nom, kButtonFace);
     setBackColor(l.mode, kButtonFace);
     finirMarcheAuto(i);
-    M1.CdeMarcheLE[ii] = 2;
+    runCommands().stop(i, StopCause::Operator);
     StopLERoutine(i + 1);
 }
 
@@ -45,23 +45,17 @@ void DemarrageCollectif()
     SelectionStart *s = forms().get<SelectionStart>();
     s->setWindowTitle(QStringLiteral(" Selection des LE-1 à LE-8"));
     s->Timer2.start();
-    // An LE already running keeps its command, so a stop sent to it is not lost.
+    // An LE already running keeps its command, so a stop sent to it is not lost; so does
+    // one whose stop waits for its line.
     for (int i = 0; i < kLECount; ++i) {
         const u8 phase = M1.PhaseLE[std::size_t(i)];
         if (!(portOuvertLE(i) && phase >= 1 && phase <= 5))
-            M1.CdeMarcheLE[std::size_t(i)] = 0;
-    }
-    std::array<unsigned, kLECount> arretsAvant{}, demarragesAvant{};
-    for (int i = 0; i < kLECount; ++i) {
-        arretsAvant[std::size_t(i)] = rc->arrets(i);
-        demarragesAvant[std::size_t(i)] = rc->demarrages(i);
+            runCommands().clear(i);
     }
     for (int i = 0; i < kLECount && !rc->demarrageCollectifArrete; ++i) {
         // An LE stopped since the collective start began is passed over, also when an
-        // arming item opened its gate again: only an operator's start is newer than the stop.
-        const auto k = std::size_t(i);
-        const bool arreteDepuis = rc->arrets(i) != arretsAvant[k] && rc->demarrages(i) == demarragesAvant[k];
-        if (!portOuvertLE(i) || !rc->porteOuverte(i) || arreteDepuis)
+        // arming item opened its gate again: only an operator's start after the stop is newer.
+        if (!portOuvertLE(i) || !rc->porteOuverte(i) || runCommands().stoppedSinceOperatorStart(i))
             continue;
         const auto ii = std::size_t(i);
         const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
@@ -82,9 +76,11 @@ void DemarrageCollectif()
         // Stopped while its start routine waited: it gets the stop it missed. A stop that
         // reached it (a stop-all pass) was given and logged once already; an operator's
         // start of it since is newer than that stop (an arming item is no start).
-        const bool demarreDepuis = rc->porteOuverte(i) && rc->demarrages(i) != demarrages;
+        const bool demarreDepuis = rc->porteOuverte(i) && rc->demarrages(i) != demarrages &&
+                                   !runCommands().stoppedSinceOperatorStart(i);
+        const u8 cde = runCommands().command(i);
         if (rc->demarrageCollectifArrete && !demarreDepuis &&
-            (M1.CdeMarcheLE[ii] == 1 || (issue == IssueDemarrage::ArretPendantAttente && M1.CdeMarcheLE[ii] != 2)))
+            (cde == 1 || (issue == IssueDemarrage::ArretPendantAttente && cde != 2)))
             arreterLE(i);
     }
     if (!rc)
@@ -116,7 +112,7 @@ void ArretCollectif()
     EffacerSel();
     // Every LE's automatic run ends; the LEs commanded to run also get the stop.
     for (int i = 0; i < kLECount; ++i) {
-        if (M1.CdeMarcheLE[std::size_t(i)] == 1)
+        if (runCommands().command(i) == 1)
             arreterLE(i);
         else
             finirMarcheAuto(i);
@@ -168,7 +164,7 @@ void StartAllLE_Click()
     startTous->setEnabled(false);
     M1.LEDureeActive[8] = 1;
     M1.DureeDemandee[8] = 1;
-    M1.CdeMarcheLE[8] = 1;
+    runCommands().operatorStartNow(8);
 }
 
 void StoptAllLE_Click()

@@ -11,6 +11,7 @@
 #include "state/mainview.h"
 #include "state/softwaresettings.h"
 #include "files/settingsfile.h"
+#include "state/runcommand.h"
 
 #include <QPointer>
 
@@ -118,7 +119,7 @@ void ControleLumiereLE1()
     const Seuil s = seuilEnVigueur(runner()->HeureCourante, f->Text1->text(), f->Text2->text());
     switch (decider(c.Lc, s.H, M1.ArretAutoLumiere[0], phase)) {
     case Bascule::Arret:
-        M1.CdeMarcheLE[0] = 2;
+        runCommands().stop(0, StopCause::Schedule);
         M1.ConsigneLue[0][0] = 0;
         M1.ArretAutoLumiere[0] = 1;
         etiquetteEtat(s.apresMidi ? f->Label34 : f->Label33, "OFF", kRougeClair);

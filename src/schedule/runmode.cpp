@@ -9,6 +9,7 @@
 #include "windows/waitbar.h"
 #include "windows/windowplace.h"
 #include "state/module1.h"
+#include "state/runcommand.h"
 
 #include <type_traits>
 
@@ -52,11 +53,13 @@ void unique(std::size_t, int v)
 
 void drapeauConsigne(std::size_t k, int v) { M1.ConsigneLue[k][k] = u8(v); }
 
-// An item clears the run command, but never a stop still on its way to the LE.
+// An item clears the run command (never a stop still on its way to the LE); "Stop LE" stops.
 void commande(std::size_t k, int v)
 {
-    if (v != 0 || !stopNotCarried(int(k)))
-        M1.CdeMarcheLE[k] = u8(v);
+    if (v == 2)
+        runCommands().stop(int(k), StopCause::Operator);
+    else
+        runCommands().clear(int(k));
 }
 
 struct LigneEtat {

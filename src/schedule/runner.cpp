@@ -11,6 +11,7 @@
 #include "state/softwaresettings.h"
 #include "files/settingsfile.h"
 #include "windows/waitbar.h"
+#include "state/runcommand.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -24,7 +25,7 @@ const QColor kEnMarche = vbColor(0x80FF80);
 
 bool enAttenteDeProgramme(std::size_t j)
 {
-    return M1.SymFige[j] == 1 || M1.CdeMarcheLE[j] == 1 || M1.AsymActif[j] == 1 || M1.PlanActif[j] == 1;
+    return M1.SymFige[j] == 1 || runCommands().command(int(j)) == 1 || M1.AsymActif[j] == 1 || M1.PlanActif[j] == 1;
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "schedule/selectionstart.h"
 #include "windows/colours.h"
 #include "state/mainview.h"
+#include "state/runcommand.h"
 
 namespace {
 const QColor kArme = vbColor(vb::Orange);
@@ -126,8 +127,7 @@ void Runner::BlocB()
     // the LE again, and a start routine waiting for it gives no run command. No stop is sent,
     // and none on its way is taken back.
     finirMarcheAuto(int(i));
-    if (!stopNotCarried(int(i)))
-        M1.CdeMarcheLE[i] = 0;
+    runCommands().clear(int(i));
     for (std::size_t m = 0; m <= 7; ++m)
         M1.ModeLE[i][m] = m == 5 ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "windows/colours.h"
 #include "state/mainview.h"
 #include "files/settingsfile.h"
+#include "state/runcommand.h"
 
 namespace {
 constexpr std::uint32_t kBlanc = 0xFFFFFF;
@@ -32,14 +33,14 @@ void Runner::MinuteSym_Timer(int j)
 
     if (M1.DemiCycleSym[i] == 0) { // end of the on half
         M1.DemiCycleSym[i] = 1;
-        M1.CdeMarcheLE[i] = 2;
+        runCommands().stop(j, StopCause::Schedule);
         M1.ConsigneLue[i][i] = 0;
         return;
     }
 
     // End of the off half: a full cycle, started without a parameter read-back. A stop
-    // that ended the run stands.
-    if (!commanderMarche(j)) {
+    // that ended the run stands; the cycle goes on past a stop still on its way to the LE.
+    if (!commanderMarche(j) && !runControl()->porteOuverte(j)) {
         l.minuteSym->stop();
         return;
     }
@@ -61,7 +62,7 @@ void Runner::MinuteSym_Timer(int j)
         // The last cycle: the stop replaces the start of this tick.
         bande->line(M1.SymCycleX[i], 0, M1.SymCycleX[i], 375, vb::Black);
         M1.DemiCycleSym[i] = 1;
-        M1.CdeMarcheLE[i] = 2;
+        runCommands().stop(j, StopCause::RunEnd);
         M1.ConsigneLue[i][i] = 0;
         mainView().setCellColour(j, RowCell::Name, kButtonFace);
         M1.PasCurseur[i] = 0;

@@ -9,6 +9,7 @@
 #include "state/mainview.h"
 #include "files/settingsfile.h"
 #include "state/module1.h"
+#include "state/runcommand.h"
 
 #include <optional>
 
@@ -31,7 +32,7 @@ int entier(const QString &t)
 void arreterApresLeTick(int k)
 {
     runner()->apresLeTick([k] {
-        if (M1.CdeMarcheLE[std::size_t(k - 1)] == 2)
+        if (runCommands().command(k - 1) == 2)
             StopLERoutine(k);
     });
 }
@@ -143,16 +144,20 @@ void DureeToutesLE()
     if (finAtteinte(8)) {
         for (int j = 0; j < kLECount; ++j)
             labelsAuRepos(j);
-        // Every LE still in the run gets its end, a closed port too: the stop waits there
-        // for the line to come back, without the warning box or the line of a stop nobody
-        // could send. An LE stopped or started otherwise since START is no longer in it; an
-        // arming item leaves it in.
+        // Every LE still in the run gets its end, and so does every other one that runs on
+        // an open port, whatever it ran since START (a Cancel in the run, a line back after
+        // its turn). On a closed port the stop waits for the line to come back, without the
+        // warning box or the line of a stop nobody could send. An LE out of the run whose
+        // stop stands, or idle, has nothing to stop: no second stop line.
         for (int j = 0; j < kLECount; ++j) {
             const auto jj = std::size_t(j);
-            if (!dansToutes(j))
+            const u8 cde = runCommands().command(j);
+            const u8 phase = M1.PhaseLE[jj];
+            const bool enMarche = cde == 1 || (cde == 0 && phase >= 1 && phase <= 5);
+            if (!dansToutes(j) && !(portOuvertLE(j) && enMarche))
                 continue;
             finirMarcheAuto(j);
-            M1.CdeMarcheLE[jj] = 2;
+            runCommands().stop(j, StopCause::RunEnd);
             if (portOuvertLE(j))
                 StopLERoutine(j + 1);
             M1.OpDureeAffichage[jj] = 0;
@@ -175,11 +180,11 @@ void DureesNormales()
         // An armed run ends at its minute whatever mode the operator picked meanwhile.
         if (M1.DureeToutes[jj] != 1)
             continue;
-        if (finAtteinte(j) && M1.CdeMarcheLE[jj] == 1) {
+        if (finAtteinte(j) && runCommands().command(j) == 1) {
             M1.OpDureeAffichage[jj] = 0;
             labelsAuRepos(j);
             finirMarcheAuto(j);
-            M1.CdeMarcheLE[jj] = 2;
+            runCommands().stop(j, StopCause::RunEnd);
             if (portOuvertLE(j)) {
                 StopLERoutine(j + 1);
             } else {

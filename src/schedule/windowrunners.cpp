@@ -10,6 +10,7 @@
 #include "state/softwaresettings.h"
 #include "files/settingsfile.h"
 #include "windows/waitbar.h"
+#include "state/runcommand.h"
 
 #include <QPointer>
 
@@ -43,7 +44,7 @@ bool arretDeFermeture(int j, u8 actif)
 {
     if (actif != 1 && runControl()->porteOuverte(j))
         return false;
-    M1.CdeMarcheLE[std::size_t(j)] = 2;
+    runCommands().stop(j, StopCause::Schedule);
     M1.ConsigneLue[std::size_t(j)][std::size_t(j)] = 0;
     return true;
 }

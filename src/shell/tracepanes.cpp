@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "windows/loghooks.h"
 #include "state/module1.h"
+#include "state/runcommand.h"
 
 #include <QCursor>
 
@@ -275,7 +276,7 @@ void TracePanes::mnuStopLEx_Click()
     if (logHooks().stopLE)
         logHooks().stopLE(k);
     else
-        M1.CdeMarcheLE[k] = 2;
+        runCommands().stop(k, StopCause::Operator);
 }
 
 void TracePanes::Timer70_Timer()

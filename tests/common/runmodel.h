@@ -8,7 +8,8 @@
 //    its line is back; nothing replaces a 2 not yet carried. Stops that give a 2: the
 //    run-mode item Stop (open line), the trace pane's "Stop LE", the hardware tests' Stop,
 //    "Stop All LE" (item or button) for an LE commanded to run, a stop-all pass, a timed
-//    run's end. Cancel gives none, and keeps one not yet carried. A 0 over a 2 owed to an LE
+//    run's end, the close of a window the operator's schedule started (nothing done to the
+//    LE since). Cancel gives none, and keeps one not yet carried. A 0 over a 2 owed to an LE
 //    with nothing to stop is no replacement: its last reply carried a 2 already, or an
 //    arming item's 0 reached a controller at rest (phase 0, no 1 carried since).
 // 2. After a stop, no run command 1 reaches the LE until the operator starts it again: the
@@ -19,51 +20,70 @@
 //    change from its end on at which the LE runs; the all-engines run for each LE whose line
 //    was open at START or at its turn in the run's start sequence. Each gets 2 then, unless
 //    the operator stopped it or started it otherwise since, or armed a schedule of its own
-//    over a Normal timed run (then the end may come or not).
+//    over a Normal timed run (then the end may come or not). The all-engines run's end also
+//    stops every other LE its ledger knows running on an open line (its last reply, nothing
+//    done since, carried 1, or 0 while its controller runs): one Cancelled in the run, one
+//    another start brought in; one idle or whose stop stands may get that end or not.
 // 4. Every stop writes its line ("LEk  Off LE ", LE1's "Stop LE (Porte_OFF)") exactly once
 //    where the program writes one: the Stop item and a timed run's end on an open line,
 //    "Stop All LE" for an LE commanded to run, a stop-all pass for an LE that carried a run
-//    command 1 since its last stop line. A line missing fails as a second one does; where
-//    the ledger cannot tell (a start whose 1 no reply carried yet), one line may come.
+//    command 1 since its last stop line, the all-engines run's end for each LE it stops on
+//    an open line. A line missing fails as a second one does; where the ledger cannot tell
+//    (a start whose 1 no reply carried yet), one line may come.
 // 5. An automatic restart (the watches, LE1's light control) restarts only a run the
 //    operator started that no operator, alarm or timed end stopped since (rule 2), and only
 //    one with a watch: one its start brought, or one an item armed with no stop between it
 //    and the start (the hardware tests' Start and "Start All LE" arm nothing); LE1's
 //    light control writes "Starting LE (auto)" only after its own "Stop LE (auto)", and not
 //    when LE1's controller stopped while that restart waited for its parameters.
-// Besides: the alarms' lines arm a stop-all pass, which reaches LE1 to LE8 one a second;
-// an SHT alarm of the controllers comes only for the LE the holder option watches; a run
-// the operator started plainly is stopped by nothing automatic but its controller.
+// Besides: only an alarm (one the driver raised, or its line in the log) arms a stop-all
+// pass, which reaches LE1 to LE8 one a second; an SHT alarm of the controllers comes only
+// for the LE the holder option watches; a run the operator started plainly is stopped by
+// nothing automatic but its controller (the hardware tests' Start of an LE in a Symmetric
+// run leaves the cycle going: its half ends still stop and start it); a window the operator's schedule started ends at
+// the edge the editor drew, with a 2; the Normal watch an item armed at rest, started by
+// the Start button, restarts the run its controller ends.
+// All of it from its own clock and ledger: it reads no program variable, and what the
+// driver reads of the program is what the operator sees (a row's caption, the wait bar) or
+// what the datalogger records (LE1's light state).
 //
 // Interface:
 //   arm(j, run)               a run-mode item Normal, Sym, Asym or Plan for j (no start)
 //   operatorStart(j, run)     an operator's start of j is about to run; `run`: what it runs
 //                             (Plain: a run no schedule stops; Sym, Asym, Plan; Keep: what
 //                             is armed, plainly when nothing or Normal or Sym is; Any)
+//   startButton(j, mode, idle)   j's Start button, its row orange with that mode (Plain for
+//                             "Normal"), its controller seen idle or not
+//   testsStart(j)             the hardware tests' Start of j, its controller seen idle
+//   drawn(j, edges)           the editor drew j's windows (HHMM of edges 0 to 3) and a cycle
 //   stop(j, how)              an operator's stop of j is about to run
 //   passTick()                a tick of the stop-all sequencer is about to run
-//   secondBegins(), secondEnds()   a second of the clock (the supervisor's tick, the frames)
+//   secondBegins(hhmm, shown), secondEnds()   a second of the clock (the supervisor's tick,
+//                             the frames) at that hour and minute, each row showing that mode
+//   tickOver(light)           the supervisor's tick is over; LE1's light state then
+//   sequenceSecond()          the second's timers: the all-engines run's start sequence
 //   collectiveStart(), collectiveEnd()   "Start All LE" runs between the two
 //   frame(j, phase)           j's controller sends a frame in that phase
 //   controllerStop(j)         ... asking to stop, or reporting a stop code
 //   reply(j, bytes)           a reply frame written to j (call as it is written)
 //   minuteChange()            the supervisor's minute work is about to run
 //   timedRun(j, minutes)      START of a Normal timed run of j (j = 8: the all-engines run)
-//   allRunTurn()              the all-engines run's start sequence comes to its next LE
 //   endAllRun()               "Stop All LE" (button) ended the all-engines run
 //   setOpen(j, open)          j's line is there or not
 //   shtWatch(option)          the holder option (0..5: LE1..LE6, 6: none); unchecked untold
 //   windowClose(j, light)     the clock closed j's Asymmetric window (light: LE1's light
 //                             state the datalogger records)
 //   lightOff(light, when)     LE1's light state at an end of its started window
+//   itemEndsWindow()          an item is about to end LE1's started window (LE1 idle)
 //   lightRestartEnded()       the Asymmetric item armed LE1 anew
 //   logText(bytes)            text just written to the activity log
 //   endStep()                 a step is over: its stops' lines are settled
-//   waitBar(shown, counting)  after a supervisor tick: the bar is shown / a watch counts
+//   waitBar(shown)            after a supervisor tick's step: the bar is shown
 //   violation()               the first broken rule, empty while none
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -95,6 +115,58 @@ public:
         }
         if (j == 0 && run == Run::Asym)
             lightStopped_ = lightWaiting_ = false;
+        // The Normal item at rest arms its watch afresh (its count, its three restarts).
+        l.watch = run == Run::Plain && l.phase == 0 ? Watch::Armed : Watch::None;
+        l.winSure = false;
+        // The Asymmetric and Planning items forget the window an idle LE's schedule started.
+        if ((run == Run::Asym || run == Run::Plan) && l.phase == 0)
+            l.winStarted = l.closeDue = false;
+    }
+
+    // The hardware tests' Start of j, its controller seen idle: it arms nothing, and a
+    // Symmetric run the operator started goes on (its cycle's next half ends command it).
+    void testsStart(int j)
+    {
+        Le &l = le(j);
+        const bool cycle = l.run == Run::Sym;
+        operatorStart(j, Run::Keep);
+        if (cycle) {
+            l.run = Run::Sym;
+            l.restarts = true;
+        }
+    }
+
+    // The Start button of j, its row orange with `mode` (what its caption shows; Plain for
+    // "Normal"), its controller seen idle or not.
+    void startButton(int j, Run mode, bool idle)
+    {
+        Le &l = le(j);
+        // A Symmetric start with no cycle drawn only shows its message.
+        if (mode == Run::Sym && !l.cycleDrawn)
+            return;
+        const bool watched = l.watch == Watch::Armed && mode == Run::Plain;
+        operatorStart(j, idle ? mode : Run::Any);
+        if (watched) {
+            l.watch = Watch::Running;
+            l.watchLeft = 3;
+            l.watchSix = false;
+            l.watchIdle = 0;
+        }
+        if (mode == Run::Asym || mode == Run::Plan) {
+            // The start copies the edges drawn now: one window, or two.
+            l.win = mode;
+            l.edges = l.drawnEdges;
+            if (mode == Run::Asym)
+                l.edges[2] = l.edges[3] = -1;
+            l.winSure = true;
+        }
+    }
+
+    // The editor drew j's windows (edges 0 to 3, each hour * 100 + minute) and its cycle.
+    void drawn(int j, const std::array<int, 4> &edges)
+    {
+        le(j).drawnEdges = edges;
+        le(j).cycleDrawn = true;
     }
 
     // takesOver: the start takes the LE over from its own Normal timed run (START of the
@@ -105,6 +177,8 @@ public:
         l.stopped = false;
         l.owe2 = false;
         l.fresh = false;
+        l.watch = Watch::None;
+        l.winSure = false;
         l.maybeRan = l.started = true;
         l.allMay = false;
         const bool arms = run != Run::Keep;
@@ -164,6 +238,8 @@ public:
             }
             if (collective_)
                 collectiveStopped();
+            // "Stop All LE" ends the all-engines run's start sequence.
+            seqTick_ = -1;
             break;
         }
         if (j == 0)
@@ -174,6 +250,8 @@ public:
     // since the LE's last run command 1.
     void passTick()
     {
+        if (!passing_)
+            fail(QStringLiteral("a stop-all pass reached LE%1 with no alarm to arm it").arg(passIndex_ + 1));
         const int i = passIndex_;
         passIndex_ = (passIndex_ + 1) % 8;
         passing_ = passIndex_ != 0;
@@ -190,15 +268,56 @@ public:
             collectiveStopped();
         if (i == 0)
             lightStopped_ = lightWaiting_ = false;
+        // It ends the all-engines run's start sequence, and every watch's restarts.
+        seqTick_ = -1;
+        for (Le &m : les_)
+            m.watch = Watch::None;
     }
 
     // An alarm arms the stop-all sequencer (a pass under way goes on from where it is).
     void alarm() { passing_ = true; }
 
-    void secondBegins()
+    // A second begins at `hhmm` (hour * 100 + minute), each row showing `shown` (its
+    // caption: Plain for "Normal", None for any other than "Sym", "Asym" and "Plan").
+    void secondBegins(int hhmm, const std::array<Run, 8> &shown)
     {
         passedBefore_ = passing_;
         passTicked_ = false;
+        inTick_ = true;
+        for (std::size_t i = 0; i < 8; ++i) {
+            watchSecond(les_[i], int(i), shown[i]);
+            windowSecond(les_[i], int(i), hhmm, shown[i]);
+        }
+    }
+
+    // The supervisor's tick is over (LE1's light state as the datalogger takes it now): a
+    // close no action changed since it began gives its 2; the wait bar it leaves may show
+    // for a watch of a run the operator started and no stop ended.
+    void tickOver(int light)
+    {
+        inTick_ = false;
+        for (Le &l : les_)
+            if (std::exchange(l.closing, false) && l.winSure) {
+                l.owe2 = true;
+                l.armedSince2 = false;
+            }
+        if (std::exchange(le1Closes_, false))
+            lightOff(light, "after its window closed");
+        barMay_ = std::any_of(les_.begin(), les_.end(), [](const Le &l) {
+            return !l.stopped && l.restarts &&
+                   (l.rested || l.run == Run::Asym || l.run == Run::Plan || l.run == Run::Any);
+        });
+    }
+
+    // The second's timers: the all-engines run's start sequence comes to its next LE each
+    // third second from START.
+    void sequenceSecond()
+    {
+        if (seqTick_ < 0 || ++seqTick_ % 3 != 0)
+            return;
+        allRunTurn();
+        if (turn_ > 7)
+            seqTick_ = -1;
     }
     void secondEnds()
     {
@@ -228,7 +347,11 @@ public:
             l.collectiveOwed = false;
     }
 
-    void frame(int j, int phase) { le(j).phase = phase; }
+    void frame(int j, int phase)
+    {
+        le(j).phase = phase;
+        le(j).rested = le(j).rested || phase == 6;
+    }
 
     void controllerStop(int j)
     {
@@ -243,12 +366,25 @@ public:
             return;
         Le &l = le(j);
         const int cde = static_cast<unsigned char>(r.at(2));
-        if (static_cast<unsigned char>(r.at(0)) == 2) {
+        const bool read = static_cast<unsigned char>(r.at(0)) == 2;
+        if (read) {
             // A parameter read: a start routine waits for j; its 1 may come after the wait.
             l.maybeRan = true;
             if (j == 0 && lightStopped_)
                 lightWaiting_ = true;
         }
+        // The watch's restart came (its start routine reads, or the 1 went out).
+        if (l.watch == Watch::Running && l.watchSix && (read || cde == 1)) {
+            l.watchSix = false;
+            l.watchIdle = 0;
+            if (--l.watchLeft == 0)
+                l.watch = Watch::None;
+        }
+        // A read or a 1 in a tick inside the window of the schedule the operator started, as
+        // he started it: the window started the LE (its step counts it started also when a
+        // stop came in its wait).
+        if ((cde == 1 || read) && l.inWin && l.winSure && inTick_)
+            l.winStarted = true;
         if (l.owe2) {
             // No replacement where nothing runs to be stopped: the LE carried its 2 already
             // and no 1 since, or an arming's 0 reached a controller at rest.
@@ -275,6 +411,7 @@ public:
         }
         l.cmd = cde;
         l.fresh = true;
+        l.lineSinceReply = false;
     }
 
     void minuteChange()
@@ -299,9 +436,15 @@ public:
             allEnd_ = -1;
             for (Le &l : les_) {
                 if (!std::exchange(l.inAll, false) || !std::exchange(l.allOwned, false)) {
-                    if (std::exchange(l.allMay, false)) {
+                    const bool may = std::exchange(l.allMay, false);
+                    // The end stops every LE running on an open line, in the run or not.
+                    if (l.open && runs(l)) {
+                        due(l, false);
+                    } else if (may || l.open) {
+                        // Idle, its stop standing, or its command unknown: the end may stop it.
                         ++l.offMax;
                         l.cause = true;
+                        l.endMay = l.open;
                     }
                     continue;
                 }
@@ -327,9 +470,11 @@ public:
         }
         allEnd_ = minutes_ + minutes + 1;
         turn_ = 0;
+        seqTick_ = 0;
         for (Le &l : les_) {
             // Its watch restarts every LE of it.
             l.allOwned = l.restarts = true;
+            l.watch = Watch::None;
             l.allMay = false;
             l.ranInAll = false;
             // Taken in now when its line is open, else at its turn if it is back then.
@@ -346,6 +491,10 @@ public:
         if (l.open && l.allOwned && !l.stopped) {
             l.inAll = true;
             l.timedEnd = -1;
+            // It takes the LE over from its own timed run and its Symmetric cycle.
+            if (l.run == Run::Sym)
+                l.run = Run::Plain;
+            l.winSure = false;
             // Its turn gives it run command 1 before its start routine's parameter read.
             l.maybeRan = true;
         } else if (l.open && l.allMay && !l.stopped) {
@@ -355,11 +504,17 @@ public:
     void endAllRun()
     {
         allEnd_ = -1;
+        seqTick_ = -1;
         for (Le &l : les_)
             l.inAll = l.allOwned = l.allMay = false;
     }
 
-    void setOpen(int j, bool open) { le(j).open = open; }
+    void setOpen(int j, bool open)
+    {
+        le(j).open = open;
+        le(j).lineSinceReply = true;
+        le(j).watch = Watch::None;
+    }
     void shtWatch(int option) { shtOption_ = option; }
 
     void windowClose(int j, int light)
@@ -392,6 +547,8 @@ public:
                 lineOff(j);
             else if (leOf(line, "  Stop LE (Porte_OFF)") == 0)
                 lineOff(0);
+            else if (leOf(line, "  Starting LE (Porte_ON)") == 0)
+                le(0).winStarted = le(0).winStarted || le(0).inWin; // its window started it, line or not
             else if (leOf(line, "  Stop LE (auto)") == 0)
                 lightStopped_ = true;
             else if (leOf(line, "  Starting LE (auto)") == 0) {
@@ -423,21 +580,30 @@ public:
             collectiveLine_ = false;
     }
 
-    void waitBar(bool shown, bool counting)
+    void waitBar(bool shown)
     {
-        if (shown && !counting)
+        if (shown && !barMay_)
             fail(QStringLiteral("the wait bar shows while no watch counts"));
     }
+
+    // LE1's window, started, ends by an item while LE1 is idle (the last frame in phase 0):
+    // its light state goes off then.
+    bool itemEndsWindow() const { return les_[0].winStarted && les_[0].phase == 0; }
+
+    // LE1's started window closes in the tick under way: its light state is looked at after it.
+    bool le1Closing() const { return le1Closes_; }
 
     bool stopped(int j) const { return les_[idx(j)].stopped; }
     const QString &violation() const { return violation_; }
 
 private:
+    enum class Watch { None, Armed, Running };
     struct Le {
         bool open = false;
         int cmd = 0; // the run command the last reply carried
         int phase = 0; // the phase of the controller's last frame
         bool fresh = true; // nothing since that reply may have changed the program's command
+        bool lineSinceReply = true; // its line went or came since (a half end may have come)
         bool stopped = true; // no 1 until an operator's start
         bool owe2 = false; // a 2 given, not carried yet
         bool armedSince2 = false; // an arming item came after it
@@ -458,6 +624,21 @@ private:
         bool ranInAll = false; // ... and carried a 1 since its START
         bool deferredLine = false; // a timed end on a closed line may write its line later
         int offMin = 0, offMax = 0, lines = 0; // this step's stop lines
+        bool rested = false; // its controller has shown phase 6: a watch may count its rest
+        // The Normal watch an item armed at rest and the Start button started: idle ticks
+        // since its controller ended the run, its restarts left.
+        Watch watch = Watch::None;
+        bool watchSix = false;
+        int watchIdle = 0, watchLeft = 0;
+        // Windows: those drawn, and those the operator's start copied (hour * 100 + minute).
+        std::array<int, 4> drawnEdges{-1, -1, -1, -1}, edges{-1, -1, -1, -1};
+        bool cycleDrawn = false;
+        Run win = Run::None; // the window schedule the operator started
+        bool winSure = false; // ... and nothing done to the LE since
+        bool inWin = false; // the clock is in one of its windows
+        bool winStarted = false; // a 1 went out in it: the window started the LE
+        bool closeDue = false; // a stop ended that schedule: the close step comes next tick
+        bool closing = false; // the close step of this tick
     };
 
     static std::size_t idx(int j) { return std::size_t(j < 0 ? 0 : j > 7 ? 7 : j); }
@@ -473,10 +654,55 @@ private:
         l.timedEnd = -1;
         l.timedMay = false;
         l.allOwned = l.inAll = l.allMay = l.collectiveOwed = false;
+        l.watch = Watch::None;
+        l.winSure = false;
+        l.closeDue = l.winStarted;
+    }
+
+    // The Normal watch the operator armed at rest and started: its controller ended the run
+    // (phase 6, then 0); on the 61st idle tick it restarts it, three times at most.
+    void watchSecond(Le &l, int j, Run shown)
+    {
+        if (l.watch != Watch::Running)
+            return;
+        if (shown != Run::Plain || !l.open) {
+            l.watch = Watch::None;
+            return;
+        }
+        if (l.phase == 6)
+            l.watchSix = true;
+        else if (l.watchSix && l.phase == 0 && ++l.watchIdle > 62)
+            fail(QStringLiteral("LE%1's watch did not restart the run its controller ended").arg(j + 1));
+    }
+
+    // The window steps of the tick: a started window closes at its edge, or at the tick after
+    // a stop ended its schedule, while its row shows that schedule. The 2 it gives is owed
+    // when nothing was done to the LE since the operator's start; LE1's line may come, and
+    // its light state goes off.
+    void windowSecond(Le &l, int j, int hhmm, Run shown)
+    {
+        const auto in = [hhmm](int on, int off) { return on >= 0 && on <= hhmm && hhmm < off; };
+        l.inWin = l.win != Run::None && (in(l.edges[0], l.edges[1]) || in(l.edges[2], l.edges[3]));
+        if (!l.winStarted || shown != l.win || (l.inWin && !l.closeDue))
+            return;
+        l.winStarted = l.closeDue = false;
+        l.closing = true;
+        l.cause = true;
+        if (j == 0) {
+            if (l.ranSinceLine || l.maybeRan)
+                ++l.offMax;
+            le1Closes_ = true;
+        }
     }
     // LE1's light control may have begun its restart at a tick: run command 1 before the
     // restart's parameter read.
     bool lightMayRestart(int j) const { return j == 0 && lightStopped_; }
+    // Running, as its ledger knows: the last reply carried 1, or 0 while its controller
+    // runs, and nothing since may have changed its command.
+    static bool runs(const Le &l)
+    {
+        return l.fresh && !l.lineSinceReply && (l.cmd == 1 || (l.cmd == 0 && l.phase >= 1 && l.phase <= 5));
+    }
     static void need(Le &l)
     {
         ++l.offMin;
@@ -572,5 +798,9 @@ private:
     int shtOption_ = -1; // not told: not checked
     bool lightStopped_ = false; // LE1's light control stopped it and may restart it
     bool lightWaiting_ = false; // ... its restart waits for LE1's parameters
+    int seqTick_ = -1; // the all-engines run's start sequence: its seconds, -1 when none runs
+    bool le1Closes_ = false; // LE1's started window closes in this tick
+    bool inTick_ = false; // the supervisor's tick runs
+    bool barMay_ = false; // the last tick left a watch that may show the bar
     QString violation_;
 };

@@ -4,6 +4,7 @@
 #include "maintenance/korvaparameters.h"
 #include "platform/drivec.h"
 #include "state/module1.h"
+#include "state/runcommand.h"
 #include "testmain.h"
 #include "waitedfor.h"
 
@@ -238,6 +239,24 @@ private slots:
         rig->send(5, FrameText().set(1, 6));
         QCOMPARE(rig->replies(5), 2);
         QCOMPARE(traces, 2);
+    }
+
+    // A reply the port refused carried nothing: its stop is still on its way, so an item's
+    // 0 given after it does not take its place in the next reply.
+    void aRefusedReplyCarriesNoStop()
+    {
+        runCommands().stop(2, StopCause::Operator);
+        rig->port[2].refuseWrites = true;
+        rig->send(2, FrameText().set(1, 5));
+        QCOMPARE(rig->lastReply(2)[2], 2);
+        rig->port[2].refuseWrites = false;
+        runCommands().clear(2);
+        rig->send(2, FrameText().set(1, 5));
+        QCOMPARE(rig->lastReply(2)[2], 2);
+        // Carried now: the next 0 stands.
+        runCommands().clear(2);
+        rig->send(2, FrameText().set(1, 5));
+        QCOMPARE(rig->lastReply(2)[2], 0);
     }
 
 private:

@@ -141,6 +141,10 @@ private slots:
         M1.PhaseLE[j] = 0;
         w.rig.seconde();
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+        // The close's stop reaches the LE long before the next window opens.
+        w.rig.relier(j, 0);
+        QCOMPARE(w.rig.ecrits[std::size_t(j)].last().at(2), '\x02');
+        w.rig.ouvert[std::size_t(j)] = false;
         w.a(0, QTime(16, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.NbRestartPlan[j], u8(0));

@@ -14,6 +14,7 @@
 #include "panepress.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
+#include "records/datalog2.h"
 #include "runmodel.h"
 #include "schedule/collective.h"
 #include "schedule/lightcontrol.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
 
@@ -423,15 +425,16 @@ public:
         M1.NumLESel = i16(j + 1);
         static constexpr RunModel::Run kRuns[] = {RunModel::Run::Plain, RunModel::Run::Sym, RunModel::Run::Asym,
                                                   RunModel::Run::Plan};
+        const bool finFenetreAvant = j == 0 && modele.itemEndsWindow();
         if (a.n == 5)
             modele.stop(j, RunModel::Stop::Item);
         else
             modele.arm(j, kRuns[a.n - 1]);
-        // An item on LE1 idle (as its controller shows it) ends the window it started.
-        const bool finFenetre = j == 0 && fenetreLE1Demarree() && controleurs[0].phaseVue == 0;
+        // An item on LE1 idle ends the window it started (the model knows when).
+        const bool finFenetre = finFenetreAvant;
         MListeMode_Click(a.n);
         if (finFenetre)
-            modele.lightOff(M1.EtatOnOffLFC3, "after an item ended its window with LE1 idle");
+            modele.lightOff(lumiere(), "after an item ended its window with LE1 idle");
         if (s->Timer1.isActive())
             s->Timer1_Timer();
     }
@@ -452,11 +455,8 @@ public:
         static const QString kModes[] = {QStringLiteral("Normal"), QStringLiteral("Sym"), QStringLiteral("Asym"),
                                          QStringLiteral("Plan")};
         const auto mode = std::find(std::begin(kModes), std::end(kModes), m);
-        // A Symmetric start with no cycle drawn on the strip only shows its message.
-        const bool sansCycle = m == QLatin1String("Sym") && M1.DureeCycleSym[jj] < 1;
-        if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes) && !sansCycle)
-            modele.operatorStart(j, controleurs[jj].phaseVue == 0 ? RunModel::Run(int(mode - kModes) + 1)
-                                                                  : RunModel::Run::Any);
+        if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes))
+            modele.startButton(j, RunModel::Run(int(mode - kModes) + 1), controleurs[jj].phaseVue == 0);
         l.start->click();
     }
 
@@ -595,7 +595,7 @@ public:
         t->Option2_Click(j);
         // The button starts an LE its controller shows idle only.
         if (controleurs[jj].phaseVue == 0)
-            modele.operatorStart(j, RunModel::Run::Keep);
+            modele.testsStart(j);
         t->StartTestLE->click();
     }
 
@@ -750,46 +750,67 @@ public:
         return f;
     }
 
-    // What the strip editor leaves: windows a little after now, a cycle of one minute a half.
+    // What the strip editor leaves: windows from the next five-minute mark on, five minutes
+    // each, with five between the Planning windows (the edge labels show the marks only, so
+    // the edges drawn are the times the labels give the Start button), a cycle of one minute
+    // a half.
     void editer(int j)
     {
         const auto jj = std::size_t(j);
         const QTime t = rig.env->clock.now().time();
-        int minute = t.hour() * 60 + t.minute();
+        int minute = (t.hour() * 60 + t.minute()) / 5 * 5;
+        std::array<int, 4> bords{};
         auto bord = [&](int e, int apres) {
-            minute = std::min(minute + apres, 23 * 60 + 59);
+            minute = std::min(minute + apres, 23 * 60 + 55);
+            bords[std::size_t(e)] = minute / 60 * 100 + minute % 60;
             M1.HeuresBords[std::size_t(e)][jj] = QStringLiteral("%1").arg(minute / 60, 2, 10, QLatin1Char('0'));
             M1.MinutesBords[std::size_t(e)][jj] = QStringLiteral("%1").arg(minute % 60, 2, 10, QLatin1Char('0'));
             M1.PlanBords[std::size_t(e)][jj] = minute * 8;
             if (e < 2)
                 M1.AsymBords[std::size_t(e)][jj] = minute * 8;
         };
-        bord(0, 1);
-        bord(1, 3);
-        bord(2, 1);
-        bord(3, 3);
+        for (int e = 0; e < 4; ++e)
+            bord(e, 5);
         M1.DureeCycleSym[jj] = 1;
         M1.DureeDemiCycle[jj] = 30;
         M1.SymCycleX[jj] = 480 - 16;
         M1.SymEnMinutes[jj] = 1;
         M1.SymFige[jj] = 1;
         rig.w->ligne(j).minuteSym->setInterval(2000);
+        modele.drawn(j, bords);
     }
 
-    // One tick of the stop-all sequencer: the LE it reaches is stopped.
+    // One tick of the stop-all sequencer: the LE it reaches is stopped. The timer's signal
+    // fires, so that all its handlers run (it also ends the all-engines start sequence).
     void passe()
     {
         lireHisto();
         modele.passTick();
-        rig.rc->Timer16_Timer();
+        QMetaObject::invokeMethod(&rig.rc->Timer16, "timeout", Qt::DirectConnection);
+    }
+
+    // LE1's light state as the datalogger takes it.
+    static int lumiere() { return valeursDatalog(0).etatOnOff; }
+
+    // What each row's caption shows, for the model.
+    std::array<RunModel::Run, 8> legendes() const
+    {
+        std::array<RunModel::Run, 8> r{};
+        for (int j = 0; j < kLECount; ++j) {
+            const QString m = rig.w->ligne(j).mode->text();
+            r[std::size_t(j)] = m == QLatin1String("Normal") ? RunModel::Run::Plain
+                                : m == QLatin1String("Sym")  ? RunModel::Run::Sym
+                                : m == QLatin1String("Asym") ? RunModel::Run::Asym
+                                : m == QLatin1String("Plan") ? RunModel::Run::Plan
+                                                             : RunModel::Run::None;
+        }
+        return r;
     }
 
     // The clock moves on; the supervisor ticks, the timers due fire, every open controller
     // sends a frame and reads its reply.
     void seconde(int secondes)
     {
-        const bool fenetreLE1 = fenetreLE1Demarree();
-        fenetreLE1AuTick = fenetreLE1;
         rig.env->clock.advanceSecs(secondes);
         // The supervisor's minute work runs at a new minute and at a new date (a jump to the
         // same minute of another day); its first tick takes the date as it finds it.
@@ -799,18 +820,13 @@ public:
             modele.minuteChange();
             minutePrecedente = minute;
         }
-        modele.secondBegins();
+        modele.secondBegins(maintenant.time().hour() * 100 + minute, legendes());
         jourPrecedent = maintenant.date();
-        const bool le1Arrete = modele.stopped(0) && fenetreLE1;
         rig.tick();
-        // The tick decided the bar: what counts is read now, before the actions that follow
-        // it in the step (a start inside a later wait) change it.
-        compteApresTick = uneSurveillanceCompte();
-        if (le1Arrete && modele.stopped(0))
-            modele.lightOff(M1.EtatOnOffLFC3, "a tick after its stop ended its window");
+        // The tick decided the bar: the model weighs it now, before the actions that follow
+        // it in the step (a start inside a later wait) change what may count.
+        modele.tickOver(modele.le1Closing() ? lumiere() : 0);
         tickDepuisEtape = true;
-        fermetureLE1();
-        fenetreLE1AuTick = false;
         // The alarm watches (each a tick of its own a second), before the sequencer's pass.
         if (surveillanceQTH) {
             Halogen *qth = forms().get<Halogen>();
@@ -830,15 +846,14 @@ public:
             interrupteurs->Timer54_Timer();
         if (rig.rc->Timer16.isActive())
             passe();
+        modele.sequenceSecond();
         if (QPointer<OperationDuration> f = TimedRunRig::fenetre()) {
             if (f->Timer2.isActive())
                 f->Timer2_Timer();
             else if (f && f->Timer3.isActive())
                 f->Timer3_Timer();
-            else if (f && f->Timer4.isActive()) {
-                modele.allRunTurn();
+            else if (f && f->Timer4.isActive())
                 f->Timer4_Timer();
-            }
         }
         for (int j = 0; j < kLECount; ++j) {
             QTimer *t = rig.w->ligne(j).minuteSym;
@@ -860,31 +875,6 @@ public:
             trame(j);
         }
         modele.secondEnds();
-    }
-
-    // LE1's Asymmetric window has started.
-    bool fenetreLE1Demarree() const
-    {
-        return M1.AsymFenetreDemarree[0] == 1 && rig.w->ligne(0).mode->text() == QLatin1String("Asym");
-    }
-    // The clock is inside LE1's Asymmetric window.
-    // LE1's window, started before this tick, closed in it: by the clock, or at the tick
-    // after a stop ended it. Told once, as soon as the world sees it.
-    void fermetureLE1()
-    {
-        if (fenetreLE1AuTick && M1.AsymFenetreDemarree[0] == 0 && (!dansFenetreLE1() || M1.AsymActif[0] == 0)) {
-            fenetreLE1AuTick = false;
-            modele.windowClose(0, M1.EtatOnOffLFC3);
-        }
-    }
-
-    bool dansFenetreLE1() const
-    {
-        const Runner *r = rig.r;
-        auto hhmm = [](const QString &h, const QString &m) { return (h + m).toInt(); };
-        const QTime t = rig.env->clock.now().time();
-        const int maintenant = t.hour() * 100 + t.minute();
-        return hhmm(r->AsymHOn[0], r->AsymMOn[0]) <= maintenant && maintenant < hhmm(r->AsymHOff[0], r->AsymMOff[0]);
     }
 
     void trame(int j)
@@ -1004,15 +994,13 @@ public:
         lireHisto();
         modele.endStep();
         if (std::exchange(tickDepuisEtape, false))
-            modele.waitBar(waitbar::visible(), compteApresTick);
+            modele.waitBar(waitbar::visible());
     }
 
     // The lines written since the last look, to the model: before the model is told of an
     // action, so that it sees what came first first.
     void lireHisto()
     {
-        // A wait inside the tick may read the close's line before the tick is over.
-        fermetureLE1();
         if (!histo.isOpen()) {
             histo.setFileName(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
             histo.open(QIODevice::ReadOnly);
@@ -1029,27 +1017,6 @@ public:
     void noter(const QString &texte)
     {
         *journal += QStringLiteral("    %1 %2\n").arg(rig.env->clock.now().toString(QStringLiteral("HH:mm:ss")), texte);
-    }
-
-    bool uneSurveillanceCompte() const
-    {
-        for (int j = 0; j < kLECount; ++j) {
-            const auto i = std::size_t(j);
-            if (modele.stopped(j))
-                continue;
-            const QString m = rig.w->ligne(j).mode->text();
-            const bool toutes = m == QLatin1String("All") && M1.LEDureeActive[i] == 1 && M1.CdeMarcheLE[i] != 0;
-            if ((m == QLatin1String("Normal") || toutes) && M1.DureeDemandee[i] == 1 && M1.AttenteRestart[i] >= 1 &&
-                M1.NbRestart[i] < 3)
-                return true;
-            if (m == QLatin1String("Asym") && M1.AsymActif[i] == 1 && M1.SurveillanceAsym[i] == 1 &&
-                M1.AsymFenetreDemarree[i] == 1 && M1.AttenteRestartAsym[i] >= 51 && M1.NbRestartAsym[i] < 3)
-                return true;
-            if (m == QLatin1String("Plan") && M1.PlanActif[i] == 1 && M1.SurveillancePlan[i] == 1 &&
-                M1.PlanFenetreDemarree[i] == 1 && M1.AttenteRestart[i] >= 51 && M1.NbRestartPlan[i] < 3)
-                return true;
-        }
-        return false;
     }
 
 private:
@@ -1081,8 +1048,6 @@ private:
     int minutePrecedente = 0;
     QDate jourPrecedent;
     bool tickDepuisEtape = false;
-    bool fenetreLE1AuTick = false; // LE1's window was started when the tick under way began
-    bool compteApresTick = false; // a watch counted at the end of the last tick
     bool dansActionPendant = false; // an action inside a wait runs
     bool collectifEnCours = false; // "Start All LE" runs (an action of this world)
     bool surveillanceQTH = false; // the QTH watch runs ...

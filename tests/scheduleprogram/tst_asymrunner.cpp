@@ -219,6 +219,10 @@ private slots:
         w.rig.seconde(); // 08:05:00, the close
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QCOMPARE(M1.AttenteRestartAsym[j], 0);
+        // The close's stop reaches the LE long before the next day's opening.
+        w.rig.relier(j, 0);
+        QCOMPARE(w.rig.ecrits[std::size_t(j)].last().at(2), '\x02');
+        w.rig.ouvert[std::size_t(j)] = false;
         w.a(1, QTime(8, 0, 0));
         w.rig.seconde();
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));

@@ -15,6 +15,7 @@ Q_DECLARE_METATYPE(mondemodele::Depart)
 Q_DECLARE_METATYPE(std::vector<mondemodele::Etape>)
 Q_DECLARE_METATYPE(mondemodele::Action)
 Q_DECLARE_METATYPE(mondemodele::Etape)
+Q_DECLARE_METATYPE(std::vector<mondemodele::Action>)
 
 namespace {
 Etape faire(Quoi quoi, int le = 0, int n = 0, std::vector<Action> pendant = {})
@@ -92,7 +93,7 @@ private slots:
             << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 30),
                                   faire(Quoi::LigneFin, 1, 10), faire(Quoi::Secondes, 1, 5)};
         QTest::newRow("controller's stop during the light control's restart")
-            << depart(QStringLiteral("10:00:05"), true)
+            << depart(QStringLiteral("09:59:05"), true)
             << std::vector<Etape>{faire(Quoi::Editer, 0), faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
                                   faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90),
                                   faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 40),
@@ -102,17 +103,17 @@ private slots:
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 5), faire(Quoi::Secondes, 2, 8),
                                   faire(Quoi::Mode, 2, 3), faire(Quoi::Minutes, 2, 8)};
         QTest::newRow("LE1's window closes after the pane's Stop LE")
-            << depart(QStringLiteral("10:00:05"))
+            << depart(QStringLiteral("09:59:05"))
             << std::vector<Etape>{faire(Quoi::Editer, 0), faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
                                   faire(Quoi::Minutes, 0, 2), faire(Quoi::StopLE, 0), faire(Quoi::Minutes, 0, 4)};
         QTest::newRow("a Normal timed run stopped in its start shows no bar of an older count")
-            << depart(QStringLiteral("12:08:34"), false, {false, true, true, true, false, true, true, true})
+            << depart(QStringLiteral("12:04:34"), false, {false, true, true, true, false, true, true, true})
             << std::vector<Etape>{faire(Quoi::Editer, 2),         faire(Quoi::Mode, 2, 2), faire(Quoi::Start, 2),
                                   faire(Quoi::Secondes, 2, 8),    faire(Quoi::Code, 2, 3), faire(Quoi::Mode, 2, 1),
                                   faire(Quoi::Secondes, 5, 5),    faire(Quoi::Duree, 2, 6, {{Quoi::Code, 2, 3}}),
                                   faire(Quoi::Secondes, 2, 15)};
         QTest::newRow("a window's close after Stop All leaves a newer start alone")
-            << depart(QStringLiteral("01:51:45"), false, {false, true, true, true, true, true, true, true})
+            << depart(QStringLiteral("01:49:45"), false, {false, true, true, true, true, true, true, true})
             << std::vector<Etape>{faire(Quoi::Editer, 1), faire(Quoi::Mode, 1, 4), faire(Quoi::Start, 1),
                                   faire(Quoi::Secondes, 1, 8), faire(Quoi::Secondes, 6, 1), faire(Quoi::Secondes, 2, 1),
                                   faire(Quoi::Secondes, 1, 1),
@@ -124,13 +125,13 @@ private slots:
         // A Symmetric run stopped by its controller, the Normal item while it comes to rest:
         // the Symmetric cycle must not stop the Normal run started after it.
         QTest::newRow("a Normal start after a Symmetric run is not ended by its cycle")
-            << depart(QStringLiteral("00:51:05"), true, {true, true, true, true, false, true, false, true})
+            << depart(QStringLiteral("00:49:05"), true, {true, true, true, true, false, true, false, true})
             << std::vector<Etape>{faire(Quoi::Mode, 2, 2),      faire(Quoi::Editer, 2),      faire(Quoi::Start, 2),
                                   faire(Quoi::Secondes, 2, 8),  faire(Quoi::Code, 2, 6),     faire(Quoi::Mode, 2, 1),
                                   faire(Quoi::Minutes, 0, 4),   faire(Quoi::Secondes, 0, 8), faire(Quoi::Secondes, 2, 3),
                                   faire(Quoi::Secondes, 6, 5),  faire(Quoi::Start, 2),       faire(Quoi::Secondes, 0, 30)};
         QTest::newRow("a Normal timed run after a Symmetric run is not ended by its cycle")
-            << depart(QStringLiteral("00:51:05"), false, {true, true, true, true, false, true, false, true})
+            << depart(QStringLiteral("00:49:05"), false, {true, true, true, true, false, true, false, true})
             << std::vector<Etape>{faire(Quoi::Mode, 2, 2),     faire(Quoi::Editer, 2),      faire(Quoi::Start, 2),
                                   faire(Quoi::Secondes, 2, 8), faire(Quoi::Code, 2, 6),     faire(Quoi::Mode, 2, 1),
                                   faire(Quoi::Secondes, 2, 8), faire(Quoi::Duree, 2, 5),    faire(Quoi::Secondes, 0, 65)};
@@ -161,14 +162,14 @@ private slots:
             << std::vector<Etape>{faire(Quoi::EssaiStart, 2), faire(Quoi::EssaiStop, 2), faire(Quoi::Mode, 2, 1),
                                   faire(Quoi::Secondes, 2, 30), faire(Quoi::Secondes, 2, 60)};
         QTest::newRow("the Stop and normal items in LE3's window restart nothing")
-            << depart(QStringLiteral("10:16:22"), true, {true, true, true, true, false, true, true, true})
+            << depart(QStringLiteral("10:14:22"), true, {true, true, true, true, false, true, true, true})
             << std::vector<Etape>{faire(Quoi::Mode, 2, 3),      faire(Quoi::Editer, 2),  faire(Quoi::Start, 2),
                                   faire(Quoi::Secondes, 2, 38), faire(Quoi::Mode, 2, 5), faire(Quoi::Mode, 2, 1),
                                   faire(Quoi::Minutes, 0, 6)};
         // Cancel inside LE1's started window: the next tick's close stops LE1 and logs it, and
         // LE2's window start in the same tick waits, with a Cancel inside that wait.
         QTest::newRow("LE1's window closes after Cancel inside another LE's start")
-            << depart(QStringLiteral("10:40:05"), true, {true, true, true, true, true, false, true, true})
+            << depart(QStringLiteral("10:39:05"), true, {true, true, true, true, true, false, true, true})
             << std::vector<Etape>{faire(Quoi::Mode, 0, 3),     faire(Quoi::Editer, 0),     faire(Quoi::Secondes, 0, 8),
                                   faire(Quoi::Start, 0),       faire(Quoi::Secondes, 0, 3), faire(Quoi::Editer, 1),
                                   faire(Quoi::Mode, 1, 3),     faire(Quoi::Cancel, 0),     faire(Quoi::Start, 1),
@@ -224,7 +225,7 @@ private slots:
                                   faire(Quoi::Minutes, 5, 6)};
         // LE2's line is away at START: it keeps its Symmetric cycle, whose half stops it.
         QTest::newRow("a Symmetric run whose line is away at START keeps its cycle")
-            << depart(QStringLiteral("11:01:20"))
+            << depart(QStringLiteral("10:59:20"))
             << std::vector<Etape>{faire(Quoi::Mode, 1, 2),     faire(Quoi::Editer, 1),      faire(Quoi::Start, 1),
                                   faire(Quoi::Secondes, 1, 8), faire(Quoi::Ligne, 1),       faire(Quoi::Secondes, 2, 2),
                                   faire(Quoi::Secondes, 4, 8), faire(Quoi::Secondes, 4, 1), faire(Quoi::StartToutesDuree, 2, 5),
@@ -232,7 +233,7 @@ private slots:
                                   faire(Quoi::Secondes, 2, 3)};
         // Stop All LE inside the light control's restart wait: the restart had given LE1 1.
         QTest::newRow("Stop All LE inside LE1's light restart logs its stop")
-            << depart(QStringLiteral("00:28:31"), true, {true, true, false, true, true, true, true, true})
+            << depart(QStringLiteral("00:24:31"), true, {true, true, false, true, true, true, true, true})
             << std::vector<Etape>{faire(Quoi::Mode, 0, 3),      faire(Quoi::Editer, 0),       faire(Quoi::Start, 0),
                                   faire(Quoi::Lumiere, 0, 90),  faire(Quoi::Secondes, 5, 65), faire(Quoi::Lumiere, 0, 59),
                                   faire(Quoi::Secondes, 2, 65, {{Quoi::StopTousBouton, 2, 0}})};
@@ -245,7 +246,7 @@ private slots:
         // LE1 stopped by its light control, then START of the all-engines run (no stop): the
         // light low again, the light control restarts LE1.
         QTest::newRow("LE1's light control restarts its own stop after START of the all-engines run")
-            << depart(QStringLiteral("19:27:57"), true)
+            << depart(QStringLiteral("19:24:57"), true)
             << std::vector<Etape>{faire(Quoi::Mode, 0, 3),     faire(Quoi::Editer, 0),      faire(Quoi::Start, 0),
                                   faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 2, 5),
                                   faire(Quoi::StartToutesDuree, 7, 7), faire(Quoi::Lumiere, 0, 40), faire(Quoi::Mode, 2, 3),
@@ -260,6 +261,29 @@ private slots:
         QTest::newRow("a pass during a collective start logs each stop once")
             << depart(QStringLiteral("10:00:05"), false, {false, true, true, false, false, false, false, false})
             << std::vector<Etape>{faire(Quoi::StartTous, 0, 0, {{Quoi::PasseAlarme, 0, 0}}), faire(Quoi::Secondes, 0, 5)};
+        // No stop-all pass without an alarm.
+        QTest::newRow("Cancel runs no stop-all pass")
+            << depart(QStringLiteral("17:58:52")) << std::vector<Etape>{faire(Quoi::Cancel, 0), faire(Quoi::Secondes, 1, 5)};
+        QTest::newRow("the normal watch restarts a run started after a stop")
+            << depart(QStringLiteral("10:34:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 5),      faire(Quoi::Mode, 2, 1),      faire(Quoi::Start, 2),
+                                  faire(Quoi::Code, 2, 3),      faire(Quoi::Secondes, 2, 65), faire(Quoi::Secondes, 2, 15)};
+        // LE3's line away at START of the all-engines run, back before its turn.
+        QTest::newRow("an LE started while away at START stays out of the all-engines run")
+            << depart(QStringLiteral("10:09:05"))
+            << std::vector<Etape>{faire(Quoi::Secondes, 2, 8), faire(Quoi::Ligne, 2),        faire(Quoi::StartToutesDuree, 0, 7),
+                                  faire(Quoi::Mode, 2, 1),     faire(Quoi::Start, 2),        faire(Quoi::Secondes, 2, 2),
+                                  faire(Quoi::Ligne, 2),       faire(Quoi::Minutes, 2, 8)};
+        QTest::newRow("the turn ends the LE's own timed run")
+            << depart(QStringLiteral("10:34:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1),     faire(Quoi::Duree, 2, 5),     faire(Quoi::Ligne, 2),
+                                  faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 65),
+                                  faire(Quoi::Minutes, 2, 8)};
+        QTest::newRow("the turn ends the LE's Symmetric cycle")
+            << depart(QStringLiteral("10:19:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 2),     faire(Quoi::Editer, 2),       faire(Quoi::Start, 2),
+                                  faire(Quoi::Ligne, 2),       faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Ligne, 2),
+                                  faire(Quoi::Secondes, 2, 65)};
     }
     void sequenceKeepsTheRules()
     {
@@ -271,8 +295,9 @@ private slots:
     }
 
     // A stop that no reply has carried yet reaches the LE: Cancel gives no stop, but it
-    // does not take back one on its way (to a closed line, or before the LE's next frame).
-    void cancelLeavesAStopOnItsWay_data()
+    // does not take back one on its way (to a closed line, or before the LE's next frame);
+    // nor does the 0 the collective start writes for the LEs it does not see running.
+    void noZeroTakesBackAStopOnItsWay_data()
     {
         QTest::addColumn<Depart>("d");
         QTest::addColumn<std::vector<Etape>>("avant");
@@ -283,13 +308,18 @@ private slots:
             << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 30),
                                   faire(Quoi::Ligne, 2), faire(Quoi::Minutes, 0, 6), faire(Quoi::Cancel, 2)}
             << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 3)};
+        QTest::newRow("the all-engines run's end on a closed line, then Start All LE")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 30),
+                                  faire(Quoi::Ligne, 2), faire(Quoi::Minutes, 0, 6), faire(Quoi::StartTous, 0)}
+            << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 3)};
         QTest::newRow("the Stop item before the LE's next frame")
             << depart(QStringLiteral("10:00:05"))
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 6),
                                   faire(Quoi::Mode, 2, 5), faire(Quoi::Cancel, 2)}
             << std::vector<Etape>{faire(Quoi::Secondes, 2, 3)};
     }
-    void cancelLeavesAStopOnItsWay()
+    void noZeroTakesBackAStopOnItsWay()
     {
         QFETCH(Depart, d);
         QFETCH(std::vector<Etape>, avant);
@@ -316,7 +346,7 @@ private slots:
         QTest::addColumn<int>("le");
         QTest::addColumn<bool>("modele"); // the model's rules judge it too
         QTest::newRow("Cancel and the normal item in LE2's window start")
-            << depart(QStringLiteral("10:00:05"))
+            << depart(QStringLiteral("09:59:05"))
             << std::vector<Etape>{faire(Quoi::Editer, 1), faire(Quoi::Mode, 1, 4), faire(Quoi::Start, 1)}
             << std::vector<Etape>{faire(Quoi::Minutes, 1, 1, {{Quoi::Cancel, 1, 0}, {Quoi::Mode, 1, 1}})} << 1 << true;
         QTest::newRow("Stop LE and the normal item in LE3's Normal watch restart")
@@ -326,7 +356,7 @@ private slots:
             << std::vector<Etape>{faire(Quoi::Secondes, 2, 80, {{Quoi::StopLE, 2, 0}, {Quoi::Mode, 2, 1}})}
             << 2 << true;
         QTest::newRow("the Stop and asymmetric items in LE1's light restart")
-            << depart(QStringLiteral("10:00:05"), true)
+            << depart(QStringLiteral("09:59:05"), true)
             << std::vector<Etape>{faire(Quoi::Editer, 0),      faire(Quoi::Mode, 0, 3),     faire(Quoi::Start, 0),
                                   faire(Quoi::Minutes, 0, 1),  faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90),
                                   faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 40)}
@@ -377,6 +407,70 @@ private slots:
         QVERIFY(std::find(cdes.begin(), cdes.end(), 1) == cdes.end());
         const int phase = monde.controleurs[std::size_t(le)].phase;
         QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
+    }
+
+    // Inside the collective start's wait for LE1, LE3 is started, stopped and armed again:
+    // its turn, which comes after, does not start it again (the arming is no start).
+    void aStopInsideTheCollectiveWaitStands_data()
+    {
+        QTest::addColumn<std::vector<Etape>>("avant");
+        QTest::addColumn<std::vector<Action>>("pendant");
+        // LE3 = index 2.
+        QTest::newRow("Asym armed, its Start, the Stop item, the normal item")
+            << std::vector<Etape>{faire(Quoi::Editer, 2)}
+            << std::vector<Action>{{Quoi::Mode, 2, 3}, {Quoi::Start, 2, 0}, {Quoi::Mode, 2, 5}, {Quoi::Mode, 2, 1}};
+        QTest::newRow("Normal armed, its Start, the Stop item, the normal item")
+            << std::vector<Etape>{}
+            << std::vector<Action>{{Quoi::Mode, 2, 1}, {Quoi::Start, 2, 0}, {Quoi::Mode, 2, 5}, {Quoi::Mode, 2, 1}};
+        QTest::newRow("the hardware tests' Start, the pane's Stop LE, the normal item")
+            << std::vector<Etape>{}
+            << std::vector<Action>{{Quoi::EssaiStart, 2, 0}, {Quoi::StopLE, 2, 0}, {Quoi::Mode, 2, 1}};
+    }
+    void aStopInsideTheCollectiveWaitStands()
+    {
+        QFETCH(std::vector<Etape>, avant);
+        QFETCH(std::vector<Action>, pendant);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        jouerSansModele(monde, avant);
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, {faire(Quoi::StartTous, 0, 0, pendant), faire(Quoi::Secondes, 2, 20)});
+        const std::vector<int> &cdes = ecoute.de(2);
+        const auto arret = std::find(cdes.begin(), cdes.end(), 2);
+        QVERIFY(arret != cdes.end());
+        QVERIFY(std::find(arret, cdes.end(), 1) == cdes.end());
+        const int phase = monde.controleurs[2].phase;
+        QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
+    }
+
+    // The all-engines run's end (5 minutes from 10:00:05) stops every LE whose line is open
+    // then, whatever it ran since START: LE3 Cancelled in the run (Cancel gives no stop), or
+    // running on a line that was away at START and at its turn. The model's rules judge it too.
+    void allEnginesRunEndStopsEveryOpenLine_data()
+    {
+        QTest::addColumn<std::vector<Etape>>("etapes");
+        // LE3 = index 2.
+        QTest::newRow("Cancel in the run")
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 40),
+                                  faire(Quoi::Cancel, 2), faire(Quoi::Minutes, 0, 7)};
+        QTest::newRow("a line away at START and at its turn, back running")
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1),  faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 8), faire(Quoi::Ligne, 2),
+                                  faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 40),
+                                  faire(Quoi::Ligne, 2),    faire(Quoi::Minutes, 0, 7)};
+    }
+    void allEnginesRunEndStopsEveryOpenLine()
+    {
+        QFETCH(std::vector<Etape>, etapes);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        Ecoute ecoute(monde);
+        QCOMPARE(monde.jouer(etapes), QString());
+        QCOMPARE(M1.DureeToutes[8], u8(0));
+        const std::vector<int> &cdes = ecoute.de(2);
+        QVERIFY(!cdes.empty());
+        QCOMPARE(cdes.back(), 2);
+        QVERIFY(monde.controleurs[2].phase != 5);
     }
 
     // The all-engines run (5 minutes from 10:00:05) ends for every LE its start sequence
@@ -483,14 +577,13 @@ private slots:
         QTest::addColumn<Etape>("start");
         QTest::newRow("START of the all-engines run") << 8 << faire(Quoi::StartToutesDuree, 0, 10);
         QTest::newRow("the collective start") << 8 << faire(Quoi::StartTous, 0);
-        QTest::newRow("the hardware tests' Start in the off half") << 70 << faire(Quoi::EssaiStart, 1);
     }
     void aStartEndsTheSymmetricCycle()
     {
         QFETCH(int, secondes);
         QFETCH(Etape, start);
         Monde monde;
-        monde.remettre(depart(QStringLiteral("10:00:05")));
+        monde.remettre(depart(QStringLiteral("09:59:05")));
         QCOMPARE(monde.jouer({faire(Quoi::Mode, 1, 2), faire(Quoi::Editer, 1), faire(Quoi::Start, 1),
                               faire(Quoi::Secondes, 1, secondes)}),
                  QString());
@@ -498,6 +591,25 @@ private slots:
         QCOMPARE(monde.jouer({start, faire(Quoi::Secondes, 1, 130)}), QString());
         QCOMPARE(monde.controleurs[1].phase, 5);
         QVERIFY(std::find(ecoute.de(1).begin(), ecoute.de(1).end(), 2) == ecoute.de(1).end());
+    }
+
+    // The hardware tests' Start in the off half of LE2's Symmetric cycle (one minute a half,
+    // from 10:00:05) leaves the cycle counting: its next on half's end stops LE2, which the
+    // model's rules take for the cycle's stop.
+    void hardwareTestsStartKeepsTheSymmetricCycle()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 1, 2), faire(Quoi::Editer, 1), faire(Quoi::Start, 1),
+                              faire(Quoi::Secondes, 1, 70)}),
+                 QString());
+        Ecoute ecoute(monde);
+        QCOMPARE(monde.jouer({faire(Quoi::EssaiStart, 1), faire(Quoi::Secondes, 1, 130)}), QString());
+        const std::vector<int> &cdes = ecoute.de(1);
+        const auto marche = std::find(cdes.begin(), cdes.end(), 1);
+        QVERIFY(marche != cdes.end());
+        QVERIFY(std::find(marche, cdes.end(), 2) != cdes.end());
+        QVERIFY(monde.controleurs[1].phase != 5);
     }
 
     // LE1's light state, which the datalogger records, goes off at every end of its started
@@ -512,8 +624,8 @@ private slots:
     {
         QFETCH(int, item);
         Monde monde;
-        monde.remettre(depart(QStringLiteral("10:00:05")));
-        // The window from 10:01 to 10:04; stop code 4 at 10:01:13.
+        monde.remettre(depart(QStringLiteral("09:59:05")));
+        // The window from 10:00 to 10:05; stop code 4 at 10:00:13.
         QCOMPARE(monde.jouer({faire(Quoi::Editer, 0), faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
                               faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 8)}),
                  QString());

@@ -152,13 +152,23 @@ void autourDeLaLumiere(std::mt19937 &g, std::vector<Etape> &etapes)
 
 // Paths that free draws hardly reach, each the beginning of about one sequence in 24. They
 // are drawn from a stream of their own, so that every other sequence stays as it was.
-enum class Visee { Aucune, ItemFinFenetre, EssaisSym, LumiereApresArret, LigneFermeeAuStart, MarcheApresRepos };
+enum class Visee {
+    Aucune,
+    ItemFinFenetre,
+    EssaisSym,
+    LumiereApresArret,
+    LigneFermeeAuStart,
+    MarcheApresRepos,
+    GardeApresArret,
+    RetourAvantSonTour
+};
 
 // The steps of one of them (on a start at 10:xx:05, the LEs it plays on open).
 std::vector<Action> visee(Visee v, std::mt19937 &g, Depart &d)
 {
     auto un = [&g](int n) { return int(g() % unsigned(n)); };
-    d.heure = QTime(10, un(50), 5);
+    // A minute before a five-minute mark: the windows drawn begin at that mark.
+    d.heure = QTime(10, un(10) * 5 + 4, 5);
     const Action code{Quoi::Code, 0, 3 + un(4)};
     switch (v) {
     case Visee::ItemFinFenetre:
@@ -221,6 +231,33 @@ std::vector<Action> visee(Visee v, std::mt19937 &g, Depart &d)
                 {start, le, start == Quoi::Duree ? 5 : 0}, {Quoi::Secondes, le, 10},
                 {Quoi::Alarme, 0, 0},    {Quoi::Secondes, 0, 9}};
     }
+    case Visee::GardeApresArret: {
+        // LE3 stopped, the Normal item at rest and Start: its controller ends the run, and
+        // the watch restarts it a minute later.
+        d.ouvert[2] = true;
+        const Action fin = un(2) == 0 ? Action{Quoi::ArretSeul, 2, 0} : Action{Quoi::Code, 2, 3 + un(4)};
+        return {{Quoi::Mode, 2, 1},     {Quoi::Start, 2, 0}, {Quoi::Secondes, 2, 6}, {Quoi::Mode, 2, 5},
+                {Quoi::Secondes, 2, 5}, {Quoi::Mode, 2, 1}, {Quoi::Start, 2, 0},     {Quoi::Secondes, 2, 8},
+                fin,                    {Quoi::Secondes, 2, 65}, {Quoi::Secondes, 2, 15}};
+    }
+    case Visee::RetourAvantSonTour: {
+        // LE3 in a run of its own (a Normal timed run, a Symmetric cycle), its line away at
+        // START of the all-engines run and back before its turn; or idle then, and started
+        // by the operator while away. The all-engines run takes over the ones, not the last.
+        d.ouvert[2] = true;
+        const int v = un(3);
+        std::vector<Action> a = v == 0   ? std::vector<Action>{{Quoi::Mode, 2, 1}, {Quoi::Duree, 2, 5}}
+                                : v == 1 ? std::vector<Action>{{Quoi::Mode, 2, 2}, {Quoi::Editer, 2, 0},
+                                                               {Quoi::Start, 2, 0}}
+                                         : std::vector<Action>{};
+        a.insert(a.end(), {{Quoi::Secondes, 2, 8}, {Quoi::Ligne, 2, 0}, {Quoi::StartToutesDuree, 0, 7}});
+        if (v == 2)
+            a.insert(a.end(), {{Quoi::Mode, 2, 1}, {Quoi::Start, 2, 0}});
+        // Past its turn and past the end of the cycle's on half (a minute from its start).
+        a.insert(a.end(), {{Quoi::Secondes, 2, 2}, {Quoi::Ligne, 2, 0}, {Quoi::Secondes, 2, 65},
+                           {Quoi::Minutes, 2, 8}});
+        return a;
+    }
     case Visee::Aucune: break;
     }
     return {};
@@ -271,7 +308,7 @@ Sequence tirerSequence(quint64 graine)
     }
     // An aimed path in place of the drawn beginning.
     std::mt19937 v(std::uint32_t(graine * 40503u + 977u));
-    if (const unsigned k = v() % 24; k >= 1 && k <= 5) {
+    if (const unsigned k = v() % 24; k >= 1 && k <= 7) {
         s.etapes.erase(s.etapes.begin(), s.etapes.begin() + libres);
         std::vector<Etape> debut;
         for (const Action &a : visee(Visee(k), v, s.depart))

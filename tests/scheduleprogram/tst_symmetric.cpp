@@ -26,13 +26,16 @@ void demarrerSym(MainRunnerRig &rig, int demi, const QString &cycles, int j = kJ
     QVERIFY(rig.w->ligne(j).minuteSym->isActive());
 }
 
-// The run command after each minute tick until the timer stops.
+// The run command after each minute tick until the timer stops; the LE's controller,
+// at rest, answers between the ticks, so each tick's command reaches it.
 QString commandes(MainRunnerRig &rig, int j = kJ)
 {
     QString out;
+    rig.ouvert[std::size_t(j)] = true;
     for (int t = 0; t < 100 && rig.w->ligne(j).minuteSym->isActive(); ++t) {
         rig.r->MinuteSym_Timer(j);
         out += QString::number(M1.CdeMarcheLE[j]);
+        rig.envoyerPhase(j, 0);
     }
     return out;
 }
