@@ -19,7 +19,10 @@
 #include "state/module1.h"
 
 #include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 
 int RunControl::attenteParamMs = RunControl::kAttenteParamMs;
 

@@ -12,7 +12,9 @@
 #include "state/softwaresettings.h"
 #include "files/settingsfile.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <algorithm>
 

@@ -62,6 +62,7 @@
 //   waitBar(shown, counting)  after a supervisor tick: the bar is shown / a watch counts
 //   violation()               the first broken rule, empty while none
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <array>
