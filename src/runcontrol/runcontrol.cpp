@@ -20,7 +20,10 @@
 #include "state/runcommand.h"
 
 #include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 
 int RunControl::attenteParamMs = RunControl::kAttenteParamMs;
 
@@ -77,6 +80,12 @@ RunControl *runControlSiCharge()
         return nullptr;
     return mainView().host()->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly);
 }
+// Calls a routine of the main window's run control; nothing without a main window.
+void withRunControl(void (RunControl::*routine)(int), int n)
+{
+    if (RunControl *r = attachRunControl(mainView().host()))
+        (r->*routine)(n);
+}
 QAction *article(MainMenuItem m) { return mainView().menuItem(m); }
 QScrollBar *curseurPuissance() { return static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider)); }
 QPushButton *boutonPrincipal(MainControl c) { return static_cast<QPushButton *>(mainView().control(c)); }
@@ -128,6 +137,8 @@ RunControl::RunControl(QObject *host) : QObject(host)
 
 RunControl *attachRunControl(QObject *host)
 {
+    if (!host)
+        return nullptr;
     if (auto *rc = host->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly))
         return rc;
     auto *rc = new RunControl(host);
@@ -156,15 +167,32 @@ void wireRunControl()
 
 RunControl *runControl() { return attachRunControl(mainView().host()); }
 
-IssueDemarrage StartLERoutine(int LE) { return runControl()->StartLERoutine(LE); }
-IssueDemarrage LectParamStampLE(int k) { return runControl()->LectParamStampLE(k); }
-void StopLERoutine(int LE) { runControl()->StopLERoutine(LE); }
-void ouvrirPorte(int j) { runControl()->ouvrirPorte(j); }
-void armer(int j) { runControl()->armer(j); }
-void demarrageOperateur(int j) { runControl()->demarrageOperateur(j); }
-void marcheOperateur(int j, RunControl::Cycle cycle) { runControl()->marcheOperateur(j, cycle); }
-bool commanderMarche(int j) { return runControl()->commanderMarche(j); }
-void finirMarcheAuto(int j) { runControl()->finirMarcheAuto(j); }
+// Without a main window there is no run control: a routine does nothing, a start is refused.
+IssueDemarrage StartLERoutine(int LE)
+{
+    RunControl *r = runControl();
+    return r ? r->StartLERoutine(LE) : IssueDemarrage::Refuse;
+}
+IssueDemarrage LectParamStampLE(int k)
+{
+    RunControl *r = runControl();
+    return r ? r->LectParamStampLE(k) : IssueDemarrage::Refuse;
+}
+bool commanderMarche(int j)
+{
+    RunControl *r = runControl();
+    return r && r->commanderMarche(j);
+}
+void StopLERoutine(int LE) { withRunControl(&RunControl::StopLERoutine, LE); }
+void ouvrirPorte(int j) { withRunControl(&RunControl::ouvrirPorte, j); }
+void armer(int j) { withRunControl(&RunControl::armer, j); }
+void demarrageOperateur(int j) { withRunControl(&RunControl::demarrageOperateur, j); }
+void marcheOperateur(int j, RunControl::Cycle cycle)
+{
+    if (RunControl *r = runControl())
+        r->marcheOperateur(j, cycle);
+}
+void finirMarcheAuto(int j) { withRunControl(&RunControl::finirMarcheAuto, j); }
 
 QTimer &RunControl::restTimer(int j) { return this->*kDemarrage[j].repos; }
 

@@ -187,9 +187,10 @@ private:
     std::array<unsigned, 8> demarrages_{}; // its operator's starts so far
 };
 
-// The run control of the main window (created with it).
+// The run control of the main window (created with it); nullptr before the main window's
+// view is in place.
 RunControl *runControl();
-// Creates the run control of a main window that has just loaded.
+// Creates the run control of a main window that has just loaded; nullptr without one.
 RunControl *attachRunControl(QObject *host);
 // Ties the frame handlers, the main window's "Read LE Settings" item and Quit to the run
 // control of the loaded main window (part of the program's wiring).

@@ -35,7 +35,7 @@ bool demarrageEnCours()
 void DemarrageCollectif()
 {
     QPointer<RunControl> rc = runControl();
-    if (rc->demarrageCollectifEnCours)
+    if (!rc || rc->demarrageCollectifEnCours)
         return;
     rc->demarrageCollectifEnCours = true;
     rc->demarrageCollectifArrete = false;
@@ -107,6 +107,8 @@ void EffacerSel()
 
 void ArretCollectif()
 {
+    if (!runControl())
+        return; // no main window: nothing runs to be stopped
     if (demarrageEnCours())
         runControl()->demarrageCollectifArrete = true;
     EffacerSel();

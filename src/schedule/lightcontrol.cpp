@@ -13,7 +13,9 @@
 #include "files/settingsfile.h"
 #include "state/runcommand.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <algorithm>
 

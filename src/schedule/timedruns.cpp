@@ -48,6 +48,14 @@ Toutes &toutes()
     return t;
 }
 
+// The run of LE index j (RunControl::generation); none without a main window.
+std::optional<unsigned> generation(int j)
+{
+    if (RunControl *r = runControl())
+        return r->generation(j);
+    return std::nullopt;
+}
+
 void labelsAuRepos(int j)
 {
     const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(j);
@@ -115,8 +123,9 @@ void debutToutes(const std::array<bool, 8> &ouverts)
     Toutes &t = toutes();
     for (int j = 0; j < kLECount; ++j) {
         const auto jj = std::size_t(j);
-        t.auDebut[jj] = runControl()->generation(j);
-        t.dedans[jj] = ouverts[jj] ? std::optional(t.auDebut[jj]) : std::nullopt;
+        const std::optional<unsigned> g = generation(j);
+        t.auDebut[jj] = g.value_or(0);
+        t.dedans[jj] = ouverts[jj] ? g : std::nullopt;
     }
 }
 
@@ -124,7 +133,7 @@ bool rejoindreToutes(int j)
 {
     Toutes &t = toutes();
     const auto jj = std::size_t(j);
-    if (!t.dedans[jj] && runControl()->generation(j) == t.auDebut[jj])
+    if (const std::optional<unsigned> g = generation(j); !t.dedans[jj] && g && *g == t.auDebut[jj])
         t.dedans[jj] = t.auDebut[jj];
     return dansToutes(j);
 }
@@ -132,7 +141,7 @@ bool rejoindreToutes(int j)
 bool dansToutes(int j)
 {
     const std::optional<unsigned> &g = toutes().dedans[std::size_t(j)];
-    return g && *g == runControl()->generation(j);
+    return g && g == generation(j);
 }
 
 void DureeToutesLE()

@@ -81,6 +81,7 @@
 //   waitBar(shown)            after a supervisor tick's step: the bar is shown
 //   violation()               the first broken rule, empty while none
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <algorithm>

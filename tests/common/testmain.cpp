@@ -3,9 +3,13 @@
 #include "platform/programfont.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,8 +44,17 @@ int main(int argc, char *argv[])
         only = args[1];
         args.removeAt(1);
     }
+    const auto &tests = orbelatest::registry();
+    if (!only.isEmpty() && std::none_of(tests.begin(), tests.end(), [&](const auto &e) { return only == QLatin1String(e.name); })) {
+        // A name that runs nothing must not pass as a run that passed.
+        std::fprintf(stderr, "%s holds no test class %s; it holds:\n", qPrintable(QFileInfo(args[0]).fileName()),
+                     qPrintable(only));
+        for (const auto &e : tests)
+            std::fprintf(stderr, "  %s\n", e.name);
+        return 2;
+    }
     int failed = 0;
-    for (const auto &e : orbelatest::registry()) {
+    for (const auto &e : tests) {
         if (!only.isEmpty() && only != QLatin1String(e.name))
             continue;
         std::unique_ptr<QObject> test(e.make());
