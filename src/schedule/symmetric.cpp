@@ -40,7 +40,8 @@ void Runner::MinuteSym_Timer(int j)
 
     // End of the off half: a full cycle, started without a parameter read-back. A stop
     // that ended the run stands; the cycle goes on past a stop still on its way to the LE.
-    if (!commanderMarche(j) && !runControl()->porteOuverte(j)) {
+    const RunControl *r = runControl();
+    if (!commanderMarche(j) && !(r && r->porteOuverte(j))) {
         l.minuteSym->stop();
         return;
     }
