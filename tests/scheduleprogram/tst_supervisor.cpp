@@ -5,24 +5,12 @@
 #include "shell/quit.h"
 #include "shell/startup.h"
 #include "testmain.h"
+#include "timersheld.h"
 
-#include <QEvent>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-// Holds back a timer's timeouts while it lives: that a step started the timer is what the
-// test sees, however long the step took on the machine's clock (the tick runs the event loop).
-class TimeoutsHeld : public QObject {
-public:
-    explicit TimeoutsHeld(QTimer &timer) : timer_(timer) { timer_.installEventFilter(this); }
-    ~TimeoutsHeld() override { timer_.removeEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override { return e->type() == QEvent::Timer; }
-
-private:
-    QTimer &timer_;
-};
-
 const QColor kBlink = vbColor(0x80C0FF);
 const QColor kRunning = vbColor(0x80FF80);
 const QColor kCyan = vbColor(vb::Cyan);
@@ -54,7 +42,7 @@ private slots:
         QFETCH(QString, lastMinute);
         QFETCH(int, position);
         MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), start));
-        const TimeoutsHeld held(rig.w->Timer2);
+        const TimersHeld held(rig.w->Timer2);
         QString seen;
         for (int s : steps) {
             rig.w->Timer2.stop();
