@@ -1,6 +1,8 @@
 #pragma once
 // A pseudo-terminal pair for tests: the program opens the slave path as its serial port,
 // the test plays the device on the master side. The line is raw: no byte is translated.
+#include "ptyendpoint.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,19 +19,9 @@ class PtyPair {
 public:
     PtyPair()
     {
-        fd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        fd_ = korva::openPtyMaster(O_NONBLOCK, &slave_);
         if (fd_ < 0)
             return;
-        if (::grantpt(fd_) != 0 || ::unlockpt(fd_) != 0) {
-            closeMaster();
-            return;
-        }
-        char name[128] = {};
-        if (::ptsname_r(fd_, name, sizeof name) != 0) {
-            closeMaster();
-            return;
-        }
-        slave_ = QString::fromLocal8Bit(name);
         termios t{};
         if (::tcgetattr(fd_, &t) == 0) {
             ::cfmakeraw(&t);

@@ -222,8 +222,17 @@ private slots:
     {
         line_.reset(); // the PC closes its port
         for (int i = 0; i < 20; ++i) {
+            // The pty hands written bytes to the other side a moment later: each frame is
+            // waited for there (on top of those before it, or alone after a drop), so that
+            // the next one is sent on the line as it stands.
+            const int before = sim_->unreadOnLine();
             sim_->sendFrame();
-            QTest::qWait(2); // the pty hands written bytes to the other side a moment later
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    const int now = sim_->unreadOnLine();
+                    return now == before + FrameLength || (now == FrameLength && before > FrameLength);
+                },
+                10000));
         }
         Line reopened(sim_->slavePath());
         const QByteArray waiting = reopened.drain();

@@ -355,18 +355,20 @@ private slots:
     // One click always widens after the window was made narrow, and again narrows.
     void panneau()
     {
+        // Twips: the left panel alone, and both panels.
+        constexpr int kEtroite = 3315, kLarge = 6195;
         RunnerRig rig;
         RefLevelTrigLFC3 *f = ouvrirLFC3();
-        QCOMPARE(f->largeur(), RefLevelTrigLFC3::kEtroite);
+        QCOMPARE(f->largeur(), kEtroite);
         f->Picture2_Click();
-        QCOMPARE(f->largeur(), RefLevelTrigLFC3::kLarge);
+        QCOMPARE(f->largeur(), kLarge);
         QCOMPARE(M1.PanneauLFC3Ouvert, u8(1));
         ouvrirLFC3();
-        QCOMPARE(f->largeur(), RefLevelTrigLFC3::kEtroite);
+        QCOMPARE(f->largeur(), kEtroite);
         f->Picture2_Click();
-        QCOMPARE(f->largeur(), RefLevelTrigLFC3::kLarge);
+        QCOMPARE(f->largeur(), kLarge);
         f->Picture2_Click();
-        QCOMPARE(f->largeur(), RefLevelTrigLFC3::kEtroite);
+        QCOMPARE(f->largeur(), kEtroite);
         QCOMPARE(M1.PanneauLFC3Ouvert, u8(0));
     }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -92,19 +93,33 @@ private:
     }
 };
 
-// Runs ORBELA_MODEL_SEQUENCES sequences (parDefaut when unset) from seed ORBELA_MODEL_SEED
-// (1), `tirer(graine)` each, a new player every hundred; the first failure is replayed on a
-// player of its own, shortened when it fails there too, and reported as "seed n: rule",
-// followed by `suite(shortest, failsAlone, rule)`.
-template <class Banc, class Sequence, class Pas, class Pendant, class Tirer, class Suite>
-void randomSequences(quint64 parDefaut, Tirer tirer, std::vector<Pas> Sequence::*pas,
-                     std::vector<Pendant> Pas::*pendant, Suite suite)
+// One player serves this many sequences (each starts from a reset program); a failure is
+// replayed and shortened on players of their own.
+constexpr quint64 kParBanc = 100;
+
+// The rows of a randomized test: ORBELA_MODEL_SEQUENCES sequences (parDefaut when unset) from
+// seed ORBELA_MODEL_SEED (1), one player's worth a row, so that no call of the test, however
+// busy the machine, comes near QtTest's time limit for one.
+inline void lignesDeGraines(quint64 parDefaut)
 {
+    QTest::addColumn<quint64>("premiere");
+    QTest::addColumn<quint64>("nombre");
     const quint64 premiere = envNombre("ORBELA_MODEL_SEED", 1);
     const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", parDefaut);
-    // One player serves many sequences (each starts from a reset program); a failure is
-    // replayed and shortened on players of their own.
-    constexpr quint64 kParBanc = 100;
+    for (quint64 n = 0; n < nombre; n += kParBanc) {
+        const quint64 ici = std::min(kParBanc, nombre - n);
+        QTest::addRow("seeds %llu to %llu", premiere + n, premiere + n + ici - 1) << premiere + n << ici;
+    }
+}
+
+// Runs the row's sequences, `tirer(graine)` each, on one player; the first failure is
+// replayed on a player of its own, shortened when it fails there too, and reported as
+// "seed n: rule", followed by `suite(shortest, failsAlone, rule)`.
+template <class Banc, class Sequence, class Pas, class Pendant, class Tirer, class Suite>
+void randomSequences(Tirer tirer, std::vector<Pas> Sequence::*pas, std::vector<Pendant> Pas::*pendant, Suite suite)
+{
+    QFETCH(quint64, premiere);
+    QFETCH(quint64, nombre);
     const SansNotesDEcran sansNotes;
     QElapsedTimer montre;
     montre.start();
@@ -115,10 +130,8 @@ void randomSequences(quint64 parDefaut, Tirer tirer, std::vector<Pas> Sequence::
     quint64 echecs = 0;
     for (quint64 n = 0; n < nombre; ++n) {
         const quint64 graine = premiere + n;
-        if (n % kParBanc == 0) {
-            banc.reset();
+        if (!banc)
             banc = std::make_unique<Banc>();
-        }
         const Sequence s = tirer(graine);
         const QString echec = banc->jouer(s);
         if (echec.isEmpty())

@@ -20,7 +20,7 @@ private slots:
         w->Text1->setText(QStringLiteral("2"));
         w->Text2->setText(QStringLiteral("30"));
         const QImage img = screenshot::shot(w, QStringLiteral("duration-le3.png"));
-        QCOMPARE(img.width(), twipsToPx(OperationDuration::kLargeur - 60));
+        QCOMPARE(img.width(), twipsToPx(4020 - 60)); // its borders outside the picture
         QCOMPARE(w->Label2->text(), QStringLiteral("LE-3"));
         QCOMPARE(w->Label5->size(), twipsSize(135, 135));
         // The list lies below the entry part.

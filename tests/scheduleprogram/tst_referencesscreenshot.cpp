@@ -57,10 +57,10 @@ private slots:
         rig.tick();
         lumiere::ControleLumiereLE1();
         const QImage n = screenshot::shot(f, QStringLiteral("references-lfc3-narrow.png"));
-        QCOMPARE(n.width(), twipsToPx(RefLevelTrigLFC3::kEtroite));
+        QCOMPARE(n.width(), twipsToPx(3315));
         f->Picture2_Click();
         const QImage w = screenshot::shot(f, QStringLiteral("references-lfc3-wide.png"));
-        QCOMPARE(w.size(), twipsSize(RefLevelTrigLFC3::kLarge, RefLevelTrigLFC3::kHauteur));
+        QCOMPARE(w.size(), twipsSize(6195, 4260));
         QCOMPARE(f->Label20->text(), QStringLiteral("660"));
         QCOMPARE(QRect(f->Valide->pos(), f->Valide->size()), twipsRect(360, 3480, 1215, 495));
         f->hide();

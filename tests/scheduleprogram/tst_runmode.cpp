@@ -339,7 +339,7 @@ private slots:
 
         QCOMPARE(s->Text1->isHidden(), panneauCache);
         QCOMPARE(backColor(l.start), startFace ? kButtonFace : cyan);
-        QCOMPARE(traces->point(100, panes::kGridY) == 0xFFFFFF, grille);
+        QCOMPARE(traces->point(100, 2107) == 0xFFFFFF, grille); // the grid's horizontal line
 
         QCOMPARE(etat(k), attendu(avant, changes));
         for (std::size_t m = 0; m < 9; ++m)

@@ -1095,14 +1095,18 @@ Sequence tirerSequence(quint64 graine)
 class SelectionModelTest : public QObject {
     Q_OBJECT
 private slots:
-    void randomSequences()
+    void randomSequences_data()
     {
 #ifdef ORBELA_SANITIZED
         constexpr quint64 kParDefaut = 150;
 #else
         constexpr quint64 kParDefaut = 1000;
 #endif
-        modelrun::randomSequences<Banc>(kParDefaut, tirerSequence, &Sequence::pas, &Pas::pendant,
+        modelrun::lignesDeGraines(kParDefaut);
+    }
+    void randomSequences()
+    {
+        modelrun::randomSequences<Banc>(tirerSequence, &Sequence::pas, &Pas::pendant,
                                         [](const Sequence &courte, bool seul, const QString &echec) {
                                             QString etapes;
                                             for (const Pas &p : courte.pas)

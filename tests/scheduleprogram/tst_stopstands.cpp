@@ -333,14 +333,18 @@ struct Banc {
 class StopStandsTest : public QObject {
     Q_OBJECT
 private slots:
-    void randomSequences()
+    void randomSequences_data()
     {
 #ifdef ORBELA_SANITIZED
         constexpr quint64 kParDefaut = 300;
 #else
         constexpr quint64 kParDefaut = 2000;
 #endif
-        modelrun::randomSequences<Banc>(kParDefaut, tirerSequence, &Sequence::etapes, &Etape::pendant,
+        modelrun::lignesDeGraines(kParDefaut);
+    }
+    void randomSequences()
+    {
+        modelrun::randomSequences<Banc>(tirerSequence, &Sequence::etapes, &Etape::pendant,
                                         [](const Sequence &courte, bool, const QString &) {
                                             // The shortest sequence once more, with its replies and lines.
                                             QString journal, regle;

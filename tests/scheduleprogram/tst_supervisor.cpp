@@ -5,6 +5,7 @@
 #include "shell/quit.h"
 #include "shell/startup.h"
 #include "testmain.h"
+#include "timersheld.h"
 
 #include <QTest>
 #include <QTimer>
@@ -41,6 +42,7 @@ private slots:
         QFETCH(QString, lastMinute);
         QFETCH(int, position);
         MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), start));
+        const TimersHeld held(rig.w->Timer2);
         QString seen;
         for (int s : steps) {
             rig.w->Timer2.stop();

@@ -38,6 +38,7 @@
 #include "questions.h"
 #include "testenv.h"
 #include "testmain.h"
+#include "timersheld.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -191,7 +192,13 @@ const QList<WindowCase> &windows()
         {"Usures", [] { return static_cast<QWidget *>(forms().get<Usures>()); }},
         {"TestsMateriel", [] { return static_cast<QWidget *>(forms().get<TestsMateriel>()); }},
         {"EspionStart", [] { return static_cast<QWidget *>(forms().get<EspionStart>()); }},
-        {"Datalog2", [] { return static_cast<QWidget *>(forms().get<Datalog2>()); }},
+        {"Datalog2 for LE8",
+         [] {
+             M1.LEEcran = 7;
+             auto *f = forms().get<Datalog2>();
+             f->Timer4_Timer(); // the refresh its loading starts
+             return static_cast<QWidget *>(f);
+         }},
         {"LectureDatalogger2", [] { return static_cast<QWidget *>(forms().get<LectureDatalogger2>()); }},
         {"LectureDatalogger2 choosing a file",
          [] {
@@ -603,6 +610,8 @@ template <typename Look>
 auto lookAt(int index, Look look) -> std::optional<decltype(look(nullptr))>
 {
     TestEnv env;
+    // The window as opened: no timer of the program changes a text while it is shown.
+    const TimersHeld held;
     const QString oldDir = QDir::currentPath();
     QWidget *window = windows()[index].open();
     std::optional<decltype(look(nullptr))> seen;

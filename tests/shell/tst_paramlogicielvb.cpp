@@ -15,6 +15,7 @@
 #include "storedtexts.h"
 #include "testenv.h"
 #include "testmain.h"
+#include "timersheld.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,9 @@ struct SettingsFile {
 // Drive C: with the data folder C:\Lamps, the main window loaded, and the program's end recorded.
 struct Fixture {
     TestEnv env;
+    // The main window's timers (its first tick comes 10 ms after it loads, and may load the
+    // settings window again) run only where a test calls them.
+    TimersHeld held;
     int ended = 0;
     Log *log = nullptr;
     Fixture()

@@ -71,6 +71,8 @@ public:
     int replyCount() const { return replyTotal_; }
     const QList<SentFrame> &frames() const { return frames_; }
     int framesSent() const { return serial_; }
+    // Characters on the line that nobody has read yet (what the pty has handed over so far).
+    int unreadOnLine() const { return pty_.unreadOnLine(); }
     void clearRecords();
     // Records kept at most (the oldest go first); counts go on.
     void setHistoryLimit(int n) { historyLimit_ = n < 1 ? 1 : n; }

@@ -1,5 +1,13 @@
 #include "ptyendpoint.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <vector>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +25,75 @@ QString sysError(const char *what)
 }
 } // namespace
 
+namespace {
+// The lock file a serial port takes for a device: in the first of these folders that holds it
+// or that it may write in.
+QString portLockPath(const QString &device)
+{
+    static const QStringList folders = {
+        QStringLiteral("/var/lock"),         QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
+        QStringLiteral("/var/spool/uucp"),   QStringLiteral("/tmp"),       QStringLiteral("/var/tmp"),
+        QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock"),
+        QStandardPaths::writableLocation(QStandardPaths::TempLocation)};
+    QString name = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.prepend(QLatin1String("/LCK.."));
+    for (const QString &folder : folders) {
+        const QFileInfo info(folder);
+        if (info.isReadable() && (QFile::exists(folder + name) || info.isWritable()))
+            return folder + name;
+    }
+    return {};
+}
+
+// A live lock of a port names the device (a stale one, of a process gone, does not count).
+bool lockedByAPort(const QString &device)
+{
+    const QString path = portLockPath(device);
+    if (path.isEmpty())
+        return false;
+    QLockFile lock(path);
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return false;
+    }
+    return lock.error() == QLockFile::LockFailedError;
+}
+} // namespace
+
+int openPtyMaster(int flags, QString *slavePath, QString *error)
+{
+    constexpr int kTries = 32;
+    std::vector<int> aside;
+    int master = -1;
+    for (int t = 0; t < kTries && master < 0; ++t) {
+        const int m = ::posix_openpt(O_RDWR | O_NOCTTY | flags);
+        if (m < 0) {
+            if (error)
+                *error = sysError("posix_openpt");
+            break;
+        }
+        char name[128];
+        if (::grantpt(m) != 0 || ::unlockpt(m) != 0 || ::ptsname_r(m, name, sizeof name) != 0) {
+            if (error)
+                *error = sysError("grantpt/unlockpt/ptsname");
+            ::close(m);
+            break;
+        }
+        *slavePath = QString::fromLocal8Bit(name);
+        if (lockedByAPort(*slavePath)) {
+            aside.push_back(m); // held, so that the next one gets another number
+            continue;
+        }
+        master = m;
+    }
+    for (int m : aside)
+        ::close(m);
+    if (master < 0 && error && error->isEmpty())
+        *error = QStringLiteral("every pseudo-terminal made was locked by a serial port");
+    return master;
+}
+
 PtyEndpoint::~PtyEndpoint()
 {
     close();
@@ -25,26 +102,12 @@ PtyEndpoint::~PtyEndpoint()
 bool PtyEndpoint::open(QString *error)
 {
     close();
-    const int m = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (m < 0) {
-        if (error)
-            *error = sysError("posix_openpt");
+    QString slave;
+    const int m = openPtyMaster(0, &slave, error);
+    if (m < 0)
         return false;
-    }
-    if (::grantpt(m) != 0 || ::unlockpt(m) != 0) {
-        if (error)
-            *error = sysError("grantpt/unlockpt");
-        ::close(m);
-        return false;
-    }
-    char name[128];
-    if (::ptsname_r(m, name, sizeof name) != 0) {
-        if (error)
-            *error = sysError("ptsname");
-        ::close(m);
-        return false;
-    }
-    const int s = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const QByteArray name = slave.toLocal8Bit();
+    const int s = ::open(name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (s < 0) {
         if (error)
             *error = sysError("open slave");
@@ -64,7 +127,7 @@ bool PtyEndpoint::open(QString *error)
     ::fcntl(s, F_SETFD, FD_CLOEXEC);
     master_ = m;
     slave_ = s;
-    slavePath_ = QString::fromLocal8Bit(name);
+    slavePath_ = slave;
     return true;
 }
 

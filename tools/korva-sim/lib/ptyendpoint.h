@@ -7,6 +7,13 @@
 
 namespace korva {
 
+// A new pseudo-terminal's master (opened with `flags` added to O_RDWR | O_NOCTTY) and its
+// slave's path, or -1 with the error. The system gives a slave's number out again as soon as
+// the last program closes it, while a serial port closes the line first and then removes its
+// lock file: a slave that a port of another process still names in a lock would be found busy.
+// Such a one is kept aside while another is made.
+int openPtyMaster(int flags, QString *slavePath, QString *error = nullptr);
+
 class PtyEndpoint {
 public:
     PtyEndpoint() = default;
