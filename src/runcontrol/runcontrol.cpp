@@ -81,10 +81,11 @@ RunControl *runControlSiCharge()
     return mainView().host()->findChild<RunControl *>(QString(), Qt::FindDirectChildrenOnly);
 }
 // Calls a routine of the main window's run control; nothing without a main window.
-void withRunControl(void (RunControl::*routine)(int), int n)
+template <typename... P, typename... A>
+void withRunControl(void (RunControl::*routine)(P...), A... args)
 {
     if (RunControl *r = attachRunControl(mainView().host()))
-        (r->*routine)(n);
+        (r->*routine)(args...);
 }
 QAction *article(MainMenuItem m) { return mainView().menuItem(m); }
 QScrollBar *curseurPuissance() { return static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider)); }
@@ -186,12 +187,8 @@ bool commanderMarche(int j)
 void StopLERoutine(int LE) { withRunControl(&RunControl::StopLERoutine, LE); }
 void ouvrirPorte(int j) { withRunControl(&RunControl::ouvrirPorte, j); }
 void armer(int j) { withRunControl(&RunControl::armer, j); }
-void demarrageOperateur(int j) { withRunControl(&RunControl::demarrageOperateur, j); }
-void marcheOperateur(int j, RunControl::Cycle cycle)
-{
-    if (RunControl *r = runControl())
-        r->marcheOperateur(j, cycle);
-}
+void demarrageOperateur(int j) { withRunControl(&RunControl::demarrageOperateur, j, RunControl::Cycle::Finit); }
+void marcheOperateur(int j, RunControl::Cycle cycle) { withRunControl(&RunControl::marcheOperateur, j, cycle); }
 void finirMarcheAuto(int j) { withRunControl(&RunControl::finirMarcheAuto, j); }
 
 QTimer &RunControl::restTimer(int j) { return this->*kDemarrage[j].repos; }
