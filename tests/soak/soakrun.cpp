@@ -97,6 +97,16 @@ void copyFolder(const QString &from, const QString &to)
 
 int openFiles() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
 
+// The day strips and a viewer's day are written and read on a worker: a file it holds open at
+// the moment of counting is work on its way, not a file left open.
+void finishBackgroundWork()
+{
+    if (forms().isLoaded<SelectionStart>())
+        forms().get<SelectionStart>()->finirImages();
+    if (forms().isLoaded<LectureDatalogger2>())
+        forms().get<LectureDatalogger2>()->finirChargement();
+}
+
 // The simulated time as the faults show it.
 QString stamp(qint64 ms)
 {
@@ -562,6 +572,7 @@ bool SoakRun::run()
         day.wallSeconds = double(wall.nsecsElapsed()) / 1e9;
         day.cpuSeconds = processCpuSeconds() - cpu0;
         day.rssKb = residentKb();
+        finishBackgroundWork();
         day.openFiles = openFiles() - (w.histo.isOpen() ? 1 : 0); // the program's own, not the model's reader
         day.framesSent = framesSent();
         day.framesAnswered = framesAnswered();
