@@ -125,8 +125,7 @@ Datalog2::Datalog2(QWidget *parent) : Form(parent)
 
     Label1 = etiquette(this, QStringLiteral("Nom du fichier (du jour)"), 360, 240, 4935, 255);
     Label2 = etiquette(this, QString(), 360, 600, 5895, 255);
-    // Wider than its first design (735 twips from 5400), about the same centre: "LE-8" reads
-    // whole at the program's 18-point face.
+    // Wide enough for "LE-8" whole at the program's 18-point face.
     Label15 = etiquette(this, QString(), 5370, 120, 795, 495);
     QFont grand = Label15->font();
     grand.setPointSize(18);
