@@ -1,6 +1,7 @@
 // The Operation duration window: its openers and set-up, START's checks of the typed
 // duration, START for one light engine and for all with the three-second start sequence,
 // CANCEL, and what ends the sequence.
+#include "platform/twips.h"
 #include "schedule/runmode.h"
 #include "schedule/stripediting.h"
 #include "timedrunrig.h"
@@ -168,7 +169,10 @@ private slots:
         QCOMPARE(first->Label2->text(), QStringLiteral("LE-3"));
         QVERIFY(first->Text1->text().isEmpty());
         QCOMPARE(M1.DemarrageToutesEnCours, u8(0));
-        QVERIFY(qAbs(first->hauteur() - OperationDuration::kHauteurEntree) < 15);
+        // 3255 twips high with the entry part alone: its client area that less the caption
+        // and borders (390 twips).
+        QCOMPARE(first->hauteur(), 3255);
+        QCOMPARE(first->height(), twipsToPx(3255 - 390));
         const QPoint attendu(rig.w->x() + rig.w->Picture1->width() / 2,
                              rig.w->y() + rig.w->Picture1->y() + (1550 + 2 * 720) / 15);
         QCOMPARE(first->pos(), attendu);
@@ -193,7 +197,9 @@ private slots:
         QCOMPARE(M1.DureeDebut[8], 570);
         QCOMPARE(M1.DureeFin[8], 575);
         QVERIFY(rig.w->isVisible());
-        QVERIFY(qAbs(w->hauteur() - OperationDuration::kHauteurListe) < 15);
+        // 6915 twips high with the all-engines list.
+        QCOMPARE(w->hauteur(), 6915);
+        QCOMPARE(w->height(), twipsToPx(6915 - 390));
         for (int j = 0; j < 8; ++j) {
             const bool open = rig.ouvert[std::size_t(j)];
             QCOMPARE(w->Label13[std::size_t(j)]->text(), open ? QStringLiteral("1") : QStringLiteral("0"));
