@@ -386,6 +386,10 @@ void SelectionStart::closeEvent(QCloseEvent *e)
 
 void SelectionStart::showEvent(QShowEvent *e)
 {
+    // Not every road that shows the window runs the opening step: the first showing of a run
+    // takes the stored place here, or the window manager would choose one.
+    if (!dejaMontree_)
+        placerALaPositionStockee();
     dejaMontree_ = true;
     Form::showEvent(e);
 }
