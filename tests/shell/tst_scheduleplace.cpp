@@ -45,8 +45,9 @@ private slots:
             M1.NumLESel = 2;
             MListeMode_Click(road == QLatin1String("Stop") ? 5 : 1);
         }
-        QVERIFY(w->isVisible());
-        QCOMPARE(w->pos(), twipsPoint(1500, 1200));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The window's frame, as the opening step places it on the other roads.
+        QCOMPARE(w->frameGeometry().topLeft(), twipsPoint(1500, 1200));
     }
 };
 ORBELA_TEST(SchedulePlaceTest)
