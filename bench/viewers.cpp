@@ -2,10 +2,12 @@
 // day of 1443 rows (goal under 16 ms: it runs on every move of a zoom drag), and one
 // loading of a 32 001-item activity log with one item in ten removed by the tidy, also with
 // one line of 80 000 blanks for the tidy to drop (goal under 300 ms: no frame is answered
-// meanwhile).
+// meanwhile). Then the occupation viewer's opening, built and loaded, then shown and
+// painted the first time: its work before it shows, and after.
 #include "records/histolist.h"
 #include "records/lecturedatalogger2.h"
 #include "records/lecturetable.h"
+#include "records/visualiserimageshms.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,18 +21,37 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// Median and worst of `runs` timings, in milliseconds.
-void report(const char *what, int runs, double goal, const std::function<void()> &body)
+// Median and worst of `runs` timings, in milliseconds, each the time `timed` gives.
+void reportTimed(const char *what, int runs, double goal, const std::function<Clock::duration()> &timed)
 {
     std::vector<double> ms;
-    for (int k = 0; k < runs; ++k) {
-        const auto start = Clock::now();
-        body();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+    for (int k = 0; k < runs; ++k)
+        ms.push_back(std::chrono::duration<double, std::milli>(timed()).count());
     std::sort(ms.begin(), ms.end());
     std::printf("%-58s median %8.2f ms  worst %8.2f ms  (goal < %.0f ms)\n", what, ms[ms.size() / 2], ms.back(), goal);
 }
+
+// The same, each timing the whole body.
+void report(const char *what, int runs, double goal, const std::function<void()> &body)
+{
+    reportTimed(what, runs, goal, [&] {
+        const auto start = Clock::now();
+        body();
+        return Clock::now() - start;
+    });
+}
+
+// Tells when a widget is first painted.
+struct PaintsSeen : QObject {
+    bool seen = false;
+    explicit PaintsSeen(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+};
 
 QByteArray jourComplet()
 {
@@ -104,5 +125,19 @@ int main(int argc, char *argv[])
         gardees = int(lireHisto(b, QStringLiteral("  ")).entrees.size());
     });
     std::printf("entries kept: %d\n", gardees);
+
+    // Once, as the program opens it: the first time in the process is the one that counts.
+    const auto avant = Clock::now();
+    VisualiserImagesHMS vue;
+    vue.load();
+    const auto construite = Clock::now();
+    PaintsSeen peints(vue.Surface);
+    vue.show();
+    while (!peints.seen)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const auto peinte = Clock::now();
+    std::printf("occupation viewer's first opening: built and loaded %.2f ms, then shown and painted %.2f ms\n",
+                std::chrono::duration<double, std::milli>(construite - avant).count(),
+                std::chrono::duration<double, std::milli>(peinte - construite).count());
     return 0;
 }

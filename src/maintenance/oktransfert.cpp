@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 #include "platform/twips.h"
+#include "records/asidenote.h"
 #include "windows/colours.h"
 #include "state/module1.h"
 
@@ -11,11 +12,9 @@
 
 OKTransfert::OKTransfert(QWidget *parent) : Form(parent)
 {
-    // Frameless, so no window manager puts buttons on it; never focused, never modal.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowModality(Qt::NonModal);
-    setFocusPolicy(Qt::NoFocus);
+    // Frameless, so no window manager puts buttons on it.
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAside(this);
     setFixedSize(twipsSize(4905, kBarTwips + 1230));
     setBackColor(this, vbColor(0xC0FFC0));
     Label1 = new QLabel(this);
@@ -32,11 +31,7 @@ void OKTransfert::load()
         move(s->geometry().width() / 2, s->geometry().height() / 2);
 }
 
-void OKTransfert::showAside()
-{
-    show();
-    raise();
-}
+void OKTransfert::showAside() { ::showAside(this); }
 
 void OKTransfert::paintEvent(QPaintEvent *)
 {

@@ -46,6 +46,9 @@ int shiftNumber(Qt::KeyboardModifiers mods)
 
 // One twip in pixels is 1/15, so 96 dots per inch.
 constexpr int kDotsPerMeter = 3780;
+
+// The size of a picture's image: its area's, one pixel at least.
+QSize areaSize(const QWidget *w) { return QSize(qMax(1, w->width()), qMax(1, w->height())); }
 } // namespace
 
 Picture::Picture(QWidget *parent) : QWidget(parent)
@@ -55,7 +58,6 @@ Picture::Picture(QWidget *parent) : QWidget(parent)
     // Plain pixels in the colour asked for, as the saved images and colour reads expect.
     font_.setStyleStrategy(QFont::NoAntialias);
     setFontSize(fontSize_);
-    fitImage();
 }
 
 Picture::~Picture() = default;
@@ -65,7 +67,7 @@ int Picture::scaleHeight() const { return pxToTwips(height()); }
 
 void Picture::fitImage() const
 {
-    const QSize want(qMax(1, width()), qMax(1, height()));
+    const QSize want = areaSize(this);
     if (image_.size() == want)
         return;
     endPainting();
@@ -138,10 +140,15 @@ void Picture::applyPen(QPainter &p, std::uint32_t color) const
 
 void Picture::cls()
 {
-    fitImage();
     endPainting();
     const QRect part = drawn_ & image_.rect();
-    if (clearedIn_ == backColor_) {
+    if (image_.size() != areaSize(this)) {
+        // Nothing of it is kept: rather than fitted to the area and then filled, it goes, and
+        // the first drawing makes a new one in the back colour. A window built with its
+        // pictures cleared shows before any of them is made.
+        image_ = QImage();
+        clearedIn_.reset();
+    } else if (clearedIn_ == backColor_) {
         const QRgb pixel = vbRgb(backColor_);
         for (int y = part.top(); y <= part.bottom(); ++y)
             std::fill_n(reinterpret_cast<QRgb *>(image_.scanLine(y)) + part.left(), part.width(), pixel);
@@ -312,15 +319,20 @@ void Picture::takeImage(const QImage &image)
 void Picture::paintEvent(QPaintEvent *event)
 {
     repaintPending_ = false;
-    const QImage &img = image();
     QPainter p(this);
+    if (image_.isNull()) {
+        p.fillRect(event->rect(), QColor::fromRgb(vbRgb(backColor_)));
+        return;
+    }
+    const QImage &img = image();
     p.drawImage(event->rect(), img, event->rect());
 }
 
 void Picture::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    fitImage();
+    if (!image_.isNull())
+        fitImage();
 }
 
 void Picture::mousePressEvent(QMouseEvent *event)

@@ -2,13 +2,13 @@
 
 #include "platform/clock.h"
 #include "platform/colors.h"
-#include "platform/dialogs.h"
 #include "platform/drivec.h"
 #include "platform/twips.h"
 #include "platform/wordwrapbutton.h"
 #include "files/datafolder.h"
 #include "windows/colours.h"
 #include "files/settingsfile.h"
+#include "records/asidenote.h"
 #include "records/viewerwindow.h"
 
 #include <QCloseEvent>
@@ -312,9 +312,9 @@ void LectureDatalogger2::finirChargement() { chargements_->finish(); }
 
 void LectureDatalogger2::prendreChargement(const QString &nom, Chargement c)
 {
+    // The read ended while the operator may be at work elsewhere: its notes take no input.
     if (!c.erreur.isEmpty()) {
-        Dialogs::instance().message(QStringLiteral("The file %1 cannot be read: %2").arg(nom, c.erreur),
-                                    Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QStringLiteral(" Warning"));
+        warnAside(this, QStringLiteral("The file %1 cannot be read: %2").arg(nom, c.erreur), QStringLiteral(" Warning"));
         return;
     }
     LectureDatalog &lecture = c.lecture;
@@ -338,7 +338,7 @@ void LectureDatalogger2::prendreChargement(const QString &nom, Chargement c)
     AffichageCourbes();
     const QString message = messageLectureDatalog(nom, lecture);
     if (!message.isEmpty())
-        Dialogs::instance().message(message, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QStringLiteral(" Warning"));
+        warnAside(this, message, QStringLiteral(" Warning"));
 }
 
 void LectureDatalogger2::AffichageDuFichier_Click()

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/drivec.h"
 #include "platform/twips.h"
+#include "records/daystripimages.h"
 #include "records/lecturechart.h"
 #include "records/stripscan.h"
 #include "files/datafolder.h"
@@ -10,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -102,7 +102,7 @@ void VisualiserImagesHMS::Timer1_Timer()
 {
     tracerEchelle();
     const QString dossier = drivec::toLocal(datafolder::subFolderPath(QStringLiteral("Images_Traces")));
-    const QStringList noms = QDir(dossier).entryList({QStringLiteral("*.bmp")}, QDir::Files);
+    const QStringList noms = dayStripImages().bmpNames(dossier);
     QStringList triees = lignesDates(noms);
     List1->clear();
     std::reverse(triees.begin(), triees.end());
@@ -124,7 +124,7 @@ void VisualiserImagesHMS::List3_Click(int ligne)
         const QString chemin = drivec::toLocal(datafolder::dayStripImageOfFileDate(date, k));
         Picture *p = PictureLE[std::size_t(k)];
         // A missing or unreadable image leaves its strip grey, not the last date's strip.
-        if (!p->loadBmp(chemin)) {
+        if (!dayStripImages().load(p, chemin)) {
             p->cls();
             illisibles << QFileInfo(chemin).fileName();
         }

@@ -4,6 +4,7 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/twips.h"
+#include "records/daystripimages.h"
 #include "schedule/daystrip.h"
 #include "schedule/runner.h"
 #include "schedule/stripediting.h"
@@ -17,10 +18,10 @@
 #include "state/module1.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtDebug>
 
 #include <algorithm>
@@ -263,6 +264,8 @@ void SelectionStart::buildPanel()
     connect(Command1, &QPushButton::clicked, this, &SelectionStart::Command1_Click);
 }
 
+SelectionStart::~SelectionStart() { finirImages(); }
+
 std::array<QWidget *, 17> SelectionStart::panneau() const
 {
     return {Label20, Label21, Label22, Label24, Label25, Label26, Label27, Label28, Label29,
@@ -344,7 +347,7 @@ void SelectionStart::Timer1_Timer()
                     waitbar::cacherPour(j);
                 mode->setText(QString::fromLatin1(kTexteMode[m]));
             }
-    const QStringList noms = QDir(imagesTraces()).entryList({QStringLiteral("*.bmp")}, QDir::Files);
+    const QStringList noms = dayStripImages().bmpNames(imagesTraces());
     if (daystrip::dateImagesPlusRecente(noms) == dateDuJourPourFichier())
         chargerImagesDuJour([this](int j) { return ligne(j).mode->text() == QLatin1String("Normal"); });
     Timer1.stop();
@@ -356,12 +359,7 @@ void SelectionStart::chargerImagesDuJour(const std::function<bool(int j)> &charg
     for (int j = 0; j < kLECount; ++j) {
         if (!charger(j))
             continue;
-        // What was saved last is what loads, written yet or not.
-        const QString localPath = drivec::toLocal(datafolder::dayStripImage(today, j));
-        if (const auto it = enRoute_.find(localPath); it != enRoute_.end())
-            ligne(j).bande->takeImage(it->second);
-        else
-            ligne(j).bande->loadBmp(localPath);
+        dayStripImages().load(ligne(j).bande, drivec::toLocal(datafolder::dayStripImage(today, j)));
     }
 }
 
@@ -389,6 +387,15 @@ void SelectionStart::closeEvent(QCloseEvent *e)
 
 void SelectionStart::showEvent(QShowEvent *e)
 {
+    // Not every road that shows the window runs the opening step: the first showing of a run
+    // takes the stored place here, or the window manager would choose one.
+    if (!dejaMontree_) {
+        placerALaPositionStockee();
+        // Not mapped yet, its frame unknown to it: the place asked is the frame's, as the
+        // opening step's is once the window shows.
+        if (QWindow *h = windowHandle())
+            h->setFramePosition(pos());
+    }
     dejaMontree_ = true;
     Form::showEvent(e);
 }
@@ -573,43 +580,20 @@ void SelectionStart::SauvTraces()
     sauverTracesSous(M1.DateDuJour.isEmpty() ? dateDuJourPourFichier() : M1.DateDuJour);
 }
 
-namespace {
-QString imageNonEcrite(const QString &localPath)
-{
-    const QString windows = drivec::toWindows(localPath);
-    return QStringLiteral("Day strip image not saved: ") + (windows.isEmpty() ? localPath : windows);
-}
-} // namespace
-
 // The strips as they are now, written by the worker: eight BMP files are more than a screen
 // frame of the event loop's time.
 void SelectionStart::sauverTracesSous(const QString &date)
 {
-    for (int j = 0; j < kLECount; ++j) {
-        const QString localPath = drivec::toLocal(datafolder::dayStripImage(date, j));
-        const QImage image = ligne(j).bande->image();
-        enRoute_[localPath] = image;
-        ecritures_->post<bool>([image, localPath] { return Picture::writeBmp(image, localPath); },
-                               [this, localPath, key = image.cacheKey()](bool ok) {
-                                   // A later save of the same file is still on its way.
-                                   if (const auto it = enRoute_.find(localPath);
-                                       it != enRoute_.end() && it->second.cacheKey() == key)
-                                       enRoute_.erase(it);
-                                   nonEcrits_.note(localPath, ok, imageNonEcrite(localPath));
-                               });
-    }
+    for (int j = 0; j < kLECount; ++j)
+        dayStripImages().save(drivec::toLocal(datafolder::dayStripImage(date, j)), ligne(j).bande->image());
 }
 
 bool SelectionStart::sauverBande(int j, const QString &localPath)
 {
-    // After the images on their way, which would otherwise write over this one.
-    finirImages();
-    const bool ok = ligne(j).bande->saveBmp(localPath);
-    nonEcrits_.note(localPath, ok, imageNonEcrite(localPath));
-    return ok;
+    return dayStripImages().saveNow(localPath, ligne(j).bande->image());
 }
 
-void SelectionStart::finirImages() { ecritures_->finish(); }
+void SelectionStart::finirImages() { dayStripImages().finish(); }
 
 // --- Wiring -----------------------------------------------------------------------------------
 

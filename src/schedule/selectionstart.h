@@ -4,7 +4,6 @@
 // the strip pop-up menu and the "File" menu. Loaded hidden at start-up, it stays loaded
 // until the program ends: closing it only stores its position and hides it.
 
-#include "platform/backgroundjobs.h"
 #include "platform/picture.h"
 #include "windows/forms.h"
 #include "files/writefailures.h"
@@ -20,7 +19,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <set>
 
 // What the schedule window opens of windows built elsewhere (unset: nothing).
@@ -34,6 +32,8 @@ class SelectionStart : public Form {
     Q_OBJECT
 public:
     explicit SelectionStart(QWidget *parent = nullptr);
+    // The images it handed over are written before it goes.
+    ~SelectionStart() override;
 
     // Heights of the window in twips: from start-up, and from the first opening on.
     static constexpr int kHauteurChargement = 9105;
@@ -178,10 +178,6 @@ private:
     std::array<QFrame *, 8> cadres_{};
     bool dejaMontree_ = false; // shown at least once in this run
     WriteFailures nonEcrits_; // files reported as not written
-    BackgroundJobs *ecritures_ = new BackgroundJobs(this); // the day-strip images, off the event loop
-    // The images handed to the writer and not written yet, by local path: a load takes them
-    // from here rather than wait for the disk.
-    std::map<QString, QImage> enRoute_;
 };
 
 // The caption of the run-mode label of LE index j, empty while the window is not loaded.

@@ -264,7 +264,6 @@ void Log::mnuStartperatorMode_Click()
 
 void Log::QuitteProg_Click()
 {
-    // At once: no question, no closing step, nothing saved.
     hide();
-    endProgram();
+    endProgramAtOnce();
 }

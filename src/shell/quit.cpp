@@ -7,6 +7,7 @@
 #include "runcontrol/runcontrol.h"
 #include "windows/boitedialogue.h"
 #include "files/datafolder.h"
+#include "records/daystripimages.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "state/module1.h"
@@ -73,14 +74,15 @@ void saveDayStrips()
         save(le, drivec::toLocal(datafolder::dayStripImage(today, le)));
 }
 
-// The main window's error list goes with the program: what the way to the end could not
-// save, and every file of drive C: whose last save before it failed (its values in force
-// end with the program), told there before or not, is told in one message before the end.
-void endTellingFailures(const textfile::FailureList &failures)
+// The main window's error list goes with the program: what could not be saved on the way
+// to the end is told in one message before it. The images still on their way are written
+// first, so a failure of theirs is among it.
+void endTelling(const textfile::FailureList &failures, QStringList alsoUnsaved = {})
 {
+    dayStripImages().finish();
     QStringList targets = failures.targets();
-    for (const QString &target : textfile::unsavedTargets())
-        if (QDir::isAbsolutePath(target) && !drivec::toWindows(target).isEmpty() && !targets.contains(target))
+    for (const QString &target : alsoUnsaved)
+        if (!targets.contains(target))
             targets << target;
     if (!targets.isEmpty()) {
         QStringList lines{QStringLiteral("Could not be saved before the program ends:")};
@@ -92,6 +94,17 @@ void endTellingFailures(const textfile::FailureList &failures)
                                     QStringLiteral(" Warning!"));
     }
     endProgram();
+}
+
+// Quit's end: also every file of drive C: whose last save before it failed (its values in
+// force end with the program), told there before or not.
+void endTellingFailures(const textfile::FailureList &failures)
+{
+    QStringList unsaved;
+    for (const QString &target : textfile::unsavedTargets())
+        if (QDir::isAbsolutePath(target) && !drivec::toWindows(target).isEmpty())
+            unsaved << target;
+    endTelling(failures, unsaved);
 }
 } // namespace
 
@@ -144,4 +157,10 @@ void programEndedBySettings()
     closeWindow(QStringLiteral("Coefficients"));
     closeWindow(QStringLiteral("SelectionStart"));
     endTellingFailures(failures);
+}
+
+void endProgramAtOnce()
+{
+    const textfile::FailureList failures;
+    endTelling(failures);
 }

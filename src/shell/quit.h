@@ -15,3 +15,7 @@ void programEndedBySettings();
 
 // The windows Quit closes, in its order (a name may come twice).
 QStringList quitWindowOrder();
+
+// The login panel's "Quitt": no question, no closing step, nothing saved; only the images on
+// their way to the disk are written first, and one that could not be is told.
+void endProgramAtOnce();
