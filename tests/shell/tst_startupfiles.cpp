@@ -488,6 +488,29 @@ private slots:
         QCOMPARE(M1.LignesFichierEtat[25], QStringLiteral("7"));
     }
 
+    // The QTH window watches the LE of the last of lines 1 to 6 reading exactly "1", LE6's
+    // line included; with none, the LE it watched.
+    void qthWatchesTheLastLEReadingOne_data()
+    {
+        QTest::addColumn<QByteArray>("choices"); // lines 1 to 6
+        QTest::addColumn<int>("watched"); // LE index
+        QTest::newRow("LE6") << QByteArray("0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n") << 5;
+        QTest::newRow("LE2 and LE6") << QByteArray("0\r\n1\r\n0\r\n0\r\n0\r\n1\r\n") << 5;
+        QTest::newRow("LE1") << QByteArray("1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n") << 0;
+        QTest::newRow("LE5, LE6 reads 2") << QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n2\r\n") << 4;
+        QTest::newRow("none") << QByteArray("0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n") << 3;
+    }
+    void qthWatchesTheLastLEReadingOne()
+    {
+        QFETCH(QByteArray, choices);
+        QFETCH(int, watched);
+        Installation inst;
+        M1.LEAlarmeQTH = 3;
+        put(QStringLiteral("StatusHalogen.ini"), choices + times("0\r\n", 12));
+        QVERIFY(!loadStatusHalogen().damaged);
+        QCOMPARE(int(M1.LEAlarmeQTH), watched);
+    }
+
     // Lines 7 to 10 are the four channel boxes, each read from its own line; a line of them
     // that reads as no number makes the file damaged.
     void qthChannelBoxesComeFromLines7To10_data()
