@@ -6,12 +6,12 @@ tree, the test executables of its areas are built, each runs whole, the failing 
 are listed, and the file is put back with `git checkout`. One table row a fault: the tests
 that failed, or "passes" when none did.
 
-    scripts/plant-faults.py [--build build-clang] [--only TEXT ...] [--areas a,b]
+    scripts/plant-faults.py [--build build-clang] [--only TEXT ...] [--areas a,b] [--wide]
     scripts/plant-faults.py --apply NAME      # plants one and leaves it in the tree
     scripts/plant-faults.py --check           # every fault's text is found once
 
 Run it in a clean tree (src/ without changes); it is not part of the CI. The whole list takes
-about an hour on three cores.
+about half an hour on three cores of a busy machine.
 """
 import argparse
 import os
@@ -19,8 +19,10 @@ import re
 import subprocess
 import sys
 
-# A first pass runs each fault's own areas; a fault that passes them is planted again with
-# `--areas` naming every other area but soak (see docs/planted-faults.md).
+# With --wide, a fault that passes its own areas is tried on these too (the schedule's faults
+# on the randomized models of scheduleprogram as well); soak and e2e are left out for time.
+WIDE = ["alarms", "korvasim", "link", "maintenance", "noview", "platform", "records", "runcontrol", "schedule",
+        "shell", "traces"]
 
 # name, file, original text, planted text, areas whose tests could see it
 FAULTS = [
@@ -177,6 +179,32 @@ FAULTS = [
      "QString libelleSelection(int i) { return QStringLiteral(\"Sélection en cours :  LE-\")",
      "QString libelleSelection(int i) { return QStringLiteral(\"Sélection en cours : LE-\")",
      ["schedule"]),
+    # A second round over the same areas.
+    ("the link check's frame mark on two digits", "src/shell/ports.cpp",
+     "QString::number(identTrame)).right(3)", "QString::number(identTrame)).right(2)", ["shell"]),
+    ("port 14 refused", "src/shell/configurationrs232.cpp",
+     "<= porttable::kHighestPort", "< porttable::kHighestPort", ["shell"]),
+    ("LE8's trace pane cleared from LE7's edge", "src/shell/tracepanes.cpp",
+     "        {7005, 2107, 9340, 4214},", "        {7013, 2107, 9340, 4214},", ["traces"]),
+    ("an alarm's relay request skips LE6", "src/alarms/alarmrelay.cpp",
+     "    for (int j = 0; j < 6; ++j)\n        request(source, j, on);",
+     "    for (int j = 0; j < 5; ++j)\n        request(source, j, on);", ["alarms"]),
+    ("the LE Data window's title with one blank", "src/maintenance/coefficients.cpp",
+     "setWindowTitle(QStringLiteral(\"  LE Data\")", "setWindowTitle(QStringLiteral(\" LE Data\")",
+     ["maintenance"]),
+    ("the activity log's delete item misnamed", "src/records/histo.cpp",
+     "QStringLiteral(\"Delete File Hdd\")", "QStringLiteral(\"Delete File HDD\")", ["records"]),
+    ("a cleared picture keeps its print position", "src/platform/picture.cpp",
+     "    drawn_ = QRect();\n    currentX_ = currentY_ = 0;\n    update();", "    drawn_ = QRect();\n    update();",
+     ["platform", "alarms", "traces"]),
+    ("the power cell shows the setpoint times 100", "src/link/framehandler.cpp",
+     "QString::number(setpoints[std::size_t(m)] * 10)", "QString::number(setpoints[std::size_t(m)] * 100)",
+     ["link"]),
+    ("the Symmetric cycle mark 15 twips left of the hour", "src/schedule/stripediting.cpp",
+     "M1.SymCycleX[ii] = M1.DureeCycleSym[ii] * daystrip::kHeure - 16;",
+     "M1.SymCycleX[ii] = M1.DureeCycleSym[ii] * daystrip::kHeure - 15;", ["schedule"]),
+    ("the power readout's top band from 1200 We", "src/records/lecturechart.cpp",
+     "        if (L * 10 > 1300) {", "        if (L * 10 > 1200) {", ["records"]),
 ]
 
 
@@ -231,6 +259,7 @@ def main():
     ap.add_argument("--build", default="build-clang")
     ap.add_argument("--only", action="append", default=[])
     ap.add_argument("--areas", help="run these areas instead of each fault's own")
+    ap.add_argument("--wide", action="store_true", help="try a fault that passes its areas on the others")
     ap.add_argument("--apply")
     ap.add_argument("--check", action="store_true")
     a = ap.parse_args()
@@ -259,6 +288,9 @@ def main():
         areas = a.areas.split(",") if a.areas else f[4]
         try:
             found = failures(a.build, areas)
+            if found == [] and a.wide:
+                more = WIDE + (["scheduleprogram"] if "schedule" in areas else [])
+                found = failures(a.build, [x for x in more if x not in areas])
         finally:
             run(["git", "checkout", "--", f[1]])
         if found is None:
@@ -267,8 +299,8 @@ def main():
         caught += bool(found)
         print(f"| {f[0]} | {where} | {', '.join(found) if found else 'passes'} |", flush=True)
     print(f"\ncaught {caught} of {len(jobs)}")
-    run(["cmake", "--build", a.build, "--parallel", "3", "--target",
-         *sorted({f"orbela-test-{x}" for f in jobs for x in f[4]})])
+    built = WIDE + ["scheduleprogram"] if a.wide else [x for f in jobs for x in f[4]]
+    run(["cmake", "--build", a.build, "--parallel", "3", "--target", *sorted({f"orbela-test-{x}" for x in built})])
 
 
 if __name__ == "__main__":
