@@ -173,6 +173,33 @@ private slots:
         QCOMPARE(stopAlarmCandidates(), (std::vector<int>{1, 3, 4}));
     }
 
+    // The watch covers LE1 to LE6, each alone: a stop commanded in phase 5 is reported and
+    // starts the sequencer; LE7 and LE8 are not watched.
+    void watchCoversLE1ToLE6_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("watched");
+        for (int le = 1; le <= 8; ++le)
+            QTest::addRow("LE%d", le) << le << (le <= 6);
+    }
+    void watchCoversLE1ToLE6()
+    {
+        QFETCH(int, le);
+        QFETCH(bool, watched);
+        AlarmRig rig;
+        const auto i = std::size_t(le - 1);
+        M1.PhaseLE[i] = 5;
+        M1.CdeMarcheLE[i] = 2;
+        rig.sw->Timer54.start();
+        rig.sw->Timer54_Timer();
+        const QStringList line{QStringLiteral("LE%1  Stop Alarm (Actived)").arg(le)};
+        QCOMPARE(rig.errors(), watched ? line : QStringList());
+        QCOMPARE(rig.histo(), watched ? line : QStringList());
+        QCOMPARE(rig.rc->Timer16.isActive(), watched);
+        QCOMPARE(rig.sw->Timer54.isActive(), !watched);
+        QCOMPARE(M1.StopAlarmeLoggee[i], u8(watched));
+    }
+
     // The stop alarm's line turns the whole error list red; the QTH and PC-side SHT lines
     // leave the list in the colour it has.
     void alarmLinesColourTheList_data()

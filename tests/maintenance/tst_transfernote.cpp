@@ -1,7 +1,9 @@
 // The transfer note shows over the program without taking its input: what the operator types
 // or clicks in another window while it shows arrives there, and a menu held open stays open.
+// Its message reads below its own title bar.
 #include "maintenance/oktransfert.h"
 #include "parametereditorrig.h"
+#include "platform/twips.h"
 #include "testmain.h"
 
 #include <QApplication>
@@ -67,6 +69,23 @@ private slots:
         QCOMPARE(clicked.count(), 1);
         QVERIFY(forms().isLoaded<OKTransfert>());
         runHooks().discardTransferNote();
+    }
+
+    // The message lies where the note was laid out, counted from below the bar the note
+    // paints as its title: wholly inside the note, none of it under the bar.
+    void messageLiesBelowTheTitleBar()
+    {
+        ParameterEditorRig rig;
+        M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
+        OKTransfert *note = forms().get<OKTransfert>();
+        const int bar = twipsToPx(OKTransfert::kBarTwips);
+        const QRect label = note->Label1->geometry();
+        QCOMPARE(label.translated(0, -bar), twipsRect(120, 480, 4455, 255));
+        QCOMPARE(note->size(), twipsSize(4905, 1230) + QSize(0, bar));
+        QVERIFY(label.top() >= bar);
+        QVERIFY(note->rect().contains(label));
+        QVERIFY(note->Label1->isVisibleTo(note));
+        QCOMPARE(note->Label1->text(), M1.MessageTransfert);
     }
 
     // A pane's menu opened before the note stays open through it, and its item still answers.

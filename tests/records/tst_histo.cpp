@@ -189,6 +189,22 @@ private slots:
         QCOMPARE(octets(cheminHisto()), contenu);
     }
 
+    // The window's caption and its one menu, item by item in order.
+    void captionAndMenu()
+    {
+        TestEnv env;
+        Histo *h = forms().get<Histo>();
+        QCOMPARE(h->windowTitle(), QStringLiteral("  Activity Logging          [File:  Histo.txt]"));
+        QCOMPARE(h->mnuFichier->title(), QStringLiteral("File"));
+        QStringList captions;
+        for (QAction *a : h->mnuFichier->actions())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        const QStringList expected{"Upload File", "-", "Delete List View", "Delete File Hdd", "-", "Print List", "-", "Quit"};
+        QCOMPARE(captions, expected);
+        QCOMPARE(h->mnuEffLeFichier->text(), QStringLiteral("Delete File Hdd"));
+        QCOMPARE(h->mnuPrinter->text(), QStringLiteral("Print List"));
+    }
+
     void missingLogShowsEmpty()
     {
         TestEnv env;

@@ -292,6 +292,28 @@ private slots:
         QCOMPARE(c.mid(60), (QStringList{QString(), "60 min", "1 h", "9500 We.h", kwh}));
     }
 
+    // The hours and the energies are decimals: a part of an hour is not dropped.
+    void consumptionKeepsThePartOfAnHour_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("90 min") << 90 << "C" << QStringList{"90 min", "1.5 h", "14250 We.h", "14.25 kWe.h"};
+        QTest::newRow("90 min, comma") << 90 << "fr_FR" << QStringList{"90 min", "1,5 h", "14250 We.h", "14,25 kWe.h"};
+        QTest::newRow("45 min") << 45 << "C" << QStringList{"45 min", "0.75 h", "7125 We.h", "7.125 kWe.h"};
+    }
+    void consumptionKeepsThePartOfAnHour()
+    {
+        QFETCH(int, minutes);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, totals);
+        const QStringList lignes =
+            jour(QStringLiteral("14.08.2021"), minutes, {{11, QStringLiteral("0950")}, {15, QStringLiteral("128")}});
+        const QStringList c = consommation(tableDe(lignes), QLocale(locale));
+        QCOMPARE(c.size(), minutes + 5);
+        QCOMPARE(c.mid(minutes + 1), totals);
+    }
+
     void drawnValues_data()
     {
         QTest::addColumn<int>("k");

@@ -48,17 +48,29 @@ datalog::Valeurs enMarche()
     return v;
 }
 
-// Picks the month and the year as a user does, then double-clicks the named file.
-void charger(LectureDatalogger2 *w, int mois, const QString &annee, const QString &nom)
+// Picks the month and the year as a user does.
+void lister(LectureDatalogger2 *w, int mois, const QString &annee)
 {
     w->mnuDownloadFiles->trigger();
     w->Combo1->setCurrentIndex(mois - 1);
     w->Combo1_Click();
     w->Combo2->setCurrentText(annee);
     w->Combo2_Click();
+}
+
+// Makes the named file the list's current item.
+void pointer(LectureDatalogger2 *w, const QString &nom)
+{
     const auto trouves = w->List1->findItems(nom, Qt::MatchExactly);
     QVERIFY(!trouves.isEmpty());
     w->List1->setCurrentItem(trouves.first());
+}
+
+// Picks the month and the year, then double-clicks the named file.
+void charger(LectureDatalogger2 *w, int mois, const QString &annee, const QString &nom)
+{
+    lister(w, mois, annee);
+    pointer(w, nom);
     w->List1_DblClick();
     w->finirChargement();
 }
@@ -258,6 +270,55 @@ private slots:
         QCOMPARE(w->NbLignesDatalog, 8);
         QCOMPARE(w->table().texte(2, 5), QStringLiteral("005"));
         QVERIFY(!w->List1->isHidden());
+    }
+
+    // A file that opens but whose reading fails part way is said so, with its name; the
+    // window stays as it was. Here the name leads to memory the process cannot read.
+    void readErrorIsTold()
+    {
+        TestEnv env;
+        const QString nom = jourEnregistre(4, QDate(2026, 7, 1), 5, enMarche());
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        charger(w, 7, QStringLiteral("2026"), nom);
+        const QString illisible = QStringLiteral("LE-4_02.07.2026.cvs");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), dossierStat() + QLatin1Char('/') + illisible));
+        charger(w, 7, QStringLiteral("2026"), illisible);
+        QCOMPARE(env.dialogs.texts().size(), 1);
+        QVERIFY(env.dialogs.texts().first().startsWith(QStringLiteral("The file %1 cannot be read: ").arg(illisible)));
+        QCOMPARE(w->Label2->text(), nom);
+        QCOMPARE(w->NbLignesDatalog, 8);
+        QCOMPARE(w->table().texte(0, 7), minute(5));
+        QVERIFY(!w->List1->isHidden());
+    }
+
+    // The day loaded and named is the one double-clicked, wherever the list's current item
+    // has moved when its read arrives.
+    void loadsTheDayDoubleClicked_data()
+    {
+        QTest::addColumn<int>("clicked"); // days of July 2026
+        QTest::addColumn<int>("currentAtArrival");
+        QTest::newRow("moved to the next day") << 1 << 2;
+        QTest::newRow("moved to the day before") << 3 << 2;
+        QTest::newRow("left where it was") << 2 << 2;
+    }
+    void loadsTheDayDoubleClicked()
+    {
+        QFETCH(int, clicked);
+        QFETCH(int, currentAtArrival);
+        TestEnv env;
+        QStringList noms;
+        for (int jour = 1; jour <= 3; ++jour)
+            noms << jourEnregistre(4, QDate(2026, 7, jour), 10 * jour, enMarche());
+        LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
+        lister(w, 7, QStringLiteral("2026"));
+        pointer(w, noms[clicked - 1]);
+        w->List1_DblClick();
+        pointer(w, noms[currentAtArrival - 1]);
+        w->finirChargement();
+        QCOMPARE(w->Label2->text(), noms[clicked - 1]);
+        QCOMPARE(w->Label3->text(), QDate(2026, 7, clicked).toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(w->NbLignesDatalog, 10 * clicked + 3);
+        QVERIFY(env.dialogs.calls.isEmpty());
     }
 
     void zoomByDragging_data()

@@ -1,4 +1,5 @@
 // The main window's table: row colours, one-second refresh, clock, QTH controls, clicks.
+#include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "shell/log.h"
@@ -82,6 +83,28 @@ private slots:
         QCOMPARE(backColor(log->Label26[6]), face);
         QCOMPARE(backColor(log->Label26[3]), green);
         QVERIFY(!log->Timer64.isActive());
+    }
+
+    // A press on an LE's name selects that LE, the last one too: the status line and the
+    // parameter editor name it.
+    void pressOnANameSelectsItsLE_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::newRow("LE1") << 1;
+        QTest::newRow("LE5") << 5;
+        QTest::newRow("LE8") << 8;
+    }
+    void pressOnANameSelectsItsLE()
+    {
+        QFETCH(int, le);
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        log->Label26_MouseDown(le - 1, 2);
+        QCOMPARE(M1.NumLESel, i16(le));
+        QCOMPARE(int(M1.IndexLESelect), le - 1);
+        QCOMPARE(log->Label66->text(), QStringLiteral("Selected LE = %1").arg(le));
+        QCOMPARE(forms().get<KorvaParameters>()->Label64->text(), QStringLiteral("Selected LE : %1").arg(le));
+        QCOMPARE(backColor(log->Label26[le - 1]), orange);
     }
 
     void firstTickComesAfter10msThenEverySecond()

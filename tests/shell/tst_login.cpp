@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -288,18 +289,23 @@ private slots:
     }
 
     // After a User Mode login the start-password box is locked; the hidden box with the
-    // Service Mode password unlocks it, any other text leaves it locked.
+    // Service Mode password unlocks it, any other text leaves it locked: in the settings
+    // window open at the click, and in the one opened after it was closed.
     void hiddenBoxAfterAUserLoginUnlocksTheStartPassword_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("reopened");
         QTest::addColumn<bool>("unlocks");
-        QTest::newRow("service password") << "marbled" << true;
-        QTest::newRow("user password") << "tulipcap" << false;
-        QTest::newRow("empty box") << "" << false;
+        QTest::newRow("service password") << "marbled" << false << true;
+        QTest::newRow("user password") << "tulipcap" << false << false;
+        QTest::newRow("empty box") << "" << false << false;
+        QTest::newRow("service password, settings closed and opened") << "marbled" << true << true;
+        QTest::newRow("user password, settings closed and opened") << "tulipcap" << true << false;
     }
     void hiddenBoxAfterAUserLoginUnlocksTheStartPassword()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, reopened);
         QFETCH(bool, unlocks);
         Program p;
         p.login(QStringLiteral("tulipcap"));
@@ -311,6 +317,17 @@ private slots:
         QTest::mouseClick(p.log->Picture14, Qt::LeftButton);
         QCOMPARE(M1.ModeLogin, u8(unlocks ? 1 : 0));
         QCOMPARE(settings()->Check18->isEnabled(), unlocks);
+        if (reopened) {
+            // Opened from its item, closed with its close box, opened again.
+            p.log->mnuParameterVB->trigger();
+            QPointer<ParamLogicielVB> shown = settings();
+            QVERIFY(shown->isVisible());
+            shown->close();
+            QTRY_VERIFY(!shown);
+            p.log->mnuParameterVB->trigger();
+            QVERIFY(settings()->isVisible());
+            QCOMPARE(settings()->Check18->isEnabled(), unlocks);
+        }
     }
 
     void levelItemShowsThePanelAgain()

@@ -488,6 +488,54 @@ private slots:
         QCOMPARE(M1.LignesFichierEtat[25], QStringLiteral("7"));
     }
 
+    // The QTH window watches the LE of the last of lines 1 to 6 reading exactly "1", LE6's
+    // line included; with none, the LE it watched.
+    void qthWatchesTheLastLEReadingOne_data()
+    {
+        QTest::addColumn<QByteArray>("choices"); // lines 1 to 6
+        QTest::addColumn<int>("watched"); // LE index
+        QTest::newRow("LE6") << QByteArray("0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n") << 5;
+        QTest::newRow("LE2 and LE6") << QByteArray("0\r\n1\r\n0\r\n0\r\n0\r\n1\r\n") << 5;
+        QTest::newRow("LE1") << QByteArray("1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n") << 0;
+        QTest::newRow("LE5, LE6 reads 2") << QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n2\r\n") << 4;
+        QTest::newRow("none") << QByteArray("0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n") << 3;
+    }
+    void qthWatchesTheLastLEReadingOne()
+    {
+        QFETCH(QByteArray, choices);
+        QFETCH(int, watched);
+        Installation inst;
+        M1.LEAlarmeQTH = 3;
+        put(QStringLiteral("StatusHalogen.ini"), choices + times("0\r\n", 12));
+        QVERIFY(!loadStatusHalogen().damaged);
+        QCOMPARE(int(M1.LEAlarmeQTH), watched);
+    }
+
+    // Lines 7 to 10 are the four channel boxes, each read from its own line; a line of them
+    // that reads as no number makes the file damaged.
+    void qthChannelBoxesComeFromLines7To10_data()
+    {
+        QTest::addColumn<QByteArray>("channels"); // lines 7 to 10
+        QTest::addColumn<QList<int>>("boxes");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("fourth") << QByteArray("0\r\n0\r\n0\r\n1\r\n") << QList<int>{0, 0, 0, 1} << false;
+        QTest::newRow("first and fourth") << QByteArray("1\r\n0\r\n0\r\n1\r\n") << QList<int>{1, 0, 0, 1} << false;
+        QTest::newRow("third") << QByteArray("0\r\n0\r\n1\r\n0\r\n") << QList<int>{0, 0, 1, 0} << false;
+        QTest::newRow("fourth unreadable") << QByteArray("1\r\n1\r\n1\r\nx\r\n") << QList<int>{1, 1, 1, 0} << true;
+        QTest::newRow("first unreadable") << QByteArray("x\r\n0\r\n0\r\n1\r\n") << QList<int>{0, 0, 0, 1} << true;
+    }
+    void qthChannelBoxesComeFromLines7To10()
+    {
+        QFETCH(QByteArray, channels);
+        QFETCH(QList<int>, boxes);
+        QFETCH(bool, damaged);
+        Installation inst;
+        put(QStringLiteral("StatusHalogen.ini"), times("0\r\n", 6) + channels + times("0\r\n", 8));
+        const auto f = loadStatusHalogen();
+        QCOMPARE(f.damaged, damaged);
+        QCOMPARE(QList<int>(f.Check1.begin(), f.Check1.end()), boxes);
+    }
+
     void lfcAlarmBoxesAreTickedOnlyByOne()
     {
         Installation inst;
