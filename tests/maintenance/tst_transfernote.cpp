@@ -4,33 +4,15 @@
 #include "maintenance/oktransfert.h"
 #include "parametereditorrig.h"
 #include "platform/twips.h"
+#include "othermenu.h"
 #include "testmain.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace {
-// Another window of the program: a text box with the focus and a button.
-struct OtherWindow {
-    QWidget window;
-    QLineEdit *edit = new QLineEdit(&window);
-    QPushButton *button = new QPushButton(QStringLiteral("Stop"), &window);
-    OtherWindow()
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(edit);
-        layout->addWidget(button);
-        window.show();
-        window.activateWindow();
-        edit->setFocus();
-    }
-};
-
 bool showNote(const QString &text)
 {
     M1.MessageTransfert = text;
@@ -94,17 +76,12 @@ private slots:
         ParameterEditorRig rig;
         OtherWindow other;
         QVERIFY(QTest::qWaitForWindowActive(&other.window));
-        QMenu menu;
-        QAction *stop = menu.addAction(QStringLiteral("Stop LE"));
-        QSignalSpy triggered(stop, &QAction::triggered);
-        menu.popup(other.window.mapToGlobal(QPoint(10, 10)));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        HeldMenu held;
+        QVERIFY(held.openOver(other.window));
         QVERIFY(showNote(QStringLiteral("Reading the settings on LE1 went well ! ")));
         QVERIFY(QTest::qWaitForWindowExposed(forms().get<OKTransfert>()));
         QCoreApplication::processEvents();
-        QVERIFY(menu.isVisible());
-        QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, menu.actionGeometry(stop).center());
-        QCOMPARE(triggered.count(), 1);
+        QVERIFY(held.clickStop());
         runHooks().discardTransferNote();
     }
 };

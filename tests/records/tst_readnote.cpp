@@ -4,34 +4,18 @@
 #include "datalogfixture.h"
 #include "records/datalogline.h"
 #include "records/lecturedatalogger2.h"
+#include "othermenu.h"
 #include "testenv.h"
 #include "testmain.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace datalogfixture;
 
 namespace {
-// The window the operator works in.
-struct OtherWindow {
-    QWidget window;
-    QPushButton *button = new QPushButton(QStringLiteral("Stop"), &window);
-    OtherWindow()
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(button);
-        window.show();
-        window.activateWindow();
-    }
-};
-
 // The program's own boxes in place of the recording ones, for this test; the notes they
 // leave are closed at its end.
 struct RealBoxes {
@@ -79,11 +63,8 @@ private slots:
         const RealBoxes boxes;
         OtherWindow other;
         QVERIFY(QTest::qWaitForWindowActive(&other.window));
-        QMenu menu;
-        QAction *stop = menu.addAction(QStringLiteral("Stop LE"));
-        QSignalSpy triggered(stop, &QAction::triggered);
-        menu.popup(other.window.mapToGlobal(QPoint(10, 10)));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        HeldMenu held;
+        QVERIFY(held.openOver(other.window));
 
         w->List1_DblClick();
         // A modal box would hold the test in its own loop: it is seen, then closed.
@@ -106,9 +87,7 @@ private slots:
         QVERIFY(box->isVisible());
         QVERIFY(box->text().contains(note));
         QCOMPARE(box->windowModality(), Qt::NonModal);
-        QVERIFY(menu.isVisible());
-        QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, menu.actionGeometry(stop).center());
-        QCOMPARE(triggered.count(), 1);
+        QVERIFY(held.clickStop());
     }
 };
 ORBELA_TEST(ReadNoteTest)
