@@ -8,6 +8,7 @@
 //
 // The time of one frame through the codec and through the handler alone is measured by
 // bench-framehandler.
+#include "runcontrol/runcontrol.h"
 #include "simulatedlines.h"
 
 #include "link/framehandler.h"
@@ -45,11 +46,11 @@ int main(int argc, char *argv[])
     drivec::makeFolder(M1.CheminDossier);
     textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")),
                          {"50", "60", "70", "80", "90", "100", "110", "120"});
-    for (int j = 0; j < kEngines; ++j)
-        M1.CdeMarcheLE[std::size_t(j)] = 1; // every engine starts and runs: all phases pass by
     installMainView();
     installSoftwareSettings();
     Log *log = forms().get<Log>();
+    for (int j = 0; j < kEngines; ++j)
+        marcheOperateur(j); // every engine starts and runs: all phases pass by
     log->show();
 
     Controllers controllers;

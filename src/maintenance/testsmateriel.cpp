@@ -338,8 +338,7 @@ void TestsMateriel::StartTestLE_Click()
 // writes no line.
 void TestsMateriel::StoptTestLE_Click()
 {
-    runCommands().stop(le_ - 1, StopCause::Operator);
-    finirMarcheAuto(le_ - 1);
+    stopLE(le_ - 1, StopKind::HardwareTests);
 }
 
 void TestsMateriel::Timer1_Timer() { peindreOptions(); }

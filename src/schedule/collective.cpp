@@ -19,9 +19,7 @@ void arreterLE(int i)
     const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
     setBackColor(l.nom, kButtonFace);
     setBackColor(l.mode, kButtonFace);
-    finirMarcheAuto(i);
-    runCommands().stop(i, StopCause::Operator);
-    StopLERoutine(i + 1);
+    stopLE(i, StopKind::StopAll);
 }
 
 bool demarrageEnCours()
@@ -166,7 +164,7 @@ void StartAllLE_Click()
     startTous->setEnabled(false);
     M1.LEDureeActive[8] = 1;
     M1.DureeDemandee[8] = 1;
-    runCommands().operatorStartNow(8);
+    marcheOperateurTous();
 }
 
 void StoptAllLE_Click()

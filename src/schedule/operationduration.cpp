@@ -172,6 +172,9 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     } else {
         M1.LEDureeActive[jj] = 1;
         M1.DureeDemandee[jj] = 1;
+        // A mode item given during the wait does not take its end from the run it started.
+        if (issue == IssueDemarrage::Demarre)
+            M1.DureeToutes[jj] = 1;
     }
     // Closed, or opened anew, during the wait: that window is left as it is.
     if (!self)

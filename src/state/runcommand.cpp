@@ -2,7 +2,24 @@
 
 namespace {
 bool endsRun(StopCause cause) { return cause != StopCause::Controller && cause != StopCause::Schedule; }
+
+std::function<void(int, StopKind)> &stopEffects()
+{
+    static std::function<void(int, StopKind)> effects;
+    return effects;
+}
 } // namespace
+
+void installStopEffects(std::function<void(int j, StopKind kind)> effects) { stopEffects() = std::move(effects); }
+
+void stopLE(int j, StopKind kind)
+{
+    if (j < 0 || j >= kLECount)
+        return;
+    runCommands().stop(j, stopRule(kind).cause);
+    if (const auto &effects = stopEffects())
+        effects(j, kind);
+}
 
 RunCommands &runCommands()
 {
@@ -12,7 +29,7 @@ RunCommands &runCommands()
 
 u8 RunCommands::command(int j) const { return M1.CdeMarcheLE[index(j)]; }
 
-void RunCommands::set(int j, u8 value) { M1.CdeMarcheLE[index(j)] = value; }
+void RunCommands::set(int j, u8 value) { M1.CdeMarcheLE.v_[index(j)] = value; }
 
 void RunCommands::carried(int j, u8 value) { carried_[index(j)] = value; }
 
@@ -30,23 +47,22 @@ void RunCommands::stop(int j, StopCause cause)
     const auto i = index(j);
     set(j, 2);
     ++stops_[i];
-    lastTwo_[i] = ++clock_;
     if (endsRun(cause))
         endRuns(j);
 }
 
-void RunCommands::operatorStart(int j)
+void RunCommands::operatorStart(OperatorStart start)
 {
-    if (j >= 0 && j <= kLECount)
-        lastStart_[index(j)] = ++clock_;
+    if (start.j_ >= 0 && start.j_ <= kLECount)
+        lastStart_[index(start.j_)] = ++clock_;
 }
 
-void RunCommands::operatorStartNow(int j)
+void RunCommands::operatorStartNow(OperatorStart start)
 {
-    if (j < 0 || j > kLECount)
+    if (start.j_ < 0 || start.j_ > kLECount)
         return;
-    operatorStart(j);
-    set(j, 1);
+    operatorStart(start);
+    set(start.j_, 1);
 }
 
 bool RunCommands::stoppedSinceOperatorStart(int j) const
@@ -57,10 +73,9 @@ bool RunCommands::stoppedSinceOperatorStart(int j) const
 
 bool RunCommands::automaticStart(int j)
 {
+    // A stop of the controller or of the schedule the LE runs is superseded by the next start
+    // of that run, also before a reply carried it.
     if (j < 0 || j >= kLECount || stoppedSinceOperatorStart(j))
-        return false;
-    // A stop on its way since the operator's start goes first.
-    if (stopNotCarried(j) && lastTwo_[index(j)] > lastStart_[index(j)])
         return false;
     set(j, 1);
     return true;
@@ -85,6 +100,5 @@ void RunCommands::reset()
     carried_ = {};
     stops_ = {};
     lastStop_ = {};
-    lastTwo_ = {};
     lastStart_ = {};
 }

@@ -1,5 +1,6 @@
 // The hardware-test window: commands it sets, choosing an LE, the scope, Start and Stop,
 // its closing; and a stop given while a start routine waits for its parameters.
+#include "testruncommand.h"
 #include "alarms/alarmrelay.h"
 #include "link/framehandler.h"
 #include "maintenance/korvaparameters.h"
@@ -501,7 +502,7 @@ private slots:
         Banc b;
         const int j = 5;
         b.relier(j);
-        M1.CdeMarcheLE[j] = 2; // left by the last run
+        TestRunCommand::set(int(j), 2); // left by the last run
         QTimer::singleShot(0, [&] {
             b.trame(j, {{1, 0}});
             if (stopDuringWait)
@@ -518,7 +519,7 @@ private slots:
         Banc b;
         const int j = 1;
         b.relier(j);
-        M1.CdeMarcheLE[j] = 2;
+        TestRunCommand::set(int(j), 2);
         RunControl::attenteParamMs = 20;
         QCOMPARE(runControl()->LectParamStampLE(j + 1), IssueDemarrage::Echec);
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
@@ -577,7 +578,7 @@ private slots:
         M1.CdeSpeciale[2] = 4; // LE3: a freeze
         M1.ArgCdeSpeciale[2] = 1;
         M1.CdeQTH[2] = 1; // LE3: the QTH lamps
-        M1.CdeMarcheLE[0] = 1;
+        TestRunCommand::set(0, 1);
 
         forms().unload<TestsMateriel>();
         QCOMPARE(M1.CdeSpeciale[0], u8(0));

@@ -1,4 +1,5 @@
 // Rest countdowns and the stop-all sequencer.
+#include "testruncommand.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "runrig.h"
@@ -100,7 +101,7 @@ private slots:
         RunRig rig;
         for (int j : {0, 3, 7})
             rig.settingsValues().activatedLE[std::size_t(j)] = true;
-        M1.CdeMarcheLE.fill(1);
+        TestRunCommand::fill(1);
         for (int j = 0; j < 8; ++j)
             mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));
         linkHooks().armStopAll(); // an alarm of a frame handler
@@ -152,7 +153,7 @@ private slots:
             rig.rc->Timer16_Timer();
         rig.rc->armStopAll(); // a later alarm: a new pass from LE1
         QCOMPARE(M1.IndexStopAll, u8(0));
-        M1.CdeMarcheLE[0] = 1;
+        TestRunCommand::set(0, 1);
         rig.rc->Timer16_Timer();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QCOMPARE(rig.listeErreurs().size(), 1);

@@ -38,8 +38,9 @@ private slots:
         QTest::newRow("an operator's start after the stop")
             << std::vector<F>{F::Marche, F::Arret, F::Trame, F::Armer, F::Demarrage} << true << 1;
         QTest::newRow("the controller's stop") << std::vector<F>{F::Marche, F::Trame, F::ArretControleur} << true << 1;
+        // The schedule's next start supersedes its own stop, carried or not.
         QTest::newRow("the schedule's stop on its way") << std::vector<F>{F::Marche, F::Trame, F::ArretPlanning}
-                                                        << false << 2;
+                                                        << true << 1;
         QTest::newRow("the schedule's stop carried")
             << std::vector<F>{F::Marche, F::Trame, F::ArretPlanning, F::Trame} << true << 1;
     }
@@ -60,11 +61,10 @@ private slots:
                 rig.rc->demarrageOperateur(j);
                 break;
             case Fait::Arret:
-                runCommands().stop(j, StopCause::Operator);
-                rig.rc->finirMarcheAuto(j);
+                stopLE(j, StopKind::HardwareTests);
                 break;
             case Fait::ArretPlanning:
-                runCommands().stop(j, StopCause::Schedule);
+                stopLE(j, StopKind::HalfCycle);
                 break;
             case Fait::Cancel:
                 rig.rc->finirMarcheAuto(j);
