@@ -286,6 +286,38 @@ private slots:
             << std::vector<Etape>{faire(Quoi::Mode, 2, 2),     faire(Quoi::Editer, 2),       faire(Quoi::Start, 2),
                                   faire(Quoi::Ligne, 2),       faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Ligne, 2),
                                   faire(Quoi::Secondes, 2, 65)};
+        // START of the all-engines run keeps LE1's Asymmetric schedule: its window starts LE1,
+        // its turn runs it, and the window's close stops it with its line.
+        QTest::newRow("a window's close inside the all-engines run stops LE1")
+            << depart(QStringLiteral("10:44:05"), true, {true, true, true, true, true, true, true, false})
+            << std::vector<Etape>{faire(Quoi::Editer, 0),      faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
+                                  faire(Quoi::Code, 0, 4),      faire(Quoi::StartToutesDuree, 2, 7),
+                                  faire(Quoi::Mode, 4, 3),      faire(Quoi::LigneFin, 5, 19)};
+        // The collective start passes over LE3, its line away: LE3's Symmetric cycle goes on
+        // and its half ends stop it.
+        QTest::newRow("a collective start that passes over a line away keeps the Symmetric cycle")
+            << depart(QStringLiteral("14:35:49"), false, {true, true, true, true, true, true, false, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 2),   faire(Quoi::Editer, 2),     faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 8), faire(Quoi::StartTous, 3, 0, {{Quoi::Ligne, 2, 0}}),
+                                  faire(Quoi::Secondes, 3, 65), faire(Quoi::StartToutesDuree, 7, 7),
+                                  faire(Quoi::StartTous, 1),  faire(Quoi::StartTous, 0), faire(Quoi::LigneFin, 2, 4),
+                                  faire(Quoi::Secondes, 2, 15)};
+        // LE2's window closes while its line is away: its command is 2, and Stop All LE, with
+        // the line back, leaves it alone.
+        QTest::newRow("Stop All LE after a window's close on a line away")
+            << depart(QStringLiteral("11:19:55"), false, {true, true, false, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 1, 4),     faire(Quoi::Editer, 1),   faire(Quoi::Start, 1),
+                                  faire(Quoi::Secondes, 1, 8), faire(Quoi::Ligne, 1),    faire(Quoi::Minutes, 2, 8),
+                                  faire(Quoi::Ligne, 1),       faire(Quoi::StopTousBouton, 2)};
+        // The hardware tests' Start inside LE1's window start: the controller's stop code in
+        // its next frame replaces the 1, and the window's close logs LE1's stop.
+        QTest::newRow("the hardware tests' Start in LE1's window start, then the stop code")
+            << depart(QStringLiteral("16:42:00"), true, {true, true, true, true, true, true, true, false})
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),      faire(Quoi::Editer, 0),       faire(Quoi::Secondes, 0, 8),
+                                  faire(Quoi::Minutes, 0, 1),   faire(Quoi::Secondes, 0, 13), faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 16), faire(Quoi::Code, 0, 5),
+                                  faire(Quoi::Minutes, 5, 4, {{Quoi::EssaiStart, 0, 0}}), faire(Quoi::Secondes, 7, 65),
+                                  faire(Quoi::Secondes, 6, 15), faire(Quoi::Secondes, 0, 65)};
     }
     void sequenceKeepsTheRules()
     {
