@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Plants the stop faults one at a time and runs the stop model alone on each.
 
-For each fault: the edit is made in the tree (or a commit's change to src/ is undone),
+For each fault: its edits are made in the tree (or a commit's change to src/ is undone),
 orbela-test-scheduleprogram is built, StopStandsTest runs 2000 sequences from seed 1 (or as many as
---sequences says) listing every failing seed (ORBELA_MODEL_EVERY=1), the file is put back
+--sequences says) listing every failing seed (ORBELA_MODEL_EVERY=1), the files are put back
 with `git checkout`. One table row a fault: caught, the first seed that fails with it and not
-without it, or breaks another rule (the sequences needed), the rule it broke.
+without it, or breaks another rule (the sequences needed), the rule it broke. With --tests,
+the test classes named there run too (AREA or AREA:Class, e.g. scheduleprogram:StopFaultsTest),
+and the row lists those that fail.
 
     scripts/plant-stop-faults.py [--build build-clang] [--sequences 2000] [--only NAME]
-                                 [--undo COMMIT:NAME ...]
+                                 [--undo COMMIT:NAME ...] [--tests AREA[:Class] ...]
+    scripts/plant-stop-faults.py --check [--only NAME]
+
+--check plants each fault alone, checks that every edit finds its text as often as the table
+says, builds the test executables with it (the layers check is part of the build) and puts the
+tree back; it runs no test, and fails when a fault does not apply or does not build.
 
 Run it in a clean tree; it is not part of the CI.
 """
@@ -18,7 +25,8 @@ import re
 import subprocess
 import sys
 
-# name, file, text, replacement ("" deletes), which occurrence (0: the only one)
+# name, file, text, replacement ("" deletes), which occurrence (0: the only one, -1: every
+# one); a fault of several edits is (name, [(file, text, replacement, which), ...]).
 FAULTS = [
     ("the stop routine forgets `SurveillanceSym`", "src/runcontrol/runcontrol.cpp",
      "    M1.SurveillanceSym[i] = 0;\n", "", 0),
@@ -89,11 +97,16 @@ def run(cmd, **kw):
     return subprocess.run(cmd, text=True, capture_output=True, **kw)
 
 
+def edits_of(fault):
+    """The edits of a table row: [(file, text, replacement, which), ...]."""
+    return fault[1] if len(fault) == 2 else [fault[1:]]
+
+
 def plant_edit(path, old, new, which):
     text = open(path).read()
     n = text.count(old)
     if n == 0 or (which == 0 and n != 1):
-        return f"text found {n} times"
+        return f"text found {n} times in {path}"
     if which == -1:
         text = text.replace(old, new)
     else:
@@ -105,6 +118,15 @@ def plant_edit(path, old, new, which):
     return None
 
 
+def plant(fault):
+    """Makes every edit of the fault; the first reason one does not apply, or None."""
+    for path, old, new, which in edits_of(fault):
+        why = plant_edit(path, old, new, which)
+        if why:
+            return why
+    return None
+
+
 def plant_undo(commit):
     diff = run(["git", "show", "--format=", commit, "--", "src"]).stdout
     if not diff.strip():
@@ -113,53 +135,106 @@ def plant_undo(commit):
     return None if r.returncode == 0 else "cannot undo: " + r.stderr.strip()
 
 
-def failures(build, sequences):
-    """Every failing seed of the run and the rule it broke; None when the build fails."""
-    b = run(["cmake", "--build", build, "--parallel", "6", "--target", "orbela-test-scheduleprogram"])
-    if b.returncode != 0:
-        return None
+def targets(tests):
+    areas = ["scheduleprogram"] + [t.split(":", 1)[0] for t in tests]
+    return ["orbela-test-" + a for a in dict.fromkeys(areas)]
+
+
+def build(build_dir, tests, parallel):
+    """The build's error lines, empty when it built."""
+    b = run(["cmake", "--build", build_dir, "--parallel", str(parallel), "--target"] + targets(tests))
+    if b.returncode == 0:
+        return ""
+    errors = [l for l in (b.stdout + b.stderr).splitlines() if "error" in l.lower()]
+    return "; ".join(errors[:2]) or "build failed"
+
+
+def failures(build_dir, sequences):
+    """Every failing seed of the model's run and the rule it broke."""
     env = dict(os.environ, ORBELA_MODEL_SEQUENCES=str(sequences), ORBELA_MODEL_SEED="1",
                ORBELA_MODEL_EVERY="1", QT_QPA_PLATFORM="offscreen")
-    t = run([os.path.join(build, "tests", "orbela-test-scheduleprogram"), "StopStandsTest"], env=env)
+    t = run([os.path.join(build_dir, "tests", "orbela-test-scheduleprogram"), "StopStandsTest"], env=env)
     return {int(m.group(1)): m.group(2) for m in re.finditer(r"failing seed (\d+): ([^\n]*)", t.stdout)}
+
+
+def failing_tests(build_dir, tests):
+    """The functions (and rows) of the named test classes that fail."""
+    found = []
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    for t in tests:
+        area, _, cls = t.partition(":")
+        t = run([os.path.join(build_dir, "tests", "orbela-test-" + area)] + ([cls] if cls else []), env=env)
+        found += re.findall(r"^FAIL!  : (\S+::\w+(?:\([^)]*\))?)", t.stdout, re.M)
+    return found
+
+
+def check(a, jobs):
+    """Plants each fault alone and builds it: True when every one applies and builds."""
+    good = True
+    for name, how in jobs:
+        why = plant(how) if isinstance(how, tuple) else plant_undo(how)
+        try:
+            if not why:
+                why = build(a.build, a.tests, a.parallel)
+        finally:
+            run(["git", "checkout", "--", "src"])
+        print(f"| {name} | {'applies, builds' if not why else why} |", flush=True)
+        good = good and not why
+    build(a.build, a.tests, a.parallel)
+    return good
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build-clang")
+    ap.add_argument("--parallel", type=int, default=3)
     ap.add_argument("--sequences", type=int, default=2000)
     ap.add_argument("--only", action="append", default=[])
     ap.add_argument("--undo", action="append", default=[], help="COMMIT:NAME, undo the commit's change to src/")
+    ap.add_argument("--tests", action="append", default=[], help="AREA or AREA:Class run for each fault too")
+    ap.add_argument("--check", action="store_true", help="only check that each fault applies and builds")
     ap.add_argument("--no-edits", action="store_true")
     a = ap.parse_args()
     if run(["git", "status", "--porcelain", "--", "src"]).stdout.strip():
         sys.exit("src/ has changes: plant in a clean tree")
     jobs = [] if a.no_edits else [(f[0], f) for f in FAULTS if not a.only or any(o in f[0] for o in a.only)]
     jobs += [(u.split(":", 1)[1], u.split(":", 1)[0]) for u in a.undo]
+    if a.check:
+        print("| fault | planted alone |")
+        print("|---|---|")
+        sys.exit(0 if check(a, jobs) else 1)
     # What fails without any planted fault: a planted one shows where a seed fails that did
     # not, or breaks another rule.
+    if build(a.build, a.tests, a.parallel):
+        sys.exit("the tree does not build")
     base = failures(a.build, a.sequences)
-    print(f"without a planted fault: {len(base)} failing seeds {sorted(base)[:20]}")
-    print("| fault | caught by the model alone | sequences needed | rule broken |")
-    print("|---|---|---|---|")
+    base_tests = set(failing_tests(a.build, a.tests))
+    print(f"without a planted fault: {len(base)} failing seeds {sorted(base)[:20]}, "
+          f"failing tests {sorted(base_tests)}")
+    print("| fault | caught by the model alone | sequences needed | rule broken | tests that fail |")
+    print("|---|---|---|---|---|")
     for name, how in jobs:
-        why = plant_edit(how[1], how[2], how[3], how[4]) if isinstance(how, tuple) else plant_undo(how)
+        why = plant(how) if isinstance(how, tuple) else plant_undo(how)
         if why:
-            print(f"| {name} | not planted ({why}) | | |", flush=True)
+            run(["git", "checkout", "--", "src"])
+            print(f"| {name} | not planted ({why}) | | | |", flush=True)
             continue
         try:
-            found = failures(a.build, a.sequences)
+            why = build(a.build, a.tests, a.parallel)
+            found = None if why else failures(a.build, a.sequences)
+            tests = [] if why else [t for t in failing_tests(a.build, a.tests) if t not in base_tests]
         finally:
             run(["git", "checkout", "--", "src"])
         if found is None:
-            print(f"| {name} | build fails | | |", flush=True)
+            print(f"| {name} | build fails ({why}) | | | |", flush=True)
             continue
         new = sorted(s for s, r in found.items() if base.get(s) != r)
+        shown = ", ".join(tests) if tests else ("-" if a.tests else "")
         if new:
-            print(f"| {name} | yes | {new[0]} | {found[new[0]]} |", flush=True)
+            print(f"| {name} | yes | {new[0]} | {found[new[0]]} | {shown} |", flush=True)
         else:
-            print(f"| {name} | no | - | |", flush=True)
-    run(["cmake", "--build", a.build, "--parallel", "3", "--target", "orbela-test-scheduleprogram"])
+            print(f"| {name} | no | - | | {shown} |", flush=True)
+    build(a.build, a.tests, a.parallel)
 
 
 if __name__ == "__main__":

@@ -121,7 +121,7 @@ public:
         l.winSure = false;
         // The Asymmetric and Planning items forget the window an idle LE's schedule started.
         if ((run == Run::Asym || run == Run::Plan) && l.phase == 0)
-            l.winStarted = l.closeDue = false;
+            l.winStarted = l.closeDue = l.winKept = false;
     }
 
     // The hardware tests' Start of j, its controller seen idle: it arms nothing, and a
@@ -159,7 +159,7 @@ public:
             l.edges = l.drawnEdges;
             if (mode == Run::Asym)
                 l.edges[2] = l.edges[3] = -1;
-            l.winSure = true;
+            l.winSure = l.winKept = true;
         }
     }
 
@@ -297,11 +297,17 @@ public:
     void tickOver(int light)
     {
         inTick_ = false;
-        for (Le &l : les_)
-            if (std::exchange(l.closing, false) && l.winSure) {
+        for (Le &l : les_) {
+            if (!std::exchange(l.closing, false))
+                continue;
+            // Its 2 is the program's command now, carried or not ("Stop All LE" then leaves
+            // the LE alone).
+            l.fresh = false;
+            if (l.winSure) {
                 l.owe2 = true;
                 l.armedSince2 = false;
             }
+        }
         if (std::exchange(le1Closes_, false))
             lightOff(light, "after its window closed");
         barMay_ = std::any_of(les_.begin(), les_.end(), [](const Le &l) {
@@ -335,7 +341,14 @@ public:
         for (std::size_t i = 0; i < 8; ++i) {
             Le &l = les_[i];
             const bool inAllRun = l.allOwned;
+            const bool sym = l.run == Run::Sym && !l.stopped;
             operatorStart(int(i), Run::Keep);
+            // It ends the Symmetric cycle of an LE it reaches, and keeps that of one it
+            // passes over (a line away at its turn, a stop that ends it first): the ledger
+            // sees the reach only in a parameter read, which a running LE does not get.
+            l.collectiveSym = sym;
+            if (sym)
+                l.run = Run::Any;
             l.allMay = inAllRun;
             l.collectiveOwed = true;
         }
@@ -345,7 +358,7 @@ public:
     {
         collective_ = false;
         for (Le &l : les_)
-            l.collectiveOwed = false;
+            l.collectiveOwed = l.collectiveSym = false;
     }
 
     void frame(int j, int phase)
@@ -381,11 +394,14 @@ public:
             if (--l.watchLeft == 0)
                 l.watch = Watch::None;
         }
-        // A read or a 1 in a tick inside the window of the schedule the operator started, as
-        // he started it: the window started the LE (its step counts it started also when a
-        // stop came in its wait).
-        if ((cde == 1 || read) && l.inWin && l.winSure && inTick_)
+        // A read or a 1 in a tick inside the window of the schedule the operator started (a
+        // start that arms nothing keeps it): the window started the LE (its step counts it
+        // started also when a stop came in its wait).
+        if ((cde == 1 || read) && l.inWin && (l.winSure || l.winKept) && inTick_)
             l.winStarted = true;
+        // "Start All LE" reached an LE it read: its Symmetric cycle is over.
+        if (read && collective_ && std::exchange(l.collectiveSym, false) && l.run == Run::Any)
+            l.run = Run::Plain;
         if (l.owe2) {
             // No replacement where nothing runs to be stopped: the LE carried its 2 already
             // and no 1 since, or an arming's 0 reached a controller at rest.
@@ -622,6 +638,7 @@ private:
         bool inAll = false; // taken in by it
         bool allMay = false; // a collective start that may not have reached it took it out
         bool collectiveOwed = false; // "Start All LE" under way may still give it its 1
+        bool collectiveSym = false; // ... and may still end its Symmetric cycle
         bool ranInAll = false; // ... and carried a 1 since its START
         bool deferredLine = false; // a timed end on a closed line may write its line later
         int offMin = 0, offMax = 0, lines = 0; // this step's stop lines
@@ -636,6 +653,7 @@ private:
         bool cycleDrawn = false;
         Run win = Run::None; // the window schedule the operator started
         bool winSure = false; // ... and nothing done to the LE since
+        bool winKept = false; // ... and no stop since (a start that arms nothing keeps it)
         bool inWin = false; // the clock is in one of its windows
         bool winStarted = false; // a 1 went out in it: the window started the LE
         bool closeDue = false; // a stop ended that schedule: the close step comes next tick
@@ -656,7 +674,7 @@ private:
         l.timedMay = false;
         l.allOwned = l.inAll = l.allMay = l.collectiveOwed = false;
         l.watch = Watch::None;
-        l.winSure = false;
+        l.winSure = l.winKept = l.collectiveSym = false;
         l.closeDue = l.winStarted;
     }
 
