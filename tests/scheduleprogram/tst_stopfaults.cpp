@@ -448,6 +448,26 @@ private slots:
         QCOMPARE(monde.controleurs[1].phase, 5);
     }
 
+    // LE3's line is away at START of the all-engines run (10 minutes from 10:00:05) and back
+    // before its turn; the operator starts it Symmetric (one minute a half, three cycles).
+    // Started otherwise since START, it does not join the run at its turn: its cycle goes on,
+    // and the end of the on half stops it.
+    void anLEStartedAfterStartKeepsItsCycleAtItsTurn()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        monde.rig.w->Text1->setText(QStringLiteral("3"));
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, {faire(Quoi::Ligne, 2), faire(Quoi::StartToutesDuree, 0, 10), faire(Quoi::Ligne, 2),
+                                faire(Quoi::Mode, 2, 2), faire(Quoi::Editer, 2), faire(Quoi::Start, 2),
+                                faire(Quoi::Secondes, 2, 70)});
+        const std::vector<int> &cdes = ecoute.de(2);
+        const auto marche = std::find(cdes.begin(), cdes.end(), 1);
+        QVERIFY(marche != cdes.end());
+        QVERIFY(std::find(marche, cdes.end(), 2) != cdes.end());
+        QVERIFY(monde.controleurs[2].phase != 5);
+    }
+
     // LE3's Symmetric run of one cycle (one minute a half, from 10:00:05), the hardware
     // tests' Start in its off half; the last cycle's end stops it, and the normal item while
     // it rests arms the Normal watch, whose restart a minute later is refused (the run is
