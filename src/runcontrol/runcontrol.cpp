@@ -579,6 +579,9 @@ void RunControl::ligneArret(int j, const StopRule &r)
         M1.ConsigneLue[i][i] = 0;
         mainView().setCellColour(j, RowCell::Name, kButtonFace);
         break;
+    case StopLine::Setpoint:
+        M1.ConsigneLue[i][i] = 0;
+        break;
     }
     if (r.qthOff)
         lampesQTHEteintes();
