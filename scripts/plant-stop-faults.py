@@ -14,21 +14,26 @@ and the row lists those that fail.
     scripts/plant-stop-faults.py --check [--only NAME]
 
 --check plants each fault alone, checks that every edit finds its text as often as the table
-says, builds the test executables with it (the layers check is part of the build) and puts the
-tree back; it runs no test, and fails when a fault does not apply or does not build.
+says, compiles every file of src/ the fault changes (a header: the files of src/ that include
+it) as the build compiles them (build-clang/compile_commands.json, syntax only), runs the
+layers check and puts the tree back; it runs no test, and fails when a fault does not apply,
+does not compile or breaks the layers. --check --full-build builds the test executables instead.
 
 Run it in a clean tree; it is not part of the CI.
 """
 import argparse
+import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 
 # name, file, text, replacement ("" deletes), which occurrence (0: the only one, -1: every
 # one); a fault of several edits is (name, [(file, text, replacement, which), ...]).
 FAULTS = [
-    ("the stop routine forgets `SurveillanceSym`", "src/runcontrol/runcontrol.cpp",
+    # The end of an LE's runs (`finirMarcheAuto`, which every stop that ends them calls).
+    ("the end of the runs forgets `SurveillanceSym`", "src/runcontrol/runcontrol.cpp",
      "    M1.SurveillanceSym[i] = 0;\n", "", 0),
     ("... `SurveillanceAsym`/`AsymActif`", "src/runcontrol/runcontrol.cpp",
      "    M1.SurveillanceAsym[i] = 0;\n    M1.AsymActif[i] = 0;\n", "", 0),
@@ -40,56 +45,110 @@ FAULTS = [
      "    M1.DureeDemandee[i] = 0;\n    M1.LEDureeActive[i] = 0;\n", "    M1.LEDureeActive[i] = 0;\n", 0),
     ("the Symmetric minute timer left running", "src/schedule/wireschedule.cpp",
      "            return;\n        runHooks().endSymmetricCycle(j);\n", "            return;\n", 0),
+    # The starts that pass by the run control's gate (the owner still asked; a write of the
+    # run command itself no longer compiles).
     ("the all-engines start sequence passes by the gate", "src/schedule/operationduration.cpp",
      "timedruns::rejoindreToutes(n) && commanderMarche(n)",
-     "timedruns::rejoindreToutes(n) && (M1.CdeMarcheLE[std::size_t(n)] = 1)", 0),
+     "timedruns::rejoindreToutes(n) && runCommands().automaticStart(n)", 0),
     ("the Symmetric off-half end passes by the gate", "src/schedule/symmetric.cpp",
-     "!commanderMarche(j)", "!(M1.CdeMarcheLE[std::size_t(j)] = 1)", 0),
-    ("the collective stop does not call the routine", "src/schedule/collective.cpp",
+     "!commanderMarche(j)", "!runCommands().automaticStart(j)", 0),
+    # A stop path that does not end the LE's runs: its kind's rule, or its own call.
+    ("the collective stop does not end the runs of an LE not commanded to run", "src/schedule/collective.cpp",
      "finirMarcheAuto(i);", ";", -1),
-    ("the stop-all pass does not", "src/runcontrol/runcontrol.cpp",
-     "    finirMarcheAuto(int(i));\n", "", 0),
-    ("the Stop item does not", "src/schedule/runmode.cpp",
-     "    if (c == kStop)\n        finirMarcheAuto(k);\n    else\n        armer(k);",
-     "    if (c != kStop)\n        armer(k);", 0),
+    ("the stop-all pass does not end the runs", "src/state/runcommand.h",
+     "        return {C::Alarm, true, true, L::Alarm,", "        return {C::Alarm, false, true, L::Alarm,", 0),
+    ("the Stop item does not", "src/state/runcommand.h",
+     "        return {C::Operator, true, false, L::Stop, true, false, true, true};",
+     "        return {C::Operator, false, false, L::Stop, true, false, true, true};", 0),
     ("Cancel does not", "src/schedule/startcancel.cpp",
      "    finirMarcheAuto(int(i));\n", "", 0),
-    ("a Normal timed run's end does not", "src/schedule/timedruns.cpp",
-     "            finirMarcheAuto(j);\n            M1.CdeMarcheLE[jj] = 2;\n            if (portOuvertLE(j)) {",
-     "            M1.CdeMarcheLE[jj] = 2;\n            if (portOuvertLE(j)) {", 0),
-    ("the hardware tests' Stop does not", "src/maintenance/testsmateriel.cpp",
-     "    finirMarcheAuto(le_ - 1);\n", "", 0),
+    ("a Normal timed run's end does not", "src/state/runcommand.h",
+     "        return {C::RunEnd, true, false, L::Stop, true, true, true, false};",
+     "        return {C::RunEnd, false, false, L::Stop, true, true, true, false};", 0),
+    ("the hardware tests' Stop does not", "src/state/runcommand.h",
+     "    case StopKind::HardwareTests:\n        return {C::Operator, true,",
+     "    case StopKind::HardwareTests:\n        return {C::Operator, false,", 0),
     ("a stop logged twice", "src/runcontrol/runcontrol.cpp",
-     "            M1.OffLogge[j] = 1;\n", "", 0),
-    ("the window's close line after another stop's line", "src/schedule/windowrunners.cpp",
-     "arret && M1.OffLogge[i] == 0", "arret", 0),
-    ("the deferred timed-run stop does not check its command", "src/schedule/timedruns.cpp",
-     "        if (M1.CdeMarcheLE[std::size_t(k - 1)] == 2)\n            StopLERoutine(k);",
-     "        StopLERoutine(k);", 0),
+     "        ligneHisto(runtexts::texteArret(j + 1));\n        M1.OffLogge[i] = 1;\n",
+     "        ligneHisto(runtexts::texteArret(j + 1));\n", 0),
+    ("the window's close line after another stop's line", "src/runcontrol/runcontrol.cpp",
+     "if (j == 0 && M1.OffLogge[i] == 0)", "if (j == 0)", 0),
+    ("the deferred timed-run stop does not check its command", "src/runcontrol/runcontrol.cpp",
+     "if (self && runCommands().command(j) == 2)", "if (self)", 0),
     ("a stop-all pass that ends after LE7", "src/runcontrol/runcontrol.cpp",
      "    if (i < 7) {\n        M1.IndexStopAll", "    if (i < 6) {\n        M1.IndexStopAll", 0),
-    ("the Stop item with no stop command", "src/schedule/runmode.cpp",
+    ("the Stop item's 2 taken back by a 0", "src/schedule/runmode.cpp",
      "    if (c == kStop)\n        StopLERoutine(n);",
-     "    if (c == kStop) {\n        StopLERoutine(n);\n        M1.CdeMarcheLE[kk] = 0;\n    }", 0),
+     "    if (c == kStop) {\n        StopLERoutine(n);\n        runCommands().carried(k, 2);\n"
+     "        runCommands().clear(k);\n    }", 0),
     ("LE1's light restart ignoring its wait's stop", "src/schedule/lightcontrol.cpp",
      "LectParamStampLE(1) == IssueDemarrage::ArretPendantAttente || runControl()->generation(0) != porte",
      "(LectParamStampLE(1), porte) == ~porte", 0),
-    # The issue's faults put back by hand where their mend cannot be undone alone.
+    # The faults of earlier reviews, put back by hand where their mend cannot be undone alone.
     ("the all-engines start sequence starts an LE it no longer ends", "src/schedule/operationduration.cpp",
      "timedruns::rejoindreToutes(n) && commanderMarche(n)",
      "(timedruns::rejoindreToutes(n) || true) && commanderMarche(n)", 0),
     ("a start routine's wait overlooks a stop an arming item followed", "src/runcontrol/runcontrol.cpp",
      " || arrets_[j] != arretsAvant", "", 0),
     ("Cancel writes 0 over a 2 not yet carried", "src/schedule/startcancel.cpp",
-     "    if (!stopNotCarried(int(i)))\n        M1.CdeMarcheLE[i] = 0;", "    M1.CdeMarcheLE[i] = 0;", 0),
+     "    runCommands().clear(int(i));", "    runCommands().carried(int(i), 2);\n    runCommands().clear(int(i));", 0),
     ("an operator's start keeps the Symmetric minute timer", "src/runcontrol/runcontrol.cpp",
-     "    if (runHooks().endSymmetricCycle)\n        runHooks().endSymmetricCycle(j);\n", "", 0),
+     "    if (cycle == Cycle::Finit && runHooks().endSymmetricCycle)\n        runHooks().endSymmetricCycle(j);\n",
+     "", 0),
     ("START clears the own timed run of an LE whose port is closed", "src/schedule/operationduration.cpp",
      "        M1.DureeDemandee[i] = 1;\n    }", "        M1.DureeDemandee[i] = 1;\n        M1.DureeToutes[i] = 0;\n    }", 0),
     ("LE1's light state stays on after an item ends its window", "src/schedule/runmode.cpp",
      "    if (k == 0 && phase0 && M1.AsymFenetreDemarree[0] == 1)\n        M1.EtatOnOffLFC3 = 0;\n", "", 0),
-    ("a start that writes 1 itself leaves the stop logged", "src/runcontrol/runcontrol.cpp",
-     "    demarrageOperateur(j);\n    commanderMarche(j);", "    demarrageOperateur(j);\n    M1.CdeMarcheLE[std::size_t(j)] = 1;", 0),
+    ("an operator's start leaves the last stop's line mark", "src/runcontrol/runcontrol.cpp",
+     "    runCommands().operatorStartNow(OperatorStart(j));\n    nouvelleMarche(j);",
+     "    runCommands().operatorStartNow(OperatorStart(j));", 0),
+    ("Cancel arms the stop-all sequencer", "src/schedule/startcancel.cpp",
+     "    finirMarcheAuto(int(i));\n", "    finirMarcheAuto(int(i));\n    runControl()->armStopAll();\n", 0),
+    ("an operator's start leaves the \"armed alone\" mark", "src/runcontrol/runcontrol.cpp",
+     "    armeSeul_[std::size_t(j)] = false;\n    ++demarrages_", "    ++demarrages_", 0),
+    ("a turn leaves the LE's own timed run", "src/schedule/operationduration.cpp",
+     "        M1.DureeToutes[std::size_t(n)] = 0;\n", "", 0),
+    ("a turn leaves the LE's Symmetric timer", "src/schedule/operationduration.cpp",
+     "        selection()->ligne(n).minuteSym->stop();\n", "", 0),
+    ("a window's close gives no 2", "src/schedule/windowrunners.cpp",
+     "    stopLE(j, kind);\n    return true;", "    return true;", 0),
+    ("... for LE2 to LE8 only", "src/schedule/windowrunners.cpp",
+     "    stopLE(j, kind);\n    return true;", "    if (j == 0)\n        stopLE(j, kind);\n    return true;", 0),
+    ("the all-engines end stops only the LEs of the run", "src/schedule/timedruns.cpp",
+     "if (!dansToutes(j) && !(portOuvertLE(j) && enMarche) && !quitteSansArret)", "if (!dansToutes(j))", 0),
+    ("the hardware tests' Start ends the Symmetric cycle", "src/maintenance/testsmateriel.cpp",
+     "marcheOperateur(k - 1, RunControl::Cycle::Garde);", "marcheOperateur(k - 1);", 0),
+    # The owner of the run command.
+    ("a 2 replaced by 0 before a reply carried it", "src/state/runcommand.cpp",
+     "    if (j < 0 || j >= kLECount || stopNotCarried(j))\n        return;\n    set(j, 0);",
+     "    if (j < 0 || j >= kLECount)\n        return;\n    set(j, 0);", 0),
+    ("an automatic start after a stop (the owner's check gone)", "src/state/runcommand.cpp",
+     "    if (j < 0 || j >= kLECount || stoppedSinceOperatorStart(j))\n        return false;\n    set(j, 1);",
+     "    if (j < 0 || j >= kLECount)\n        return false;\n    set(j, 1);", 0),
+    ("a stop on a closed line dropped", "src/runcontrol/runcontrol.cpp",
+     "    if (r.line == StopLine::Stop && !portOuvert(j)) {",
+     "    if (!portOuvert(j)) {\n        runCommands().carried(j, 2);\n        runCommands().clear(j);\n    }\n"
+     "    if (r.line == StopLine::Stop && !portOuvert(j)) {", 0),
+    # One rule, "no automatic start after a stop that ends the runs", kept in one place: each
+    # of these goes round it.
+    ("the start routine gives its 1 as an operator's start", "src/runcontrol/runcontrol.cpp",
+     "    if (!commanderMarche(int(j)))\n        return IssueDemarrage::ArretPendantAttente;",
+     "    runCommands().operatorStartNow(OperatorStart(int(j)));\n    nouvelleMarche(int(j));", 0),
+    ("the Symmetric off half's end gives its 1 as an operator's start", "src/schedule/symmetric.cpp",
+     "!commanderMarche(j)", "!(marcheOperateur(j, RunControl::Cycle::Garde), true)", 0),
+    ("LE1's light restart gives its 1 as an operator's start", "src/schedule/lightcontrol.cpp",
+     "        if (!commanderMarche(0))\n            break;",
+     "        marcheOperateur(0, RunControl::Cycle::Garde);", 0),
+    ("the owner's `stop` never ends the runs", "src/state/runcommand.cpp",
+     "    if (endsRun(cause))\n        endRuns(j);\n", "", 0),
+    ("the stop operation never ends the runs", [
+        ("src/state/runcommand.cpp", "    if (endsRun(cause))\n        endRuns(j);\n", "", 0),
+        ("src/runcontrol/runcontrol.cpp", "    if (r.endsRuns)\n        finirMarcheAuto(j);\n", "", 0)]),
+    ("the collective start's after-wait check ignores the owner", "src/schedule/collective.cpp",
+     " &&\n                                   !runCommands().stoppedSinceOperatorStart(i);", ";", 0),
+    ("an LE closed at START joins the run at its turn whatever happened since", "src/schedule/timedruns.cpp",
+     "!t.dedans[jj] && g && *g == t.auDebut[jj]) {\n        t.dedans[jj] = t.auDebut[jj];",
+     "!t.dedans[jj] && g) {\n        t.dedans[jj] = *g;", 0),
 ]
 
 
@@ -168,19 +227,58 @@ def failing_tests(build_dir, tests):
     return found
 
 
+def compile_commands(build_dir):
+    """file -> the arguments that compile it to syntax only."""
+    commands = {}
+    for e in json.load(open(os.path.join(build_dir, "compile_commands.json"))):
+        args = shlex.split(e["command"])
+        if "-o" in args:
+            at = args.index("-o")
+            del args[at:at + 2]
+        args = ["-fsyntax-only" if x == "-c" else x for x in args]
+        commands[os.path.relpath(e["file"], os.getcwd())] = (e["directory"], args)
+    return commands
+
+
+def units(path):
+    """The files of src/ to compile for a change of `path`."""
+    if path.endswith(".cpp"):
+        return [path]
+    name = os.path.relpath(path, "src")
+    found = run(["git", "grep", "-l", f'#include "{name}"', "--", "src/*.cpp"]).stdout.split()
+    return found
+
+
+def compiles(commands, paths):
+    """The first error of compiling what the changed paths reach, empty when none."""
+    for unit in dict.fromkeys(u for p in paths for u in units(p)):
+        if unit not in commands:
+            continue
+        directory, args = commands[unit]
+        c = run(args, cwd=directory)
+        if c.returncode != 0:
+            errors = [l for l in c.stderr.splitlines() if "error" in l]
+            return f"{unit}: " + (errors[0] if errors else "does not compile")
+    layers = run(["scripts/check-layers"])
+    return "" if layers.returncode == 0 else "layers: " + layers.stdout.strip().splitlines()[0]
+
+
 def check(a, jobs):
-    """Plants each fault alone and builds it: True when every one applies and builds."""
+    """Plants each fault alone and compiles it: True when every one applies and compiles."""
     good = True
+    commands = None if a.full_build else compile_commands(a.build)
     for name, how in jobs:
         why = plant(how) if isinstance(how, tuple) else plant_undo(how)
         try:
             if not why:
-                why = build(a.build, a.tests, a.parallel)
+                changed = run(["git", "diff", "--name-only", "--", "src"]).stdout.split()
+                why = build(a.build, a.tests, a.parallel) if a.full_build else compiles(commands, changed)
         finally:
             run(["git", "checkout", "--", "src"])
-        print(f"| {name} | {'applies, builds' if not why else why} |", flush=True)
+        print(f"| {name} | {'applies, compiles' if not why else why} |", flush=True)
         good = good and not why
-    build(a.build, a.tests, a.parallel)
+    if a.full_build:
+        build(a.build, a.tests, a.parallel)
     return good
 
 
@@ -192,7 +290,8 @@ def main():
     ap.add_argument("--only", action="append", default=[])
     ap.add_argument("--undo", action="append", default=[], help="COMMIT:NAME, undo the commit's change to src/")
     ap.add_argument("--tests", action="append", default=[], help="AREA or AREA:Class run for each fault too")
-    ap.add_argument("--check", action="store_true", help="only check that each fault applies and builds")
+    ap.add_argument("--check", action="store_true", help="only check that each fault applies and compiles")
+    ap.add_argument("--full-build", action="store_true", help="with --check: build the test executables")
     ap.add_argument("--no-edits", action="store_true")
     a = ap.parse_args()
     if run(["git", "status", "--porcelain", "--", "src"]).stdout.strip():

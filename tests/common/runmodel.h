@@ -6,7 +6,7 @@
 //
 // 1. A stop reaches the LE as run command 2 in its next reply, or in its first reply when
 //    its line is back; nothing replaces a 2 not yet carried. Stops that give a 2: the
-//    run-mode item Stop (open line), the trace pane's "Stop LE", the hardware tests' Stop,
+//    run-mode item Stop (on a line away too), the trace pane's "Stop LE", the hardware tests' Stop,
 //    "Stop All LE" (item or button) for an LE commanded to run, a stop-all pass, a timed
 //    run's end, the close of a window the operator's schedule started (nothing done to the
 //    LE since). Cancel gives none, and keeps one not yet carried. A 0 over a 2 owed to an LE
@@ -23,7 +23,8 @@
 //    over a Normal timed run (then the end may come or not). The all-engines run's end also
 //    stops every other LE its ledger knows running on an open line (its last reply, nothing
 //    done since, carried 1, or 0 while its controller runs): one Cancelled in the run, one
-//    another start brought in; one idle or whose stop stands may get that end or not.
+//    another start brought in; one idle or whose stop stands may get that end or not. One
+//    Cancelled in the run, its line away at the end, gets the 2 when the line is back.
 // 4. Every stop writes its line ("LEk  Off LE ", LE1's "Stop LE (Porte_OFF)") exactly once
 //    where the program writes one: the Stop item and a timed run's end on an open line,
 //    "Stop All LE" for an LE commanded to run, a stop-all pass for an LE that carried a run
@@ -181,7 +182,7 @@ public:
         l.watch = Watch::None;
         l.winSure = false;
         l.maybeRan = l.started = true;
-        l.allMay = false;
+        l.allMay = l.cancelledInAll = false;
         const bool arms = run != Run::Keep;
         // A start that arms nothing (the hardware tests, "Start All LE") brings no watch of
         // its own: what restarts the LE is what the operator started or armed before, if no
@@ -214,20 +215,23 @@ public:
         Le &l = le(j);
         const bool commanded = l.cmd == 1 && l.fresh;
         const bool unsure = !l.fresh || l.maybeRan || lightMayRestart(j);
+        const bool inAllRun = l.inAll && l.allOwned;
         standingStop(l);
         switch (how) {
         case Stop::Item:
-            // The stop routine on a closed port only warns: no command, no line.
-            if (l.open) {
-                l.owe2 = true;
+            // On a closed port the stop warns in place of its line; its 2 waits for the line.
+            l.owe2 = true;
+            if (l.open)
                 need(l);
-            }
             break;
         case Stop::Pane:
         case Stop::Tests:
             l.owe2 = true;
             break;
         case Stop::Cancel:
+            // Out of the all-engines run with no stop: on a line away at its end, the end
+            // still stops it.
+            l.cancelledInAll = inAllRun;
             break;
         case Stop::All:
             if (commanded) {
@@ -454,6 +458,10 @@ public:
             for (Le &l : les_) {
                 if (!std::exchange(l.inAll, false) || !std::exchange(l.allOwned, false)) {
                     const bool may = std::exchange(l.allMay, false);
+                    if (std::exchange(l.cancelledInAll, false) && !l.open) {
+                        due(l, false);
+                        continue;
+                    }
                     // The end stops every LE running on an open line, in the run or not.
                     if (l.open && runs(l)) {
                         due(l, false);
@@ -523,7 +531,7 @@ public:
         allEnd_ = -1;
         seqTick_ = -1;
         for (Le &l : les_)
-            l.inAll = l.allOwned = l.allMay = false;
+            l.inAll = l.allOwned = l.allMay = l.cancelledInAll = false;
     }
 
     void setOpen(int j, bool open)
@@ -640,6 +648,7 @@ private:
         bool collectiveOwed = false; // "Start All LE" under way may still give it its 1
         bool collectiveSym = false; // ... and may still end its Symmetric cycle
         bool ranInAll = false; // ... and carried a 1 since its START
+        bool cancelledInAll = false; // Cancel took it out of that run, no stop or start since
         bool deferredLine = false; // a timed end on a closed line may write its line later
         int offMin = 0, offMax = 0, lines = 0; // this step's stop lines
         bool rested = false; // its controller has shown phase 6: a watch may count its rest
@@ -674,7 +683,7 @@ private:
         l.timedMay = false;
         l.allOwned = l.inAll = l.allMay = l.collectiveOwed = false;
         l.watch = Watch::None;
-        l.winSure = l.winKept = l.collectiveSym = false;
+        l.winSure = l.winKept = l.collectiveSym = l.cancelledInAll = false;
         l.closeDue = l.winStarted;
     }
 

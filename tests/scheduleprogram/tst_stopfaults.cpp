@@ -428,12 +428,14 @@ private slots:
         QCOMPARE(Monde::lumiere(), 0);
     }
 
-    // LE2 runs its Symmetric cycle (one minute a half, from 10:00:05); its line is away over
-    // the end of an on half and of the off half after it. Back in the next on half, it runs.
+    // LE2 runs its Symmetric cycle (one minute a half, three cycles, from 10:00:05); its line
+    // is away over the end of an on half and of the off half after it. Back in the next on
+    // half, it runs.
     void aSymmetricLineAwayOverAHalfGetsItsNextOnHalf()
     {
         Monde monde;
         monde.remettre(depart(QStringLiteral("10:00:05")));
+        monde.rig.w->Text1->setText(QStringLiteral("3"));
         QCOMPARE(monde.jouer({faire(Quoi::Mode, 1, 2), faire(Quoi::Editer, 1), faire(Quoi::Start, 1),
                               faire(Quoi::Secondes, 1, 45)}),
                  QString());
