@@ -25,7 +25,8 @@ class QEventLoop;
 enum class IssueDemarrage {
     Refuse,              // a check failed at once: nothing was done
     Demarre,             // parameters read, run command 1 set
-    ArretPendantAttente, // a stop was given while it waited: the run command stays at 2
+    ArretPendantAttente, // a stop was given while it waited (the run command stays at 2), or
+                         // the run commands held its 1 back, or its start is no longer wanted
     Echec,               // no parameters came in time (or the program is ending)
 };
 
