@@ -445,7 +445,8 @@ void RunControl::marcheOperateurTous() { runCommands().operatorStartNow(Operator
 
 bool RunControl::commanderMarche(int j)
 {
-    if (j < 0 || j >= 8 || !porte_[std::size_t(j)] || !runCommands().automaticStart(j))
+    // The run commands hold the rule: a closed gate is a stop since the operator's start.
+    if (j < 0 || j >= 8 || !runCommands().automaticStart(j))
         return false;
     nouvelleMarche(j);
     return true;
@@ -577,6 +578,9 @@ void RunControl::ligneArret(int j, const StopRule &r)
     case StopLine::NameCell:
         M1.ConsigneLue[i][i] = 0;
         mainView().setCellColour(j, RowCell::Name, kButtonFace);
+        break;
+    case StopLine::Setpoint:
+        M1.ConsigneLue[i][i] = 0;
         break;
     }
     if (r.qthOff)

@@ -25,7 +25,8 @@ class QEventLoop;
 enum class IssueDemarrage {
     Refuse,              // a check failed at once: nothing was done
     Demarre,             // parameters read, run command 1 set
-    ArretPendantAttente, // a stop was given while it waited: the run command stays at 2
+    ArretPendantAttente, // a stop was given while it waited (the run command stays at 2), or
+                         // the run commands held its 1 back, or its start is no longer wanted
     Echec,               // no parameters came in time (or the program is ending)
 };
 
@@ -121,8 +122,9 @@ public:
     unsigned demarrages(int j) const { return demarrages_[std::size_t(j)]; }
     // The stops of LE index j so far.
     unsigned arrets(int j) const { return arrets_[std::size_t(j)]; }
-    // Run command 1 for LE index j from an automatic source, when its gate is open and the
-    // run commands' rules let it pass; false (nothing set) otherwise.
+    // Run command 1 for LE index j from an automatic source, when the run commands' rules let
+    // it pass (no stop that ended its runs since the operator's start: its gate is open);
+    // false (nothing set) otherwise.
     bool commanderMarche(int j);
     // Ends every automatic run of LE index j: closes its gate; ends its restart watches, its
     // Symmetric cycle, its window schedules, its timed run, LE1's light-control restart and

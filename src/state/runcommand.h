@@ -43,7 +43,8 @@ enum class StopKind {
     LastCycle,     // the last Symmetric cycle
 };
 
-// The line a stop writes, when its port is open.
+// The line a stop writes, when its port is open. Every kind but None and Alarm also has the
+// LE's power setpoint read again at its next phase 5.
 enum class StopLine {
     None,
     Stop,     // "LEk  Stop LE", once a run, the name cell back to the button face
@@ -51,6 +52,7 @@ enum class StopLine {
     Light,    // "LE1  Stop LE (auto)"
     Window,   // LE1 only: "LE1  Stop LE (Porte_OFF)", once a run
     NameCell, // no line; the name cell back to the button face
+    Setpoint, // no line
 };
 
 // What a stop of a kind does besides its 2, which it always gives and keeps for the line's
@@ -74,7 +76,7 @@ constexpr StopRule stopRule(StopKind kind)
     case StopKind::Controller:
         return {C::Controller, false, false, L::None, false, false, false, false};
     case StopKind::HalfCycle:
-        return {C::Schedule, false, false, L::None, false, false, false, false};
+        return {C::Schedule, false, false, L::Setpoint, false, false, false, false};
     case StopKind::LightControl:
         return {C::Schedule, false, false, L::Light, false, false, false, true};
     case StopKind::AsymWindowClose:
