@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -49,8 +50,13 @@ int main(int argc, char *argv[])
     installMainView();
     installSoftwareSettings();
     Log *log = forms().get<Log>();
-    for (int j = 0; j < kEngines; ++j)
-        marcheOperateur(j); // every engine starts and runs: all phases pass by
+    // Every engine starts and runs: all phases pass by. An operator's start comes of a click.
+    QPushButton startAll;
+    onOperatorStart(&startAll, &startAll, [](const OperatorStart &start) {
+        for (int j = 0; j < kEngines; ++j)
+            marcheOperateur(start, j);
+    });
+    startAll.click();
     log->show();
 
     Controllers controllers;

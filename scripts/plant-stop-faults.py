@@ -18,6 +18,8 @@ says, compiles every file of src/ the fault changes (a header: the files of src/
 it) as the build compiles them (build-clang/compile_commands.json, syntax only), runs the
 layers check and puts the tree back; it runs no test, and fails when a fault does not apply,
 does not compile or breaks the layers. --check --full-build builds the test executables instead.
+It then plants each operator's start of an automatic path (NOT_COMPILING) alone the same way
+and fails when one does not apply, or compiles, or fails on anything but `OperatorStart`.
 
 Run it in a clean tree; it is not part of the CI.
 """
@@ -88,8 +90,8 @@ FAULTS = [
     ("the all-engines start sequence starts an LE it no longer ends", "src/schedule/operationduration.cpp",
      "timedruns::rejoindreToutes(n) && commanderMarche(n)",
      "(timedruns::rejoindreToutes(n) || true) && commanderMarche(n)", 0),
-    ("a start routine's wait overlooks a stop an arming item followed", "src/runcontrol/runcontrol.cpp",
-     " || arrets_[j] != arretsAvant", "", 0),
+    ("a start routine's wait overlooks a stop an arming item followed", "src/state/runcommand.cpp",
+     "lastAnyStop_[i] <= ticket.at_ && lastStop_[i] <= ticket.at_;", "lastAnyStop_[i] <= ticket.at_;", 0),
     ("Cancel writes 0 over a 2 not yet carried", "src/schedule/startcancel.cpp",
      "    runCommands().clear(int(i));", "    runCommands().carried(int(i), 2);\n    runCommands().clear(int(i));", 0),
     ("an operator's start keeps the Symmetric minute timer", "src/runcontrol/runcontrol.cpp",
@@ -100,8 +102,8 @@ FAULTS = [
     ("LE1's light state stays on after an item ends its window", "src/schedule/runmode.cpp",
      "    if (k == 0 && phase0 && M1.AsymFenetreDemarree[0] == 1)\n        M1.EtatOnOffLFC3 = 0;\n", "", 0),
     ("an operator's start leaves the last stop's line mark", "src/runcontrol/runcontrol.cpp",
-     "    runCommands().operatorStartNow(OperatorStart(j));\n    nouvelleMarche(j);",
-     "    runCommands().operatorStartNow(OperatorStart(j));", 0),
+     "    runCommands().operatorStartNow(start, j);\n    nouvelleMarche(j);",
+     "    runCommands().operatorStartNow(start, j);", 0),
     ("Cancel arms the stop-all sequencer", "src/schedule/startcancel.cpp",
      "    finirMarcheAuto(int(i));\n", "    finirMarcheAuto(int(i));\n    runControl()->armStopAll();\n", 0),
     ("an operator's start leaves the \"armed alone\" mark", "src/runcontrol/runcontrol.cpp",
@@ -117,7 +119,7 @@ FAULTS = [
     ("the all-engines end stops only the LEs of the run", "src/schedule/timedruns.cpp",
      "if (!dansToutes(j) && !(portOuvertLE(j) && enMarche) && !quitteSansArret)", "if (!dansToutes(j))", 0),
     ("the hardware tests' Start ends the Symmetric cycle", "src/maintenance/testsmateriel.cpp",
-     "marcheOperateur(k - 1, RunControl::Cycle::Garde);", "marcheOperateur(k - 1);", 0),
+     "marcheOperateur(start, k - 1, RunControl::Cycle::Garde);", "marcheOperateur(start, k - 1);", 0),
     # The owner of the run command.
     ("a 2 replaced by 0 before a reply carried it", "src/state/runcommand.cpp",
      "    if (j < 0 || j >= kLECount || stopNotCarried(j))\n        return;\n    set(j, 0);",
@@ -131,14 +133,6 @@ FAULTS = [
      "    if (r.line == StopLine::Stop && !portOuvert(j)) {", 0),
     # One rule, "no automatic start after a stop that ends the runs", kept in one place: each
     # of these goes round it.
-    ("the start routine gives its 1 as an operator's start", "src/runcontrol/runcontrol.cpp",
-     "    if (!commanderMarche(int(j)))\n        return IssueDemarrage::ArretPendantAttente;",
-     "    runCommands().operatorStartNow(OperatorStart(int(j)));\n    nouvelleMarche(int(j));", 0),
-    ("the Symmetric off half's end gives its 1 as an operator's start", "src/schedule/symmetric.cpp",
-     "!commanderMarche(j)", "!(marcheOperateur(j, RunControl::Cycle::Garde), true)", 0),
-    ("LE1's light restart gives its 1 as an operator's start", "src/schedule/lightcontrol.cpp",
-     "        if (!commanderMarche(0))\n            break;",
-     "        marcheOperateur(0, RunControl::Cycle::Garde);", 0),
     ("the owner's `stop` never ends the runs", "src/state/runcommand.cpp",
      "    if (endsRun(cause))\n        endRuns(j);\n", "", 0),
     ("the stop operation never ends the runs", [
@@ -149,6 +143,35 @@ FAULTS = [
     ("an LE closed at START joins the run at its turn whatever happened since", "src/schedule/timedruns.cpp",
      "!t.dedans[jj] && g && *g == t.auDebut[jj]) {\n        t.dedans[jj] = t.auDebut[jj];",
      "!t.dedans[jj] && g) {\n        t.dedans[jj] = *g;", 0),
+]
+
+# An operator's start given by an automatic path: only a click makes the `OperatorStart` an
+# operator's start takes, so each of these must apply and fail to compile, on that type.
+# --check plants them alone; the model's run passes them by.
+NOT_COMPILING = [
+    ("the start routine gives its 1 as an operator's start", "src/runcontrol/runcontrol.cpp",
+     "    if (!runCommands().startAfterWait(ticket))\n        return IssueDemarrage::ArretPendantAttente;",
+     "    runCommands().operatorStartNow(OperatorStart(), int(j));", 0),
+    ("... through the run control's operator's start", "src/runcontrol/runcontrol.cpp",
+     "    if (!runCommands().startAfterWait(ticket))\n        return IssueDemarrage::ArretPendantAttente;",
+     "    marcheOperateur(int(j), Cycle::Garde);", 0),
+    ("the owner's automatic start passes as an operator's start", "src/state/runcommand.cpp",
+     "    if (j < 0 || j >= kLECount || stoppedSinceOperatorStart(j))\n        return false;\n    set(j, 1);",
+     "    operatorStartNow(OperatorStart(), j);", 0),
+    ("the Symmetric off half's end gives its 1 as an operator's start", "src/schedule/symmetric.cpp",
+     "!commanderMarche(j)", "!(marcheOperateur(j, RunControl::Cycle::Garde), true)", 0),
+    ("LE1's light restart gives its 1 as an operator's start", "src/schedule/lightcontrol.cpp",
+     "        if (!commanderMarche(0))\n            break;",
+     "        marcheOperateur(0, RunControl::Cycle::Garde);", 0),
+    ("the Normal and Symmetric watches' restart as an operator's start", "src/schedule/restartwatchdog.cpp",
+     "        const IssueDemarrage issue = StartLERoutine(j + 1);",
+     "        marcheOperateur(OperatorStart(), j);\n        const IssueDemarrage issue = StartLERoutine(j + 1);", 0),
+    ("a window's start (Asymmetric, Planning) as an operator's start", "src/schedule/windowrunners.cpp",
+     "issue != IssueDemarrage::ArretPendantAttente && commanderMarche(j)",
+     "issue != IssueDemarrage::ArretPendantAttente && (marcheOperateur(j), true)", 0),
+    ("the all-engines run's turn as an operator's start", "src/schedule/operationduration.cpp",
+     "timedruns::rejoindreToutes(n) && commanderMarche(n)",
+     "timedruns::rejoindreToutes(n) && (demarrageOperateur(n), commanderMarche(n))", 0),
 ]
 
 
@@ -263,6 +286,33 @@ def compiles(commands, paths):
     return "" if layers.returncode == 0 else "layers: " + layers.stdout.strip().splitlines()[0]
 
 
+def refused(commands, paths):
+    """Empty when compiling what the changed paths reach fails on `OperatorStart`, else why not."""
+    for unit in dict.fromkeys(u for p in paths for u in units(p)):
+        if unit in commands:
+            directory, args = commands[unit]
+            c = run(args, cwd=directory)
+            if c.returncode != 0:
+                return "" if "OperatorStart" in c.stderr else f"{unit}: fails, not on OperatorStart"
+    return "compiles"
+
+
+def check_not_compiling(a, jobs):
+    """Plants each of NOT_COMPILING alone: True when every one applies and does not compile."""
+    good = True
+    commands = compile_commands(a.build)
+    for name, how in jobs:
+        why = plant(how)
+        try:
+            if not why:
+                why = refused(commands, run(["git", "diff", "--name-only", "--", "src"]).stdout.split())
+        finally:
+            run(["git", "checkout", "--", "src"])
+        print(f"| {name} | {'applies, does not compile' if not why else why} |", flush=True)
+        good = good and not why
+    return good
+
+
 def check(a, jobs):
     """Plants each fault alone and compiles it: True when every one applies and compiles."""
     good = True
@@ -301,7 +351,9 @@ def main():
     if a.check:
         print("| fault | planted alone |")
         print("|---|---|")
-        sys.exit(0 if check(a, jobs) else 1)
+        good = check(a, jobs)
+        typed = [] if a.no_edits else [(f[0], f) for f in NOT_COMPILING if not a.only or any(o in f[0] for o in a.only)]
+        sys.exit(0 if check_not_compiling(a, typed) and good else 1)
     # What fails without any planted fault: a planted one shows where a seed fails that did
     # not, or breaks another rule.
     if build(a.build, a.tests, a.parallel):

@@ -82,10 +82,10 @@ RunControl *runControlSiCharge()
 }
 // Calls a routine of the main window's run control; nothing without a main window.
 template <typename... P, typename... A>
-void withRunControl(void (RunControl::*routine)(P...), A... args)
+void withRunControl(void (RunControl::*routine)(P...), A &&...args)
 {
     if (RunControl *r = attachRunControl(mainView().host()))
-        (r->*routine)(args...);
+        (r->*routine)(std::forward<A>(args)...);
 }
 QAction *article(MainMenuItem m) { return mainView().menuItem(m); }
 QScrollBar *curseurPuissance() { return static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider)); }
@@ -194,12 +194,18 @@ bool commanderMarche(int j)
     return r && r->commanderMarche(j);
 }
 void StopLERoutine(int LE) { withRunControl(&RunControl::StopLERoutine, LE); }
-void ouvrirPorte(int j) { withRunControl(&RunControl::ouvrirPorte, j); }
+void ouvrirPorte(const OperatorStart &start, int j) { withRunControl(&RunControl::ouvrirPorte, start, j); }
 void armer(int j) { withRunControl(&RunControl::armer, j); }
-void demarrageOperateur(int j) { withRunControl(&RunControl::demarrageOperateur, j, RunControl::Cycle::Finit); }
-void marcheOperateur(int j, RunControl::Cycle cycle) { withRunControl(&RunControl::marcheOperateur, j, cycle); }
+void demarrageOperateur(const OperatorStart &start, int j)
+{
+    withRunControl(&RunControl::demarrageOperateur, start, j, RunControl::Cycle::Finit);
+}
+void marcheOperateur(const OperatorStart &start, int j, RunControl::Cycle cycle)
+{
+    withRunControl(&RunControl::marcheOperateur, start, j, cycle);
+}
 void finirMarcheAuto(int j) { withRunControl(&RunControl::finirMarcheAuto, j); }
-void marcheOperateurTous() { withRunControl(&RunControl::marcheOperateurTous); }
+void marcheOperateurTous(const OperatorStart &start) { withRunControl(&RunControl::marcheOperateurTous, start); }
 
 QTimer &RunControl::restTimer(int j) { return this->*kDemarrage[j].repos; }
 
@@ -301,11 +307,10 @@ IssueDemarrage RunControl::LectParamStampLE(int k, const std::function<bool()> &
     if (!verifie() || attente_[j] || !porte_[j])
         return IssueDemarrage::Refuse;
 
-    // A stop given during the wait, of any cause, stands; a stop left by the LE's last run
-    // stays as it is while the routine waits.
-    const unsigned stopsAvant = runCommands().stops(int(j));
-    // ... and so does the end of the LE's automatic runs (Cancel), after an arming too.
-    const unsigned arretsAvant = arrets_[j];
+    // A stop given during the wait, of any cause, stands, and so does the end of the LE's
+    // runs (Cancel), after an arming too; a stop left by the LE's last run stays as it is
+    // while the routine waits. The run commands keep the count.
+    const RunCommands::Ticket ticket = runCommands().ticket(int(j));
 
     QPointer<RunControl> self(this);
     ++enCours_;
@@ -384,15 +389,15 @@ IssueDemarrage RunControl::LectParamStampLE(int k, const std::function<bool()> &
     // A stop given during the wait, by anyone, stands: no run command, no start. So does
     // the end of the LE's automatic run (a Cancel gives no stop but closes the gate), also
     // when an arming item opened the gate again since.
-    if (runCommands().stops(int(j)) != stopsAvant || !porte_[j] || arrets_[j] != arretsAvant ||
-        (encoreVoulue && !encoreVoulue()))
+    if (!runCommands().standsSince(ticket) || (encoreVoulue && !encoreVoulue()))
         return IssueDemarrage::ArretPendantAttente;
 
     M1.ConsigneLue[j][j] = 0;
     M1.PosTrace[j] = 6;
     // No line and no colour for a start that gives no 1.
-    if (!commanderMarche(int(j)))
+    if (!runCommands().startAfterWait(ticket))
         return IssueDemarrage::ArretPendantAttente;
+    nouvelleMarche(int(j));
     mainView().setCellColour(int(j), RowCell::Name, kGreen);
     if (!(kDemarrage[j].ligneSelonLFC2 && softwareSettings().lfc2Sensor(int(j))))
         ligneHisto(runtexts::texteDemarrage(k));
@@ -401,12 +406,12 @@ IssueDemarrage RunControl::LectParamStampLE(int k, const std::function<bool()> &
 
 // ---- The gate of the automatic starts and the end of an automatic run ----
 
-void RunControl::ouvrirPorte(int j)
+void RunControl::ouvrirPorte(const OperatorStart &start, int j)
 {
     if (j >= 0 && j < 8) {
         porte_[std::size_t(j)] = true;
         armeSeul_[std::size_t(j)] = false;
-        runCommands().operatorStart(OperatorStart(j));
+        runCommands().operatorStart(start, j);
     }
 }
 
@@ -420,28 +425,28 @@ void RunControl::armer(int j)
     porte_[i] = true;
 }
 
-void RunControl::demarrageOperateur(int j, Cycle cycle)
+void RunControl::demarrageOperateur(const OperatorStart &start, int j, Cycle cycle)
 {
     if (j < 0 || j >= 8)
         return;
     porte_[std::size_t(j)] = true;
     armeSeul_[std::size_t(j)] = false;
     ++demarrages_[std::size_t(j)];
-    runCommands().operatorStart(OperatorStart(j));
+    runCommands().operatorStart(start, j);
     if (cycle == Cycle::Finit && runHooks().endSymmetricCycle)
         runHooks().endSymmetricCycle(j);
 }
 
-void RunControl::marcheOperateur(int j, Cycle cycle)
+void RunControl::marcheOperateur(const OperatorStart &start, int j, Cycle cycle)
 {
-    demarrageOperateur(j, cycle);
+    demarrageOperateur(start, j, cycle);
     if (j < 0 || j >= 8)
         return;
-    runCommands().operatorStartNow(OperatorStart(j));
+    runCommands().operatorStartNow(start, j);
     nouvelleMarche(j);
 }
 
-void RunControl::marcheOperateurTous() { runCommands().operatorStartNow(OperatorStart(8)); }
+void RunControl::marcheOperateurTous(const OperatorStart &start) { runCommands().operatorStartNow(start, 8); }
 
 bool RunControl::commanderMarche(int j)
 {

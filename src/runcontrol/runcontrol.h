@@ -96,7 +96,7 @@ public:
     // arming action opens it again. Open at start: nothing has been stopped yet.
     // `ouvrirPorte` is an operator's start whose run begins later (the collective start's
     // click, START of the all-engines run for a closed port).
-    void ouvrirPorte(int j);
+    void ouvrirPorte(const OperatorStart &start, int j);
     bool porteOuverte(int j) const { return porte_[std::size_t(j)]; }
     // An arming item opens the gate for the starts it leads to, but a watch that counts the
     // rest of a stopped run must not restart it: the restart watches ask
@@ -107,14 +107,15 @@ public:
     // all-engines run, the collective start, the hardware tests' Start): its gate opens and
     // a run of its own begins, so the Symmetric cycle of an older run stops (a Symmetric
     // start starts its cycle after this), except for the hardware tests' Start, which leaves
-    // the cycle counting. An arming item is no start: it only opens the gate.
+    // the cycle counting. An arming item is no start: it only opens the gate. Each takes the
+    // operator's start that only a click makes (state/runcommand.h).
     enum class Cycle { Finit, Garde };
-    void demarrageOperateur(int j, Cycle cycle = Cycle::Finit);
+    void demarrageOperateur(const OperatorStart &start, int j, Cycle cycle = Cycle::Finit);
     // ... that gives run command 1 at once, before any check of a start routine: a new run,
     // whose stop is still to be logged.
-    void marcheOperateur(int j, Cycle cycle = Cycle::Finit);
+    void marcheOperateur(const OperatorStart &start, int j, Cycle cycle = Cycle::Finit);
     // "Start All LE": recorded as an operator's start of item 8 ("all light engines").
-    void marcheOperateurTous();
+    void marcheOperateurTous(const OperatorStart &start);
     // Changes at each stop and each operator's start of LE index j, not at an arming: a run
     // begun at one value is still the LE's run while it holds.
     unsigned generation(int j) const { return arrets_[std::size_t(j)] + demarrages_[std::size_t(j)]; }
@@ -222,10 +223,10 @@ IssueDemarrage StartLERoutine(int LE);
 IssueDemarrage LectParamStampLE(int k, const std::function<bool()> &encoreVoulue = {});
 void StopLERoutine(int LE);
 // The gate and the end of the automatic runs of LE index j, for the other subsystems.
-void ouvrirPorte(int j);
+void ouvrirPorte(const OperatorStart &start, int j);
 void armer(int j);
-void demarrageOperateur(int j);
-void marcheOperateur(int j, RunControl::Cycle cycle = RunControl::Cycle::Finit);
-void marcheOperateurTous();
+void demarrageOperateur(const OperatorStart &start, int j);
+void marcheOperateur(const OperatorStart &start, int j, RunControl::Cycle cycle = RunControl::Cycle::Finit);
+void marcheOperateurTous(const OperatorStart &start);
 bool commanderMarche(int j);
 void finirMarcheAuto(int j);

@@ -7,6 +7,7 @@
 // loads hidden and which stays loaded until the program ends.
 
 #include "state/module1.h"
+#include "state/runcommand.h"
 
 #include <QObject>
 #include <QString>
@@ -72,7 +73,8 @@ public:
     void CouleursStart(); // 8
 
     // ---- Start and Cancel (LE index j) ----
-    void StartLE_Click(int j);
+    // The operator's click of Start (the only way to its operator's start).
+    void StartLE_Click(const OperatorStart &start, int j);
     void Cancel_Click(int j);
     void BlocB(); // clears the schedule of the LE IndexLE
     void Timer18_Timer();

@@ -1,5 +1,8 @@
 #include "state/runcommand.h"
 
+#include <QAbstractButton>
+#include <QAction>
+
 namespace {
 bool endsRun(StopCause cause) { return cause != StopCause::Controller && cause != StopCause::Schedule; }
 
@@ -19,6 +22,22 @@ void stopLE(int j, StopKind kind)
     runCommands().stop(j, stopRule(kind).cause);
     if (const auto &effects = stopEffects())
         effects(j, kind);
+}
+
+void onOperatorStart(QAbstractButton *control, QObject *context, std::function<void(const OperatorStart &)> handler)
+{
+    QObject::connect(control, &QAbstractButton::clicked, context, [handler = std::move(handler)] {
+        const OperatorStart start;
+        handler(start);
+    });
+}
+
+void onOperatorStart(QAction *item, QObject *context, std::function<void(const OperatorStart &)> handler)
+{
+    QObject::connect(item, &QAction::triggered, context, [handler = std::move(handler)] {
+        const OperatorStart start;
+        handler(start);
+    });
 }
 
 RunCommands &runCommands()
@@ -47,22 +66,23 @@ void RunCommands::stop(int j, StopCause cause)
     const auto i = index(j);
     set(j, 2);
     ++stops_[i];
+    lastAnyStop_[i] = ++clock_;
     if (endsRun(cause))
         endRuns(j);
 }
 
-void RunCommands::operatorStart(OperatorStart start)
+void RunCommands::operatorStart(const OperatorStart &, int j)
 {
-    if (start.j_ >= 0 && start.j_ <= kLECount)
-        lastStart_[index(start.j_)] = ++clock_;
+    if (j >= 0 && j <= kLECount)
+        lastStart_[index(j)] = ++clock_;
 }
 
-void RunCommands::operatorStartNow(OperatorStart start)
+void RunCommands::operatorStartNow(const OperatorStart &start, int j)
 {
-    if (start.j_ < 0 || start.j_ > kLECount)
+    if (j < 0 || j > kLECount)
         return;
-    operatorStart(start);
-    set(start.j_, 1);
+    operatorStart(start, j);
+    set(j, 1);
 }
 
 bool RunCommands::stoppedSinceOperatorStart(int j) const
@@ -80,6 +100,14 @@ bool RunCommands::automaticStart(int j)
     set(j, 1);
     return true;
 }
+
+bool RunCommands::standsSince(const Ticket &ticket) const
+{
+    const auto i = index(ticket.j_);
+    return lastAnyStop_[i] <= ticket.at_ && lastStop_[i] <= ticket.at_;
+}
+
+bool RunCommands::startAfterWait(const Ticket &ticket) { return standsSince(ticket) && automaticStart(ticket.j_); }
 
 void RunCommands::endRuns(int j)
 {
@@ -100,5 +128,6 @@ void RunCommands::reset()
     carried_ = {};
     stops_ = {};
     lastStop_ = {};
+    lastAnyStop_ = {};
     lastStart_ = {};
 }

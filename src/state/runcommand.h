@@ -109,16 +109,28 @@ void stopLE(int j, StopKind kind);
 // before it runs.
 void installStopEffects(std::function<void(int j, StopKind kind)> effects);
 
-class RunControl;
+class QAbstractButton;
+class QAction;
+class QObject;
 
-// An operator's start: only the run control makes one, from its operator's start operations,
-// so no automatic source can give one.
+// An operator's start: the click of a start control (a Start button, START of a timed run or
+// of the all-engines run, "Start All LE", the hardware tests' Start). Only `onOperatorStart`
+// makes one, while the click's handler runs; every operator's start takes it, so no automatic
+// source (a watch, a window, a cycle, a timer) can give one. It is neither copied nor moved.
 class OperatorStart {
-    friend class RunControl;
-    friend class RunCommands;
-    explicit OperatorStart(int j) : j_(j) {}
-    int j_;
+public:
+    OperatorStart(const OperatorStart &) = delete;
+    OperatorStart &operator=(const OperatorStart &) = delete;
+
+private:
+    OperatorStart() {}
+    friend void onOperatorStart(QAbstractButton *, QObject *, std::function<void(const OperatorStart &)>);
+    friend void onOperatorStart(QAction *, QObject *, std::function<void(const OperatorStart &)>);
 };
+// Ties the operator's click of a start control (a button's click, a menu item's choice) to its
+// handler, which gets the operator's start.
+void onOperatorStart(QAbstractButton *control, QObject *context, std::function<void(const OperatorStart &)> handler);
+void onOperatorStart(QAction *item, QObject *context, std::function<void(const OperatorStart &)> handler);
 
 class RunCommands {
 public:
@@ -129,13 +141,28 @@ public:
     // LE index j holds a 2 that no reply has carried yet.
     bool stopNotCarried(int j) const;
 
-    // An operator's start of its LE: what its start routine commands afterwards passes as an
-    // automatic start. `Now` gives the run command 1 at once, over any stop. Item 8 ("all
-    // light engines") only records that "Start All LE" was given.
-    void operatorStart(OperatorStart start);
-    void operatorStartNow(OperatorStart start);
+    // An operator's start of LE index j: what its start routine commands afterwards passes
+    // as an automatic start. `Now` gives the run command 1 at once, over any stop. Item 8
+    // ("all light engines") only records that "Start All LE" was given.
+    void operatorStart(const OperatorStart &start, int j);
+    void operatorStartNow(const OperatorStart &start, int j);
     // Run command 1 from an automatic source; false, nothing changed, when the rules refuse.
     bool automaticStart(int j);
+
+    // What a start routine notes when its wait for the parameters begins.
+    class Ticket {
+        friend class RunCommands;
+        Ticket(int j, std::uint64_t at) : j_(j), at_(at) {}
+        int j_;
+        std::uint64_t at_;
+    };
+    Ticket ticket(int j) const { return Ticket(j, clock_); }
+    // No stop of LE index j, whatever its cause, and no end of its runs came since the ticket:
+    // a stop given during a start's wait stands.
+    bool standsSince(const Ticket &ticket) const;
+    // The 1 of a start routine after its wait: an automatic start, refused also when the
+    // ticket no longer stands.
+    bool startAfterWait(const Ticket &ticket);
     // The 0 an item or a collective start writes: a stop on its way stays.
     void clear(int j);
     // The LE's runs end with no run command given (Cancel, and every stop that ends them):
@@ -162,6 +189,7 @@ private:
     std::array<u8, 9> carried_{};          // the command the last reply that carried one carried
     std::array<unsigned, 9> stops_{};
     std::array<std::uint64_t, 9> lastStop_{};     // the last end of the LE's runs
+    std::array<std::uint64_t, 9> lastAnyStop_{};  // the last stop, whatever its cause
     std::array<std::uint64_t, 9> lastStart_{};    // the operator's last start
 };
 

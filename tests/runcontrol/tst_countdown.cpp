@@ -1,4 +1,5 @@
 // Rest countdowns and the stop-all sequencer.
+#include "operatorclick.h"
 #include "testruncommand.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
@@ -164,7 +165,7 @@ private slots:
         QCOMPARE(rig.listeErreurs().size(), 1);
         // A new run of LE1 (its run command 1, after an arming) clears the flag: its next
         // stop is logged.
-        rig.rc->ouvrirPorte(0);
+        parClic([&](const OperatorStart &s) { rig.rc->ouvrirPorte(s, 0); });
         QVERIFY(rig.rc->commanderMarche(0));
         M1.IndexStopAll = 0;
         rig.rc->Timer16_Timer();

@@ -1,5 +1,6 @@
 // What an automatic start of an LE finds after a stop, a Cancel, an arming or an operator's
 // start, read on the frame handler's next reply.
+#include "operatorclick.h"
 #include "runcontrol/runcontrol.h"
 #include "runrig.h"
 #include "state/runcommand.h"
@@ -55,10 +56,10 @@ private slots:
         for (Fait f : faits) {
             switch (f) {
             case Fait::Marche:
-                rig.rc->marcheOperateur(j);
+                parClic([&](const OperatorStart &s) { rig.rc->marcheOperateur(s, j); });
                 break;
             case Fait::Demarrage:
-                rig.rc->demarrageOperateur(j);
+                parClic([&](const OperatorStart &s) { rig.rc->demarrageOperateur(s, j); });
                 break;
             case Fait::Arret:
                 stopLE(j, StopKind::HardwareTests);

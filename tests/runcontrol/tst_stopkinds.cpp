@@ -2,6 +2,7 @@
 // the 2 its next reply carries, whether an automatic start passes after it, its line in the
 // activity log, the closed port's warning, LE1's light state and whether its power setpoint
 // is read again at its next phase 5.
+#include "operatorclick.h"
 #include "runcontrol/runcontrol.h"
 #include "runrig.h"
 #include "state/module1.h"
@@ -72,7 +73,7 @@ private slots:
         RunRig rig;
         rig.settingsValues().activatedLE[j] = true;
         rig.relier(j, 5);
-        rig.rc->marcheOperateur(j);
+        parClic([&](const OperatorStart &s) { rig.rc->marcheOperateur(s, j); });
         rig.envoyer(j, Trame::etat(5));
         M1.EtatOnOffLFC3 = 128;
         M1.ConsigneLue[j][j] = 1;

@@ -1,5 +1,6 @@
 // The Asymmetric window runner: the window opened and closed by the clock every day, its
 // marks on the strip, the restart watchdog and the stops that stand.
+#include "operatorclick.h"
 #include "testruncommand.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
@@ -200,7 +201,7 @@ private slots:
             QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         }
         w.rig.armer(j, QStringLiteral("Asym"));
-        w.rig.r->StartLE_Click(j);
+        parClic([&](const OperatorStart &s) { w.rig.r->StartLE_Click(s, j); });
         w.a(1, QTime(8, 16, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
     }
