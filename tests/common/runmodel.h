@@ -182,7 +182,9 @@ public:
         l.watch = Watch::None;
         l.winSure = false;
         l.maybeRan = l.started = true;
-        l.allMay = l.cancelledInAll = false;
+        // Taken in by the all-engines run (or Cancelled in it) and started otherwise since: the
+        // run's end may come or not, on a line away too (its 2 then waits for the line).
+        l.allMay = std::exchange(l.cancelledInAll, false) || (l.inAll && l.allOwned);
         const bool arms = run != Run::Keep;
         // A start that arms nothing (the hardware tests, "Start All LE") brings no watch of
         // its own: what restarts the LE is what the operator started or armed before, if no
@@ -347,13 +349,13 @@ public:
             const bool inAllRun = l.allOwned;
             const bool sym = l.run == Run::Sym && !l.stopped;
             operatorStart(int(i), Run::Keep);
+            l.allMay = l.allMay || inAllRun;
             // It ends the Symmetric cycle of an LE it reaches, and keeps that of one it
             // passes over (a line away at its turn, a stop that ends it first): the ledger
             // sees the reach only in a parameter read, which a running LE does not get.
             l.collectiveSym = sym;
             if (sym)
                 l.run = Run::Any;
-            l.allMay = inAllRun;
             l.collectiveOwed = true;
         }
         collective_ = true;
@@ -456,8 +458,11 @@ public:
         if (allEnd_ >= 0 && minutes_ == allEnd_) {
             allEnd_ = -1;
             for (Le &l : les_) {
+                // Taken in by the run once, out of it now: on a line away its end may keep a 2
+                // for the line (the program stops one that got no stop since it took it in).
+                const bool taken = std::exchange(l.takenInAll, false);
                 if (!std::exchange(l.inAll, false) || !std::exchange(l.allOwned, false)) {
-                    const bool may = std::exchange(l.allMay, false);
+                    const bool may = std::exchange(l.allMay, false) || taken;
                     if (std::exchange(l.cancelledInAll, false) && !l.open) {
                         due(l, false);
                         continue;
@@ -466,10 +471,13 @@ public:
                     if (l.open && runs(l)) {
                         due(l, false);
                     } else if (may || l.open) {
-                        // Idle, its stop standing, or its command unknown: the end may stop it.
+                        // Idle, its stop standing, or its command unknown: the end may stop it
+                        // (on a line away its 2 may stand for the line: the command is unknown).
                         ++l.offMax;
                         l.cause = true;
                         l.endMay = l.open;
+                        if (!l.open)
+                            l.fresh = false;
                     }
                     continue;
                 }
@@ -503,7 +511,7 @@ public:
             l.allMay = false;
             l.ranInAll = false;
             // Taken in now when its line is open, else at its turn if it is back then.
-            l.inAll = l.open;
+            l.inAll = l.takenInAll = l.open;
             if (l.open)
                 l.timedEnd = -1;
         }
@@ -514,7 +522,7 @@ public:
             return;
         Le &l = les_[std::size_t(turn_++)];
         if (l.open && l.allOwned && !l.stopped) {
-            l.inAll = true;
+            l.inAll = l.takenInAll = true;
             l.timedEnd = -1;
             // It takes the LE over from its own timed run and its Symmetric cycle.
             if (l.run == Run::Sym)
@@ -531,7 +539,7 @@ public:
         allEnd_ = -1;
         seqTick_ = -1;
         for (Le &l : les_)
-            l.inAll = l.allOwned = l.allMay = l.cancelledInAll = false;
+            l.inAll = l.allOwned = l.allMay = l.cancelledInAll = l.takenInAll = false;
     }
 
     void setOpen(int j, bool open)
@@ -644,11 +652,13 @@ private:
         bool endMay = false; // ... may end in this step
         bool allOwned = false; // started by the all-engines run's START, not otherwise since
         bool inAll = false; // taken in by it
-        bool allMay = false; // a collective start that may not have reached it took it out
+        bool allMay = false; // a collective start that may not have reached it took it out, or
+                             // a start after a Cancel in the run
         bool collectiveOwed = false; // "Start All LE" under way may still give it its 1
         bool collectiveSym = false; // ... and may still end its Symmetric cycle
         bool ranInAll = false; // ... and carried a 1 since its START
         bool cancelledInAll = false; // Cancel took it out of that run, no stop or start since
+        bool takenInAll = false; // that run took it in (at START or at its turn), in it or not now
         bool deferredLine = false; // a timed end on a closed line may write its line later
         int offMin = 0, offMax = 0, lines = 0; // this step's stop lines
         bool rested = false; // its controller has shown phase 6: a watch may count its rest

@@ -318,6 +318,13 @@ private slots:
                                   faire(Quoi::Secondes, 0, 16), faire(Quoi::Code, 0, 5),
                                   faire(Quoi::Minutes, 5, 4, {{Quoi::EssaiStart, 0, 0}}), faire(Quoi::Secondes, 7, 65),
                                   faire(Quoi::Secondes, 6, 15), faire(Quoi::Secondes, 0, 65)};
+        // LE1 Cancelled in the all-engines run, then started by the collective start, its line
+        // away over the run's end: the end may stop it when the line is back, or not.
+        QTest::newRow("Cancel and the collective start in the all-engines run, the line away at its end")
+            << depart(QStringLiteral("22:04:34"), true, {true, true, true, true, true, true, true, false})
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 5, 6), faire(Quoi::Cancel, 0), faire(Quoi::StartTous, 0),
+                                  faire(Quoi::Secondes, 2, 1),         faire(Quoi::LigneFin, 0, 10),
+                                  faire(Quoi::Secondes, 2, 1)};
     }
     void sequenceKeepsTheRules()
     {
