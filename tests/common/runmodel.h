@@ -24,7 +24,8 @@
 //    stops every other LE its ledger knows running on an open line (its last reply, nothing
 //    done since, carried 1, or 0 while its controller runs): one Cancelled in the run, one
 //    another start brought in; one idle or whose stop stands may get that end or not. One
-//    Cancelled in the run, its line away at the end, gets the 2 when the line is back.
+//    Cancelled in the run, its line away at the end, gets the 2 when the line is back; one
+//    the run took in and the operator started otherwise since may get it then, or not.
 // 4. Every stop writes its line ("LEk  Off LE ", LE1's "Stop LE (Porte_OFF)") exactly once
 //    where the program writes one: the Stop item and a timed run's end on an open line,
 //    "Stop All LE" for an LE commanded to run, a stop-all pass for an LE that carried a run
