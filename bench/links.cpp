@@ -8,6 +8,7 @@
 //
 // The time of one frame through the codec and through the handler alone is measured by
 // bench-framehandler.
+#include "runcontrol/runcontrol.h"
 #include "simulatedlines.h"
 
 #include "link/framehandler.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,11 +47,16 @@ int main(int argc, char *argv[])
     drivec::makeFolder(M1.CheminDossier);
     textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\ConsignePW2.ini")),
                          {"50", "60", "70", "80", "90", "100", "110", "120"});
-    for (int j = 0; j < kEngines; ++j)
-        M1.CdeMarcheLE[std::size_t(j)] = 1; // every engine starts and runs: all phases pass by
     installMainView();
     installSoftwareSettings();
     Log *log = forms().get<Log>();
+    // Every engine starts and runs: all phases pass by. An operator's start comes of a click.
+    QPushButton startAll;
+    onOperatorStart(&startAll, &startAll, [](const OperatorStart &start) {
+        for (int j = 0; j < kEngines; ++j)
+            marcheOperateur(start, j);
+    });
+    startAll.click();
     log->show();
 
     Controllers controllers;

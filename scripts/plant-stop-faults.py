@@ -1,26 +1,41 @@
 #!/usr/bin/env python3
 """Plants the stop faults one at a time and runs the stop model alone on each.
 
-For each fault: the edit is made in the tree (or a commit's change to src/ is undone),
+For each fault: its edits are made in the tree (or a commit's change to src/ is undone),
 orbela-test-scheduleprogram is built, StopStandsTest runs 2000 sequences from seed 1 (or as many as
---sequences says) listing every failing seed (ORBELA_MODEL_EVERY=1), the file is put back
+--sequences says) listing every failing seed (ORBELA_MODEL_EVERY=1), the files are put back
 with `git checkout`. One table row a fault: caught, the first seed that fails with it and not
-without it, or breaks another rule (the sequences needed), the rule it broke.
+without it, or breaks another rule (the sequences needed), the rule it broke. With --tests,
+the test classes named there run too (AREA or AREA:Class, e.g. scheduleprogram:StopFaultsTest),
+and the row lists those that fail.
 
     scripts/plant-stop-faults.py [--build build-clang] [--sequences 2000] [--only NAME]
-                                 [--undo COMMIT:NAME ...]
+                                 [--undo COMMIT:NAME ...] [--tests AREA[:Class] ...]
+    scripts/plant-stop-faults.py --check [--only NAME]
+
+--check plants each fault alone, checks that every edit finds its text as often as the table
+says, compiles every file of src/ the fault changes (a header: the files of src/ that include
+it) as the build compiles them (build-clang/compile_commands.json, syntax only), runs the
+layers check and puts the tree back; it runs no test, and fails when a fault does not apply,
+does not compile or breaks the layers. --check --full-build builds the test executables instead.
+It then plants each operator's start of an automatic path (NOT_COMPILING) alone the same way
+and fails when one does not apply, or compiles, or fails on anything but `OperatorStart`.
 
 Run it in a clean tree; it is not part of the CI.
 """
 import argparse
+import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 
-# name, file, text, replacement ("" deletes), which occurrence (0: the only one)
+# name, file, text, replacement ("" deletes), which occurrence (0: the only one, -1: every
+# one); a fault of several edits is (name, [(file, text, replacement, which), ...]).
 FAULTS = [
-    ("the stop routine forgets `SurveillanceSym`", "src/runcontrol/runcontrol.cpp",
+    # The end of an LE's runs (`finirMarcheAuto`, which every stop that ends them calls).
+    ("the end of the runs forgets `SurveillanceSym`", "src/runcontrol/runcontrol.cpp",
      "    M1.SurveillanceSym[i] = 0;\n", "", 0),
     ("... `SurveillanceAsym`/`AsymActif`", "src/runcontrol/runcontrol.cpp",
      "    M1.SurveillanceAsym[i] = 0;\n    M1.AsymActif[i] = 0;\n", "", 0),
@@ -32,56 +47,131 @@ FAULTS = [
      "    M1.DureeDemandee[i] = 0;\n    M1.LEDureeActive[i] = 0;\n", "    M1.LEDureeActive[i] = 0;\n", 0),
     ("the Symmetric minute timer left running", "src/schedule/wireschedule.cpp",
      "            return;\n        runHooks().endSymmetricCycle(j);\n", "            return;\n", 0),
+    # The starts that pass by the run control's gate (the owner still asked; a write of the
+    # run command itself no longer compiles).
     ("the all-engines start sequence passes by the gate", "src/schedule/operationduration.cpp",
      "timedruns::rejoindreToutes(n) && commanderMarche(n)",
-     "timedruns::rejoindreToutes(n) && (M1.CdeMarcheLE[std::size_t(n)] = 1)", 0),
+     "timedruns::rejoindreToutes(n) && runCommands().automaticStart(n)", 0),
     ("the Symmetric off-half end passes by the gate", "src/schedule/symmetric.cpp",
-     "!commanderMarche(j)", "!(M1.CdeMarcheLE[std::size_t(j)] = 1)", 0),
-    ("the collective stop does not call the routine", "src/schedule/collective.cpp",
+     "!commanderMarche(j)", "!runCommands().automaticStart(j)", 0),
+    # A stop path that does not end the LE's runs: its kind's rule, or its own call.
+    ("the collective stop does not end the runs of an LE not commanded to run", "src/schedule/collective.cpp",
      "finirMarcheAuto(i);", ";", -1),
-    ("the stop-all pass does not", "src/runcontrol/runcontrol.cpp",
-     "    finirMarcheAuto(int(i));\n", "", 0),
-    ("the Stop item does not", "src/schedule/runmode.cpp",
-     "    if (c == kStop)\n        finirMarcheAuto(k);\n    else\n        armer(k);",
-     "    if (c != kStop)\n        armer(k);", 0),
+    ("the stop-all pass does not end the runs", "src/state/runcommand.h",
+     "        return {C::Alarm, true, true, L::Alarm,", "        return {C::Alarm, false, true, L::Alarm,", 0),
+    ("the Stop item does not", "src/state/runcommand.h",
+     "        return {C::Operator, true, false, L::Stop, true, false, true, true};",
+     "        return {C::Operator, false, false, L::Stop, true, false, true, true};", 0),
     ("Cancel does not", "src/schedule/startcancel.cpp",
      "    finirMarcheAuto(int(i));\n", "", 0),
-    ("a Normal timed run's end does not", "src/schedule/timedruns.cpp",
-     "            finirMarcheAuto(j);\n            M1.CdeMarcheLE[jj] = 2;\n            if (portOuvertLE(j)) {",
-     "            M1.CdeMarcheLE[jj] = 2;\n            if (portOuvertLE(j)) {", 0),
-    ("the hardware tests' Stop does not", "src/maintenance/testsmateriel.cpp",
-     "    finirMarcheAuto(le_ - 1);\n", "", 0),
+    ("a Normal timed run's end does not", "src/state/runcommand.h",
+     "        return {C::RunEnd, true, false, L::Stop, true, true, true, false};",
+     "        return {C::RunEnd, false, false, L::Stop, true, true, true, false};", 0),
+    ("the hardware tests' Stop does not", "src/state/runcommand.h",
+     "    case StopKind::HardwareTests:\n        return {C::Operator, true,",
+     "    case StopKind::HardwareTests:\n        return {C::Operator, false,", 0),
     ("a stop logged twice", "src/runcontrol/runcontrol.cpp",
-     "            M1.OffLogge[j] = 1;\n", "", 0),
-    ("the window's close line after another stop's line", "src/schedule/windowrunners.cpp",
-     "arret && M1.OffLogge[i] == 0", "arret", 0),
-    ("the deferred timed-run stop does not check its command", "src/schedule/timedruns.cpp",
-     "        if (M1.CdeMarcheLE[std::size_t(k - 1)] == 2)\n            StopLERoutine(k);",
-     "        StopLERoutine(k);", 0),
+     "        ligneHisto(runtexts::texteArret(j + 1));\n        M1.OffLogge[i] = 1;\n",
+     "        ligneHisto(runtexts::texteArret(j + 1));\n", 0),
+    ("the window's close line after another stop's line", "src/runcontrol/runcontrol.cpp",
+     "if (j == 0 && M1.OffLogge[i] == 0)", "if (j == 0)", 0),
+    ("the deferred timed-run stop does not check its command", "src/runcontrol/runcontrol.cpp",
+     "if (self && runCommands().command(j) == 2)", "if (self)", 0),
     ("a stop-all pass that ends after LE7", "src/runcontrol/runcontrol.cpp",
      "    if (i < 7) {\n        M1.IndexStopAll", "    if (i < 6) {\n        M1.IndexStopAll", 0),
-    ("the Stop item with no stop command", "src/schedule/runmode.cpp",
+    ("the Stop item's 2 taken back by a 0", "src/schedule/runmode.cpp",
      "    if (c == kStop)\n        StopLERoutine(n);",
-     "    if (c == kStop) {\n        StopLERoutine(n);\n        M1.CdeMarcheLE[kk] = 0;\n    }", 0),
+     "    if (c == kStop) {\n        StopLERoutine(n);\n        runCommands().carried(k, 2);\n"
+     "        runCommands().clear(k);\n    }", 0),
     ("LE1's light restart ignoring its wait's stop", "src/schedule/lightcontrol.cpp",
      "LectParamStampLE(1) == IssueDemarrage::ArretPendantAttente || runControl()->generation(0) != porte",
      "(LectParamStampLE(1), porte) == ~porte", 0),
-    # The issue's faults put back by hand where their mend cannot be undone alone.
+    # The faults of earlier reviews, put back by hand where their mend cannot be undone alone.
     ("the all-engines start sequence starts an LE it no longer ends", "src/schedule/operationduration.cpp",
      "timedruns::rejoindreToutes(n) && commanderMarche(n)",
      "(timedruns::rejoindreToutes(n) || true) && commanderMarche(n)", 0),
-    ("a start routine's wait overlooks a stop an arming item followed", "src/runcontrol/runcontrol.cpp",
-     " || arrets_[j] != arretsAvant", "", 0),
+    ("a start routine's wait overlooks a stop an arming item followed", "src/state/runcommand.cpp",
+     "lastAnyStop_[i] <= ticket.at_ && lastStop_[i] <= ticket.at_;", "lastAnyStop_[i] <= ticket.at_;", 0),
     ("Cancel writes 0 over a 2 not yet carried", "src/schedule/startcancel.cpp",
-     "    if (!stopNotCarried(int(i)))\n        M1.CdeMarcheLE[i] = 0;", "    M1.CdeMarcheLE[i] = 0;", 0),
+     "    runCommands().clear(int(i));", "    runCommands().carried(int(i), 2);\n    runCommands().clear(int(i));", 0),
     ("an operator's start keeps the Symmetric minute timer", "src/runcontrol/runcontrol.cpp",
-     "    if (runHooks().endSymmetricCycle)\n        runHooks().endSymmetricCycle(j);\n", "", 0),
+     "    if (cycle == Cycle::Finit && runHooks().endSymmetricCycle)\n        runHooks().endSymmetricCycle(j);\n",
+     "", 0),
     ("START clears the own timed run of an LE whose port is closed", "src/schedule/operationduration.cpp",
      "        M1.DureeDemandee[i] = 1;\n    }", "        M1.DureeDemandee[i] = 1;\n        M1.DureeToutes[i] = 0;\n    }", 0),
     ("LE1's light state stays on after an item ends its window", "src/schedule/runmode.cpp",
      "    if (k == 0 && phase0 && M1.AsymFenetreDemarree[0] == 1)\n        M1.EtatOnOffLFC3 = 0;\n", "", 0),
-    ("a start that writes 1 itself leaves the stop logged", "src/runcontrol/runcontrol.cpp",
-     "    demarrageOperateur(j);\n    commanderMarche(j);", "    demarrageOperateur(j);\n    M1.CdeMarcheLE[std::size_t(j)] = 1;", 0),
+    ("an operator's start leaves the last stop's line mark", "src/runcontrol/runcontrol.cpp",
+     "    runCommands().operatorStartNow(start, j);\n    nouvelleMarche(j);",
+     "    runCommands().operatorStartNow(start, j);", 0),
+    ("Cancel arms the stop-all sequencer", "src/schedule/startcancel.cpp",
+     "    finirMarcheAuto(int(i));\n", "    finirMarcheAuto(int(i));\n    runControl()->armStopAll();\n", 0),
+    ("an operator's start leaves the \"armed alone\" mark", "src/runcontrol/runcontrol.cpp",
+     "    armeSeul_[std::size_t(j)] = false;\n    ++demarrages_", "    ++demarrages_", 0),
+    ("a turn leaves the LE's own timed run", "src/schedule/operationduration.cpp",
+     "        M1.DureeToutes[std::size_t(n)] = 0;\n", "", 0),
+    ("a turn leaves the LE's Symmetric timer", "src/schedule/operationduration.cpp",
+     "        selection()->ligne(n).minuteSym->stop();\n", "", 0),
+    ("a window's close gives no 2", "src/schedule/windowrunners.cpp",
+     "    stopLE(j, kind);\n    return true;", "    return true;", 0),
+    ("... for LE2 to LE8 only", "src/schedule/windowrunners.cpp",
+     "    stopLE(j, kind);\n    return true;", "    if (j == 0)\n        stopLE(j, kind);\n    return true;", 0),
+    ("the all-engines end stops only the LEs of the run", "src/schedule/timedruns.cpp",
+     "if (!dansToutes(j) && !(portOuvertLE(j) && enMarche) && !quitteSansArret)", "if (!dansToutes(j))", 0),
+    ("the hardware tests' Start ends the Symmetric cycle", "src/maintenance/testsmateriel.cpp",
+     "marcheOperateur(start, k - 1, RunControl::Cycle::Garde);", "marcheOperateur(start, k - 1);", 0),
+    # The owner of the run command.
+    ("a 2 replaced by 0 before a reply carried it", "src/state/runcommand.cpp",
+     "    if (j < 0 || j >= kLECount || stopNotCarried(j))\n        return;\n    set(j, 0);",
+     "    if (j < 0 || j >= kLECount)\n        return;\n    set(j, 0);", 0),
+    ("an automatic start after a stop (the owner's check gone)", "src/state/runcommand.cpp",
+     "    if (j < 0 || j >= kLECount || stoppedSinceOperatorStart(j))\n        return false;\n    set(j, 1);",
+     "    if (j < 0 || j >= kLECount)\n        return false;\n    set(j, 1);", 0),
+    ("a stop on a closed line dropped", "src/runcontrol/runcontrol.cpp",
+     "    if (r.line == StopLine::Stop && !portOuvert(j)) {",
+     "    if (!portOuvert(j)) {\n        runCommands().carried(j, 2);\n        runCommands().clear(j);\n    }\n"
+     "    if (r.line == StopLine::Stop && !portOuvert(j)) {", 0),
+    # One rule, "no automatic start after a stop that ends the runs", kept in one place: each
+    # of these goes round it.
+    ("the owner's `stop` never ends the runs", "src/state/runcommand.cpp",
+     "    if (endsRun(cause))\n        endRuns(j);\n", "", 0),
+    ("the stop operation never ends the runs", [
+        ("src/state/runcommand.cpp", "    if (endsRun(cause))\n        endRuns(j);\n", "", 0),
+        ("src/runcontrol/runcontrol.cpp", "    if (r.endsRuns)\n        finirMarcheAuto(j);\n", "", 0)]),
+    ("the collective start's after-wait check ignores the owner", "src/schedule/collective.cpp",
+     " &&\n                                   !runCommands().stoppedSinceOperatorStart(i);", ";", 0),
+    ("an LE closed at START joins the run at its turn whatever happened since", "src/schedule/timedruns.cpp",
+     "!t.dedans[jj] && g && *g == t.auDebut[jj]) {\n        t.dedans[jj] = t.auDebut[jj];",
+     "!t.dedans[jj] && g) {\n        t.dedans[jj] = *g;", 0),
+]
+
+# An operator's start given by an automatic path: only a click makes the `OperatorStart` an
+# operator's start takes, so each of these must apply and fail to compile, on that type.
+# --check plants them alone; the model's run passes them by.
+NOT_COMPILING = [
+    ("the start routine gives its 1 as an operator's start", "src/runcontrol/runcontrol.cpp",
+     "    if (!runCommands().startAfterWait(ticket))\n        return IssueDemarrage::ArretPendantAttente;",
+     "    runCommands().operatorStartNow(OperatorStart(), int(j));", 0),
+    ("... through the run control's operator's start", "src/runcontrol/runcontrol.cpp",
+     "    if (!runCommands().startAfterWait(ticket))\n        return IssueDemarrage::ArretPendantAttente;",
+     "    marcheOperateur(int(j), Cycle::Garde);", 0),
+    ("the owner's automatic start passes as an operator's start", "src/state/runcommand.cpp",
+     "    if (j < 0 || j >= kLECount || stoppedSinceOperatorStart(j))\n        return false;\n    set(j, 1);",
+     "    operatorStartNow(OperatorStart(), j);", 0),
+    ("the Symmetric off half's end gives its 1 as an operator's start", "src/schedule/symmetric.cpp",
+     "!commanderMarche(j)", "!(marcheOperateur(j, RunControl::Cycle::Garde), true)", 0),
+    ("LE1's light restart gives its 1 as an operator's start", "src/schedule/lightcontrol.cpp",
+     "        if (!commanderMarche(0))\n            break;",
+     "        marcheOperateur(0, RunControl::Cycle::Garde);", 0),
+    ("the Normal and Symmetric watches' restart as an operator's start", "src/schedule/restartwatchdog.cpp",
+     "        const IssueDemarrage issue = StartLERoutine(j + 1);",
+     "        marcheOperateur(OperatorStart(), j);\n        const IssueDemarrage issue = StartLERoutine(j + 1);", 0),
+    ("a window's start (Asymmetric, Planning) as an operator's start", "src/schedule/windowrunners.cpp",
+     "issue != IssueDemarrage::ArretPendantAttente && commanderMarche(j)",
+     "issue != IssueDemarrage::ArretPendantAttente && (marcheOperateur(j), true)", 0),
+    ("the all-engines run's turn as an operator's start", "src/schedule/operationduration.cpp",
+     "timedruns::rejoindreToutes(n) && commanderMarche(n)",
+     "timedruns::rejoindreToutes(n) && (demarrageOperateur(n), commanderMarche(n))", 0),
 ]
 
 
@@ -89,11 +179,16 @@ def run(cmd, **kw):
     return subprocess.run(cmd, text=True, capture_output=True, **kw)
 
 
+def edits_of(fault):
+    """The edits of a table row: [(file, text, replacement, which), ...]."""
+    return fault[1] if len(fault) == 2 else [fault[1:]]
+
+
 def plant_edit(path, old, new, which):
     text = open(path).read()
     n = text.count(old)
     if n == 0 or (which == 0 and n != 1):
-        return f"text found {n} times"
+        return f"text found {n} times in {path}"
     if which == -1:
         text = text.replace(old, new)
     else:
@@ -105,6 +200,15 @@ def plant_edit(path, old, new, which):
     return None
 
 
+def plant(fault):
+    """Makes every edit of the fault; the first reason one does not apply, or None."""
+    for path, old, new, which in edits_of(fault):
+        why = plant_edit(path, old, new, which)
+        if why:
+            return why
+    return None
+
+
 def plant_undo(commit):
     diff = run(["git", "show", "--format=", commit, "--", "src"]).stdout
     if not diff.strip():
@@ -113,53 +217,175 @@ def plant_undo(commit):
     return None if r.returncode == 0 else "cannot undo: " + r.stderr.strip()
 
 
-def failures(build, sequences):
-    """Every failing seed of the run and the rule it broke; None when the build fails."""
-    b = run(["cmake", "--build", build, "--parallel", "6", "--target", "orbela-test-scheduleprogram"])
-    if b.returncode != 0:
-        return None
+def targets(tests):
+    areas = ["scheduleprogram"] + [t.split(":", 1)[0] for t in tests]
+    return ["orbela-test-" + a for a in dict.fromkeys(areas)]
+
+
+def build(build_dir, tests, parallel):
+    """The build's error lines, empty when it built."""
+    b = run(["cmake", "--build", build_dir, "--parallel", str(parallel), "--target"] + targets(tests))
+    if b.returncode == 0:
+        return ""
+    errors = [l for l in (b.stdout + b.stderr).splitlines() if "error" in l.lower()]
+    return "; ".join(errors[:2]) or "build failed"
+
+
+def failures(build_dir, sequences):
+    """Every failing seed of the model's run and the rule it broke."""
     env = dict(os.environ, ORBELA_MODEL_SEQUENCES=str(sequences), ORBELA_MODEL_SEED="1",
                ORBELA_MODEL_EVERY="1", QT_QPA_PLATFORM="offscreen")
-    t = run([os.path.join(build, "tests", "orbela-test-scheduleprogram"), "StopStandsTest"], env=env)
+    t = run([os.path.join(build_dir, "tests", "orbela-test-scheduleprogram"), "StopStandsTest"], env=env)
     return {int(m.group(1)): m.group(2) for m in re.finditer(r"failing seed (\d+): ([^\n]*)", t.stdout)}
+
+
+def failing_tests(build_dir, tests):
+    """The functions (and rows) of the named test classes that fail."""
+    found = []
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    for t in tests:
+        area, _, cls = t.partition(":")
+        t = run([os.path.join(build_dir, "tests", "orbela-test-" + area)] + ([cls] if cls else []), env=env)
+        found += re.findall(r"^FAIL!  : (\S+::\w+(?:\([^)]*\))?)", t.stdout, re.M)
+    return found
+
+
+def compile_commands(build_dir):
+    """file -> the arguments that compile it to syntax only."""
+    commands = {}
+    for e in json.load(open(os.path.join(build_dir, "compile_commands.json"))):
+        args = shlex.split(e["command"])
+        if "-o" in args:
+            at = args.index("-o")
+            del args[at:at + 2]
+        args = ["-fsyntax-only" if x == "-c" else x for x in args]
+        commands[os.path.relpath(e["file"], os.getcwd())] = (e["directory"], args)
+    return commands
+
+
+def units(path):
+    """The files of src/ to compile for a change of `path`."""
+    if path.endswith(".cpp"):
+        return [path]
+    name = os.path.relpath(path, "src")
+    found = run(["git", "grep", "-l", f'#include "{name}"', "--", "src/*.cpp"]).stdout.split()
+    return found
+
+
+def compiles(commands, paths):
+    """The first error of compiling what the changed paths reach, empty when none."""
+    for unit in dict.fromkeys(u for p in paths for u in units(p)):
+        if unit not in commands:
+            continue
+        directory, args = commands[unit]
+        c = run(args, cwd=directory)
+        if c.returncode != 0:
+            errors = [l for l in c.stderr.splitlines() if "error" in l]
+            return f"{unit}: " + (errors[0] if errors else "does not compile")
+    layers = run(["scripts/check-layers"])
+    return "" if layers.returncode == 0 else "layers: " + layers.stdout.strip().splitlines()[0]
+
+
+def refused(commands, paths):
+    """Empty when compiling what the changed paths reach fails on `OperatorStart`, else why not."""
+    for unit in dict.fromkeys(u for p in paths for u in units(p)):
+        if unit in commands:
+            directory, args = commands[unit]
+            c = run(args, cwd=directory)
+            if c.returncode != 0:
+                return "" if "OperatorStart" in c.stderr else f"{unit}: fails, not on OperatorStart"
+    return "compiles"
+
+
+def check_not_compiling(a, jobs):
+    """Plants each of NOT_COMPILING alone: True when every one applies and does not compile."""
+    good = True
+    commands = compile_commands(a.build)
+    for name, how in jobs:
+        why = plant(how)
+        try:
+            if not why:
+                why = refused(commands, run(["git", "diff", "--name-only", "--", "src"]).stdout.split())
+        finally:
+            run(["git", "checkout", "--", "src"])
+        print(f"| {name} | {'applies, does not compile' if not why else why} |", flush=True)
+        good = good and not why
+    return good
+
+
+def check(a, jobs):
+    """Plants each fault alone and compiles it: True when every one applies and compiles."""
+    good = True
+    commands = None if a.full_build else compile_commands(a.build)
+    for name, how in jobs:
+        why = plant(how) if isinstance(how, tuple) else plant_undo(how)
+        try:
+            if not why:
+                changed = run(["git", "diff", "--name-only", "--", "src"]).stdout.split()
+                why = build(a.build, a.tests, a.parallel) if a.full_build else compiles(commands, changed)
+        finally:
+            run(["git", "checkout", "--", "src"])
+        print(f"| {name} | {'applies, compiles' if not why else why} |", flush=True)
+        good = good and not why
+    if a.full_build:
+        build(a.build, a.tests, a.parallel)
+    return good
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build-clang")
+    ap.add_argument("--parallel", type=int, default=3)
     ap.add_argument("--sequences", type=int, default=2000)
     ap.add_argument("--only", action="append", default=[])
     ap.add_argument("--undo", action="append", default=[], help="COMMIT:NAME, undo the commit's change to src/")
+    ap.add_argument("--tests", action="append", default=[], help="AREA or AREA:Class run for each fault too")
+    ap.add_argument("--check", action="store_true", help="only check that each fault applies and compiles")
+    ap.add_argument("--full-build", action="store_true", help="with --check: build the test executables")
     ap.add_argument("--no-edits", action="store_true")
     a = ap.parse_args()
     if run(["git", "status", "--porcelain", "--", "src"]).stdout.strip():
         sys.exit("src/ has changes: plant in a clean tree")
     jobs = [] if a.no_edits else [(f[0], f) for f in FAULTS if not a.only or any(o in f[0] for o in a.only)]
     jobs += [(u.split(":", 1)[1], u.split(":", 1)[0]) for u in a.undo]
+    if a.check:
+        print("| fault | planted alone |")
+        print("|---|---|")
+        good = check(a, jobs)
+        typed = [] if a.no_edits else [(f[0], f) for f in NOT_COMPILING if not a.only or any(o in f[0] for o in a.only)]
+        sys.exit(0 if check_not_compiling(a, typed) and good else 1)
     # What fails without any planted fault: a planted one shows where a seed fails that did
     # not, or breaks another rule.
+    if build(a.build, a.tests, a.parallel):
+        sys.exit("the tree does not build")
     base = failures(a.build, a.sequences)
-    print(f"without a planted fault: {len(base)} failing seeds {sorted(base)[:20]}")
-    print("| fault | caught by the model alone | sequences needed | rule broken |")
-    print("|---|---|---|---|")
+    base_tests = set(failing_tests(a.build, a.tests))
+    print(f"without a planted fault: {len(base)} failing seeds {sorted(base)[:20]}, "
+          f"failing tests {sorted(base_tests)}")
+    print("| fault | caught by the model alone | sequences needed | rule broken | tests that fail |")
+    print("|---|---|---|---|---|")
     for name, how in jobs:
-        why = plant_edit(how[1], how[2], how[3], how[4]) if isinstance(how, tuple) else plant_undo(how)
+        why = plant(how) if isinstance(how, tuple) else plant_undo(how)
         if why:
-            print(f"| {name} | not planted ({why}) | | |", flush=True)
+            run(["git", "checkout", "--", "src"])
+            print(f"| {name} | not planted ({why}) | | | |", flush=True)
             continue
         try:
-            found = failures(a.build, a.sequences)
+            why = build(a.build, a.tests, a.parallel)
+            found = None if why else failures(a.build, a.sequences)
+            tests = [] if why else [t for t in failing_tests(a.build, a.tests) if t not in base_tests]
         finally:
             run(["git", "checkout", "--", "src"])
         if found is None:
-            print(f"| {name} | build fails | | |", flush=True)
+            print(f"| {name} | build fails ({why}) | | | |", flush=True)
             continue
         new = sorted(s for s, r in found.items() if base.get(s) != r)
+        shown = ", ".join(tests) if tests else ("-" if a.tests else "")
         if new:
-            print(f"| {name} | yes | {new[0]} | {found[new[0]]} |", flush=True)
+            print(f"| {name} | yes | {new[0]} | {found[new[0]]} | {shown} |", flush=True)
         else:
-            print(f"| {name} | no | - | |", flush=True)
-    run(["cmake", "--build", a.build, "--parallel", "3", "--target", "orbela-test-scheduleprogram"])
+            print(f"| {name} | no | - | | {shown} |", flush=True)
+    build(a.build, a.tests, a.parallel)
 
 
 if __name__ == "__main__":

@@ -200,7 +200,7 @@ void decodeStatusFrame(int j, const codec::Fields &f)
         M1.ReposLance[jj] = 0;
 
     if (phase != 0 && f[2] == 2)
-        runCommands().stop(j, StopCause::Controller);
+        stopLE(j, StopKind::Controller);
 
     if (phase == 5 && M1.ConsigneLue[jj][jj] == 0)
         readPowerSetpoints(j);
@@ -211,7 +211,7 @@ void decodeStatusFrame(int j, const codec::Fields &f)
     M1.CodeErreurLE[jj] = f[9];
     if (f[9] != 0) {
         if (f[9] >= 3 && f[9] <= 6)
-            runCommands().stop(j, StopCause::Controller);
+            stopLE(j, StopKind::Controller);
         EcrireCodeErreur(f[9], j);
     }
 

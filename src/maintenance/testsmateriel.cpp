@@ -182,7 +182,7 @@ TestsMateriel::TestsMateriel(QWidget *parent) : Form(parent)
     surChangement(Check5, this, [this] { voieCochee(LPC, Check5->isChecked()); });
     surChangement(Check7, this, [this] { voieCochee(LFC, Check7->isChecked()); });
     surChangement(Check10, this, [this] { voieCochee(MAT, Check10->isChecked()); });
-    connect(StartTestLE, &QPushButton::clicked, this, &TestsMateriel::StartTestLE_Click);
+    onOperatorStart(StartTestLE, this, [this](const OperatorStart &start) { StartTestLE_Click(start); });
     connect(StoptTestLE, &QPushButton::clicked, this, &TestsMateriel::StoptTestLE_Click);
     connect(ClearScreen, &QPushButton::clicked, this, &TestsMateriel::ClearScreen_Click);
     connect(Picture1, &Picture::mouseMove, this, [this](int, int, int, int y) { Picture1_MouseMove(y); });
@@ -320,13 +320,13 @@ void TestsMateriel::Option1_Click(int c)
     testPose_[std::size_t(le_ - 1)] = u8(c);
 }
 
-void TestsMateriel::StartTestLE_Click()
+void TestsMateriel::StartTestLE_Click(const OperatorStart &start)
 {
     const int k = le_;
     QPointer<TestsMateriel> self(this);
     if (M1.PhaseLE[std::size_t(k - 1)] == 0) {
         // A Symmetric cycle the LE runs goes on: its next half end still commands it.
-        marcheOperateur(k - 1, RunControl::Cycle::Garde);
+        marcheOperateur(start, k - 1, RunControl::Cycle::Garde);
         LectParamStampLE(k);
     }
     // The window may have been closed while the routine waited.
@@ -338,8 +338,7 @@ void TestsMateriel::StartTestLE_Click()
 // writes no line.
 void TestsMateriel::StoptTestLE_Click()
 {
-    runCommands().stop(le_ - 1, StopCause::Operator);
-    finirMarcheAuto(le_ - 1);
+    stopLE(le_ - 1, StopKind::HardwareTests);
 }
 
 void TestsMateriel::Timer1_Timer() { peindreOptions(); }

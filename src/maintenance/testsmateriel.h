@@ -5,6 +5,7 @@
 // It writes no port: it sets the command variables that the LE's next reply carries.
 #include "windows/forms.h"
 #include "state/module1.h"
+#include "state/runcommand.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -90,7 +91,7 @@ public:
     void Option1_Click(int c);
     void Check1_Click();
     void Check2_Click();
-    void StartTestLE_Click();
+    void StartTestLE_Click(const OperatorStart &start);
     void StoptTestLE_Click();
     void ClearScreen_Click();
     void Check3_Click();

@@ -82,14 +82,21 @@ RunControl *runControlSiCharge()
 }
 // Calls a routine of the main window's run control; nothing without a main window.
 template <typename... P, typename... A>
-void withRunControl(void (RunControl::*routine)(P...), A... args)
+void withRunControl(void (RunControl::*routine)(P...), A &&...args)
 {
     if (RunControl *r = attachRunControl(mainView().host()))
-        (r->*routine)(args...);
+        (r->*routine)(std::forward<A>(args)...);
 }
 QAction *article(MainMenuItem m) { return mainView().menuItem(m); }
 QScrollBar *curseurPuissance() { return static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider)); }
 QPushButton *boutonPrincipal(MainControl c) { return static_cast<QPushButton *>(mainView().control(c)); }
+} // namespace
+
+namespace {
+void installerEffetsArret()
+{
+    installStopEffects([](int j, StopKind kind) { withRunControl(&RunControl::effetsArret, j, kind); });
+}
 } // namespace
 
 RunHooks &runHooks()
@@ -100,6 +107,7 @@ RunHooks &runHooks()
 
 RunControl::RunControl(QObject *host) : QObject(host)
 {
+    installerEffetsArret();
     for (int j = 0; j < 8; ++j)
         restTimer(j).setInterval(1000);
     Timer16.setInterval(1000);
@@ -149,6 +157,7 @@ RunControl *attachRunControl(QObject *host)
 
 void wireRunControl()
 {
+    installerEffetsArret();
     // The frame handlers arm the rest countdowns, the stop-all sequencer and the transfer
     // note of the main window that is loaded.
     LinkHooks &link = linkHooks();
@@ -174,10 +183,10 @@ IssueDemarrage StartLERoutine(int LE)
     RunControl *r = runControl();
     return r ? r->StartLERoutine(LE) : IssueDemarrage::Refuse;
 }
-IssueDemarrage LectParamStampLE(int k)
+IssueDemarrage LectParamStampLE(int k, const std::function<bool()> &encoreVoulue)
 {
     RunControl *r = runControl();
-    return r ? r->LectParamStampLE(k) : IssueDemarrage::Refuse;
+    return r ? r->LectParamStampLE(k, encoreVoulue) : IssueDemarrage::Refuse;
 }
 bool commanderMarche(int j)
 {
@@ -185,11 +194,18 @@ bool commanderMarche(int j)
     return r && r->commanderMarche(j);
 }
 void StopLERoutine(int LE) { withRunControl(&RunControl::StopLERoutine, LE); }
-void ouvrirPorte(int j) { withRunControl(&RunControl::ouvrirPorte, j); }
+void ouvrirPorte(const OperatorStart &start, int j) { withRunControl(&RunControl::ouvrirPorte, start, j); }
 void armer(int j) { withRunControl(&RunControl::armer, j); }
-void demarrageOperateur(int j) { withRunControl(&RunControl::demarrageOperateur, j, RunControl::Cycle::Finit); }
-void marcheOperateur(int j, RunControl::Cycle cycle) { withRunControl(&RunControl::marcheOperateur, j, cycle); }
+void demarrageOperateur(const OperatorStart &start, int j)
+{
+    withRunControl(&RunControl::demarrageOperateur, start, j, RunControl::Cycle::Finit);
+}
+void marcheOperateur(const OperatorStart &start, int j, RunControl::Cycle cycle)
+{
+    withRunControl(&RunControl::marcheOperateur, start, j, cycle);
+}
 void finirMarcheAuto(int j) { withRunControl(&RunControl::finirMarcheAuto, j); }
+void marcheOperateurTous(const OperatorStart &start) { withRunControl(&RunControl::marcheOperateurTous, start); }
 
 QTimer &RunControl::restTimer(int j) { return this->*kDemarrage[j].repos; }
 
@@ -280,7 +296,7 @@ IssueDemarrage RunControl::StartLERoutine(int LE)
     return LectParamStampLE(LE);
 }
 
-IssueDemarrage RunControl::LectParamStampLE(int k)
+IssueDemarrage RunControl::LectParamStampLE(int k, const std::function<bool()> &encoreVoulue)
 {
     if (k < 1 || k > 8)
         return IssueDemarrage::Refuse;
@@ -291,11 +307,10 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     if (!verifie() || attente_[j] || !porte_[j])
         return IssueDemarrage::Refuse;
 
-    // A stop given during the wait, of any cause, stands; a stop left by the LE's last run
-    // stays as it is while the routine waits.
-    const unsigned stopsAvant = runCommands().stops(int(j));
-    // ... and so does the end of the LE's automatic runs (Cancel), after an arming too.
-    const unsigned arretsAvant = arrets_[j];
+    // A stop given during the wait, of any cause, stands, and so does the end of the LE's
+    // runs (Cancel), after an arming too; a stop left by the LE's last run stays as it is
+    // while the routine waits. The run commands keep the count.
+    const RunCommands::Ticket ticket = runCommands().ticket(int(j));
 
     QPointer<RunControl> self(this);
     ++enCours_;
@@ -374,12 +389,15 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
     // A stop given during the wait, by anyone, stands: no run command, no start. So does
     // the end of the LE's automatic run (a Cancel gives no stop but closes the gate), also
     // when an arming item opened the gate again since.
-    if (runCommands().stops(int(j)) != stopsAvant || !porte_[j] || arrets_[j] != arretsAvant)
+    if (!runCommands().standsSince(ticket) || (encoreVoulue && !encoreVoulue()))
         return IssueDemarrage::ArretPendantAttente;
 
     M1.ConsigneLue[j][j] = 0;
     M1.PosTrace[j] = 6;
-    commanderMarche(int(j));
+    // No line and no colour for a start that gives no 1.
+    if (!runCommands().startAfterWait(ticket))
+        return IssueDemarrage::ArretPendantAttente;
+    nouvelleMarche(int(j));
     mainView().setCellColour(int(j), RowCell::Name, kGreen);
     if (!(kDemarrage[j].ligneSelonLFC2 && softwareSettings().lfc2Sensor(int(j))))
         ligneHisto(runtexts::texteDemarrage(k));
@@ -388,12 +406,12 @@ IssueDemarrage RunControl::LectParamStampLE(int k)
 
 // ---- The gate of the automatic starts and the end of an automatic run ----
 
-void RunControl::ouvrirPorte(int j)
+void RunControl::ouvrirPorte(const OperatorStart &start, int j)
 {
     if (j >= 0 && j < 8) {
         porte_[std::size_t(j)] = true;
         armeSeul_[std::size_t(j)] = false;
-        runCommands().operatorStart(j);
+        runCommands().operatorStart(start, j);
     }
 }
 
@@ -407,30 +425,33 @@ void RunControl::armer(int j)
     porte_[i] = true;
 }
 
-void RunControl::demarrageOperateur(int j, Cycle cycle)
+void RunControl::demarrageOperateur(const OperatorStart &start, int j, Cycle cycle)
 {
     if (j < 0 || j >= 8)
         return;
     porte_[std::size_t(j)] = true;
     armeSeul_[std::size_t(j)] = false;
     ++demarrages_[std::size_t(j)];
-    runCommands().operatorStart(j);
+    runCommands().operatorStart(start, j);
     if (cycle == Cycle::Finit && runHooks().endSymmetricCycle)
         runHooks().endSymmetricCycle(j);
 }
 
-void RunControl::marcheOperateur(int j, Cycle cycle)
+void RunControl::marcheOperateur(const OperatorStart &start, int j, Cycle cycle)
 {
-    demarrageOperateur(j, cycle);
+    demarrageOperateur(start, j, cycle);
     if (j < 0 || j >= 8)
         return;
-    runCommands().operatorStartNow(j);
+    runCommands().operatorStartNow(start, j);
     nouvelleMarche(j);
 }
 
+void RunControl::marcheOperateurTous(const OperatorStart &start) { runCommands().operatorStartNow(start, 8); }
+
 bool RunControl::commanderMarche(int j)
 {
-    if (j < 0 || j >= 8 || !porte_[std::size_t(j)] || !runCommands().automaticStart(j))
+    // The run commands hold the rule: a closed gate is a stop since the operator's start.
+    if (j < 0 || j >= 8 || !runCommands().automaticStart(j))
         return false;
     nouvelleMarche(j);
     return true;
@@ -474,23 +495,107 @@ void RunControl::echecDemarrage(int k)
     ligneHisto(texte);
 }
 
-void RunControl::StopLERoutine(int LE)
+void RunControl::StopLERoutine(int LE) { stopLE(LE - 1, StopKind::StopItem); }
+
+void RunControl::effetsArret(int j, StopKind kind)
 {
-    if (LE >= 1 && LE <= 8) {
-        const auto j = std::size_t(LE - 1);
-        if (portOuvert(int(j))) {
-            runCommands().stop(int(j), StopCause::Operator);
-            M1.ConsigneLue[j][j] = 0;
-            mainView().setCellColour(int(j), RowCell::Name, kButtonFace);
-            ligneHisto(runtexts::texteArret(LE));
-            // Logged once: the stop-all pass and the window's close do not log it again.
-            M1.OffLogge[j] = 1;
-        } else {
-            Dialogs::instance().warn(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"));
+    if (j < 0 || j >= 8)
+        return;
+    const StopRule r = stopRule(kind);
+    if (r.endsCollective && demarrageCollectifEnCours)
+        demarrageCollectifArrete = true;
+    if (r.endsRuns)
+        finirMarcheAuto(j);
+    if (r.le1LightOff && j == 0)
+        M1.EtatOnOffLFC3 = 0;
+    if (r.line == StopLine::Stop && !portOuvert(j)) {
+        if (!r.warnClosed)
+            return;
+        if (r.warnLater && runHooks().afterTick) {
+            // The warning box must not hold the tick; a run commanded since is not stopped.
+            const QPointer<RunControl> self(this);
+            runHooks().afterTick([self, j, r] {
+                if (self && runCommands().command(j) == 2)
+                    portOuvertLE(j) ? self->ligneArret(j, r) : self->avertirPortFerme(j, r);
+            });
+            return;
         }
+        avertirPortFerme(j, r);
+        return;
     }
-    for (int j = 0; j < 6; ++j)
-        M1.CdeQTH[std::size_t(j)] = 0;
+    ligneArret(j, r);
+}
+
+void RunControl::avertirPortFerme(int, const StopRule &r)
+{
+    Dialogs::instance().warn(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"));
+    if (r.qthOff)
+        lampesQTHEteintes();
+}
+
+// A stop's line, once a run: the stop-all pass and the window's close do not log a stop
+// whose line is written already.
+void RunControl::ligneArret(int j, const StopRule &r)
+{
+    const auto i = std::size_t(j);
+    const auto ligneLE1 = [](const char *message) {
+        M1.CodeHisto = QStringLiteral("0");
+        ajouterLigneHisto(QStringLiteral("LE1") + QLatin1String(message));
+    };
+    switch (r.line) {
+    case StopLine::None:
+        return;
+    case StopLine::Stop:
+        M1.ConsigneLue[i][i] = 0;
+        mainView().setCellColour(j, RowCell::Name, kButtonFace);
+        ligneHisto(runtexts::texteArret(j + 1));
+        M1.OffLogge[i] = 1;
+        break;
+    case StopLine::Alarm: {
+        const bool active = softwareSettings().activated(j);
+        if (active) {
+            // No Normal or Symmetric watchdog restarts any LE now: a bar it showed goes.
+            for (std::size_t m = 0; m < 8; ++m)
+                M1.NbRestart[m] = 4;
+            waitbar::cacher();
+        }
+        if (M1.OffLogge[i] == 0 && active) {
+            M1.TexteHisto = runtexts::texteArret(j + 1);
+            mainView().errorLine(M1.TexteHisto, vbColor(vb::Orange));
+            WriteHisto();
+            M1.CodeHisto = QStringLiteral("0");
+            M1.OffLogge[i] = 1;
+        }
+        mainView().setCellColour(j, RowCell::Name, kButtonFace);
+        break;
+    }
+    case StopLine::Light:
+        M1.ConsigneLue[i][i] = 0;
+        ligneLE1("  Stop LE (auto)");
+        break;
+    case StopLine::Window:
+        M1.ConsigneLue[i][i] = 0;
+        if (j == 0 && M1.OffLogge[i] == 0)
+            ligneLE1("  Stop LE (Porte_OFF)");
+        if (j == 0)
+            M1.OffLogge[i] = 1;
+        break;
+    case StopLine::NameCell:
+        M1.ConsigneLue[i][i] = 0;
+        mainView().setCellColour(j, RowCell::Name, kButtonFace);
+        break;
+    case StopLine::Setpoint:
+        M1.ConsigneLue[i][i] = 0;
+        break;
+    }
+    if (r.qthOff)
+        lampesQTHEteintes();
+}
+
+void RunControl::lampesQTHEteintes()
+{
+    for (int m = 0; m < 6; ++m)
+        M1.CdeQTH[std::size_t(m)] = 0;
     boutonPrincipal(MainControl::QthButton)->setText(QStringLiteral("QTH-Start"));
     setBackColor(boutonPrincipal(MainControl::QthButton), kButtonFace);
     M1.QTHActif = 0;
@@ -576,26 +681,8 @@ void RunControl::armStopAll()
 void RunControl::Timer16_Timer()
 {
     const std::size_t i = std::min<std::size_t>(M1.IndexStopAll, 7);
-    if (demarrageCollectifEnCours)
-        demarrageCollectifArrete = true;
-    runCommands().stop(int(i), StopCause::Alarm);
     // An alarm's stop stands, whatever was logged before: nothing automatic starts it again.
-    finirMarcheAuto(int(i));
-    const bool active = softwareSettings().activated(int(i));
-    if (active) {
-        // No Normal or Symmetric watchdog restarts any LE now: a bar it showed goes.
-        for (std::size_t m = 0; m < 8; ++m)
-            M1.NbRestart[m] = 4;
-        waitbar::cacher();
-    }
-    if (M1.OffLogge[i] == 0 && active) {
-        M1.TexteHisto = runtexts::texteArret(int(i) + 1);
-        mainView().errorLine(M1.TexteHisto, vbColor(vb::Orange));
-        WriteHisto();
-        M1.CodeHisto = QStringLiteral("0");
-        M1.OffLogge[i] = 1;
-    }
-    mainView().setCellColour(int(i), RowCell::Name, kButtonFace);
+    stopLE(int(i), StopKind::AlarmPass);
     // One pass takes in all eight light engines, LE8 included.
     if (i < 7) {
         M1.IndexStopAll = u8(i + 1);

@@ -7,6 +7,8 @@
 // of Module1 (the run command through its owner, state/runcommand.h), and the frame
 // handler of each LE carries them in its next reply.
 
+#include "state/runcommand.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -23,7 +25,8 @@ class QEventLoop;
 enum class IssueDemarrage {
     Refuse,              // a check failed at once: nothing was done
     Demarre,             // parameters read, run command 1 set
-    ArretPendantAttente, // a stop was given while it waited: the run command stays at 2
+    ArretPendantAttente, // a stop was given while it waited (the run command stays at 2), or
+                         // the run commands held its 1 back, or its start is no longer wanted
     Echec,               // no parameters came in time (or the program is ending)
 };
 
@@ -42,6 +45,8 @@ struct RunHooks {
     std::function<void()> discardTransferNote;
     // Ends what the schedule alone owns of the automatic run of LE index j (its timers).
     std::function<void(int j)> endScheduleRun;
+    // Runs `f` once the schedule's tick under way is over (at once after it without one).
+    std::function<void(std::function<void()> f)> afterTick;
     // Stops the schedule's Symmetric minute timer of LE index j.
     std::function<void(int j)> endSymmetricCycle;
 };
@@ -75,9 +80,15 @@ public:
     // leaves the run command as the stop left it and reports ArretPendantAttente; so does a
     // closed gate (below), which the routine also refuses at once. A caller that sets the
     // run command itself after the routine must leave such a stop in place.
+    // A start that may no longer be wanted once the wait is over (`encoreVoulue` false) gives
+    // no run command and reports ArretPendantAttente; so does one whose 1 the run commands
+    // refuse. Only a start whose 1 went out reports Demarre and writes its line.
     IssueDemarrage StartLERoutine(int LE);
-    IssueDemarrage LectParamStampLE(int k);
+    IssueDemarrage LectParamStampLE(int k, const std::function<bool()> &encoreVoulue = {});
+    // The run mode's Stop item for LE number 1..8 (stopLE, StopKind::StopItem).
     void StopLERoutine(int LE);
+    // What a stop of a kind does above the run command (stopLE gives the 2 first).
+    void effetsArret(int j, StopKind kind);
 
     // The gate of the automatic starts of each LE. An automatic source (watchdogs, windows,
     // cycles, timed runs, LE1's light control) gives the run command only through
@@ -85,7 +96,7 @@ public:
     // arming action opens it again. Open at start: nothing has been stopped yet.
     // `ouvrirPorte` is an operator's start whose run begins later (the collective start's
     // click, START of the all-engines run for a closed port).
-    void ouvrirPorte(int j);
+    void ouvrirPorte(const OperatorStart &start, int j);
     bool porteOuverte(int j) const { return porte_[std::size_t(j)]; }
     // An arming item opens the gate for the starts it leads to, but a watch that counts the
     // rest of a stopped run must not restart it: the restart watches ask
@@ -96,12 +107,15 @@ public:
     // all-engines run, the collective start, the hardware tests' Start): its gate opens and
     // a run of its own begins, so the Symmetric cycle of an older run stops (a Symmetric
     // start starts its cycle after this), except for the hardware tests' Start, which leaves
-    // the cycle counting. An arming item is no start: it only opens the gate.
+    // the cycle counting. An arming item is no start: it only opens the gate. Each takes the
+    // operator's start that only a click makes (state/runcommand.h).
     enum class Cycle { Finit, Garde };
-    void demarrageOperateur(int j, Cycle cycle = Cycle::Finit);
+    void demarrageOperateur(const OperatorStart &start, int j, Cycle cycle = Cycle::Finit);
     // ... that gives run command 1 at once, before any check of a start routine: a new run,
     // whose stop is still to be logged.
-    void marcheOperateur(int j, Cycle cycle = Cycle::Finit);
+    void marcheOperateur(const OperatorStart &start, int j, Cycle cycle = Cycle::Finit);
+    // "Start All LE": recorded as an operator's start of item 8 ("all light engines").
+    void marcheOperateurTous(const OperatorStart &start);
     // Changes at each stop and each operator's start of LE index j, not at an arming: a run
     // begun at one value is still the LE's run while it holds.
     unsigned generation(int j) const { return arrets_[std::size_t(j)] + demarrages_[std::size_t(j)]; }
@@ -109,13 +123,15 @@ public:
     unsigned demarrages(int j) const { return demarrages_[std::size_t(j)]; }
     // The stops of LE index j so far.
     unsigned arrets(int j) const { return arrets_[std::size_t(j)]; }
-    // Run command 1 for LE index j from an automatic source, when its gate is open and the
-    // run commands' rules let it pass; false (nothing set) otherwise.
+    // Run command 1 for LE index j from an automatic source, when the run commands' rules let
+    // it pass (no stop that ended its runs since the operator's start: its gate is open);
+    // false (nothing set) otherwise.
     bool commanderMarche(int j);
     // Ends every automatic run of LE index j: closes its gate; ends its restart watches, its
     // Symmetric cycle, its window schedules, its timed run, LE1's light-control restart and
-    // its turn in a collective start; hides the wait bar of a watch it ends. Every stop path
-    // calls it; it gives no run command and writes no line.
+    // its turn in a collective start; hides the wait bar of a watch it ends. A stop that ends
+    // the runs calls it (stopLE); alone it is the end with no stop (Cancel): it gives no run
+    // command and writes no line.
     void finirMarcheAuto(int j);
 
     // A collective start is under way; a stop during it (the collective stop, a pass of the
@@ -164,6 +180,9 @@ signals:
 private:
     bool portOuvert(int j) const;
     void nouvelleMarche(int j);
+    void ligneArret(int j, const StopRule &r);
+    void avertirPortFerme(int j, const StopRule &r);
+    void lampesQTHEteintes();
     bool attendre(const std::function<bool()> &fini, int ms);
     void echecDemarrage(int k);
     void ecrireStartHalogen(const QString &valeur);
@@ -201,12 +220,13 @@ bool portOuvertLE(int j);
 
 // The routines by their names, for the other subsystems.
 IssueDemarrage StartLERoutine(int LE);
-IssueDemarrage LectParamStampLE(int k);
+IssueDemarrage LectParamStampLE(int k, const std::function<bool()> &encoreVoulue = {});
 void StopLERoutine(int LE);
 // The gate and the end of the automatic runs of LE index j, for the other subsystems.
-void ouvrirPorte(int j);
+void ouvrirPorte(const OperatorStart &start, int j);
 void armer(int j);
-void demarrageOperateur(int j);
-void marcheOperateur(int j, RunControl::Cycle cycle = RunControl::Cycle::Finit);
+void demarrageOperateur(const OperatorStart &start, int j);
+void marcheOperateur(const OperatorStart &start, int j, RunControl::Cycle cycle = RunControl::Cycle::Finit);
+void marcheOperateurTous(const OperatorStart &start);
 bool commanderMarche(int j);
 void finirMarcheAuto(int j);

@@ -19,9 +19,7 @@ void arreterLE(int i)
     const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
     setBackColor(l.nom, kButtonFace);
     setBackColor(l.mode, kButtonFace);
-    finirMarcheAuto(i);
-    runCommands().stop(i, StopCause::Operator);
-    StopLERoutine(i + 1);
+    stopLE(i, StopKind::StopAll);
 }
 
 bool demarrageEnCours()
@@ -32,7 +30,7 @@ bool demarrageEnCours()
 }
 } // namespace
 
-void DemarrageCollectif()
+void DemarrageCollectif(const OperatorStart &start)
 {
     QPointer<RunControl> rc = runControl();
     if (!rc || rc->demarrageCollectifEnCours)
@@ -40,7 +38,7 @@ void DemarrageCollectif()
     rc->demarrageCollectifEnCours = true;
     rc->demarrageCollectifArrete = false;
     for (int i = 0; i < kLECount; ++i)
-        rc->ouvrirPorte(i);
+        rc->ouvrirPorte(start, i);
 
     SelectionStart *s = forms().get<SelectionStart>();
     s->setWindowTitle(QStringLiteral(" Selection des LE-1 à LE-8"));
@@ -68,7 +66,7 @@ void DemarrageCollectif()
         M1.LEDureeActive[ii] = 1;
         M1.LEEcran = u8(i);
         mainView().tracePanesLate();
-        rc->demarrageOperateur(i);
+        rc->demarrageOperateur(start, i);
         const unsigned demarrages = rc->demarrages(i);
         const IssueDemarrage issue = rc->StartLERoutine(i + 1);
         if (!rc)
@@ -124,17 +122,17 @@ void ArretCollectif()
             ligne[m] = m == 7 ? 1 : 0;
 }
 
-void MListeStartAllLE_Click()
+void MListeStartAllLE_Click(const OperatorStart &start)
 {
     if (demarrageEnCours())
         return;
     M1.OpDureeAffichage[std::min<std::size_t>(M1.IndexLE, 9)] = 1;
-    DemarrageCollectif();
+    DemarrageCollectif(start);
 }
 
 void MListeStopAllLE_Click() { ArretCollectif(); }
 
-void StartAllLE_Click()
+void StartAllLE_Click(const OperatorStart &start)
 {
     // A running all-engines run keeps its end: a new click only opens the window again.
     const bool enCours = M1.DureeToutes[8] == 1 && M1.DebutToutesRempli == 1;
@@ -166,7 +164,7 @@ void StartAllLE_Click()
     startTous->setEnabled(false);
     M1.LEDureeActive[8] = 1;
     M1.DureeDemandee[8] = 1;
-    runCommands().operatorStartNow(8);
+    marcheOperateurTous(start);
 }
 
 void StoptAllLE_Click()

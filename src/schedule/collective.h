@@ -3,14 +3,16 @@
 // "Stop All LE" items and the buttons of the same captions. The collective start runs the
 // start routine of every LE whose port is open, one after the other; the collective stop
 // stops every LE whose run command is start. The Start All LE button only arms the
-// all-engines timed run and opens its window; Stop All LE disarms it and stops.
+// all-engines timed run and opens its window; Stop All LE disarms it and stops. The starts
+// take the operator's start of the click (state/runcommand.h).
+#include "state/runcommand.h"
 
-void DemarrageCollectif();
+void DemarrageCollectif(const OperatorStart &start);
 void ArretCollectif();
 // The sixteen name and mode labels of the schedule window back to the button face.
 void EffacerSel();
 
-void MListeStartAllLE_Click();
+void MListeStartAllLE_Click(const OperatorStart &start);
 void MListeStopAllLE_Click();
-void StartAllLE_Click();
+void StartAllLE_Click(const OperatorStart &start);
 void StoptAllLE_Click();

@@ -121,12 +121,9 @@ void ControleLumiereLE1()
     const Seuil s = seuilEnVigueur(runner()->HeureCourante, f->Text1->text(), f->Text2->text());
     switch (decider(c.Lc, s.H, M1.ArretAutoLumiere[0], phase)) {
     case Bascule::Arret:
-        runCommands().stop(0, StopCause::Schedule);
-        M1.ConsigneLue[0][0] = 0;
+        stopLE(0, StopKind::LightControl);
         M1.ArretAutoLumiere[0] = 1;
         etiquetteEtat(s.apresMidi ? f->Label34 : f->Label33, "OFF", kRougeClair);
-        M1.EtatOnOffLFC3 = 0;
-        ligne("  Stop LE (auto)");
         break;
     case Bascule::Redemarrage:
         if (!commanderMarche(0))

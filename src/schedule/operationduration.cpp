@@ -89,7 +89,7 @@ OperationDuration::OperationDuration(QWidget *parent) : Form(parent)
     connect(&Timer2, &QTimer::timeout, this, &OperationDuration::Timer2_Timer);
     connect(&Timer3, &QTimer::timeout, this, &OperationDuration::Timer3_Timer);
     connect(&Timer4, &QTimer::timeout, this, &OperationDuration::Timer4_Timer);
-    connect(STARTLEOpDuration, &QPushButton::clicked, this, &OperationDuration::STARTLEOpDuration_Click);
+    onOperatorStart(STARTLEOpDuration, this, [this](const OperatorStart &start) { STARTLEOpDuration_Click(start); });
     connect(CANCELLEOpDuration, &QPushButton::clicked, this, &OperationDuration::CANCELLEOpDuration_Click);
 }
 
@@ -120,7 +120,7 @@ void OperationDuration::Timer1_Timer()
     Timer1.stop();
 }
 
-void OperationDuration::STARTLEOpDuration_Click()
+void OperationDuration::STARTLEOpDuration_Click(const OperatorStart &start)
 {
     // One START at a time: a second one would start the same run again beside the first.
     if (startEnCours_ || sequenceEnCours_)
@@ -136,9 +136,9 @@ void OperationDuration::STARTLEOpDuration_Click()
     r->MinuteCourante = M1.HeureDuJour.mid(3, 2);
     const int debut = timedruns::minuteDuJour(r->HeureCourante, r->MinuteCourante);
     if (slot_ == 8)
-        demarrerTous(e, debut);
+        demarrerTous(start, e, debut);
     else
-        demarrerUn(slot_, e, debut);
+        demarrerUn(start, slot_, e, debut);
 }
 
 void OperationDuration::lier(std::uint8_t slot)
@@ -147,7 +147,7 @@ void OperationDuration::lier(std::uint8_t slot)
     Label2->setText(slot_ == 8 ? QStringLiteral("LE-All") : QStringLiteral("LE-%1").arg(slot_ + 1));
 }
 
-void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
+void OperationDuration::demarrerUn(const OperatorStart &start, int j, const timedruns::Entree &e, int debut)
 {
     const auto jj = std::size_t(j);
     const SelectionStart::Ligne l = selection()->ligne(j);
@@ -161,7 +161,7 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     STARTLEOpDuration->setEnabled(false);
     const QPointer<OperationDuration> self(this);
     // A Symmetric cycle still counting stops: it must not stop the timed run at its half.
-    marcheOperateur(j);
+    marcheOperateur(start, j);
     const IssueDemarrage issue = LectParamStampLE(j + 1);
     M1.OpDureeLancee[jj] = 1;
     if (issue == IssueDemarrage::ArretPendantAttente) {
@@ -172,6 +172,9 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     } else {
         M1.LEDureeActive[jj] = 1;
         M1.DureeDemandee[jj] = 1;
+        // A mode item given during the wait does not take its end from the run it started.
+        if (issue == IssueDemarrage::Demarre)
+            M1.DureeToutes[jj] = 1;
     }
     // Closed, or opened anew, during the wait: that window is left as it is.
     if (!self)
@@ -180,7 +183,7 @@ void OperationDuration::demarrerUn(int j, const timedruns::Entree &e, int debut)
     fermer();
 }
 
-void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
+void OperationDuration::demarrerTous(const OperatorStart &start, const timedruns::Entree &e, int debut)
 {
     timedruns::remplirSlot(8, e, debut);
     M1.DebutToutesRempli = 1;
@@ -188,9 +191,9 @@ void OperationDuration::demarrerTous(const timedruns::Entree &e, int debut)
     // START starts every LE whose port is open, and lets one closed now join at its turn.
     for (int j = 0; j < kLECount; ++j) {
         if (portOuvertLE(j))
-            demarrageOperateur(j);
+            demarrageOperateur(start, j);
         else
-            ouvrirPorte(j);
+            ouvrirPorte(start, j);
     }
     for (std::size_t i = 0; i < 8; ++i) {
         Picture1[i]->setBackColor(kBlanc);

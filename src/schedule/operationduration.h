@@ -6,6 +6,7 @@
 
 #include "platform/picture.h"
 #include "schedule/timedruns.h"
+#include "state/runcommand.h"
 #include "windows/forms.h"
 
 #include <QLabel>
@@ -56,7 +57,7 @@ public:
     void lier(std::uint8_t slot);
 
     void Timer1_Timer();
-    void STARTLEOpDuration_Click();
+    void STARTLEOpDuration_Click(const OperatorStart &start);
     void CANCELLEOpDuration_Click();
     void Timer2_Timer();
     void Timer3_Timer();
@@ -68,8 +69,8 @@ public:
     void finirSequence();
 
 private:
-    void demarrerUn(int j, const timedruns::Entree &e, int debut);
-    void demarrerTous(const timedruns::Entree &e, int debut);
+    void demarrerUn(const OperatorStart &start, int j, const timedruns::Entree &e, int debut);
+    void demarrerTous(const OperatorStart &start, const timedruns::Entree &e, int debut);
     void boiteProgression(int x2);
     void fermer();
 

@@ -30,10 +30,13 @@ void Runner::compterEtRedemarrer(int j, bool compter, bool barre)
         mainView().errorLine(
             runnertexts::ligneRedemarrage(M1.NbRestart[i] + 1, HeureCourante, MinuteCourante, j + 1));
         QPointer<Runner> self(this);
-        StartLERoutine(j + 1);
+        const IssueDemarrage issue = StartLERoutine(j + 1);
         if (!self)
             return;
-        ++M1.NbRestart[i];
+        // A restart held back because the LE's runs are over gave no 1: it is none. One that
+        // the controller's stop met in its wait counts, so a stopping LE is not retried forever.
+        if (issue != IssueDemarrage::ArretPendantAttente || runControl()->redemarrageAutorise(j))
+            ++M1.NbRestart[i];
     }
     M1.AttenteRestart[i] = 0;
     PhaseRunAtteinte[i] = 0;

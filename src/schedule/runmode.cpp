@@ -53,14 +53,9 @@ void unique(std::size_t, int v)
 
 void drapeauConsigne(std::size_t k, int v) { M1.ConsigneLue[k][k] = u8(v); }
 
-// An item clears the run command (never a stop still on its way to the LE); "Stop LE" stops.
-void commande(std::size_t k, int v)
-{
-    if (v == 2)
-        runCommands().stop(int(k), StopCause::Operator);
-    else
-        runCommands().clear(int(k));
-}
+// An item clears the run command (never a stop still on its way to the LE). The 2 of Stop
+// and "Stop LE" is their stop's (stopLE), given with all the rest a stop does.
+void commande(std::size_t k, int) { runCommands().clear(int(k)); }
 
 struct LigneEtat {
     void (*ecrire)(std::size_t k, int v);
@@ -71,7 +66,7 @@ struct LigneEtat {
 // Arming Sym, Asym or Plan ends the LE's timed run in every phase: an older run must not
 // end the one armed after it.
 const LigneEtat kEtat[] = {
-    {commande, {0, _, 0, 0, 0, 2}},
+    {commande, {0, _, 0, 0, 0, _}},
     {parLE<&Module1::DureeDemandee>, {1, 1, 1, 1, 0, 0}},
     {parLE<&Module1::OpDureeAffichage>, {0, 0, 0, 0, 0, _}},
     {parLE<&Module1::OpDureeLancee>, {0, 0, 0, 0, 0, _}},
@@ -221,10 +216,9 @@ void MListeMode_Click(int mode)
     const bool phase0 = M1.PhaseLE[kk] == 0;
     SelectionStart *s = forms().get<SelectionStart>();
 
-    // The mode items arm the LE: its automatic starts may run again. Stop ends them all.
-    if (c == kStop)
-        finirMarcheAuto(k);
-    else
+    // The mode items arm the LE: its automatic starts may run again. Stop ends them all, with
+    // its stop at the end.
+    if (c != kStop)
         armer(k);
     if (a.suffixe)
         s->setWindowTitle(QStringLiteral(" Selection LE-") + QString::number(n) + QString::fromUtf8(a.suffixe));
@@ -245,11 +239,8 @@ void MListeMode_Click(int mode)
             runModeHooks().narrowRefLevelTrigLFC3();
         M1.PanneauLFC3Ouvert = 0;
     }
-    if (c == kStop) {
+    if (c == kStop)
         waitbar::cacher();
-        if (k == 0)
-            M1.EtatOnOffLFC3 = 0;
-    }
     if (c != kStop && phase0) {
         // An idle LE's schedule starts afresh: the watch that painted the bar for it is over.
         waitbar::cacherPour(k);
@@ -274,7 +265,7 @@ void StopLEPanneau(int k)
 {
     if (k < 0 || k >= kLECount)
         return;
-    finirMarcheAuto(k);
+    stopLE(k, StopKind::TracePane);
     runmode::ecrireEtat(runmode::kStopLE, k, true);
     runmode::modeUnique(std::size_t(k), 5);
 }

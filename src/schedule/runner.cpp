@@ -38,7 +38,7 @@ Runner::Runner(SelectionStart *w) : QObject(w), w_(w)
     connect(&Timer18, &QTimer::timeout, this, &Runner::Timer18_Timer);
     for (int j = 0; j < kLECount; ++j) {
         const SelectionStart::Ligne l = w->ligne(j);
-        connect(l.start, &QPushButton::clicked, this, [this, j] { StartLE_Click(j); });
+        onOperatorStart(l.start, this, [this, j](const OperatorStart &start) { StartLE_Click(start, j); });
         connect(l.cancel, &QPushButton::clicked, this, [this, j] { Cancel_Click(j); });
         connect(l.minuteSym, &QTimer::timeout, this, [this, j] { MinuteSym_Timer(j); });
         onClick(l.nom, [this, j] { NomLE_Click(j); });

@@ -7,6 +7,7 @@
 // loads hidden and which stays loaded until the program ends.
 
 #include "state/module1.h"
+#include "state/runcommand.h"
 
 #include <QObject>
 #include <QString>
@@ -72,7 +73,8 @@ public:
     void CouleursStart(); // 8
 
     // ---- Start and Cancel (LE index j) ----
-    void StartLE_Click(int j);
+    // The operator's click of Start (the only way to its operator's start).
+    void StartLE_Click(const OperatorStart &start, int j);
     void Cancel_Click(int j);
     void BlocB(); // clears the schedule of the LE IndexLE
     void Timer18_Timer();
@@ -96,8 +98,11 @@ private:
     // light orange at a restart, `orangeEpuise` does so on every tick after the last one.
     // Both return false when the runner went away during a start routine; the start also
     // when it is held back for a later tick.
-    bool demarrerFenetre(int j, u8 &demarree, bool le1Asym);
-    void surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &demarree, bool orangeAuRedemarrage,
+    // `relance` is the watchdog's restart due; the window stays started through it, so its
+    // close ends it whatever the restart found. `actif` is the window's schedule: one ended
+    // or armed anew during the start's wait gets no run command.
+    bool demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, bool le1Asym);
+    void surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &relance, bool orangeAuRedemarrage,
                            bool orangeEpuise, void (SelectionStart::*dessiner)(int));
     // Saves the eight strips under the date of the day they hold.
     void sauverTracesDuJour();
@@ -107,6 +112,8 @@ private:
     void compterEtRedemarrer(int j, bool compter, bool barre);
 
     void finDuTick();
+
+    PerLE<u8> RelanceAsym{}, RelancePlan{}; // a window watchdog's restart is due
 
     SelectionStart *w_;
     bool tickEnCours_ = false;

@@ -29,7 +29,7 @@ void demarre(const SelectionStart::Ligne &l)
 
 } // namespace
 
-void Runner::StartLE_Click(int j)
+void Runner::StartLE_Click(const OperatorStart &start, int j)
 {
     const auto i = std::size_t(j);
     const SelectionStart::Ligne l = w_->ligne(j);
@@ -44,7 +44,7 @@ void Runner::StartLE_Click(int j)
         // Set before the routine's checks, so the next reply carries it whatever they find.
         // A Symmetric cycle still counting (the Normal item came while the LE ran) stops: it
         // must not stop the Normal run at its half.
-        marcheOperateur(j);
+        marcheOperateur(start, j);
         LectParamStampLE(j + 1);
     }
 
@@ -53,7 +53,7 @@ void Runner::StartLE_Click(int j)
             Dialogs::instance().message(QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! "),
                                         Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QString());
         } else {
-            demarrageOperateur(j);
+            demarrageOperateur(start, j);
             M1.HeureDebutSym[i] = M1.HeureDuJour;
             M1.DateDebutSym[i] = M1.DateDuJour;
             // The date beside "JMA (start)", the time beside "HMS (start)", as a press on
@@ -82,7 +82,7 @@ void Runner::StartLE_Click(int j)
         demarre(l);
         if (j == 0)
             mainView().markLE1WindowStart(kBleuFonce);
-        demarrageOperateur(j);
+        demarrageOperateur(start, j);
         M1.AsymActif[i] = 1;
         mainView().setCellColour(int(i), RowCell::Name, kRemis);
     }
@@ -93,7 +93,7 @@ void Runner::StartLE_Click(int j)
             PlanM[e][i] = M1.MinutesBords[e][i];
         }
         demarre(l);
-        demarrageOperateur(j);
+        demarrageOperateur(start, j);
         M1.PlanActif[i] = 1;
         mainView().setCellColour(int(i), RowCell::Name, kRemis);
     }

@@ -33,8 +33,7 @@ void Runner::MinuteSym_Timer(int j)
 
     if (M1.DemiCycleSym[i] == 0) { // end of the on half
         M1.DemiCycleSym[i] = 1;
-        runCommands().stop(j, StopCause::Schedule);
-        M1.ConsigneLue[i][i] = 0;
+        stopLE(j, StopKind::HalfCycle);
         return;
     }
 
@@ -63,9 +62,7 @@ void Runner::MinuteSym_Timer(int j)
         // The last cycle: the stop replaces the start of this tick.
         bande->line(M1.SymCycleX[i], 0, M1.SymCycleX[i], 375, vb::Black);
         M1.DemiCycleSym[i] = 1;
-        runCommands().stop(j, StopCause::RunEnd);
-        M1.ConsigneLue[i][i] = 0;
-        mainView().setCellColour(j, RowCell::Name, kButtonFace);
+        stopLE(j, StopKind::LastCycle);
         M1.PasCurseur[i] = 0;
         CompteurMinutesSym[i] = 0;
         CompteurCyclesHisto[i] = 0;

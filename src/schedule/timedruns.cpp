@@ -27,20 +27,11 @@ int entier(const QString &t)
     return int(std::clamp<long long>(settingsfile::toWhole(settingsfile::leadingNumber(t)), -1000000, 1000000));
 }
 
-// The stop routine of LE number k once the tick is over: its warning box on a closed port
-// must not hold the supervisor. A run commanded since then is not stopped by it.
-void arreterApresLeTick(int k)
-{
-    runner()->apresLeTick([k] {
-        if (runCommands().command(k - 1) == 2)
-            StopLERoutine(k);
-    });
-}
-
 // The gate's generation of each LE at the all-engines run's START, and at its taking in.
 struct Toutes {
     std::array<unsigned, 8> auDebut{};
     std::array<std::optional<unsigned>, 8> dedans{};
+    std::array<unsigned, 8> arretsDedans{}; // the LE's stops when the run took it in
 };
 Toutes &toutes()
 {
@@ -126,6 +117,7 @@ void debutToutes(const std::array<bool, 8> &ouverts)
         const std::optional<unsigned> g = generation(j);
         t.auDebut[jj] = g.value_or(0);
         t.dedans[jj] = ouverts[jj] ? g : std::nullopt;
+        t.arretsDedans[jj] = runCommands().stops(j);
     }
 }
 
@@ -133,8 +125,10 @@ bool rejoindreToutes(int j)
 {
     Toutes &t = toutes();
     const auto jj = std::size_t(j);
-    if (const std::optional<unsigned> g = generation(j); !t.dedans[jj] && g && *g == t.auDebut[jj])
+    if (const std::optional<unsigned> g = generation(j); !t.dedans[jj] && g && *g == t.auDebut[jj]) {
         t.dedans[jj] = t.auDebut[jj];
+        t.arretsDedans[jj] = runCommands().stops(j);
+    }
     return dansToutes(j);
 }
 
@@ -155,7 +149,8 @@ void DureeToutesLE()
             labelsAuRepos(j);
         // Every LE still in the run gets its end, and so does every other one that runs on
         // an open port, whatever it ran since START (a Cancel in the run, a line back after
-        // its turn). On a closed port the stop waits for the line to come back, without the
+        // its turn), and one the run took in that left it with no stop (a Cancel) while its
+        // line is away. On a closed port the stop waits for the line to come back, without the
         // warning box or the line of a stop nobody could send. An LE out of the run whose
         // stop stands, or idle, has nothing to stop: no second stop line.
         for (int j = 0; j < kLECount; ++j) {
@@ -163,12 +158,11 @@ void DureeToutesLE()
             const u8 cde = runCommands().command(j);
             const u8 phase = M1.PhaseLE[jj];
             const bool enMarche = cde == 1 || (cde == 0 && phase >= 1 && phase <= 5);
-            if (!dansToutes(j) && !(portOuvertLE(j) && enMarche))
+            const bool quitteSansArret = !portOuvertLE(j) && toutes().dedans[jj].has_value() &&
+                                         runCommands().stops(j) == toutes().arretsDedans[jj];
+            if (!dansToutes(j) && !(portOuvertLE(j) && enMarche) && !quitteSansArret)
                 continue;
-            finirMarcheAuto(j);
-            runCommands().stop(j, StopCause::RunEnd);
-            if (portOuvertLE(j))
-                StopLERoutine(j + 1);
+            stopLE(j, StopKind::AllEnginesEnd);
             M1.OpDureeAffichage[jj] = 0;
         }
         M1.DureeToutes[8] = 0;
@@ -192,13 +186,7 @@ void DureesNormales()
         if (finAtteinte(j) && runCommands().command(j) == 1) {
             M1.OpDureeAffichage[jj] = 0;
             labelsAuRepos(j);
-            finirMarcheAuto(j);
-            runCommands().stop(j, StopCause::RunEnd);
-            if (portOuvertLE(j)) {
-                StopLERoutine(j + 1);
-            } else {
-                arreterApresLeTick(j + 1);
-            }
+            stopLE(j, StopKind::TimedRunEnd);
         }
         compterMinute(j);
     }

@@ -40,12 +40,11 @@ void barreFenetre(Picture *bande, int bord)
 // The stop of a window's close step, true when given: at the clock's close, and after a
 // stop that ended the schedule unless an operator's start since (the gate open again) is
 // newer than that stop.
-bool arretDeFermeture(int j, u8 actif)
+bool arretDeFermeture(int j, u8 actif, StopKind kind)
 {
     if (actif != 1 && runControl()->porteOuverte(j))
         return false;
-    runCommands().stop(j, StopCause::Schedule);
-    M1.ConsigneLue[std::size_t(j)][std::size_t(j)] = 0;
+    stopLE(j, kind);
     return true;
 }
 } // namespace
@@ -64,20 +63,21 @@ void Runner::FenetresPlan()
         FenetrePlan(j);
 }
 
-bool Runner::demarrerFenetre(int j, u8 &demarree, bool le1Asym)
+bool Runner::demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, bool le1Asym)
 {
     // One parameter read at a time: a window that opens while a start routine waits (the
     // operator's, another window's) starts at a later tick, once that routine has returned.
     if (runControl()->demarrageEnCours())
         return false;
     QPointer<Runner> self(this);
-    const IssueDemarrage issue = LectParamStampLE(j + 1);
+    const IssueDemarrage issue = LectParamStampLE(j + 1, [&actif] { return actif == 1; });
     if (!self)
         return false;
+    relance = 0;
     // The run command is set whatever the checks found, but a stop given during the wait
-    // stands; a schedule ended meanwhile (a stop, a Cancel) gets nothing: no command, no
-    // colour, and its window counts as not started.
-    if (!runControl()->porteOuverte(j))
+    // stands; a schedule ended or armed anew meanwhile (a stop, a Cancel, a mode item) gets
+    // nothing: no command, no colour, and a window not started yet counts as not started.
+    if (!runControl()->porteOuverte(j) || actif != 1)
         return true;
     if (issue != IssueDemarrage::ArretPendantAttente && commanderMarche(j)) {
         mainView().setCellColour(j, RowCell::Name, kVert);
@@ -88,7 +88,7 @@ bool Runner::demarrerFenetre(int j, u8 &demarree, bool le1Asym)
     return true;
 }
 
-void Runner::surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &demarree, bool orangeAuRedemarrage,
+void Runner::surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &relance, bool orangeAuRedemarrage,
                                bool orangeEpuise, void (SelectionStart::*dessiner)(int))
 {
     const auto i = std::size_t(j);
@@ -109,7 +109,7 @@ void Runner::surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &demarree,
         }
         return;
     }
-    demarree = 0;
+    relance = 1;
     attente = 0;
     ++nbRestart;
     mainView().errorLine(runnertexts::ligneRedemarrageFenetre(nbRestart, HeureCourante, MinuteCourante, j + 1),
@@ -140,27 +140,24 @@ void Runner::FenetreAsym(int j)
     const int maintenant = hhmm(HeureCourante, MinuteCourante);
     const bool ouverte = M1.AsymActif[i] == 1 && dans(hhmm(AsymHOn[i], AsymMOn[i]), hhmm(AsymHOff[i], AsymMOff[i]), maintenant);
     if (ouverte) {
-        if (M1.AsymFenetreDemarree[i] == 0 && !demarrerFenetre(j, M1.AsymFenetreDemarree[i], j == 0))
+        if ((M1.AsymFenetreDemarree[i] == 0 || RelanceAsym[i] == 1) &&
+            !demarrerFenetre(j, M1.AsymFenetreDemarree[i], RelanceAsym[i], M1.AsymActif[i], j == 0))
             return;
         if (M1.AsymActif[i] != 1) // ended during the start's wait
             return;
         if (j == 0 && capteurLFC2(0))
             le1LightControl(*this);
         if (!capteurLFC2(i) && M1.SurveillanceAsym[i] == 1)
-            surveillerFenetre(j, M1.AttenteRestartAsym[i], M1.NbRestartAsym[i], M1.AsymFenetreDemarree[i], j == 0,
+            surveillerFenetre(j, M1.AttenteRestartAsym[i], M1.NbRestartAsym[i], RelanceAsym[i], j == 0,
                               true, &SelectionStart::DessineAsymLE);
         return;
     }
     if (M1.AsymFenetreDemarree[i] == 1) {
-        const bool arret = arretDeFermeture(j, M1.AsymActif[i]);
-        // LE1's light state goes off at every close; a stop whose line is written already
-        // is not logged again, and this line logs it for the stop-all pass.
-        if (j == 0) {
-            le1WindowEnd(*this, arret && M1.OffLogge[i] == 0);
-            if (arret)
-                M1.OffLogge[i] = 1;
-        }
+        // LE1's light state goes off at every close, with the stop's line when one is given.
+        if (!arretDeFermeture(j, M1.AsymActif[i], StopKind::AsymWindowClose) && j == 0)
+            le1WindowEnd(*this, false);
         M1.AsymFenetreDemarree[i] = 0;
+        RelanceAsym[i] = 0;
         // The watch ends with the window, and its bar with it.
         waitbar::cacherPour(j);
         // The next window watches afresh; a Cancel or stop given inside this one stays
@@ -186,19 +183,21 @@ void Runner::FenetrePlan(int j)
             barreFenetre(l.bande, M1.PlanBords[dans1 ? 0 : 2][i]);
             w_->DessinePlanLE(j);
         }
-        if (M1.PlanFenetreDemarree[i] == 0 && !demarrerFenetre(j, M1.PlanFenetreDemarree[i], false))
+        if ((M1.PlanFenetreDemarree[i] == 0 || RelancePlan[i] == 1) &&
+            !demarrerFenetre(j, M1.PlanFenetreDemarree[i], RelancePlan[i], M1.PlanActif[i], false))
             return;
         if (M1.PlanActif[i] != 1) // ended during the start's wait
             return;
         if (M1.SurveillancePlan[i] == 1)
-            surveillerFenetre(j, M1.AttenteRestart[i], M1.NbRestartPlan[i], M1.PlanFenetreDemarree[i], true, false,
+            surveillerFenetre(j, M1.AttenteRestart[i], M1.NbRestartPlan[i], RelancePlan[i], true, false,
                               &SelectionStart::DessinePlanLE);
         return;
     }
     if (M1.PlanFenetreDemarree[i] == 1) {
-        arretDeFermeture(j, M1.PlanActif[i]);
-        mainView().setCellColour(int(i), RowCell::Name, kButtonFace);
+        if (!arretDeFermeture(j, M1.PlanActif[i], StopKind::PlanWindowClose))
+            mainView().setCellColour(int(i), RowCell::Name, kButtonFace);
         M1.PlanFenetreDemarree[i] = 0;
+        RelancePlan[i] = 0;
         M1.AttenteRestart[i] = 0; // the next window watches afresh
         waitbar::cacherPour(j);
     }

@@ -79,6 +79,7 @@ void wireSchedule(QObject *host)
         if (forms().isLoaded<SelectionStart>())
             forms().get<SelectionStart>()->ligne(j).minuteSym->stop();
     };
+    runHooks().afterTick = [](std::function<void()> f) { runner()->apresLeTick(std::move(f)); };
     runHooks().endScheduleRun = [](int j) {
         if (!forms().isLoaded<SelectionStart>())
             return;
@@ -91,9 +92,9 @@ void wireSchedule(QObject *host)
     QAction *stopTous = principale.menuItem(MainMenuItem::RunStopAllLE);
     auto *boutonStartTous = static_cast<QPushButton *>(principale.control(MainControl::StartAll));
     auto *boutonStopTous = static_cast<QPushButton *>(principale.control(MainControl::StopAll));
-    QObject::connect(startTous, &QAction::triggered, host, MListeStartAllLE_Click);
+    onOperatorStart(startTous, host, MListeStartAllLE_Click);
     QObject::connect(stopTous, &QAction::triggered, host, MListeStopAllLE_Click);
-    QObject::connect(boutonStartTous, &QPushButton::clicked, host, StartAllLE_Click);
+    onOperatorStart(boutonStartTous, host, StartAllLE_Click);
     QObject::connect(boutonStopTous, &QPushButton::clicked, host, StoptAllLE_Click);
 
     // ---- LE1's light-level control: the LFC-2 reference and LFC-3 threshold windows ----

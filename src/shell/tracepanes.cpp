@@ -276,7 +276,7 @@ void TracePanes::mnuStopLEx_Click()
     if (logHooks().stopLE)
         logHooks().stopLE(k);
     else
-        runCommands().stop(k, StopCause::Operator);
+        stopLE(k, StopKind::TracePane);
 }
 
 void TracePanes::Timer70_Timer()

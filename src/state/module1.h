@@ -30,6 +30,8 @@ using PerSlot = Arr<T, 10>;
 
 constexpr int kLECount = 8;
 
+class RunCommands;
+
 struct Module1 {
     // Selections, requests and common texts. NumLESel is the operator's: only choisirLE writes it.
     i16 NumLESel = 0;
@@ -78,8 +80,28 @@ struct Module1 {
     Arr2<u8, 9, 33> ParamStamp{};
     QString MessageTransfert;
 
-    // Commands carried by the reply
-    PerLE<u8> CdeMarcheLE{};
+    // Commands carried by the reply. The run command is read here and written only by its
+    // owner (state/runcommand.h).
+    class RunCommandCells {
+    public:
+        RunCommandCells() = default;
+        RunCommandCells(const RunCommandCells &) = default;
+        u8 operator[](std::size_t j) const { return v_[j]; }
+        std::size_t size() const { return v_.size(); }
+        auto begin() const { return v_.cbegin(); }
+        auto end() const { return v_.cend(); }
+        operator const PerLE<u8> &() const { return v_; }
+        friend bool operator==(const RunCommandCells &a, const PerLE<u8> &b) { return a.v_ == b; }
+
+    private:
+        // Only the owner writes; a whole reset of the state copies it.
+        RunCommandCells &operator=(const RunCommandCells &) = default;
+        friend struct Module1;
+        friend class RunCommands;
+        friend struct TestRunCommand; // tests/common/testruncommand.h: a test's starting state
+        PerLE<u8> v_{};
+    };
+    RunCommandCells CdeMarcheLE{};
     PerLE<u8> ConsignePWEnvoi{};
     PerLE<u8> CdeQTH{};
     PerLE<u8> CdeRelaisAlarme{};

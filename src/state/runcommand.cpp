@@ -1,8 +1,44 @@
 #include "state/runcommand.h"
 
+#include <QAbstractButton>
+#include <QAction>
+
 namespace {
 bool endsRun(StopCause cause) { return cause != StopCause::Controller && cause != StopCause::Schedule; }
+
+std::function<void(int, StopKind)> &stopEffects()
+{
+    static std::function<void(int, StopKind)> effects;
+    return effects;
+}
 } // namespace
+
+void installStopEffects(std::function<void(int j, StopKind kind)> effects) { stopEffects() = std::move(effects); }
+
+void stopLE(int j, StopKind kind)
+{
+    if (j < 0 || j >= kLECount)
+        return;
+    runCommands().stop(j, stopRule(kind).cause);
+    if (const auto &effects = stopEffects())
+        effects(j, kind);
+}
+
+void onOperatorStart(QAbstractButton *control, QObject *context, std::function<void(const OperatorStart &)> handler)
+{
+    QObject::connect(control, &QAbstractButton::clicked, context, [handler = std::move(handler)] {
+        const OperatorStart start;
+        handler(start);
+    });
+}
+
+void onOperatorStart(QAction *item, QObject *context, std::function<void(const OperatorStart &)> handler)
+{
+    QObject::connect(item, &QAction::triggered, context, [handler = std::move(handler)] {
+        const OperatorStart start;
+        handler(start);
+    });
+}
 
 RunCommands &runCommands()
 {
@@ -12,7 +48,7 @@ RunCommands &runCommands()
 
 u8 RunCommands::command(int j) const { return M1.CdeMarcheLE[index(j)]; }
 
-void RunCommands::set(int j, u8 value) { M1.CdeMarcheLE[index(j)] = value; }
+void RunCommands::set(int j, u8 value) { M1.CdeMarcheLE.v_[index(j)] = value; }
 
 void RunCommands::carried(int j, u8 value) { carried_[index(j)] = value; }
 
@@ -30,22 +66,22 @@ void RunCommands::stop(int j, StopCause cause)
     const auto i = index(j);
     set(j, 2);
     ++stops_[i];
-    lastTwo_[i] = ++clock_;
+    lastAnyStop_[i] = ++clock_;
     if (endsRun(cause))
         endRuns(j);
 }
 
-void RunCommands::operatorStart(int j)
+void RunCommands::operatorStart(const OperatorStart &, int j)
 {
     if (j >= 0 && j <= kLECount)
         lastStart_[index(j)] = ++clock_;
 }
 
-void RunCommands::operatorStartNow(int j)
+void RunCommands::operatorStartNow(const OperatorStart &start, int j)
 {
     if (j < 0 || j > kLECount)
         return;
-    operatorStart(j);
+    operatorStart(start, j);
     set(j, 1);
 }
 
@@ -57,14 +93,21 @@ bool RunCommands::stoppedSinceOperatorStart(int j) const
 
 bool RunCommands::automaticStart(int j)
 {
+    // A stop of the controller or of the schedule the LE runs is superseded by the next start
+    // of that run, also before a reply carried it.
     if (j < 0 || j >= kLECount || stoppedSinceOperatorStart(j))
-        return false;
-    // A stop on its way since the operator's start goes first.
-    if (stopNotCarried(j) && lastTwo_[index(j)] > lastStart_[index(j)])
         return false;
     set(j, 1);
     return true;
 }
+
+bool RunCommands::standsSince(const Ticket &ticket) const
+{
+    const auto i = index(ticket.j_);
+    return lastAnyStop_[i] <= ticket.at_ && lastStop_[i] <= ticket.at_;
+}
+
+bool RunCommands::startAfterWait(const Ticket &ticket) { return standsSince(ticket) && automaticStart(ticket.j_); }
 
 void RunCommands::endRuns(int j)
 {
@@ -85,6 +128,6 @@ void RunCommands::reset()
     carried_ = {};
     stops_ = {};
     lastStop_ = {};
-    lastTwo_ = {};
+    lastAnyStop_ = {};
     lastStart_ = {};
 }

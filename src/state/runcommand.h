@@ -1,14 +1,20 @@
 #pragma once
 // The run command of each LE: what its next reply carries in byte 2 (0 none, 1 start,
-// 2 stop). The value stands in M1.CdeMarcheLE, where everyone reads it; it changes only
-// through the operations below, which hold the rules of a stop once:
+// 2 stop). The value stands in M1.CdeMarcheLE, where everyone reads it; only the owner below
+// writes it, through its named operations, which hold the rules of a stop and a start once:
 // - a 2 that no reply has carried is replaced only by an operator's start of that LE;
-// - an automatic start passes only when no stop came since the operator's last start;
+// - an automatic start passes only when no stop that ends the LE's runs came since the
+//   operator's last start of it;
 // - a stop given while the LE's line is away stays until a reply carries it.
+//
+// Stopping an LE is one operation, `stopLE`, whatever path gives it: the kind of stop says
+// all it does. The run control puts in place what a stop does above the run command (the end
+// of the LE's runs, its line, its warning) with `installStopEffects`.
 #include "state/module1.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // Why a stop is given. The controller's own stops and the schedule's steps (a half cycle's
 // or a window's end, LE1's light control) leave the LE's run to go on; the others end it.
@@ -20,6 +26,112 @@ enum class StopCause {
     RunEnd,     // the end of a timed run, of the all-engines run, of the last cycle
 };
 
+// Every path that stops an LE.
+enum class StopKind {
+    Controller,    // the controller's stop code or fan fault in its reply
+    HalfCycle,     // the end of a Symmetric on half
+    LightControl,  // LE1's light control: the level is above its threshold
+    AsymWindowClose, // the close step of an Asymmetric window
+    PlanWindowClose, // the close step of a Planning window
+    TracePane,     // "Stop LE" of the trace pane
+    HardwareTests, // Stop of the hardware tests
+    StopItem,      // the run mode's Stop item
+    StopAll,       // "Stop All LE" (and the collective start's stop of an LE it passed)
+    AlarmPass,     // a pass of the stop-all sequencer
+    TimedRunEnd,   // the end of an LE's timed run
+    AllEnginesEnd, // the end of the all-engines run
+    LastCycle,     // the last Symmetric cycle
+};
+
+// The line a stop writes, when its port is open. Every kind but None and Alarm also has the
+// LE's power setpoint read again at its next phase 5.
+enum class StopLine {
+    None,
+    Stop,     // "LEk  Stop LE", once a run, the name cell back to the button face
+    Alarm,    // the same in the error list in orange, for an activated LE not logged yet
+    Light,    // "LE1  Stop LE (auto)"
+    Window,   // LE1 only: "LE1  Stop LE (Porte_OFF)", once a run
+    NameCell, // no line; the name cell back to the button face
+    Setpoint, // no line
+};
+
+// What a stop of a kind does besides its 2, which it always gives and keeps for the line's
+// return whatever the port.
+struct StopRule {
+    StopCause cause;
+    bool endsRuns;    // gate, watches, windows, Symmetric cycle, timed run, LE1's light restart
+    bool endsCollective; // a collective start under way ends
+    StopLine line;
+    bool warnClosed;  // "COMx unactivated" on a closed port, in place of the line
+    bool warnLater;   // ... once the tick that gave the stop is over
+    bool qthOff;      // the QTH lamps' commands and button go off
+    bool le1LightOff; // LE1's light state goes off
+};
+
+constexpr StopRule stopRule(StopKind kind)
+{
+    using C = StopCause;
+    using L = StopLine;
+    switch (kind) {
+    case StopKind::Controller:
+        return {C::Controller, false, false, L::None, false, false, false, false};
+    case StopKind::HalfCycle:
+        return {C::Schedule, false, false, L::Setpoint, false, false, false, false};
+    case StopKind::LightControl:
+        return {C::Schedule, false, false, L::Light, false, false, false, true};
+    case StopKind::AsymWindowClose:
+        return {C::Schedule, false, false, L::Window, false, false, false, true};
+    case StopKind::PlanWindowClose:
+        return {C::Schedule, false, false, L::NameCell, false, false, false, false};
+    case StopKind::TracePane:
+        return {C::Operator, true, false, L::None, false, false, false, false};
+    case StopKind::HardwareTests:
+        return {C::Operator, true, false, L::None, false, false, false, false};
+    case StopKind::StopItem:
+        return {C::Operator, true, false, L::Stop, true, false, true, true};
+    case StopKind::StopAll:
+        return {C::Operator, true, true, L::Stop, true, false, true, false};
+    case StopKind::AlarmPass:
+        return {C::Alarm, true, true, L::Alarm, false, false, false, false};
+    case StopKind::TimedRunEnd:
+        return {C::RunEnd, true, false, L::Stop, true, true, true, false};
+    case StopKind::AllEnginesEnd:
+        return {C::RunEnd, true, false, L::Stop, false, false, true, false};
+    case StopKind::LastCycle:
+        return {C::RunEnd, true, false, L::NameCell, false, false, false, false};
+    }
+    return {C::Operator, true, false, L::None, false, false, false, false};
+}
+
+// Stops LE index j as a stop of that kind does.
+void stopLE(int j, StopKind kind);
+// What a stop does above the run command, put in place by the run control; the 2 is given
+// before it runs.
+void installStopEffects(std::function<void(int j, StopKind kind)> effects);
+
+class QAbstractButton;
+class QAction;
+class QObject;
+
+// An operator's start: the click of a start control (a Start button, START of a timed run or
+// of the all-engines run, "Start All LE", the hardware tests' Start). Only `onOperatorStart`
+// makes one, while the click's handler runs; every operator's start takes it, so no automatic
+// source (a watch, a window, a cycle, a timer) can give one. It is neither copied nor moved.
+class OperatorStart {
+public:
+    OperatorStart(const OperatorStart &) = delete;
+    OperatorStart &operator=(const OperatorStart &) = delete;
+
+private:
+    OperatorStart() {}
+    friend void onOperatorStart(QAbstractButton *, QObject *, std::function<void(const OperatorStart &)>);
+    friend void onOperatorStart(QAction *, QObject *, std::function<void(const OperatorStart &)>);
+};
+// Ties the operator's click of a start control (a button's click, a menu item's choice) to its
+// handler, which gets the operator's start.
+void onOperatorStart(QAbstractButton *control, QObject *context, std::function<void(const OperatorStart &)> handler);
+void onOperatorStart(QAction *item, QObject *context, std::function<void(const OperatorStart &)> handler);
+
 class RunCommands {
 public:
     // What the next reply to LE index j carries.
@@ -29,14 +141,28 @@ public:
     // LE index j holds a 2 that no reply has carried yet.
     bool stopNotCarried(int j) const;
 
-    void stop(int j, StopCause cause);
     // An operator's start of LE index j: what its start routine commands afterwards passes
-    // as an automatic start. `startNow` gives the run command 1 at once, over any stop.
-    // Item 8 ("all light engines") only records that "Start All LE" was given.
-    void operatorStart(int j);
-    void operatorStartNow(int j);
+    // as an automatic start. `Now` gives the run command 1 at once, over any stop. Item 8
+    // ("all light engines") only records that "Start All LE" was given.
+    void operatorStart(const OperatorStart &start, int j);
+    void operatorStartNow(const OperatorStart &start, int j);
     // Run command 1 from an automatic source; false, nothing changed, when the rules refuse.
     bool automaticStart(int j);
+
+    // What a start routine notes when its wait for the parameters begins.
+    class Ticket {
+        friend class RunCommands;
+        Ticket(int j, std::uint64_t at) : j_(j), at_(at) {}
+        int j_;
+        std::uint64_t at_;
+    };
+    Ticket ticket(int j) const { return Ticket(j, clock_); }
+    // No stop of LE index j, whatever its cause, and no end of its runs came since the ticket:
+    // a stop given during a start's wait stands.
+    bool standsSince(const Ticket &ticket) const;
+    // The 1 of a start routine after its wait: an automatic start, refused also when the
+    // ticket no longer stands.
+    bool startAfterWait(const Ticket &ticket);
     // The 0 an item or a collective start writes: a stop on its way stays.
     void clear(int j);
     // The LE's runs end with no run command given (Cancel, and every stop that ends them):
@@ -52,6 +178,10 @@ public:
     void reset();
 
 private:
+    // The 2 of a stop of that cause: every stop is a `stopLE`.
+    friend void stopLE(int j, StopKind kind);
+    void stop(int j, StopCause cause);
+
     static std::size_t index(int j) { return std::size_t(j < 0 || j > 8 ? 8 : j); }
     void set(int j, u8 value);
 
@@ -59,7 +189,7 @@ private:
     std::array<u8, 9> carried_{};          // the command the last reply that carried one carried
     std::array<unsigned, 9> stops_{};
     std::array<std::uint64_t, 9> lastStop_{};     // the last end of the LE's runs
-    std::array<std::uint64_t, 9> lastTwo_{};      // the last stop of any cause
+    std::array<std::uint64_t, 9> lastAnyStop_{};  // the last stop, whatever its cause
     std::array<std::uint64_t, 9> lastStart_{};    // the operator's last start
 };
 

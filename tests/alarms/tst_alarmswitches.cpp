@@ -1,5 +1,6 @@
 // The Alarms menu: the three switches, "Unselect All", the stop alarm and its watch, and
 // the openers of the alarm windows.
+#include "testruncommand.h"
 #include "alarmrig.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
@@ -132,7 +133,7 @@ private slots:
                 rig.rc->StartLERoutine(0);
             else if (step == QLatin1String("w")) {
                 M1.PhaseLE[0] = 5;
-                M1.CdeMarcheLE[0] = 2;
+                TestRunCommand::set(0, 2);
                 rig.sw->Timer54_Timer();
             } else
                 for (int n = step.mid(1).toInt(); n > 0; --n)
@@ -152,7 +153,7 @@ private slots:
     void watchReportsEveryQualifyingLEInOneTick()
     {
         AlarmRig rig;
-        M1.CdeMarcheLE.fill(2);
+        TestRunCommand::fill(2);
         M1.PhaseLE = {0, 5, 6, 5, 5, 0, 5, 5, 0};
         M1.StopAlarmeLoggee[3] = 1; // LE4 was reported since the last start
         QCOMPARE(stopAlarmCandidates(), (std::vector<int>{1, 4}));
@@ -221,7 +222,7 @@ private slots:
         M1.PhaseLE[0] = 5;
         mainView().setErrorColour(vbColor(vb::Green));
         if (source == 0) {
-            M1.CdeMarcheLE[0] = 2;
+            TestRunCommand::set(0, 2);
             rig.sw->Timer54_Timer();
         } else if (source == 1) {
             Halogen *h = forms().get<Halogen>();

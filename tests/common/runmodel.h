@@ -6,7 +6,7 @@
 //
 // 1. A stop reaches the LE as run command 2 in its next reply, or in its first reply when
 //    its line is back; nothing replaces a 2 not yet carried. Stops that give a 2: the
-//    run-mode item Stop (open line), the trace pane's "Stop LE", the hardware tests' Stop,
+//    run-mode item Stop (on a line away too), the trace pane's "Stop LE", the hardware tests' Stop,
 //    "Stop All LE" (item or button) for an LE commanded to run, a stop-all pass, a timed
 //    run's end, the close of a window the operator's schedule started (nothing done to the
 //    LE since). Cancel gives none, and keeps one not yet carried. A 0 over a 2 owed to an LE
@@ -23,7 +23,9 @@
 //    over a Normal timed run (then the end may come or not). The all-engines run's end also
 //    stops every other LE its ledger knows running on an open line (its last reply, nothing
 //    done since, carried 1, or 0 while its controller runs): one Cancelled in the run, one
-//    another start brought in; one idle or whose stop stands may get that end or not.
+//    another start brought in; one idle or whose stop stands may get that end or not. One
+//    Cancelled in the run, its line away at the end, gets the 2 when the line is back; one
+//    the run took in and the operator started otherwise since may get it then, or not.
 // 4. Every stop writes its line ("LEk  Off LE ", LE1's "Stop LE (Porte_OFF)") exactly once
 //    where the program writes one: the Stop item and a timed run's end on an open line,
 //    "Stop All LE" for an LE commanded to run, a stop-all pass for an LE that carried a run
@@ -121,7 +123,7 @@ public:
         l.winSure = false;
         // The Asymmetric and Planning items forget the window an idle LE's schedule started.
         if ((run == Run::Asym || run == Run::Plan) && l.phase == 0)
-            l.winStarted = l.closeDue = false;
+            l.winStarted = l.closeDue = l.winKept = false;
     }
 
     // The hardware tests' Start of j, its controller seen idle: it arms nothing, and a
@@ -159,7 +161,7 @@ public:
             l.edges = l.drawnEdges;
             if (mode == Run::Asym)
                 l.edges[2] = l.edges[3] = -1;
-            l.winSure = true;
+            l.winSure = l.winKept = true;
         }
     }
 
@@ -181,7 +183,9 @@ public:
         l.watch = Watch::None;
         l.winSure = false;
         l.maybeRan = l.started = true;
-        l.allMay = false;
+        // Taken in by the all-engines run (or Cancelled in it) and started otherwise since: the
+        // run's end may come or not, on a line away too (its 2 then waits for the line).
+        l.allMay = std::exchange(l.cancelledInAll, false) || (l.inAll && l.allOwned);
         const bool arms = run != Run::Keep;
         // A start that arms nothing (the hardware tests, "Start All LE") brings no watch of
         // its own: what restarts the LE is what the operator started or armed before, if no
@@ -214,20 +218,23 @@ public:
         Le &l = le(j);
         const bool commanded = l.cmd == 1 && l.fresh;
         const bool unsure = !l.fresh || l.maybeRan || lightMayRestart(j);
+        const bool inAllRun = l.inAll && l.allOwned;
         standingStop(l);
         switch (how) {
         case Stop::Item:
-            // The stop routine on a closed port only warns: no command, no line.
-            if (l.open) {
-                l.owe2 = true;
+            // On a closed port the stop warns in place of its line; its 2 waits for the line.
+            l.owe2 = true;
+            if (l.open)
                 need(l);
-            }
             break;
         case Stop::Pane:
         case Stop::Tests:
             l.owe2 = true;
             break;
         case Stop::Cancel:
+            // Out of the all-engines run with no stop: on a line away at its end, the end
+            // still stops it.
+            l.cancelledInAll = inAllRun;
             break;
         case Stop::All:
             if (commanded) {
@@ -297,11 +304,17 @@ public:
     void tickOver(int light)
     {
         inTick_ = false;
-        for (Le &l : les_)
-            if (std::exchange(l.closing, false) && l.winSure) {
+        for (Le &l : les_) {
+            if (!std::exchange(l.closing, false))
+                continue;
+            // Its 2 is the program's command now, carried or not ("Stop All LE" then leaves
+            // the LE alone).
+            l.fresh = false;
+            if (l.winSure) {
                 l.owe2 = true;
                 l.armedSince2 = false;
             }
+        }
         if (std::exchange(le1Closes_, false))
             lightOff(light, "after its window closed");
         barMay_ = std::any_of(les_.begin(), les_.end(), [](const Le &l) {
@@ -335,8 +348,15 @@ public:
         for (std::size_t i = 0; i < 8; ++i) {
             Le &l = les_[i];
             const bool inAllRun = l.allOwned;
+            const bool sym = l.run == Run::Sym && !l.stopped;
             operatorStart(int(i), Run::Keep);
-            l.allMay = inAllRun;
+            l.allMay = l.allMay || inAllRun;
+            // It ends the Symmetric cycle of an LE it reaches, and keeps that of one it
+            // passes over (a line away at its turn, a stop that ends it first): the ledger
+            // sees the reach only in a parameter read, which a running LE does not get.
+            l.collectiveSym = sym;
+            if (sym)
+                l.run = Run::Any;
             l.collectiveOwed = true;
         }
         collective_ = true;
@@ -345,7 +365,7 @@ public:
     {
         collective_ = false;
         for (Le &l : les_)
-            l.collectiveOwed = false;
+            l.collectiveOwed = l.collectiveSym = false;
     }
 
     void frame(int j, int phase)
@@ -381,11 +401,14 @@ public:
             if (--l.watchLeft == 0)
                 l.watch = Watch::None;
         }
-        // A read or a 1 in a tick inside the window of the schedule the operator started, as
-        // he started it: the window started the LE (its step counts it started also when a
-        // stop came in its wait).
-        if ((cde == 1 || read) && l.inWin && l.winSure && inTick_)
+        // A read or a 1 in a tick inside the window of the schedule the operator started (a
+        // start that arms nothing keeps it): the window started the LE (its step counts it
+        // started also when a stop came in its wait).
+        if ((cde == 1 || read) && l.inWin && (l.winSure || l.winKept) && inTick_)
             l.winStarted = true;
+        // "Start All LE" reached an LE it read: its Symmetric cycle is over.
+        if (read && collective_ && std::exchange(l.collectiveSym, false) && l.run == Run::Any)
+            l.run = Run::Plain;
         if (l.owe2) {
             // No replacement where nothing runs to be stopped: the LE carried its 2 already
             // and no 1 since, or an arming's 0 reached a controller at rest.
@@ -436,16 +459,26 @@ public:
         if (allEnd_ >= 0 && minutes_ == allEnd_) {
             allEnd_ = -1;
             for (Le &l : les_) {
+                // Taken in by the run once, out of it now: on a line away its end may keep a 2
+                // for the line (the program stops one that got no stop since it took it in).
+                const bool taken = std::exchange(l.takenInAll, false);
                 if (!std::exchange(l.inAll, false) || !std::exchange(l.allOwned, false)) {
-                    const bool may = std::exchange(l.allMay, false);
+                    const bool may = std::exchange(l.allMay, false) || taken;
+                    if (std::exchange(l.cancelledInAll, false) && !l.open) {
+                        due(l, false);
+                        continue;
+                    }
                     // The end stops every LE running on an open line, in the run or not.
                     if (l.open && runs(l)) {
                         due(l, false);
                     } else if (may || l.open) {
-                        // Idle, its stop standing, or its command unknown: the end may stop it.
+                        // Idle, its stop standing, or its command unknown: the end may stop it
+                        // (on a line away its 2 may stand for the line: the command is unknown).
                         ++l.offMax;
                         l.cause = true;
                         l.endMay = l.open;
+                        if (!l.open)
+                            l.fresh = false;
                     }
                     continue;
                 }
@@ -479,7 +512,7 @@ public:
             l.allMay = false;
             l.ranInAll = false;
             // Taken in now when its line is open, else at its turn if it is back then.
-            l.inAll = l.open;
+            l.inAll = l.takenInAll = l.open;
             if (l.open)
                 l.timedEnd = -1;
         }
@@ -490,7 +523,7 @@ public:
             return;
         Le &l = les_[std::size_t(turn_++)];
         if (l.open && l.allOwned && !l.stopped) {
-            l.inAll = true;
+            l.inAll = l.takenInAll = true;
             l.timedEnd = -1;
             // It takes the LE over from its own timed run and its Symmetric cycle.
             if (l.run == Run::Sym)
@@ -507,7 +540,7 @@ public:
         allEnd_ = -1;
         seqTick_ = -1;
         for (Le &l : les_)
-            l.inAll = l.allOwned = l.allMay = false;
+            l.inAll = l.allOwned = l.allMay = l.cancelledInAll = l.takenInAll = false;
     }
 
     void setOpen(int j, bool open)
@@ -620,9 +653,13 @@ private:
         bool endMay = false; // ... may end in this step
         bool allOwned = false; // started by the all-engines run's START, not otherwise since
         bool inAll = false; // taken in by it
-        bool allMay = false; // a collective start that may not have reached it took it out
+        bool allMay = false; // a collective start that may not have reached it took it out, or
+                             // a start after a Cancel in the run
         bool collectiveOwed = false; // "Start All LE" under way may still give it its 1
+        bool collectiveSym = false; // ... and may still end its Symmetric cycle
         bool ranInAll = false; // ... and carried a 1 since its START
+        bool cancelledInAll = false; // Cancel took it out of that run, no stop or start since
+        bool takenInAll = false; // that run took it in (at START or at its turn), in it or not now
         bool deferredLine = false; // a timed end on a closed line may write its line later
         int offMin = 0, offMax = 0, lines = 0; // this step's stop lines
         bool rested = false; // its controller has shown phase 6: a watch may count its rest
@@ -636,6 +673,7 @@ private:
         bool cycleDrawn = false;
         Run win = Run::None; // the window schedule the operator started
         bool winSure = false; // ... and nothing done to the LE since
+        bool winKept = false; // ... and no stop since (a start that arms nothing keeps it)
         bool inWin = false; // the clock is in one of its windows
         bool winStarted = false; // a 1 went out in it: the window started the LE
         bool closeDue = false; // a stop ended that schedule: the close step comes next tick
@@ -656,7 +694,7 @@ private:
         l.timedMay = false;
         l.allOwned = l.inAll = l.allMay = l.collectiveOwed = false;
         l.watch = Watch::None;
-        l.winSure = false;
+        l.winSure = l.winKept = l.collectiveSym = l.cancelledInAll = false;
         l.closeDue = l.winStarted;
     }
 

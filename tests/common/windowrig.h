@@ -1,6 +1,7 @@
 #pragma once
 // The runner rig with one LE handed to its Asymmetric or Planning window by the Start
 // button, and the clock moved to given times.
+#include "operatorclick.h"
 #include "runnerrig.h"
 
 #include "platform/colors.h"
@@ -27,7 +28,7 @@ struct WindowRigOn {
             M1.SurveillancePlan[i] = 1;
         }
         rig.tick();
-        rig.r->StartLE_Click(j);
+        parClic([this, j](const OperatorStart &s) { rig.r->StartLE_Click(s, j); });
     }
 
     // The clock set to day `jour` (0 the first) at `heure`, then one tick.

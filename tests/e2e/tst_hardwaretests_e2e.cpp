@@ -1,5 +1,6 @@
 // The hardware-test window against a simulated controller: the reply bytes of its
 // commands, the speeds it shows, its closing, and Start on an idle controller.
+#include "operatorclick.h"
 #include "maintenance/testsmateriel.h"
 #include "shell/log.h"
 #include "simulatedle.h"
@@ -99,7 +100,7 @@ private slots:
         TestsMateriel *w = window();
         le->sim->clearRecords();
         le->startDriving();
-        w->StartTestLE_Click();
+        parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
         le->stopDriving();
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1));
         QCOMPARE(c.parameterReads(), 1);

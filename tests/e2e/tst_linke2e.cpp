@@ -1,6 +1,7 @@
 // The real frame path of eight light engines: a simulated controller on a pseudo-terminal,
 // the program's SerialLink with its line settings, the frame handler, the reply back on
 // the line. What the controller got is compared with what the PC should have sent.
+#include "testruncommand.h"
 #include "korvasimulator.h"
 #include "link/framehandler.h"
 #include "link/seriallinkport.h"
@@ -104,7 +105,7 @@ public:
             setpoints << QString::number(commandsOf(j).setpoint);
             const Commands c = commandsOf(j);
             const auto jj = std::size_t(j);
-            M1.CdeMarcheLE[jj] = u8(c.run);
+            TestRunCommand::set(int(jj), u8(c.run));
             M1.CdeQTH[jj] = u8(c.qth);
             M1.CdeRelaisAlarme[jj] = u8(c.alarm);
             M1.ArgCdeSpeciale[jj] = u8(c.argument);

@@ -1,3 +1,4 @@
+#include "testruncommand.h"
 #include "linkrig.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
@@ -61,7 +62,7 @@ private slots:
         FrameText f;
         f.set(1, 3).set(5, 4).set(10, 41).set(11, 255).set(12, 10).set(13, 20).set(14, 30).set(15, 40).set(16, 255)
             .set(17, 17).set(18, 18).set(19, 19).set(25, 25).set(26, 26).set(27, 27).set(28, 28).set(29, 29);
-        M1.CdeMarcheLE[3] = 1;
+        TestRunCommand::set(3, 1);
         M1.CdeQTH[3] = 1;
         rig->send(3, f);
         QCOMPARE(rig->view().cellText(3, RowCell::Phase), QStringLiteral("3"));
@@ -140,7 +141,7 @@ private slots:
         M1.NumLESel = 1;
         postParameterRead(1); // for LE1: never in LE3's bytes
         M1.ConsigneLue[2][2] = 1; // the power controls own ConsignePWEnvoi in this episode
-        M1.CdeMarcheLE[2] = u8(commands[0]);
+        TestRunCommand::set(2, u8(commands[0]));
         M1.ConsignePWEnvoi[2] = u8(commands[1]);
         M1.CdeQTH[2] = u8(commands[2]);
         M1.CdeRelaisAlarme[2] = u8(commands[3]);
@@ -270,7 +271,7 @@ private slots:
     {
         QFETCH(int, phase);
         QFETCH(int, command);
-        M1.CdeMarcheLE[6] = 1;
+        TestRunCommand::set(6, 1);
         rig->send(6, FrameText().set(1, phase).set(2, 2));
         QCOMPARE(int(M1.CdeMarcheLE[6]), command);
         QCOMPARE(rig->lastReply(6)[2], command);
@@ -477,7 +478,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(QStringList, list);
         QFETCH(QString, logCode);
-        M1.CdeMarcheLE[2] = 1;
+        TestRunCommand::set(2, 1);
         for (int n = 0; n < 3; ++n)
             rig->send(2, FrameText().set(1, phase).set(9, code).set(10, 60 + n).set(26, 7));
         QCOMPARE(int(M1.CdeMarcheLE[2]), command);

@@ -1,5 +1,6 @@
 // The link's sound behaviour where a plain reading would answer garbage, lose step for
 // good, stop decoding, or send a request to the wrong light engine.
+#include "testruncommand.h"
 #include "linkrig.h"
 #include "maintenance/korvaparameters.h"
 #include "platform/drivec.h"
@@ -94,7 +95,7 @@ private slots:
 
     void stopCodeAbove20DoesNotEndTheDecoding()
     {
-        M1.CdeMarcheLE[4] = 1;
+        TestRunCommand::set(4, 1);
         rig->send(4, FrameText().set(1, 5).set(9, 25).set(10, 41).set(11, 42).set(12, 43).set(26, 44));
         QCOMPARE(M1.TempMAT[4], u8(41));
         QCOMPARE(M1.TempSHT[4], u8(42));
@@ -149,7 +150,7 @@ private slots:
         for (int p = 1; p < 32; ++p)
             values[std::size_t(p - 1)] = u8(p + 100);
         postParameterWrite(3, values);
-        M1.CdeMarcheLE[4] = 1;
+        TestRunCommand::set(4, 1);
         rig->send(4, FrameText().set(0, 7));
         QCOMPARE(rig->lastReply(4)[0], 7);
         QCOMPARE(rig->lastReply(4)[2], 1);
@@ -245,7 +246,7 @@ private slots:
     // 0 given after it does not take its place in the next reply.
     void aRefusedReplyCarriesNoStop()
     {
-        runCommands().stop(2, StopCause::Operator);
+        stopLE(2, StopKind::TracePane);
         rig->port[2].refuseWrites = true;
         rig->send(2, FrameText().set(1, 5));
         QCOMPARE(rig->lastReply(2)[2], 2);

@@ -1,6 +1,7 @@
 // Pictures of the hardware-test window in both scope modes and of the start-up debugger
 // with a trace, fed by a simulated controller; saved as PNGs when ORBELA_SCREENSHOT_DIR
 // names a folder (scripts/screenshot-hardware).
+#include "testruncommand.h"
 #include "korvacontroller.h"
 #include "link/framehandler.h"
 #include "maintenance/espionstart.h"
@@ -129,7 +130,7 @@ private slots:
         afficherEspionStart();
         EspionStart *w = forms().get<EspionStart>();
         setBackColor(log->Label26[0], vbColor(vb::Green));
-        M1.CdeMarcheLE[0] = 1;
+        TestRunCommand::set(0, 1);
         for (int n = 0; n < 110 && le.c.phase() != 5; ++n) {
             le.battement();
             w->Timer1_Timer();

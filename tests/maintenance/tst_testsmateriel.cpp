@@ -1,5 +1,7 @@
 // The hardware-test window: commands it sets, choosing an LE, the scope, Start and Stop,
 // its closing; and a stop given while a start routine waits for its parameters.
+#include "operatorclick.h"
+#include "testruncommand.h"
 #include "alarms/alarmrelay.h"
 #include "link/framehandler.h"
 #include "maintenance/korvaparameters.h"
@@ -425,7 +427,7 @@ private slots:
             demande = b.reponse[2];
             b.parametres(2);
         });
-        b.w()->StartTestLE_Click();
+        parClic([&](const OperatorStart &s) { b.w()->StartTestLE_Click(s); });
         QCOMPARE(demande.value(0), 2);
         QCOMPARE(demande.value(2), 1);
         QCOMPARE(M1.CdeMarcheLE[2], u8(1));
@@ -472,7 +474,7 @@ private slots:
             }
             b.parametres(j);
         });
-        b.w()->StartTestLE_Click();
+        parClic([&](const OperatorStart &s) { b.w()->StartTestLE_Click(s); });
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         // (A controller that reports phase 1 is shown green by the main window's refresh.)
         if (M1.PhaseLE[j] == 0)
@@ -501,7 +503,7 @@ private slots:
         Banc b;
         const int j = 5;
         b.relier(j);
-        M1.CdeMarcheLE[j] = 2; // left by the last run
+        TestRunCommand::set(int(j), 2); // left by the last run
         QTimer::singleShot(0, [&] {
             b.trame(j, {{1, 0}});
             if (stopDuringWait)
@@ -518,7 +520,7 @@ private slots:
         Banc b;
         const int j = 1;
         b.relier(j);
-        M1.CdeMarcheLE[j] = 2;
+        TestRunCommand::set(int(j), 2);
         RunControl::attenteParamMs = 20;
         QCOMPARE(runControl()->LectParamStampLE(j + 1), IssueDemarrage::Echec);
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
@@ -537,7 +539,7 @@ private slots:
                 b.parametres(0);
             });
         });
-        w->StartTestLE_Click();
+        parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
         QVERIFY(w.isNull());
         QVERIFY(!forms().isLoaded<TestsMateriel>());
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
@@ -552,7 +554,7 @@ private slots:
         b.env->dialogs.nextAnswer = Dialogs::Answer::Yes;
         QPointer<TestsMateriel> w = b.w();
         QTimer::singleShot(0, [&] { b.log->mnuQuit->trigger(); });
-        w->StartTestLE_Click();
+        parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
         QVERIFY(w.isNull());
         QVERIFY(b.log->List4->count() == 0);
         QVERIFY(b.histo().isEmpty());
@@ -577,7 +579,7 @@ private slots:
         M1.CdeSpeciale[2] = 4; // LE3: a freeze
         M1.ArgCdeSpeciale[2] = 1;
         M1.CdeQTH[2] = 1; // LE3: the QTH lamps
-        M1.CdeMarcheLE[0] = 1;
+        TestRunCommand::set(0, 1);
 
         forms().unload<TestsMateriel>();
         QCOMPARE(M1.CdeSpeciale[0], u8(0));

@@ -1,5 +1,6 @@
 // Before the main window's view is in place there is no main window: what the subsystems
 // offer the rest of the program does nothing then, and nothing reaches for the window.
+#include "operatorclick.h"
 #include "alarms/alarmswitches.h"
 #include "link/framehandler.h"
 #include "runcontrol/runcontrol.h"
@@ -30,14 +31,14 @@ private slots:
         row("StartLERoutine", [] { return StartLERoutine(1) == IssueDemarrage::Refuse; });
         row("LectParamStampLE", [] { return LectParamStampLE(1) == IssueDemarrage::Refuse; });
         row("StopLERoutine", [] { StopLERoutine(1); return true; });
-        row("ouvrirPorte", [] { ouvrirPorte(0); return true; });
+        row("ouvrirPorte", [] { parClic([](const OperatorStart &s) { ouvrirPorte(s, 0); }); return true; });
         row("armer", [] { armer(0); return true; });
-        row("demarrageOperateur", [] { demarrageOperateur(0); return true; });
-        row("marcheOperateur", [] { marcheOperateur(0); return true; });
+        row("demarrageOperateur", [] { parClic([](const OperatorStart &s) { demarrageOperateur(s, 0); }); return true; });
+        row("marcheOperateur", [] { parClic([](const OperatorStart &s) { marcheOperateur(s, 0); }); return true; });
         row("commanderMarche", [] { return !commanderMarche(0); });
         row("finirMarcheAuto", [] { finirMarcheAuto(0); return true; });
         row("portOuvertLE", [] { return !portOuvertLE(0); });
-        row("DemarrageCollectif", [] { DemarrageCollectif(); return true; });
+        row("DemarrageCollectif", [] { parClic(DemarrageCollectif); return true; });
         row("ArretCollectif", [] { ArretCollectif(); return true; });
         row("debutToutes", [] { timedruns::debutToutes({true, true, true, true, true, true, true, true}); return true; });
         row("rejoindreToutes", [] { return !timedruns::rejoindreToutes(0); });

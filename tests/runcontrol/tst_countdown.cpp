@@ -1,4 +1,6 @@
 // Rest countdowns and the stop-all sequencer.
+#include "operatorclick.h"
+#include "testruncommand.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "runrig.h"
@@ -100,7 +102,7 @@ private slots:
         RunRig rig;
         for (int j : {0, 3, 7})
             rig.settingsValues().activatedLE[std::size_t(j)] = true;
-        M1.CdeMarcheLE.fill(1);
+        TestRunCommand::fill(1);
         for (int j = 0; j < 8; ++j)
             mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));
         linkHooks().armStopAll(); // an alarm of a frame handler
@@ -152,7 +154,7 @@ private slots:
             rig.rc->Timer16_Timer();
         rig.rc->armStopAll(); // a later alarm: a new pass from LE1
         QCOMPARE(M1.IndexStopAll, u8(0));
-        M1.CdeMarcheLE[0] = 1;
+        TestRunCommand::set(0, 1);
         rig.rc->Timer16_Timer();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QCOMPARE(rig.listeErreurs().size(), 1);
@@ -163,7 +165,7 @@ private slots:
         QCOMPARE(rig.listeErreurs().size(), 1);
         // A new run of LE1 (its run command 1, after an arming) clears the flag: its next
         // stop is logged.
-        rig.rc->ouvrirPorte(0);
+        parClic([&](const OperatorStart &s) { rig.rc->ouvrirPorte(s, 0); });
         QVERIFY(rig.rc->commanderMarche(0));
         M1.IndexStopAll = 0;
         rig.rc->Timer16_Timer();

@@ -1,5 +1,6 @@
 // What an automatic start of an LE finds after a stop, a Cancel, an arming or an operator's
 // start, read on the frame handler's next reply.
+#include "operatorclick.h"
 #include "runcontrol/runcontrol.h"
 #include "runrig.h"
 #include "state/runcommand.h"
@@ -38,8 +39,9 @@ private slots:
         QTest::newRow("an operator's start after the stop")
             << std::vector<F>{F::Marche, F::Arret, F::Trame, F::Armer, F::Demarrage} << true << 1;
         QTest::newRow("the controller's stop") << std::vector<F>{F::Marche, F::Trame, F::ArretControleur} << true << 1;
+        // The schedule's next start supersedes its own stop, carried or not.
         QTest::newRow("the schedule's stop on its way") << std::vector<F>{F::Marche, F::Trame, F::ArretPlanning}
-                                                        << false << 2;
+                                                        << true << 1;
         QTest::newRow("the schedule's stop carried")
             << std::vector<F>{F::Marche, F::Trame, F::ArretPlanning, F::Trame} << true << 1;
     }
@@ -54,17 +56,16 @@ private slots:
         for (Fait f : faits) {
             switch (f) {
             case Fait::Marche:
-                rig.rc->marcheOperateur(j);
+                parClic([&](const OperatorStart &s) { rig.rc->marcheOperateur(s, j); });
                 break;
             case Fait::Demarrage:
-                rig.rc->demarrageOperateur(j);
+                parClic([&](const OperatorStart &s) { rig.rc->demarrageOperateur(s, j); });
                 break;
             case Fait::Arret:
-                runCommands().stop(j, StopCause::Operator);
-                rig.rc->finirMarcheAuto(j);
+                stopLE(j, StopKind::HardwareTests);
                 break;
             case Fait::ArretPlanning:
-                runCommands().stop(j, StopCause::Schedule);
+                stopLE(j, StopKind::HalfCycle);
                 break;
             case Fait::Cancel:
                 rig.rc->finirMarcheAuto(j);

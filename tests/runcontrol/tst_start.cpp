@@ -1,5 +1,6 @@
 // Start and stop of one light engine: checks, parameter read-back, the bounded wait,
 // the transfer note, the stop routine.
+#include "testruncommand.h"
 #include "maintenance/oktransfert.h"
 #include "maintenance/valeurdesparam.h"
 #include "platform/colors.h"
@@ -93,7 +94,7 @@ private slots:
         rig.ouvert[j] = open;
         M1.IdentTrameLE[j] = validFrame ? 123 : 0;
         M1.PhaseLE[j] = u8(phase);
-        M1.CdeMarcheLE[j] = u8(preset);
+        TestRunCommand::set(j, u8(preset));
         M1.SecondesRepos[j] = 37;
         rig.rc->LectParamStampLE(j + 1);
         QCOMPARE(M1.Requete, u8(0));
@@ -453,7 +454,7 @@ private slots:
         RunRig rig;
         const int j = 4;
         rig.ouvert[j] = true;
-        M1.CdeMarcheLE[j] = 1;
+        TestRunCommand::set(j, 1);
         M1.ConsigneLue[j][j] = 1;
         M1.CdeQTH.fill(1);
         M1.QTHActif = 1;
@@ -478,7 +479,7 @@ private slots:
     void stopWithPortClosedWarnsAndStillSwitchesTheQTHOff()
     {
         RunRig rig;
-        M1.CdeMarcheLE[6] = 1;
+        TestRunCommand::set(6, 1);
         M1.CdeQTH.fill(1);
         M1.QTHActif = 1;
         rig.ecrireFichier("StartHalogen.ini", {"1"});
@@ -487,7 +488,7 @@ private slots:
         QCOMPARE(rig.env->dialogs.calls[0].text, QStringLiteral("COMx unactivated"));
         QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning!"));
         QCOMPARE(rig.env->dialogs.calls[0].icon, Dialogs::Icon::Warning);
-        QCOMPARE(M1.CdeMarcheLE[6], u8(1));
+        QCOMPARE(M1.CdeMarcheLE[6], u8(2)); // the stop waits for the line
         QVERIFY(rig.lignesHisto().isEmpty());
         QCOMPARE(M1.CdeQTH[0], u8(0));
         QCOMPARE(M1.QTHActif, u8(0));

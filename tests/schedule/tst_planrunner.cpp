@@ -1,5 +1,6 @@
 // The Planning window runner: two windows a day opened and closed by the clock, their
 // running bars, the bounded restart, and the stops that stand.
+#include "testruncommand.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "state/mainview.h"
@@ -42,7 +43,7 @@ private slots:
             if (command != 0)
                 QCOMPARE(mainView().cellColour(j, RowCell::Name), command == 1 ? vbColor(vb::Green) : kButtonFace);
             QCOMPARE(M1.PlanActif[j], u8(1)); // kept over the closes
-            M1.CdeMarcheLE[j] = 0;
+            TestRunCommand::set(int(j), 0);
         }
         QVERIFY(w.rig.erreurs().isEmpty());
     }
@@ -85,7 +86,7 @@ private slots:
         w.rig.r->Cancel_Click(j);
         w.a(0, QTime(5, 0, 1));
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
-        M1.CdeMarcheLE[j] = 0;
+        TestRunCommand::set(int(j), 0);
         for (const char *c : {"0 05:00:02", "0 08:00:00", "0 16:00:00", "1 05:00:00"}) {
             w.a(QString::fromLatin1(c));
             QCOMPARE(M1.CdeMarcheLE[j], u8(0));
@@ -108,10 +109,10 @@ private slots:
                 if (s == 51)
                     QCOMPARE(M1.LargeurAttente, 330);
             }
-            M1.CdeMarcheLE[j] = 0;
+            TestRunCommand::set(int(j), 0);
             w.rig.seconde();
             QCOMPARE(M1.NbRestartPlan[j], u8(restart));
-            QCOMPARE(M1.PlanFenetreDemarree[j], u8(0));
+            QCOMPARE(M1.PlanFenetreDemarree[j], u8(1)); // started still: its close ends it
             QCOMPARE(w.point(1000), kOrangeClair);
             QCOMPARE(w.point(2400, 100), 0x800000); // the plan drawn again over it
             QVERIFY(bar->isHidden());
@@ -123,7 +124,7 @@ private slots:
             w.rig.seconde();
         QVERIFY(bar->isHidden());
         QCOMPARE(w.rig.erreurs().size(), 3);
-        M1.CdeMarcheLE[j] = 0;
+        TestRunCommand::set(int(j), 0);
         w.a(0, QTime(8, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
     }
@@ -222,7 +223,7 @@ private slots:
             w.rig.seconde();
         QVERIFY(w.rig.erreurs().filter(QStringLiteral("restart")).isEmpty());
         // The alarm's stop stands: no later window of the day or of the next starts it.
-        M1.CdeMarcheLE[j] = 0;
+        TestRunCommand::set(int(j), 0);
         for (const QTime t : {QTime(8, 0, 0), QTime(16, 0, 0), QTime(16, 0, 1)}) {
             w.a(0, t);
             QCOMPARE(M1.CdeMarcheLE[j], u8(0));

@@ -5,6 +5,7 @@
 // moves itself. A test resets it to a start (`remettre`), runs actions or steps on it
 // (`agir`, `jouer`, `seconde`) and reads the model's verdict (`modele`) or the replies
 // (`ecoute`).
+#include "operatorclick.h"
 #include "alarms/alarmswitches.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
@@ -246,7 +247,7 @@ public:
             l.minuteSym->stop();
             l.minuteSym->setInterval(60000);
             setBackColor(rig.log->Label26[std::size_t(j)], kButtonFace);
-            rig.rc->ouvrirPorte(j);
+            parClic([&](const OperatorStart &s) { rig.rc->ouvrirPorte(s, j); });
             settings()->Check1[std::size_t(j)]->setChecked(true);
             settings()->Check7[std::size_t(j)]->setChecked(false);
             rig.ouvert[std::size_t(j)] = d.ouvert[std::size_t(j)];
@@ -530,7 +531,7 @@ public:
         modele.timedRun(8, a.n);
         f->Text1->setText(QStringLiteral("0"));
         f->Text2->setText(QString::number(a.n));
-        f->STARTLEOpDuration_Click();
+        parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
     }
 
     void actionDuree(const Action &a)
@@ -557,7 +558,7 @@ public:
         }
         f->Text1->setText(QStringLiteral("0"));
         f->Text2->setText(QString::number(a.n));
-        f->STARTLEOpDuration_Click();
+        parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
         if (f && f->isVisible())
             f->CANCELLEOpDuration_Click();
     }

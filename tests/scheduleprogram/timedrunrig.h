@@ -2,6 +2,7 @@
 // The runner's test world with the Operation duration window: light engines armed as the
 // run-mode menu leaves them, the window opened as its two openers open it, and the
 // supervisor's minute work at the times the tests set.
+#include "operatorclick.h"
 #include "mainrunnerrig.h"
 
 #include "platform/colors.h"
@@ -49,7 +50,7 @@ struct TimedRunRig : MainRunnerRig {
     {
         f->Text1->setText(heures);
         f->Text2->setText(minutes);
-        f->STARTLEOpDuration_Click();
+        parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
     }
 
     // The windows unloaded after the event that closed them.

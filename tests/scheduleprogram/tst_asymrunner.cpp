@@ -1,5 +1,7 @@
 // The Asymmetric window runner: the window opened and closed by the clock every day, its
 // marks on the strip, the restart watchdog and the stops that stand.
+#include "operatorclick.h"
+#include "testruncommand.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/runmode.h"
@@ -68,7 +70,7 @@ private slots:
                 QCOMPARE(M1.AsymActif[j], u8(1)); // armed for the next day
                 QCOMPARE(M1.AsymFenetreDemarree[j], u8(0));
             }
-            M1.CdeMarcheLE[j] = 0;
+            TestRunCommand::set(int(j), 0);
         }
         QVERIFY(w.rig.erreurs().isEmpty());
     }
@@ -110,10 +112,10 @@ private slots:
             }
             QCOMPARE(M1.AttenteRestartAsym[j], limit + 1);
             QCOMPARE(M1.AsymFenetreDemarree[j], u8(1));
-            M1.CdeMarcheLE[j] = 0;
+            TestRunCommand::set(int(j), 0);
             w.rig.seconde(); // the restart
             QCOMPARE(M1.NbRestartAsym[j], u8(restart));
-            QCOMPARE(M1.AsymFenetreDemarree[j], u8(0));
+            QCOMPARE(M1.AsymFenetreDemarree[j], u8(1)); // started still: its close ends it
             QCOMPARE(M1.CdeMarcheLE[j], u8(0));
             QVERIFY(bar->isHidden());
             QCOMPARE(M1.LargeurAttente, 0);
@@ -189,17 +191,17 @@ private slots:
             M1.NumLESel = i16(j + 1);
             MListeMode_Click(5);
         }
-        M1.CdeMarcheLE[j] = 0;
+        TestRunCommand::set(int(j), 0);
         w.a(0, QTime(8, 0, 1));
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QCOMPARE(M1.AsymActif[j], u8(0));
-        M1.CdeMarcheLE[j] = 0;
+        TestRunCommand::set(int(j), 0);
         for (const char *c : {"0 08:00:02", "0 08:10:00", "0 08:30:00", "1 08:00:00", "1 08:15:00"}) {
             w.a(QString::fromLatin1(c));
             QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         }
         w.rig.armer(j, QStringLiteral("Asym"));
-        w.rig.r->StartLE_Click(j);
+        parClic([&](const OperatorStart &s) { w.rig.r->StartLE_Click(s, j); });
         w.a(1, QTime(8, 16, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
     }

@@ -1,5 +1,6 @@
 // Collective start and stop from the run-mode menu, the Start All LE and Stop All LE
 // buttons, and a stop that comes while a collective start waits for a start routine.
+#include "testruncommand.h"
 #include "platform/colors.h"
 #include "mainrunnerrig.h"
 #include "schedule/collective.h"
@@ -65,7 +66,7 @@ private slots:
             rig.pret(j);
         rig.ouvert[2] = true; // running: keeps its stop command
         M1.PhaseLE[2] = 5;
-        M1.CdeMarcheLE = {1, 1, 2, 1, 1, 1, 1, 1, 1};
+        TestRunCommand::cells() = {1, 1, 2, 1, 1, 1, 1, 1, 1};
         for (int j = 0; j < kLECount; ++j) {
             setBackColor(rig.s->ligne(j).nom, kCyan);
             rig.s->ligne(j).mode->setText(QStringLiteral("Plan"));
@@ -96,7 +97,7 @@ private slots:
     {
         MainRunModeRig rig;
         rig.ouvert[1] = rig.ouvert[2] = true;
-        M1.CdeMarcheLE = {0, 1, 2, 1, 0, 0, 0, 0, 1};
+        TestRunCommand::cells() = {0, 1, 2, 1, 0, 0, 0, 0, 1};
         M1.DureeDemandee.fill(1);
         M1.LEDureeActive.fill(1);
         for (int j = 0; j < kLECount; ++j) {
@@ -132,7 +133,7 @@ private slots:
         runModeHooks().showOperationDurationAll = [&montre] { ++montre; };
         runModeHooks().unloadOperationDuration = [&ferme] { ++ferme; };
         rig.ouvert.fill(true);
-        M1.CdeMarcheLE = {1, 0, 2, 0, 1, 0, 0, 0, 0};
+        TestRunCommand::cells() = {1, 0, 2, 0, 1, 0, 0, 0, 0};
         M1.DureeDemandee = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
         rig.s->ligne(3).bande->setBackColor(0xE0E0E0);
         rig.s->ligne(3).bande->box(0, 0, 3000, 300, vb::Green, true);

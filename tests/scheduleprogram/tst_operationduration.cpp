@@ -1,6 +1,7 @@
 // The Operation duration window: its openers and set-up, START's checks of the typed
 // duration, START for one light engine and for all with the three-second start sequence,
 // CANCEL, and what ends the sequence.
+#include "operatorclick.h"
 #include "platform/twips.h"
 #include "schedule/runmode.h"
 #include "schedule/stripediting.h"
@@ -63,7 +64,7 @@ private slots:
         w->Text1->setText(hours);
         w->Text2->setText(minutes);
         for (int c = 0; c < clicks; ++c)
-            w->STARTLEOpDuration_Click();
+            parClic([&](const OperatorStart &s) { w->STARTLEOpDuration_Click(s); });
         QCOMPARE(w->Text1->text(), hoursAfter);
         QCOMPARE(w->Text2->text(), minutesAfter);
         TimedRunRig::finDEvenement();

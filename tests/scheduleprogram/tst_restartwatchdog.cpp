@@ -1,4 +1,5 @@
 // The restart watchdog of the Normal and all-engines runs, with the main window's wait bar.
+#include "testruncommand.h"
 #include "panepress.h"
 #include "platform/colors.h"
 #include "mainrunnerrig.h"
@@ -72,7 +73,7 @@ private slots:
         Picture *bar = rig.log->Picture15;
         rig.armer(kJ, mode);
         M1.LEDureeActive[kJ] = u8(active);
-        M1.CdeMarcheLE[kJ] = u8(command);
+        TestRunCommand::set(int(kJ), u8(command));
         M1.DureeDemandee[kJ] = u8(requested);
         M1.NbRestart[kJ] = u8(restarts);
         settings()->Check7[kJ]->setChecked(sulfur);
@@ -134,7 +135,7 @@ private slots:
         MainRunnerRig rig;
         rig.armer(kJ, mode);
         M1.LEDureeActive[kJ] = u8(active);
-        M1.CdeMarcheLE[kJ] = u8(command);
+        TestRunCommand::set(int(kJ), u8(command));
         M1.DureeDemandee[kJ] = u8(requested);
         arretParLeControleur(rig);
         for (int s = 0; s < 70; ++s)

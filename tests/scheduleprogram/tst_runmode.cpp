@@ -1,6 +1,7 @@
 // The row click of the main window and the run-mode items: selection, setpoint repair, the
 // menu's marks and enabled items, what each item paints, opens and resets, the trace
 // pane's "Stop LE".
+#include "testruncommand.h"
 #include "maintenance/korvaparameters.h"
 #include "panepress.h"
 #include "platform/colors.h"
@@ -81,7 +82,7 @@ QMap<QString, int> etat(std::size_t k)
 void salir(std::size_t k)
 {
     for (std::span<u8> a : std::initializer_list<std::span<u8>>{
-             M1.CdeMarcheLE, M1.DureeDemandee, M1.OpDureeAffichage, M1.OpDureeLancee, M1.DureeToutes, M1.TraceDemarree,
+             TestRunCommand::cells(), M1.DureeDemandee, M1.OpDureeAffichage, M1.OpDureeLancee, M1.DureeToutes, M1.TraceDemarree,
              M1.NbRestart, M1.LEDureeActive, M1.SurveillanceSym, M1.SymFige, M1.SymEnMinutes, M1.SurveillanceAsym,
              M1.ArretAutoLumiere, M1.NbRestartAsym, M1.AsymInitialise, M1.AsymFenetreDemarree, M1.AsymActif,
              M1.SurveillancePlan, M1.NbRestartPlan, M1.PlanInitialise, M1.PlanFenetreDemarree, M1.PlanActif,
@@ -288,7 +289,8 @@ private slots:
                "SurveillancePlan=1 NbRestartPlan=0 PlanInitialise=0 PlanFenetreDemarree=0 PlanActif=0" << true << false << true;
         QTest::newRow("Planning, phase 5") << 4 << 5 << " Selection LE-3 (Planing)" << false << false << false
                                            << false << false << false << "DureeToutes=0" << false << false << false;
-        const QString stop = "CdeMarcheLE=0 DureeDemandee=0 OpDureeAffichage=0 OpDureeLancee=0 DureeToutes=0 "
+        // The Stop item's 2 waits for the line that is away.
+        const QString stop = "CdeMarcheLE=2 DureeDemandee=0 OpDureeAffichage=0 OpDureeLancee=0 DureeToutes=0 "
                              "AttenteRestart=0 LEDureeActive=0 SurveillanceSym=0 SurveillanceAsym=0 AsymActif=0 "
                              "SurveillancePlan=0 PlanActif=0 SecondesRepos=0 ArretAutoLumiere=0";
         QTest::newRow("Stop, phase 0") << 5 << 0 << "unchanged" << false << false << true << false << true << true

@@ -1,4 +1,5 @@
 // The Start and Cancel buttons of the schedule window, Timer18 and the name-label click.
+#include "testruncommand.h"
 #include "platform/colors.h"
 #include "mainrunnerrig.h"
 #include "shell/tracepanes.h"
@@ -87,7 +88,7 @@ private slots:
             QCOMPARE(rig.r->PlanH[3][j] + rig.r->PlanM[3][j] + rig.r->PlanH[0][j], QStringLiteral("130510"));
 
         // A second click does nothing more: the LE was started once for this arming.
-        M1.CdeMarcheLE[j] = 0;
+        TestRunCommand::set(int(j), 0);
         l.start->click();
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
     }
@@ -134,7 +135,7 @@ private slots:
         rig.armer(j, QStringLiteral("Normal"));
         setBackColor(l.nom, kPaleGreen);
         M1.PhaseLE[j] = 5;
-        M1.CdeMarcheLE[j] = 1;
+        TestRunCommand::set(int(j), 1);
         M1.AttenteRestart[j] = 12;
         M1.SurveillanceSym[j] = M1.SurveillanceAsym[j] = M1.SurveillancePlan[j] = 1;
         M1.LEDureeActive[j] = 1;

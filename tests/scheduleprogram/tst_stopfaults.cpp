@@ -1,8 +1,10 @@
 // Paths on which a stop once lapsed or was logged wrongly, each played on the stop model's
 // world (modelworld.h) as a fixed sequence: the model's rules must hold all along.
 #include "modelworld.h"
+#include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
+#include "state/mainview.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -284,6 +286,45 @@ private slots:
             << std::vector<Etape>{faire(Quoi::Mode, 2, 2),     faire(Quoi::Editer, 2),       faire(Quoi::Start, 2),
                                   faire(Quoi::Ligne, 2),       faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Ligne, 2),
                                   faire(Quoi::Secondes, 2, 65)};
+        // START of the all-engines run keeps LE1's Asymmetric schedule: its window starts LE1,
+        // its turn runs it, and the window's close stops it with its line.
+        QTest::newRow("a window's close inside the all-engines run stops LE1")
+            << depart(QStringLiteral("10:44:05"), true, {true, true, true, true, true, true, true, false})
+            << std::vector<Etape>{faire(Quoi::Editer, 0),      faire(Quoi::Mode, 0, 3), faire(Quoi::Start, 0),
+                                  faire(Quoi::Code, 0, 4),      faire(Quoi::StartToutesDuree, 2, 7),
+                                  faire(Quoi::Mode, 4, 3),      faire(Quoi::LigneFin, 5, 19)};
+        // The collective start passes over LE3, its line away: LE3's Symmetric cycle goes on
+        // and its half ends stop it.
+        QTest::newRow("a collective start that passes over a line away keeps the Symmetric cycle")
+            << depart(QStringLiteral("14:35:49"), false, {true, true, true, true, true, true, false, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 2),   faire(Quoi::Editer, 2),     faire(Quoi::Start, 2),
+                                  faire(Quoi::Secondes, 2, 8), faire(Quoi::StartTous, 3, 0, {{Quoi::Ligne, 2, 0}}),
+                                  faire(Quoi::Secondes, 3, 65), faire(Quoi::StartToutesDuree, 7, 7),
+                                  faire(Quoi::StartTous, 1),  faire(Quoi::StartTous, 0), faire(Quoi::LigneFin, 2, 4),
+                                  faire(Quoi::Secondes, 2, 15)};
+        // LE2's window closes while its line is away: its command is 2, and Stop All LE, with
+        // the line back, leaves it alone.
+        QTest::newRow("Stop All LE after a window's close on a line away")
+            << depart(QStringLiteral("11:19:55"), false, {true, true, false, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 1, 4),     faire(Quoi::Editer, 1),   faire(Quoi::Start, 1),
+                                  faire(Quoi::Secondes, 1, 8), faire(Quoi::Ligne, 1),    faire(Quoi::Minutes, 2, 8),
+                                  faire(Quoi::Ligne, 1),       faire(Quoi::StopTousBouton, 2)};
+        // The hardware tests' Start inside LE1's window start: the controller's stop code in
+        // its next frame replaces the 1, and the window's close logs LE1's stop.
+        QTest::newRow("the hardware tests' Start in LE1's window start, then the stop code")
+            << depart(QStringLiteral("16:42:00"), true, {true, true, true, true, true, true, true, false})
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),      faire(Quoi::Editer, 0),       faire(Quoi::Secondes, 0, 8),
+                                  faire(Quoi::Minutes, 0, 1),   faire(Quoi::Secondes, 0, 13), faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 16), faire(Quoi::Code, 0, 5),
+                                  faire(Quoi::Minutes, 5, 4, {{Quoi::EssaiStart, 0, 0}}), faire(Quoi::Secondes, 7, 65),
+                                  faire(Quoi::Secondes, 6, 15), faire(Quoi::Secondes, 0, 65)};
+        // LE1 Cancelled in the all-engines run, then started by the collective start, its line
+        // away over the run's end: the end may stop it when the line is back, or not.
+        QTest::newRow("Cancel and the collective start in the all-engines run, the line away at its end")
+            << depart(QStringLiteral("22:04:34"), true, {true, true, true, true, true, true, true, false})
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 5, 6), faire(Quoi::Cancel, 0), faire(Quoi::StartTous, 0),
+                                  faire(Quoi::Secondes, 2, 1),         faire(Quoi::LigneFin, 0, 10),
+                                  faire(Quoi::Secondes, 2, 1)};
     }
     void sequenceKeepsTheRules()
     {
@@ -313,6 +354,18 @@ private slots:
             << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 30),
                                   faire(Quoi::Ligne, 2), faire(Quoi::Minutes, 0, 6), faire(Quoi::StartTous, 0)}
             << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 3)};
+        // An operator's stop while LE3's line is away in the all-engines run: the Stop item,
+        // or Cancel (no stop of its own) followed by the run's end.
+        QTest::newRow("the Stop item on a line away in the all-engines run")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 40),
+                                  faire(Quoi::Ligne, 2), faire(Quoi::Mode, 2, 5), faire(Quoi::Minutes, 0, 6)}
+            << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 3)};
+        QTest::newRow("Cancel on a line away, then the all-engines run's end")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 40),
+                                  faire(Quoi::Ligne, 2), faire(Quoi::Cancel, 2), faire(Quoi::Minutes, 0, 6)}
+            << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::Secondes, 2, 3)};
         QTest::newRow("the Stop item before the LE's next frame")
             << depart(QStringLiteral("10:00:05"))
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 6),
@@ -333,6 +386,114 @@ private slots:
         QVERIFY(!ecoute.de(2).empty());
         QCOMPARE(ecoute.de(2).front(), 2);
         QVERIFY(monde.controleurs[2].phase != 5);
+    }
+
+    // A Normal timed run of LE2 (5 minutes), the normal item given again while START reads
+    // its parameters: the run ends at its minute, or never starts.
+    void aTimedRunArmedInItsReadEnds()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("09:29:49")));
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, {faire(Quoi::Mode, 1, 1), faire(Quoi::Duree, 1, 5, {{Quoi::Mode, 1, 1}}),
+                                faire(Quoi::Minutes, 1, 7)});
+        const std::vector<int> &cdes = ecoute.de(1);
+        QVERIFY(!cdes.empty());
+        QVERIFY(cdes.back() != 1);
+        const int phase = monde.controleurs[1].phase;
+        QVERIFY2(phase == 0 || phase == 6, qPrintable(QString::number(phase)));
+    }
+
+    // LE1's Asymmetric window (10:15 to 10:20) starts it; its controller's stop code at once;
+    // the window's watch restarts it four minutes on, and a stop or the Asymmetric item comes
+    // inside that restart's wait. LE1 runs no more, and its light state (what the datalogger
+    // records) is off once the window is over.
+    void aStopInLE1sWindowRestartEndsItsLight_data()
+    {
+        QTest::addColumn<Action>("pendant");
+        QTest::newRow("the hardware tests' Stop") << Action{Quoi::EssaiStop, 0, 0};
+        QTest::newRow("Stop All LE") << Action{Quoi::StopTous, 1, 0};
+        QTest::newRow("an alarm's pass") << Action{Quoi::PasseAlarme, 1, 0};
+        QTest::newRow("the asymmetric item") << Action{Quoi::Mode, 0, 3};
+    }
+    void aStopInLE1sWindowRestartEndsItsLight()
+    {
+        QFETCH(Action, pendant);
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:14:05")));
+        jouerSansModele(monde, {faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                faire(Quoi::Minutes, 0, 1), faire(Quoi::Code, 0, 3)});
+        Ecoute ecoute(monde);
+        // The restart's read comes 252 s after the stop code.
+        jouerSansModele(monde, {faire(Quoi::Secondes, 2, 250), faire(Quoi::Secondes, 2, 10, {pendant}),
+                                faire(Quoi::Minutes, 2, 2)});
+        QVERIFY(monde.rig.env->clock.now().time() > QTime(10, 20, 30));
+        const std::vector<int> &cdes = ecoute.de(0);
+        QVERIFY(!cdes.empty());
+        QVERIFY(std::find(cdes.begin(), cdes.end(), 1) == cdes.end());
+        QVERIFY(monde.controleurs[0].phase != 5);
+        QCOMPARE(Monde::lumiere(), 0);
+    }
+
+    // LE2 runs its Symmetric cycle (one minute a half, three cycles, from 10:00:05); its line
+    // is away over the end of an on half and of the off half after it. Back in the next on
+    // half, it runs.
+    void aSymmetricLineAwayOverAHalfGetsItsNextOnHalf()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        monde.rig.w->Text1->setText(QStringLiteral("3"));
+        QCOMPARE(monde.jouer({faire(Quoi::Mode, 1, 2), faire(Quoi::Editer, 1), faire(Quoi::Start, 1),
+                              faire(Quoi::Secondes, 1, 45)}),
+                 QString());
+        QCOMPARE(monde.controleurs[1].phase, 5);
+        jouerSansModele(monde, {faire(Quoi::Ligne, 1), faire(Quoi::Secondes, 1, 80)});
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, {faire(Quoi::Ligne, 1), faire(Quoi::Secondes, 1, 8)});
+        QVERIFY(!ecoute.de(1).empty());
+        QCOMPARE(ecoute.de(1).front(), 1);
+        QCOMPARE(monde.controleurs[1].phase, 5);
+    }
+
+    // LE3's line is away at START of the all-engines run (10 minutes from 10:00:05) and back
+    // before its turn; the operator starts it Symmetric (one minute a half, three cycles).
+    // Started otherwise since START, it does not join the run at its turn: its cycle goes on,
+    // and the end of the on half stops it.
+    void anLEStartedAfterStartKeepsItsCycleAtItsTurn()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        monde.rig.w->Text1->setText(QStringLiteral("3"));
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, {faire(Quoi::Ligne, 2), faire(Quoi::StartToutesDuree, 0, 10), faire(Quoi::Ligne, 2),
+                                faire(Quoi::Mode, 2, 2), faire(Quoi::Editer, 2), faire(Quoi::Start, 2),
+                                faire(Quoi::Secondes, 2, 70)});
+        const std::vector<int> &cdes = ecoute.de(2);
+        const auto marche = std::find(cdes.begin(), cdes.end(), 1);
+        QVERIFY(marche != cdes.end());
+        QVERIFY(std::find(marche, cdes.end(), 2) != cdes.end());
+        QVERIFY(monde.controleurs[2].phase != 5);
+    }
+
+    // LE3's Symmetric run of one cycle (one minute a half, from 10:00:05), the hardware
+    // tests' Start in its off half; the last cycle's end stops it, and the normal item while
+    // it rests arms the Normal watch, whose restart a minute later is refused (the run is
+    // over). A start that gives no run command 1 is no start: no line, no green row, no
+    // restart counted.
+    void aRefusedStartIsNotLoggedAsOne()
+    {
+        Monde monde;
+        monde.remettre(depart(QStringLiteral("10:00:05")));
+        jouerSansModele(monde, {faire(Quoi::Mode, 2, 2), faire(Quoi::Editer, 2), faire(Quoi::Start, 2),
+                                faire(Quoi::Secondes, 2, 70), faire(Quoi::EssaiStart, 2), faire(Quoi::Secondes, 2, 51)});
+        QCOMPARE(monde.controleurs[2].phase, 6);
+        QCOMPARE(lignes(QStringLiteral("LE3  Starting LE ")), 2);
+        Ecoute ecoute(monde);
+        jouerSansModele(monde, {faire(Quoi::Mode, 2, 1), faire(Quoi::Secondes, 2, 80)});
+        QVERIFY(std::find(ecoute.de(2).begin(), ecoute.de(2).end(), 1) == ecoute.de(2).end());
+        QCOMPARE(lignes(QStringLiteral("LE3  Starting LE ")), 2);
+        QVERIFY(mainView().cellColour(2, RowCell::Name) != vbColor(vb::Green));
+        QCOMPARE(M1.NbRestart[2], u8(0));
     }
 
     // A stop given while a start routine waits stands, also when an arming item comes after

@@ -1,5 +1,6 @@
 // The supervisor's minute work of the timed runs: when a Normal timed run and the
 // all-engines run end, what their end stops, and the counters behind the read-out lines.
+#include "testruncommand.h"
 #include "timedrunrig.h"
 #include "testmain.h"
 
@@ -77,13 +78,13 @@ private slots:
         TimedRunRig rig;
         rig.ouvert[kLE2] = true;
         lancer(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
-        M1.CdeMarcheLE[kLE2] = 2;
+        TestRunCommand::set(int(kLE2), 2);
         for (int m = 1; m <= 8; ++m)
             rig.minuteSuivante();
         QCOMPARE(M1.DureeToutes[kLE2], u8(1));
         QCOMPARE(M1.DureeTotale[kLE2], -3);
         QCOMPARE(offLines(rig, 2), 0);
-        M1.CdeMarcheLE[kLE2] = 1;
+        TestRunCommand::set(int(kLE2), 1);
         rig.minuteSuivante();
         QCOMPARE(M1.DureeToutes[kLE2], u8(0));
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(2));
@@ -98,7 +99,7 @@ private slots:
         rig.a(QStringLiteral("12:00:00"));
         OperationDuration *w = rig.ouvrirPourTous();
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("5"));
-        M1.CdeMarcheLE = {1, 1, 1, 0, 0, 0, 0, 0, 0};
+        TestRunCommand::cells() = {1, 1, 1, 0, 0, 0, 0, 0, 0};
         for (int m = 1; m <= 5; ++m)
             rig.minuteSuivante();
         QVERIFY(!rig.log->StartAllLE->isEnabled());
@@ -135,7 +136,7 @@ private slots:
         QFETCH(bool, cancel);
         TimedRunRig rig;
         rig.ouvert = {true, true, false, false, false, false, false, false};
-        M1.CdeMarcheLE = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+        TestRunCommand::cells() = {1, 1, 0, 0, 0, 0, 0, 0, 0};
         // An earlier all-engines run left its minutes behind.
         M1.DebutToutesRempli = 1;
         M1.DureeDebut[8] = 600;

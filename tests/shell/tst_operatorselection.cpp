@@ -1,5 +1,6 @@
 // The main window's actions act on the LE the operator chose and the labels name, whatever
 // start routines run meanwhile: checked on the real frame handler's replies.
+#include "testruncommand.h"
 #include "operatorpost.h"
 
 #include "maintenance/testsmateriel.h"
@@ -45,7 +46,7 @@ private slots:
         OperatorPost p;
         p.relier(kLE3, 5);
         p.relier(kLE5);
-        M1.CdeMarcheLE[kLE3] = 1;
+        TestRunCommand::set(kLE3, 1);
         p.log->Label26_MouseDown(kLE3, 2);
         QCOMPARE(p.demarrer(kLE5), IssueDemarrage::Demarre);
         p.log->MListeStop->trigger();

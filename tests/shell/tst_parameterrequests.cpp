@@ -1,6 +1,7 @@
 // The parameter requests of one LE as its frame handler carries them: how many may wait,
 // what a stop does to a waiting write, a reply the port refuses, and what a start leaves
 // behind. Checked on the real frame handler's replies over eight in-memory lines.
+#include "testruncommand.h"
 #include "operatorpost.h"
 
 #include "maintenance/valeurdesparam.h"
@@ -71,7 +72,7 @@ private slots:
     {
         OperatorPost p;
         p.relier(kLE3, 5);
-        M1.CdeMarcheLE[kLE3] = 1;
+        TestRunCommand::set(kLE3, 1);
         p.etat(kLE3, 5);
         tableTapee(p);
         p.editeur()->WriteConfig->click();

@@ -1,3 +1,4 @@
+#include "testruncommand.h"
 #include "operatorpost.h"
 #include "platform/colors.h"
 #include "records/datalog2.h"
@@ -321,8 +322,8 @@ private slots:
     {
         TraceFixture f;
         M1.PhaseLE[5] = 5;
-        M1.CdeMarcheLE[5] = 1;
-        M1.CdeMarcheLE[4] = 1;
+        TestRunCommand::set(5, 1);
+        TestRunCommand::set(4, 1);
         QVERIFY(f.panes.Picture13_MouseDown(1, 0, 3000, 2500));
         f.menu.mnuStopLEx->trigger();
         QCOMPARE(M1.CdeMarcheLE[5], u8(2));
@@ -330,7 +331,7 @@ private slots:
 
         QList<int> stopped;
         logHooks().stopLE = [&stopped](int le) { stopped << le; };
-        M1.CdeMarcheLE[5] = 1;
+        TestRunCommand::set(5, 1);
         f.menu.mnuStopLEx->trigger();
         QCOMPARE(stopped, QList<int>{5});
         QCOMPARE(M1.CdeMarcheLE[5], u8(1));
@@ -361,8 +362,8 @@ private slots:
         OperatorPost p;
         p.relier(le5, 5);
         p.relier(le6, 5);
-        M1.CdeMarcheLE[le5] = 1;
-        M1.CdeMarcheLE[le6] = 1;
+        TestRunCommand::set(le5, 1);
+        TestRunCommand::set(le6, 1);
         p.log->mnuScroll->setChecked(true);
         QVERIFY(tracePanes().Picture13_MouseDown(1, 0, 3000, 2500));
         if (item == QLatin1String("datalogger"))

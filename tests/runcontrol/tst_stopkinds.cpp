@@ -1,0 +1,102 @@
+// What a stop of each kind does to LE1 that runs, on an open line and on one that is away:
+// the 2 its next reply carries, whether an automatic start passes after it, its line in the
+// activity log, the closed port's warning, LE1's light state and whether its power setpoint
+// is read again at its next phase 5.
+#include "operatorclick.h"
+#include "runcontrol/runcontrol.h"
+#include "runrig.h"
+#include "state/module1.h"
+#include "state/runcommand.h"
+#include "testmain.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(StopKind)
+
+class StopKindsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stopOfAKind_data()
+    {
+        QTest::addColumn<StopKind>("kind");
+        QTest::addColumn<bool>("ouvert");
+        QTest::addColumn<bool>("autoPasse"); // an automatic start passes after it
+        QTest::addColumn<QString>("ligne");  // the activity log's last line ends so; "" none
+        QTest::addColumn<int>("avertissements");
+        QTest::addColumn<int>("lumiere");
+        QTest::addColumn<bool>("relu"); // the power setpoint is read again
+        const QString arret = QStringLiteral("LE1  Off LE ");
+        const QString aucune;
+        struct Cas {
+            const char *nom;
+            StopKind kind;
+            bool autoPasse;
+            QString ouvert, ferme; // the line on an open port, on a closed one
+            int avertissementFerme;
+            int lumiere;
+            enum { Jamais, Toujours, Ouvert } relu;
+        };
+        const Cas cas[] = {
+            {"controller", StopKind::Controller, true, aucune, aucune, 0, 128, Cas::Jamais},
+            {"half cycle", StopKind::HalfCycle, true, aucune, aucune, 0, 128, Cas::Toujours},
+            {"light control", StopKind::LightControl, true, "LE1  Stop LE (auto)", "LE1  Stop LE (auto)", 0, 0,
+             Cas::Toujours},
+            {"Asymmetric close", StopKind::AsymWindowClose, true, "LE1  Stop LE (Porte_OFF)", "LE1  Stop LE (Porte_OFF)",
+             0, 0, Cas::Toujours},
+            {"Planning close", StopKind::PlanWindowClose, true, aucune, aucune, 0, 128, Cas::Toujours},
+            {"trace pane", StopKind::TracePane, false, aucune, aucune, 0, 128, Cas::Jamais},
+            {"hardware tests", StopKind::HardwareTests, false, aucune, aucune, 0, 128, Cas::Jamais},
+            {"Stop item", StopKind::StopItem, false, arret, aucune, 1, 0, Cas::Ouvert},
+            {"Stop All LE", StopKind::StopAll, false, arret, aucune, 1, 128, Cas::Ouvert},
+            {"alarm pass", StopKind::AlarmPass, false, arret, arret, 0, 128, Cas::Jamais},
+            {"timed run's end", StopKind::TimedRunEnd, false, arret, aucune, 1, 128, Cas::Ouvert},
+            {"all-engines end", StopKind::AllEnginesEnd, false, arret, aucune, 0, 128, Cas::Ouvert},
+            {"last cycle", StopKind::LastCycle, false, aucune, aucune, 0, 128, Cas::Toujours},
+        };
+        for (const Cas &c : cas) {
+            QTest::addRow("%s, line open", c.nom)
+                << c.kind << true << c.autoPasse << c.ouvert << 0 << c.lumiere << (c.relu != Cas::Jamais);
+            QTest::addRow("%s, line away", c.nom) << c.kind << false << c.autoPasse << c.ferme << c.avertissementFerme
+                                                  << c.lumiere << (c.relu == Cas::Toujours);
+        }
+    }
+    void stopOfAKind()
+    {
+        QFETCH(StopKind, kind);
+        QFETCH(bool, ouvert);
+        QFETCH(bool, autoPasse);
+        QFETCH(QString, ligne);
+        QFETCH(int, avertissements);
+        QFETCH(int, lumiere);
+        QFETCH(bool, relu);
+        constexpr int j = 0;
+        RunRig rig;
+        rig.settingsValues().activatedLE[j] = true;
+        rig.relier(j, 5);
+        parClic([&](const OperatorStart &s) { rig.rc->marcheOperateur(s, j); });
+        rig.envoyer(j, Trame::etat(5));
+        M1.EtatOnOffLFC3 = 128;
+        M1.ConsigneLue[j][j] = 1;
+        const int lignesAvant = int(rig.lignesHisto().size());
+        if (!ouvert)
+            rig.ouvert[std::size_t(j)] = false;
+
+        stopLE(j, kind);
+
+        QCOMPARE(int(rig.env->dialogs.calls.size()), avertissements);
+        const QStringList lignes = rig.lignesHisto().mid(lignesAvant);
+        QCOMPARE(int(lignes.size()), ligne.isEmpty() ? 0 : 1);
+        if (!ligne.isEmpty())
+            QVERIFY2(lignes.first().endsWith(ligne), qPrintable(lignes.first()));
+        QCOMPARE(int(M1.EtatOnOffLFC3), lumiere);
+        QCOMPARE(M1.ConsigneLue[j][j] == 0, relu);
+        // The 2 is carried by the next reply, once the line is back.
+        rig.ouvert[std::size_t(j)] = true;
+        rig.envoyer(j, Trame::etat(5));
+        QCOMPARE(rig.derniereReponse(j)[2], 2);
+        QCOMPARE(rig.rc->commanderMarche(j), autoPasse);
+    }
+};
+ORBELA_TEST(StopKindsTest)
+
+#include "tst_stopkinds.moc"
