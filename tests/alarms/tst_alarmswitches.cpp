@@ -190,7 +190,7 @@ private slots:
         AlarmRig rig;
         const auto i = std::size_t(le - 1);
         M1.PhaseLE[i] = 5;
-        M1.CdeMarcheLE[i] = 2;
+        TestRunCommand::set(int(i), 2);
         rig.sw->Timer54.start();
         rig.sw->Timer54_Timer();
         const QStringList line{QStringLiteral("LE%1  Stop Alarm (Actived)").arg(le)};

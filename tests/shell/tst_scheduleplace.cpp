@@ -1,5 +1,6 @@
 // The schedule window opens at its stored place on its first showing of a run, also by the
 // roads that show it without its opening step.
+#include "operatorclick.h"
 #include "platform/twips.h"
 #include "runnerrig.h"
 #include "schedule/collective.h"
@@ -38,9 +39,9 @@ private slots:
             d->Timer1_Timer();
             d->Text1->setText(QStringLiteral("1"));
             d->Text2->setText(QStringLiteral("00"));
-            d->STARTLEOpDuration_Click();
+            d->STARTLEOpDuration->click();
         } else if (road == QLatin1String("Start All LE")) {
-            MListeStartAllLE_Click();
+            parClic([](const OperatorStart &start) { MListeStartAllLE_Click(start); });
         } else {
             M1.NumLESel = 2;
             MListeMode_Click(road == QLatin1String("Stop") ? 5 : 1);
