@@ -234,7 +234,7 @@ public:
         case Stop::Cancel:
             // Out of the all-engines run with no stop: on a line away at its end, the end
             // still stops it.
-            l.cancelledInAll = inAllRun;
+            l.cancelledInAll = inAllRun && l.ranInAll && !l.twoSinceTaken;
             break;
         case Stop::All:
             if (commanded) {
@@ -377,6 +377,7 @@ public:
     void controllerStop(int j)
     {
         le(j).cause = true;
+        le(j).twoSinceTaken = true;
         if (j == 0 && lightWaiting_)
             lightStopped_ = lightWaiting_ = false;
     }
@@ -513,6 +514,7 @@ public:
             l.ranInAll = false;
             // Taken in now when its line is open, else at its turn if it is back then.
             l.inAll = l.takenInAll = l.open;
+            l.twoSinceTaken = false;
             if (l.open)
                 l.timedEnd = -1;
         }
@@ -524,6 +526,7 @@ public:
         Le &l = les_[std::size_t(turn_++)];
         if (l.open && l.allOwned && !l.stopped) {
             l.inAll = l.takenInAll = true;
+            l.twoSinceTaken = false;
             l.timedEnd = -1;
             // It takes the LE over from its own timed run and its Symmetric cycle.
             if (l.run == Run::Sym)
@@ -660,6 +663,7 @@ private:
         bool ranInAll = false; // ... and carried a 1 since its START
         bool cancelledInAll = false; // Cancel took it out of that run, no stop or start since
         bool takenInAll = false; // that run took it in (at START or at its turn), in it or not now
+        bool twoSinceTaken = false; // its controller asked a stop since
         bool deferredLine = false; // a timed end on a closed line may write its line later
         int offMin = 0, offMax = 0, lines = 0; // this step's stop lines
         bool rested = false; // its controller has shown phase 6: a watch may count its rest
@@ -722,6 +726,10 @@ private:
     {
         const auto in = [hhmm](int on, int off) { return on >= 0 && on <= hhmm && hhmm < off; };
         l.inWin = l.win != Run::None && (in(l.edges[0], l.edges[1]) || in(l.edges[2], l.edges[3]));
+        // Running when its window opens, the LE is started by the window's step all the same
+        // (its 1 stands, no reply shows it): its close may come.
+        if (l.inWin && (l.winSure || l.winKept) && shown == l.win && (l.cmd == 1 || (l.phase >= 1 && l.phase <= 5)))
+            l.winStarted = true;
         if (!l.winStarted || shown != l.win || (l.inWin && !l.closeDue))
             return;
         l.winStarted = l.closeDue = false;

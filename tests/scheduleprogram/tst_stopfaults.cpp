@@ -325,6 +325,22 @@ private slots:
             << std::vector<Etape>{faire(Quoi::StartToutesDuree, 5, 6), faire(Quoi::Cancel, 0), faire(Quoi::StartTous, 0),
                                   faire(Quoi::Secondes, 2, 1),         faire(Quoi::LigneFin, 0, 10),
                                   faire(Quoi::Secondes, 2, 1)};
+        // LE2's Planning schedule, its turn in the all-engines run running it before its window
+        // opens: the window's step counts it started, and its close stops it; Stop All LE inside
+        // a wait of that tick leaves it alone.
+        QTest::newRow("a window opening on an LE the all-engines run started closes with its 2")
+            << depart(QStringLiteral("13:39:31"), true, {true, true, false, true, true, true, true, false})
+            << std::vector<Etape>{faire(Quoi::Mode, 1, 4),      faire(Quoi::Editer, 1),      faire(Quoi::Start, 1),
+                                  faire(Quoi::StartToutesDuree, 1, 7), faire(Quoi::Mode, 7, 4),
+                                  faire(Quoi::Secondes, 2, 15), faire(Quoi::Minutes, 2, 4),
+                                  faire(Quoi::LigneFin, 0, 28, {{Quoi::StopTousBouton, 1, 0}})};
+        // LE2's controller stops it at rest after START, then Cancel: the run never ran it, and
+        // its end on a line away may pass it by.
+        QTest::newRow("Cancel of an LE the all-engines run never ran, the line away at its end")
+            << depart(QStringLiteral("10:39:05"), true, {true, true, true, false, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Code, 1, 3), faire(Quoi::Secondes, 3, 3),
+                                  faire(Quoi::Cancel, 1),              faire(Quoi::Secondes, 1, 1),
+                                  faire(Quoi::LigneFin, 1, 27),        faire(Quoi::Secondes, 1, 15)};
     }
     void sequenceKeepsTheRules()
     {
