@@ -137,7 +137,7 @@ FAULTS = [
      "    if (endsRun(cause))\n        endRuns(j);\n", "", 0),
     ("the stop operation never ends the runs", [
         ("src/state/runcommand.cpp", "    if (endsRun(cause))\n        endRuns(j);\n", "", 0),
-        ("src/runcontrol/runcontrol.cpp", "    if (r.endsRuns)\n        finirMarcheAuto(j);\n", "", 0)]),
+        ("src/runcontrol/runcontrol.cpp", "    if (r.endsRuns)\n        terminerMarches(j);\n", "", 0)]),
     ("the collective start's after-wait check ignores the owner", "src/schedule/collective.cpp",
      " &&\n                                   !runCommands().stoppedSinceOperatorStart(i);", ";", 0),
     ("an LE closed at START joins the run at its turn whatever happened since", "src/schedule/timedruns.cpp",

@@ -464,10 +464,15 @@ void RunControl::finirMarcheAuto(int j)
 {
     if (j < 0 || j >= 8)
         return;
+    runCommands().endRuns(j);
+    terminerMarches(j);
+}
+
+void RunControl::terminerMarches(int j)
+{
     const auto i = std::size_t(j);
     porte_[i] = false;
     ++arrets_[i];
-    runCommands().endRuns(j);
     // Normal and all-engines restart watchdog, and the LE's timed run.
     M1.DureeDemandee[i] = 0;
     M1.LEDureeActive[i] = 0;
@@ -505,7 +510,7 @@ void RunControl::effetsArret(int j, StopKind kind)
     if (r.endsCollective && demarrageCollectifEnCours)
         demarrageCollectifArrete = true;
     if (r.endsRuns)
-        finirMarcheAuto(j);
+        terminerMarches(j);
     if (r.le1LightOff && j == 0)
         M1.EtatOnOffLFC3 = 0;
     if (r.line == StopLine::Stop && !portOuvert(j)) {

@@ -129,9 +129,9 @@ public:
     bool commanderMarche(int j);
     // Ends every automatic run of LE index j: closes its gate; ends its restart watches, its
     // Symmetric cycle, its window schedules, its timed run, LE1's light-control restart and
-    // its turn in a collective start; hides the wait bar of a watch it ends. A stop that ends
-    // the runs calls it (stopLE); alone it is the end with no stop (Cancel): it gives no run
-    // command and writes no line.
+    // its turn in a collective start; hides the wait bar of a watch it ends. It is the end
+    // with no stop (Cancel): it gives no run command and writes no line. A stop that ends the
+    // runs does the same through stopLE, whose owner records the end itself.
     void finirMarcheAuto(int j);
 
     // A collective start is under way; a stop during it (the collective stop, a pass of the
@@ -180,6 +180,8 @@ signals:
 private:
     bool portOuvert(int j) const;
     void nouvelleMarche(int j);
+    // The end of the LE's automatic runs above the run command (finirMarcheAuto's work).
+    void terminerMarches(int j);
     void ligneArret(int j, const StopRule &r);
     void avertirPortFerme(int j, const StopRule &r);
     void lampesQTHEteintes();
