@@ -2,7 +2,7 @@
 
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "records/asidenote.h"
+#include "platform/asidewindow.h"
 #include "windows/colours.h"
 #include "state/module1.h"
 

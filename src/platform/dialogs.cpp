@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/asidewindow.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -35,4 +37,12 @@ Dialogs::Answer MessageBoxDialogs::message(const QString &text, Icon icon, Butto
     case QMessageBox::Cancel: return Answer::Cancel;
     default: return Answer::Ok;
     }
+}
+
+void MessageBoxDialogs::warnAside(const QString &text, const QString &title, QWidget *owner)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    setAside(box);
+    showAside(box);
 }

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 // Every message box and question goes through here, so tests can answer them.
 class Dialogs {
 public:
@@ -22,6 +24,14 @@ public:
     {
         return message(text, icon, Buttons::YesNo, title) == Answer::Yes;
     }
+    // A warning raised by work the operator did not just do (a read that ended in the
+    // background): the real box shows aside (asidewindow.h), a child of `owner`, and waits for
+    // nobody; a replacement takes it as any other warning.
+    virtual void warnAside(const QString &text, const QString &title, QWidget *owner)
+    {
+        (void)owner;
+        warn(text, title);
+    }
 
     static Dialogs &instance();
     // Replace the dialogs (tests). nullptr restores the real boxes.
@@ -32,6 +42,7 @@ public:
 class MessageBoxDialogs : public Dialogs {
 public:
     Answer message(const QString &text, Icon icon, Buttons buttons, const QString &title) override;
+    void warnAside(const QString &text, const QString &title, QWidget *owner) override;
 };
 
 // Records every box and answers as told; never waits for anyone.

@@ -8,7 +8,7 @@
 #include "files/datafolder.h"
 #include "windows/colours.h"
 #include "files/settingsfile.h"
-#include "records/asidenote.h"
+#include "platform/dialogs.h"
 #include "records/viewerwindow.h"
 
 #include <QCloseEvent>
@@ -314,7 +314,7 @@ void LectureDatalogger2::prendreChargement(const QString &nom, Chargement c)
 {
     // The read ended while the operator may be at work elsewhere: its notes take no input.
     if (!c.erreur.isEmpty()) {
-        warnAside(this, QStringLiteral("The file %1 cannot be read: %2").arg(nom, c.erreur), QStringLiteral(" Warning"));
+        Dialogs::instance().warnAside(QStringLiteral("The file %1 cannot be read: %2").arg(nom, c.erreur), QStringLiteral(" Warning"), this);
         return;
     }
     LectureDatalog &lecture = c.lecture;
@@ -338,7 +338,7 @@ void LectureDatalogger2::prendreChargement(const QString &nom, Chargement c)
     AffichageCourbes();
     const QString message = messageLectureDatalog(nom, lecture);
     if (!message.isEmpty())
-        warnAside(this, message, QStringLiteral(" Warning"));
+        Dialogs::instance().warnAside(message, QStringLiteral(" Warning"), this);
 }
 
 void LectureDatalogger2::AffichageDuFichier_Click()

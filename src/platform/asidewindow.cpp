@@ -1,8 +1,5 @@
-#include "records/asidenote.h"
+#include "platform/asidewindow.h"
 
-#include "platform/dialogs.h"
-
-#include <QMessageBox>
 #include <QWidget>
 
 void setAside(QWidget *w)
@@ -19,16 +16,4 @@ void showAside(QWidget *w)
 {
     w->show();
     w->raise();
-}
-
-void warnAside(QWidget *owner, const QString &text, const QString &title)
-{
-    if (!dynamic_cast<MessageBoxDialogs *>(&Dialogs::instance())) {
-        Dialogs::instance().warn(text, title);
-        return;
-    }
-    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    setAside(box);
-    showAside(box);
 }
