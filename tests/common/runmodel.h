@@ -116,6 +116,10 @@ public:
             if (l.timedEnd >= 0)
                 l.timedMay = true;
         }
+        // The Normal item at rest ends the LE's timed run with the rest of its schedule state:
+        // what its watch restarts later runs plainly, and that run's end may come or not.
+        if (run == Run::Plain && l.phase == 0 && l.timedEnd >= 0)
+            l.timedMay = true;
         if (j == 0 && run == Run::Asym)
             lightStopped_ = lightWaiting_ = false;
         // The Normal item at rest arms its watch afresh (its count, its three restarts).

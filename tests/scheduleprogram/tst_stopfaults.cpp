@@ -100,6 +100,11 @@ private slots:
                                   faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90),
                                   faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 40),
                                   faire(Quoi::Secondes, 0, 3, {{Quoi::Code, 0, 4}}), faire(Quoi::Secondes, 0, 15)};
+        QTest::newRow("the Normal item at rest ends the timed run its watch then restarts")
+            << depart(QStringLiteral("00:54:30"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 7), faire(Quoi::Secondes, 2, 8),
+                                  faire(Quoi::ArretSeul, 2, 0), faire(Quoi::Secondes, 4, 3), faire(Quoi::Minutes, 2, 5),
+                                  faire(Quoi::Mode, 2, 1), faire(Quoi::Secondes, 2, 15), faire(Quoi::Secondes, 5, 65)};
         QTest::newRow("an arming after a timed run is not ended by it")
             << depart(QStringLiteral("12:00:05"))
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 5), faire(Quoi::Secondes, 2, 8),
