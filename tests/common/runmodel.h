@@ -243,8 +243,12 @@ public:
         case Stop::All:
             if (commanded) {
                 l.owe2 = true;
-                if (l.open)
+                // A line that went and came since its reply may have let a half end's 2 wait
+                // for it: "Stop All LE" then leaves the LE alone, with no line.
+                if (l.open && !l.lineSinceReply)
                     need(l);
+                else if (l.open)
+                    ++l.offMax;
             } else if (unsure || l.cmd == 1) {
                 ++l.offMax;
             }

@@ -105,6 +105,11 @@ private slots:
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 7), faire(Quoi::Secondes, 2, 8),
                                   faire(Quoi::ArretSeul, 2, 0), faire(Quoi::Secondes, 4, 3), faire(Quoi::Minutes, 2, 5),
                                   faire(Quoi::Mode, 2, 1), faire(Quoi::Secondes, 2, 15), faire(Quoi::Secondes, 5, 65)};
+        QTest::newRow("Stop All LE after a Symmetric half's end on a line away")
+            << depart(QStringLiteral("13:50:37"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 2), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Ligne, 0), faire(Quoi::Secondes, 3, 65),
+                                  faire(Quoi::Ligne, 0), faire(Quoi::StopTousBouton, 2)};
         QTest::newRow("an arming after a timed run is not ended by it")
             << depart(QStringLiteral("12:00:05"))
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 5), faire(Quoi::Secondes, 2, 8),
