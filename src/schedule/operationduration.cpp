@@ -268,6 +268,7 @@ void OperationDuration::Timer4_Timer()
         // Symmetric cycle are over.
         M1.LEDureeActive[std::size_t(n)] = 1;
         M1.DureeToutes[std::size_t(n)] = 0;
+        timedruns::tourDonne(n);
         selection()->ligne(n).minuteSym->stop();
         LectParamStampLE(n + 1);
         // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.

@@ -132,6 +132,8 @@ bool rejoindreToutes(int j)
     return dansToutes(j);
 }
 
+void tourDonne(int j) { toutes().arretsDedans[std::size_t(j)] = runCommands().stops(j); }
+
 bool dansToutes(int j)
 {
     const std::optional<unsigned> &g = toutes().dedans[std::size_t(j)];

@@ -46,6 +46,9 @@ bool finAtteinte(int slot);
 // operator's start of its own.
 void debutToutes(const std::array<bool, 8> &ouverts);
 bool rejoindreToutes(int j);
+// The run's turn gave LE index j its 1: only a stop from then on keeps the run's end from an LE
+// that left the run (a Cancel) while its line is away.
+void tourDonne(int j);
 bool dansToutes(int j);
 
 // Minute work of the all-engines run (slot 8).

@@ -110,6 +110,12 @@ private slots:
             << std::vector<Etape>{faire(Quoi::Mode, 0, 2), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
                                   faire(Quoi::Secondes, 0, 8), faire(Quoi::Ligne, 0), faire(Quoi::Secondes, 3, 65),
                                   faire(Quoi::Ligne, 0), faire(Quoi::StopTousBouton, 2)};
+        QTest::newRow("a Cancel after the turn that restarted a window-stopped LE1, its line away at the end")
+            << depart(QStringLiteral("22:42:12"), false, {true, true, false, true, true, false, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                  faire(Quoi::Minutes, 0, 3), faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Mode, 5, 1),
+                                  faire(Quoi::Minuit, 2), faire(Quoi::Secondes, 7, 15), faire(Quoi::Cancel, 0),
+                                  faire(Quoi::LigneFin, 0, 30), faire(Quoi::Secondes, 4, 30)};
         QTest::newRow("an arming after a timed run is not ended by it")
             << depart(QStringLiteral("12:00:05"))
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 5), faire(Quoi::Secondes, 2, 8),
