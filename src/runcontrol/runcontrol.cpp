@@ -19,10 +19,8 @@
 #include "state/module1.h"
 #include "state/runcommand.h"
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 
 int RunControl::attenteParamMs = RunControl::kAttenteParamMs;
@@ -129,8 +127,13 @@ RunControl::RunControl(QObject *host) : QObject(host)
     connect(&Timer48, &QTimer::timeout, this, &RunControl::Timer48_Timer);
     connect(&Timer55, &QTimer::timeout, this, &RunControl::Timer55_Timer);
     connect(&Timer63, &QTimer::timeout, this, &RunControl::Timer63_Timer);
-    TimerAttente.setSingleShot(true);
-    connect(&TimerAttente, &QTimer::timeout, this, &RunControl::TimerAttente_Timer);
+    for (int j = 0; j < 8; ++j) {
+        TimerAttente[std::size_t(j)].setSingleShot(true);
+        connect(&TimerAttente[std::size_t(j)], &QTimer::timeout, this, [this, j] { TimerAttente_Timer(j); });
+    }
+    // The sequences go on at the next turn of the event loop, never inside the frame
+    // handler, the note or the sequence end that told them.
+    connect(this, &RunControl::attenteChangee, this, &RunControl::avancerSequences, Qt::QueuedConnection);
 
     connect(curseurPuissance(), &QScrollBar::valueChanged, this, &RunControl::VScroll1_Change);
     connect(boutonPrincipal(MainControl::SingleLE), &QPushButton::clicked, this, &RunControl::PWIndividuel_Click);
@@ -178,15 +181,24 @@ void wireRunControl()
 RunControl *runControl() { return attachRunControl(mainView().host()); }
 
 // Without a main window there is no run control: a routine does nothing, a start is refused.
-IssueDemarrage StartLERoutine(int LE)
+namespace {
+IssueDemarrage refus(const FinDemarrage &fin)
 {
-    RunControl *r = runControl();
-    return r ? r->StartLERoutine(LE) : IssueDemarrage::Refuse;
+    if (fin)
+        fin(IssueDemarrage::Refuse);
+    return IssueDemarrage::Refuse;
 }
-IssueDemarrage LectParamStampLE(int k, const std::function<bool()> &encoreVoulue)
+} // namespace
+
+IssueDemarrage StartLERoutine(int LE, FinDemarrage fin)
 {
     RunControl *r = runControl();
-    return r ? r->LectParamStampLE(k, encoreVoulue) : IssueDemarrage::Refuse;
+    return r ? r->StartLERoutine(LE, std::move(fin)) : refus(fin);
+}
+IssueDemarrage LectParamStampLE(int k, std::function<bool()> encoreVoulue, FinDemarrage fin)
+{
+    RunControl *r = runControl();
+    return r ? r->LectParamStampLE(k, std::move(encoreVoulue), std::move(fin)) : refus(fin);
 }
 bool commanderMarche(int j)
 {
@@ -220,60 +232,19 @@ bool portOuvertLE(int j)
     return mainView().portOpen(j);
 }
 
-// Lets other events run until `fini` holds (true) or `ms` have passed (false). The
-// condition is taken when it first holds: a later start may change what it reads.
-bool RunControl::attendre(const std::function<bool()> &fini, int ms)
-{
-    if (fini())
-        return true;
-    bool tenu = false;
-    QEventLoop boucle;
-    connect(this, &RunControl::attenteChangee, &boucle, [&] {
-        if (!tenu && fini()) {
-            tenu = true;
-            boucle.quit();
-        }
-    });
-    connect(this, &QObject::destroyed, &boucle, &QEventLoop::quit);
-    attentes_.push_back({&boucle, QDeadlineTimer(ms)});
-    armerLimite();
-    const QPointer<RunControl> self(this);
-    boucle.exec();
-    if (self) {
-        std::erase_if(attentes_, [&](const Attente &a) { return a.boucle == &boucle; });
-        armerLimite();
-    }
-    return tenu;
-}
-
-// An outer wait whose limit passed during an inner one ends as soon as the inner one has.
-void RunControl::armerLimite()
-{
-    if (attentes_.empty())
-        TimerAttente.stop();
-    else
-        TimerAttente.start(int(std::max<qint64>(0, attentes_.back().limite.remainingTime())));
-}
-
-void RunControl::TimerAttente_Timer()
-{
-    if (!attentes_.empty())
-        attentes_.back().boucle->quit();
-}
-
 // ---- Start and stop of one light engine ----
 
-IssueDemarrage RunControl::StartLERoutine(int LE)
+IssueDemarrage RunControl::StartLERoutine(int LE, FinDemarrage fin)
 {
     article(MainMenuItem::AlarmHalogen)->setText(QStringLiteral("QTH-Lamps"));
     article(MainMenuItem::AlarmPlateau)->setText(QStringLiteral("SHT (KORVA and PC)"));
     article(MainMenuItem::AlarmLfc)->setText(QStringLiteral("LFC"));
     article(MainMenuItem::StopAlarm)->setText(QStringLiteral("Stop Alarm"));
     if (LE == 0)
-        return IssueDemarrage::Refuse;
+        return refus(fin);
     // A start the gate refuses is no start: the alarm bookkeeping stays as it is.
     if (LE >= 1 && LE <= 8 && !porteOuverte(LE - 1))
-        return IssueDemarrage::Refuse;
+        return refus(fin);
 
     M1.AlarmeSHTPCVue = 0;
     for (int c = 0; c < 4; ++c)
@@ -293,115 +264,175 @@ IssueDemarrage RunControl::StartLERoutine(int LE)
     if (runHooks().discardReadBack)
         runHooks().discardReadBack();
 
-    return LectParamStampLE(LE);
+    return LectParamStampLE(LE, {}, std::move(fin));
 }
 
-IssueDemarrage RunControl::LectParamStampLE(int k, const std::function<bool()> &encoreVoulue)
+bool RunControl::verifieDemarrage(int j) const
+{
+    const auto i = std::size_t(j);
+    return portOuvert(j) && M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0;
+}
+
+bool RunControl::demarrageEnCours() const
+{
+    return std::any_of(sequences_.begin(), sequences_.end(), [](const auto &s) { return s.has_value(); });
+}
+
+// One request slot: a start waits while another LE's request has not yet been answered by
+// its parameter frame.
+bool RunControl::slotLibre(int j) const
+{
+    for (std::size_t m = 0; m < 8; ++m)
+        if (int(m) != j && attente_[m] && !lectureArrivee_[m])
+            return false;
+    return true;
+}
+
+IssueDemarrage RunControl::LectParamStampLE(int k, std::function<bool()> encoreVoulue, FinDemarrage fin)
 {
     if (k < 1 || k > 8)
-        return IssueDemarrage::Refuse;
-    const auto j = std::size_t(k - 1);
-    const auto verifie = [this, j] {
-        return portOuvert(int(j)) && M1.IdentTrameLE[j] == 123 && M1.PhaseLE[j] == 0;
-    };
-    if (!verifie() || attente_[j] || !porte_[j])
-        return IssueDemarrage::Refuse;
+        return refus(fin);
+    const int j = k - 1;
+    const auto i = std::size_t(j);
+    if (!verifieDemarrage(j) || sequences_[i] || !porte_[i])
+        return refus(fin);
 
     // A stop given during the wait, of any cause, stands, and so does the end of the LE's
     // runs (Cancel), after an arming too; a stop left by the LE's last run stays as it is
-    // while the routine waits. The run commands keep the count.
-    const RunCommands::Ticket ticket = runCommands().ticket(int(j));
+    // while the sequence waits. The run commands keep the clock.
+    sequences_[i] = Sequence{runCommands().ticket(j), std::move(encoreVoulue), std::move(fin)};
+    fileSlot_.push_back(j);
+    TimerAttente[i].start(attenteParamMs);
+    avancerSequences();
+    return IssueDemarrage::EnCours;
+}
 
-    QPointer<RunControl> self(this);
-    ++enCours_;
-    const auto sortie = qScopeGuard([self] {
-        if (self)
-            --self->enCours_;
-    });
-    // One request slot: a start that comes while another start's request has not yet
-    // been answered waits until that LE's parameter frame is in.
-    const auto slotLibre = [this, j] {
-        for (std::size_t m = 0; m < 8; ++m)
-            if (m != j && attente_[m] && !lectureArrivee_[m])
-                return false;
-        return true;
-    };
-    if (!slotLibre()) {
-        const bool libre = attendre(slotLibre, attenteParamMs);
-        if (!self || quitInProgress())
-            return IssueDemarrage::Echec;
-        if (!libre) {
-            echecDemarrage(k);
-            return IssueDemarrage::Echec;
-        }
-        if (!verifie() || attente_[j])
-            return IssueDemarrage::Refuse;
+void RunControl::avancerSequences()
+{
+    for (int j = 0; j < 8; ++j)
+        if (attente_[std::size_t(j)] && lectureConfirmee_[std::size_t(j)])
+            finAttente(j, true);
+    // The next in line asks once the slot is free; the checks are made again at its turn.
+    while (!fileSlot_.empty() && slotLibre(fileSlot_.front())) {
+        const int j = fileSlot_.front();
+        fileSlot_.pop_front();
+        if (verifieDemarrage(j) && !attente_[std::size_t(j)])
+            demanderParametres(j);
+        else
+            terminerSequence(j, IssueDemarrage::Refuse);
     }
+}
 
-    M1.SecondesRepos[j] = 0;
-    if (!restTimer(int(j)).isActive())
-        restTimer(int(j)).start();
-    TextPicture *box = mainView().restBox(int(j));
+void RunControl::demanderParametres(int j)
+{
+    const auto i = std::size_t(j);
+    const int k = j + 1;
+    M1.SecondesRepos[i] = 0;
+    if (!restTimer(j).isActive())
+        restTimer(j).start();
+    TextPicture *box = mainView().restBox(j);
     box->cls();
     setBackColor(box, kGrey);
-    M1.CompteSilenceCOM[j] = 0;
+    M1.CompteSilenceCOM[i] = 0;
 
-    attente_[j] = true;
-    lectureArrivee_[j] = false;
-    lectureConfirmee_[j] = false;
+    attente_[i] = true;
+    lectureArrivee_[i] = false;
+    lectureConfirmee_[i] = false;
     M1.ParamRecus = 0;
     // The request names its LE; the selection stays the operator's.
     dernierDemarre_ = k;
+    // Its own time counts from its own request.
+    TimerAttente[i].start(attenteParamMs);
     postParameterRead(k, RequestFrom::Start);
-    const bool recus = attendre([this, j] { return M1.ParamRecus == 1 && lectureConfirmee_[j]; }, attenteParamMs);
-    if (!self)
-        return IssueDemarrage::Echec;
-    attente_[j] = false;
+}
+
+void RunControl::TimerAttente_Timer(int j)
+{
+    const auto i = std::size_t(j);
+    TimerAttente[i].stop();
+    if (!sequences_[i])
+        return;
+    if (attente_[i]) {
+        finAttente(j, false);
+        return;
+    }
+    // No slot in time: no request went out.
+    std::erase(fileSlot_, j);
+    if (!quitInProgress())
+        echecDemarrage(j + 1);
+    terminerSequence(j, IssueDemarrage::Echec);
+}
+
+void RunControl::finAttente(int j, bool recus)
+{
+    const auto i = std::size_t(j);
+    const int k = j + 1;
+    attente_[i] = false;
+    lectureConfirmee_[i] = false;
+    TimerAttente[i].stop();
     // Nothing may stay behind, whichever answer ended the wait: the start's read still
     // waiting for this LE is withdrawn.
     withdrawParameterRequest(k, RequestFrom::Start);
     if (!recus) {
-        emit attenteChangee();
         // A wait cut short by the end of the program is no failed start.
         if (!quitInProgress())
             echecDemarrage(k);
-        return IssueDemarrage::Echec;
+        terminerSequence(j, IssueDemarrage::Echec);
+        return;
     }
-    emit attenteChangee();
 
     QStringList lignes;
     for (int n = 31; n >= 0; --n)
-        lignes << runtexts::ligneParamDemarrage(n, M1.ParamStamp[j][std::size_t(n)]);
-    if (kDemarrage[j].listeErreursRouge)
+        lignes << runtexts::ligneParamDemarrage(n, M1.ParamStamp[i][std::size_t(n)]);
+    if (kDemarrage[i].listeErreursRouge)
         mainView().setErrorColour(vbColor(vb::Red));
     if (runHooks().listParameters)
-        runHooks().listParameters(int(j), lignes);
+        runHooks().listParameters(j, lignes);
     // The kept parameters are read back from the lines the list shows.
     const auto rang = [&lignes](int r) { return runtexts::valeurLigneParam(lignes[r]); };
-    M1.Z1LE[j] = u8(rang(kRangZ1));
-    M1.Z2LE[j] = u8(rang(kRangZ2));
-    M1.Z3LE[j] = u8(rang(kRangZ3));
-    M1.TempRefRepos[j] = i16(rang(kRangTempRepos));
-    M1.NivRefLPC[j] = i16(rang(kRangLPC));
-    M1.NivRefVIS[j] = i16(rang(kRangVIS));
-    M1.SHTMax[j] = u8(rang(kRangSHT));
+    M1.Z1LE[i] = u8(rang(kRangZ1));
+    M1.Z2LE[i] = u8(rang(kRangZ2));
+    M1.Z3LE[i] = u8(rang(kRangZ3));
+    M1.TempRefRepos[i] = i16(rang(kRangTempRepos));
+    M1.NivRefLPC[i] = i16(rang(kRangLPC));
+    M1.NivRefVIS[i] = i16(rang(kRangVIS));
+    M1.SHTMax[i] = u8(rang(kRangSHT));
 
     // A stop given during the wait, by anyone, stands: no run command, no start. So does
     // the end of the LE's automatic run (a Cancel gives no stop but closes the gate), also
     // when an arming item opened the gate again since.
-    if (!runCommands().standsSince(ticket) || (encoreVoulue && !encoreVoulue()))
-        return IssueDemarrage::ArretPendantAttente;
+    const Sequence &s = *sequences_[i];
+    if (!runCommands().standsSince(s.ticket) || (s.encoreVoulue && !s.encoreVoulue())) {
+        terminerSequence(j, IssueDemarrage::ArretPendantAttente);
+        return;
+    }
 
-    M1.ConsigneLue[j][j] = 0;
-    M1.PosTrace[j] = 6;
+    M1.ConsigneLue[i][i] = 0;
+    M1.PosTrace[i] = 6;
     // No line and no colour for a start that gives no 1.
-    if (!runCommands().startAfterWait(ticket))
-        return IssueDemarrage::ArretPendantAttente;
-    nouvelleMarche(int(j));
-    mainView().setCellColour(int(j), RowCell::Name, kGreen);
-    if (!(kDemarrage[j].ligneSelonLFC2 && softwareSettings().lfc2Sensor(int(j))))
+    if (!runCommands().startAfterWait(s.ticket)) {
+        terminerSequence(j, IssueDemarrage::ArretPendantAttente);
+        return;
+    }
+    nouvelleMarche(j);
+    mainView().setCellColour(j, RowCell::Name, kGreen);
+    if (!(kDemarrage[i].ligneSelonLFC2 && softwareSettings().lfc2Sensor(j)))
         ligneHisto(runtexts::texteDemarrage(k));
-    return IssueDemarrage::Demarre;
+    terminerSequence(j, IssueDemarrage::Demarre);
+}
+
+// The sequence is over before its caller hears of it: the caller may start the LE again.
+void RunControl::terminerSequence(int j, IssueDemarrage issue)
+{
+    const auto i = std::size_t(j);
+    if (!sequences_[i])
+        return;
+    FinDemarrage fin = std::move(sequences_[i]->fin);
+    sequences_[i].reset();
+    TimerAttente[i].stop();
+    emit attenteChangee();
+    if (fin)
+        fin(issue);
 }
 
 // ---- The gate of the automatic starts and the end of an automatic run ----
@@ -513,29 +544,32 @@ void RunControl::effetsArret(int j, StopKind kind)
         terminerMarches(j);
     if (r.le1LightOff && j == 0)
         M1.EtatOnOffLFC3 = 0;
+    // The port at the stop decides: its line now, or the warning once the operation that
+    // gave the stop is over.
     if (r.line == StopLine::Stop && !portOuvert(j)) {
-        if (!r.warnClosed)
-            return;
-        if (r.warnLater && runHooks().afterTick) {
-            // The warning box must not hold the tick; a run commanded since is not stopped.
-            const QPointer<RunControl> self(this);
-            runHooks().afterTick([self, j, r] {
-                if (self && runCommands().command(j) == 2)
-                    portOuvertLE(j) ? self->ligneArret(j, r) : self->avertirPortFerme(j, r);
-            });
-            return;
-        }
-        avertirPortFerme(j, r);
+        if (r.warnClosed)
+            avertirPortFerme(r);
         return;
     }
     ligneArret(j, r);
 }
 
-void RunControl::avertirPortFerme(int, const StopRule &r)
+// The commands go out first: the QTH lamps now, the box after the operation (the collective
+// stop's loop, the tick, the frame) so it holds no LE's stop. One box for all the ports it
+// found closed.
+void RunControl::avertirPortFerme(const StopRule &r)
 {
-    Dialogs::instance().warn(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"));
     if (r.qthOff)
         lampesQTHEteintes();
+    if (std::exchange(avertissementPrevu_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            avertissementPrevu_ = false;
+            Dialogs::instance().warn(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"));
+        },
+        Qt::QueuedConnection);
 }
 
 // A stop's line, once a run: the stop-all pass and the window's close do not log a stop

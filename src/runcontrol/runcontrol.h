@@ -12,23 +12,24 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <array>
+#include <deque>
 #include <functional>
-#include <vector>
-
-class QEventLoop;
+#include <optional>
 
 // How a start routine ended.
 enum class IssueDemarrage {
     Refuse,              // a check failed at once: nothing was done
+    EnCours,             // its sequence goes on: its end comes later, through its `FinDemarrage`
     Demarre,             // parameters read, run command 1 set
     ArretPendantAttente, // a stop was given while it waited (the run command stays at 2), or
                          // the run commands held its 1 back, or its start is no longer wanted
     Echec,               // no parameters came in time (or the program is ending)
 };
+// Told once how a start routine ended: at once for a refusal, else when its sequence ends.
+using FinDemarrage = std::function<void(IssueDemarrage)>;
 
 // Where the run control meets windows of other subsystems. An unset hook does nothing.
 struct RunHooks {
@@ -45,8 +46,6 @@ struct RunHooks {
     std::function<void()> discardTransferNote;
     // Ends what the schedule alone owns of the automatic run of LE index j (its timers).
     std::function<void(int j)> endScheduleRun;
-    // Runs `f` once the schedule's tick under way is over (at once after it without one).
-    std::function<void(std::function<void()> f)> afterTick;
     // Stops the schedule's Symmetric minute timer of LE index j.
     std::function<void(int j)> endSymmetricCycle;
 };
@@ -73,18 +72,22 @@ public:
     QTimer Timer48; // end of the magdrive reset, 1000 ms
     QTimer Timer55; // "Set All LE" face back, 1500 ms
     QTimer Timer63; // end of the freeze, 30000 ms
-    QTimer TimerAttente; // limit of the innermost start wait, attenteParamMs from its begin
+    // Each LE's start sequence has its own limit: attenteParamMs for the request slot, then
+    // attenteParamMs from its own request.
+    std::array<QTimer, 8> TimerAttente;
 
     // Start and stop of one light engine (LE number 1..8).
-    // A stop given while the routine waits for the parameters stands: the routine then
-    // leaves the run command as the stop left it and reports ArretPendantAttente; so does a
-    // closed gate (below), which the routine also refuses at once. A caller that sets the
-    // run command itself after the routine must leave such a stop in place.
-    // A start that may no longer be wanted once the wait is over (`encoreVoulue` false) gives
-    // no run command and reports ArretPendantAttente; so does one whose 1 the run commands
-    // refuse. Only a start whose 1 went out reports Demarre and writes its line.
-    IssueDemarrage StartLERoutine(int LE);
-    IssueDemarrage LectParamStampLE(int k, const std::function<bool()> &encoreVoulue = {});
+    // A start is a sequence that waits without holding anything: it checks, queues for the
+    // one request slot, asks for its LE's parameters, and goes on when its LE's parameter
+    // exchange is complete or its own time runs out; nothing runs inside it. The routines
+    // return Refuse (its checks failed; `fin` is told at once) or EnCours; `fin` is then told
+    // the end once: Demarre when its 1 went out and its line was written, Echec when no
+    // parameters came in time, ArretPendantAttente when a stop came during the wait (the run
+    // command stays as the stop left it), when the run commands held its 1 back, or when its
+    // start is no longer wanted (`encoreVoulue` false at the end). A caller that sets the run
+    // command itself after the routine must leave such a stop in place.
+    IssueDemarrage StartLERoutine(int LE, FinDemarrage fin = {});
+    IssueDemarrage LectParamStampLE(int k, std::function<bool()> encoreVoulue = {}, FinDemarrage fin = {});
     // The run mode's Stop item for LE number 1..8 (stopLE, StopKind::StopItem).
     void StopLERoutine(int LE);
     // What a stop of a kind does above the run command (stopLE gives the 2 first).
@@ -139,12 +142,14 @@ public:
     bool demarrageCollectifEnCours = false;
     bool demarrageCollectifArrete = false;
 
-    // True while the start routine of LE index j waits for its parameters.
+    // True while the start sequence of LE index j waits for its parameters.
     bool startEnAttente(int j) const { return attente_[std::size_t(j)]; }
+    // True while LE index j has a start sequence, waiting for the slot or for its parameters.
+    bool sequenceEnCours(int j) const { return sequences_[std::size_t(j)].has_value(); }
     // The LE number of the start routine that last asked for its parameters, 0 before any.
     int dernierDemarre() const { return dernierDemarre_; }
-    // True while some start routine waits, for the request slot or for its parameters.
-    bool demarrageEnCours() const { return enCours_ > 0; }
+    // True while some start sequence waits, for the request slot or for its parameters.
+    bool demarrageEnCours() const;
 
     // What the frame handlers arm.
     void armRestTimer(int j);
@@ -160,7 +165,7 @@ public:
     void Timer48_Timer();
     void Timer55_Timer();
     void Timer63_Timer();
-    void TimerAttente_Timer(); // the innermost wait ends unanswered
+    void TimerAttente_Timer(int j); // the start sequence of LE index j ends unanswered
 
     // Handlers of the main window's controls.
     void VScroll1_Change();
@@ -174,7 +179,8 @@ public:
     void MnuResetMagDrive_Click();
 
 signals:
-    // A wait condition may have changed: a note closed, a start routine ended.
+    // What a start sequence waits for may have changed: a parameter frame came in, a note
+    // closed, a sequence ended. The sequences go on at the next turn of the event loop.
     void attenteChangee();
 
 private:
@@ -183,9 +189,16 @@ private:
     // The end of the LE's automatic runs above the run command (finirMarcheAuto's work).
     void terminerMarches(int j);
     void ligneArret(int j, const StopRule &r);
-    void avertirPortFerme(int j, const StopRule &r);
+    void avertirPortFerme(const StopRule &r);
+    bool avertissementPrevu_ = false; // the closed ports' box waits for the operation's end
     void lampesQTHEteintes();
-    bool attendre(const std::function<bool()> &fini, int ms);
+    // The start sequences: each goes on at its own events, one after the other.
+    void avancerSequences();
+    void demanderParametres(int j);
+    void finAttente(int j, bool recus);
+    void terminerSequence(int j, IssueDemarrage issue);
+    bool slotLibre(int j) const;
+    bool verifieDemarrage(int j) const;
     void echecDemarrage(int k);
     void ecrireStartHalogen(const QString &valeur);
 
@@ -195,15 +208,14 @@ private:
     std::array<bool, 8> gele_{}; // frozen by the freeze in progress
     std::array<bool, 8> porte_{true, true, true, true, true, true, true, true};
     std::array<bool, 8> armeSeul_{}; // the gate was opened by an arming item alone since a stop
-    int enCours_ = 0; // start routines past their checks that have not returned
     int dernierDemarre_ = 0;
-    // The waits under way, innermost last; TimerAttente runs for the innermost one.
-    struct Attente {
-        QEventLoop *boucle;
-        QDeadlineTimer limite;
+    struct Sequence {
+        RunCommands::Ticket ticket; // taken when the start was asked for
+        std::function<bool()> encoreVoulue;
+        FinDemarrage fin;
     };
-    std::vector<Attente> attentes_;
-    void armerLimite();
+    std::array<std::optional<Sequence>, 8> sequences_;
+    std::deque<int> fileSlot_; // sequences waiting for the request slot, first come first
     std::array<unsigned, 8> arrets_{}; // the stops of each LE so far
     std::array<unsigned, 8> demarrages_{}; // its operator's starts so far
 };
@@ -221,8 +233,8 @@ void wireRunControl();
 bool portOuvertLE(int j);
 
 // The routines by their names, for the other subsystems.
-IssueDemarrage StartLERoutine(int LE);
-IssueDemarrage LectParamStampLE(int k, const std::function<bool()> &encoreVoulue = {});
+IssueDemarrage StartLERoutine(int LE, FinDemarrage fin = {});
+IssueDemarrage LectParamStampLE(int k, std::function<bool()> encoreVoulue = {}, FinDemarrage fin = {});
 void StopLERoutine(int LE);
 // The gate and the end of the automatic runs of LE index j, for the other subsystems.
 void ouvrirPorte(const OperatorStart &start, int j);

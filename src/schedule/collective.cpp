@@ -10,6 +10,8 @@
 #include "state/module1.h"
 #include "state/runcommand.h"
 
+#include <memory>
+
 namespace {
 const QColor kVertPale = vbColor(0xC0FFC0);
 
@@ -27,6 +29,63 @@ bool demarrageEnCours()
     if (!mainView().loaded())
         return false;
     return runControl()->demarrageCollectifEnCours;
+}
+} // namespace
+
+namespace {
+// The end of the collective start: the run-mode matrix and the schedule window come only
+// after the last LE's start, and not when a stop ended it.
+void finDemarrageCollectif(RunControl *rc)
+{
+    const bool arrete = rc->demarrageCollectifArrete;
+    rc->demarrageCollectifEnCours = false;
+    rc->demarrageCollectifArrete = false;
+    if (arrete)
+        return;
+    for (auto &ligne : M1.ModeLE)
+        for (std::size_t m = 0; m <= 7; ++m)
+            ligne[m] = m == 6 ? 1 : 0;
+    showInFront(forms().get<SelectionStart>());
+}
+
+// The collective start from LE index `from` on: the next LE's turn comes when the previous
+// LE's start sequence has ended, whatever its end.
+void demarrageCollectifDe(QPointer<RunControl> rc, std::shared_ptr<const HeldOperatorStart> start, int from)
+{
+    for (int i = from; i < kLECount && !rc->demarrageCollectifArrete; ++i) {
+        // An LE stopped since the collective start began is passed over, also when an
+        // arming item opened its gate again: only an operator's start after the stop is newer.
+        if (!portOuvertLE(i) || !rc->porteOuverte(i) || runCommands().stoppedSinceOperatorStart(i))
+            continue;
+        const auto ii = std::size_t(i);
+        const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
+        l.cadre->setFrameShape(QFrame::Box);
+        setBackColor(l.nom, kVertPale);
+        l.mode->setText(QStringLiteral("Normal"));
+        setBackColor(l.mode, kVertPale);
+        M1.TraceDemarree[ii] = 0;
+        M1.TraceDebutX[ii] = 0;
+        M1.LEDureeActive[ii] = 1;
+        M1.LEEcran = u8(i);
+        mainView().tracePanesLate();
+        rc->demarrageOperateur(start->start(), i);
+        const RunCommands::Ticket tour = runCommands().ticket(i);
+        rc->StartLERoutine(i + 1, [rc, start, i, tour](IssueDemarrage issue) {
+            if (!rc)
+                return;
+            // Stopped while its start waited: it gets the stop it missed. A stop that reached
+            // it (a stop-all pass) was given and logged once already; an operator's start of
+            // it since is newer than that stop (an arming item is no start).
+            const bool demarreDepuis = runCommands().operatorStartSince(tour) && !runCommands().stoppedSinceOperatorStart(i);
+            const u8 cde = runCommands().command(i);
+            if (rc->demarrageCollectifArrete && !demarreDepuis &&
+                (cde == 1 || (issue == IssueDemarrage::ArretPendantAttente && cde != 2)))
+                arreterLE(i);
+            demarrageCollectifDe(rc, start, i + 1);
+        });
+        return;
+    }
+    finDemarrageCollectif(rc);
 }
 } // namespace
 
@@ -50,48 +109,7 @@ void DemarrageCollectif(const OperatorStart &start)
         if (!(portOuvertLE(i) && phase >= 1 && phase <= 5))
             runCommands().clear(i);
     }
-    for (int i = 0; i < kLECount && !rc->demarrageCollectifArrete; ++i) {
-        // An LE stopped since the collective start began is passed over, also when an
-        // arming item opened its gate again: only an operator's start after the stop is newer.
-        if (!portOuvertLE(i) || !rc->porteOuverte(i) || runCommands().stoppedSinceOperatorStart(i))
-            continue;
-        const auto ii = std::size_t(i);
-        const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
-        l.cadre->setFrameShape(QFrame::Box);
-        setBackColor(l.nom, kVertPale);
-        l.mode->setText(QStringLiteral("Normal"));
-        setBackColor(l.mode, kVertPale);
-        M1.TraceDemarree[ii] = 0;
-        M1.TraceDebutX[ii] = 0;
-        M1.LEDureeActive[ii] = 1;
-        M1.LEEcran = u8(i);
-        mainView().tracePanesLate();
-        rc->demarrageOperateur(start, i);
-        const unsigned demarrages = rc->demarrages(i);
-        const IssueDemarrage issue = rc->StartLERoutine(i + 1);
-        if (!rc)
-            return;
-        // Stopped while its start routine waited: it gets the stop it missed. A stop that
-        // reached it (a stop-all pass) was given and logged once already; an operator's
-        // start of it since is newer than that stop (an arming item is no start).
-        const bool demarreDepuis = rc->porteOuverte(i) && rc->demarrages(i) != demarrages &&
-                                   !runCommands().stoppedSinceOperatorStart(i);
-        const u8 cde = runCommands().command(i);
-        if (rc->demarrageCollectifArrete && !demarreDepuis &&
-            (cde == 1 || (issue == IssueDemarrage::ArretPendantAttente && cde != 2)))
-            arreterLE(i);
-    }
-    if (!rc)
-        return;
-    const bool arrete = rc->demarrageCollectifArrete;
-    rc->demarrageCollectifEnCours = false;
-    rc->demarrageCollectifArrete = false;
-    if (arrete)
-        return;
-    for (auto &ligne : M1.ModeLE)
-        for (std::size_t m = 0; m <= 7; ++m)
-            ligne[m] = m == 6 ? 1 : 0;
-    showInFront(forms().get<SelectionStart>());
+    demarrageCollectifDe(rc, std::make_shared<const HeldOperatorStart>(start), 0);
 }
 
 void EffacerSel()

@@ -128,20 +128,19 @@ void ControleLumiereLE1()
     case Bascule::Redemarrage:
         if (!commanderMarche(0))
             break;
-        // Waits for the parameter read with the event loop running. A stop given meanwhile
-        // (the controller's own too) stands: the restart is over, so none comes again, and
-        // none is shown or logged, even when another start took the LE up since (the gate
-        // closed and opened again).
-        if (const unsigned porte = runControl()->generation(0);
-            LectParamStampLE(1) == IssueDemarrage::ArretPendantAttente || runControl()->generation(0) != porte) {
+        // A stop given during the restart's wait (the controller's own too) stands: the
+        // restart is over, so none comes again, and none is shown or logged, even when another
+        // start took the LE up since.
+        LectParamStampLE(1, {}, [f, tour = runCommands().ticket(0), apresMidi = s.apresMidi](IssueDemarrage issue) {
             M1.ArretAutoLumiere[0] = 0;
-            break;
-        }
-        M1.ArretAutoLumiere[0] = 0;
-        if (f)
-            etiquetteEtat(s.apresMidi ? f->Label34 : f->Label33, "ON", kVertClair);
-        M1.EtatOnOffLFC3 = kAllume;
-        ligne("  Starting LE (auto)");
+            if (issue == IssueDemarrage::ArretPendantAttente || !runCommands().standsSince(tour) ||
+                runCommands().operatorStartSince(tour))
+                return;
+            if (f)
+                etiquetteEtat(apresMidi ? f->Label34 : f->Label33, "ON", kVertClair);
+            M1.EtatOnOffLFC3 = kAllume;
+            ligne("  Starting LE (auto)");
+        });
         break;
     case Bascule::Aucune:
         break;

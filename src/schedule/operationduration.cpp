@@ -162,25 +162,27 @@ void OperationDuration::demarrerUn(const OperatorStart &start, int j, const time
     const QPointer<OperationDuration> self(this);
     // A Symmetric cycle still counting stops: it must not stop the timed run at its half.
     marcheOperateur(start, j);
-    const IssueDemarrage issue = LectParamStampLE(j + 1);
     M1.OpDureeLancee[jj] = 1;
-    if (issue == IssueDemarrage::ArretPendantAttente) {
-        // Stopped during the wait: its run is over before it began, nothing may start it again.
-        M1.DureeToutes[jj] = 0;
-        M1.DureeDemandee[jj] = 0;
-        M1.LEDureeActive[jj] = 0;
-    } else {
-        M1.LEDureeActive[jj] = 1;
-        M1.DureeDemandee[jj] = 1;
-        // A mode item given during the wait does not take its end from the run it started.
-        if (issue == IssueDemarrage::Demarre)
-            M1.DureeToutes[jj] = 1;
-    }
-    // Closed, or opened anew, during the wait: that window is left as it is.
-    if (!self)
-        return;
-    startEnCours_ = false;
-    fermer();
+    const auto fin = [self, jj](IssueDemarrage issue) {
+        if (issue == IssueDemarrage::ArretPendantAttente) {
+            // Stopped during the wait: its run is over before it began, nothing may start it again.
+            M1.DureeToutes[jj] = 0;
+            M1.DureeDemandee[jj] = 0;
+            M1.LEDureeActive[jj] = 0;
+        } else {
+            M1.LEDureeActive[jj] = 1;
+            M1.DureeDemandee[jj] = 1;
+            // A mode item given during the wait does not take its end from the run it started.
+            if (issue == IssueDemarrage::Demarre)
+                M1.DureeToutes[jj] = 1;
+        }
+        // Closed, or opened anew, during the wait: that window is left as it is.
+        if (!self)
+            return;
+        self->startEnCours_ = false;
+        self->fermer();
+    };
+    LectParamStampLE(j + 1, {}, fin);
 }
 
 void OperationDuration::demarrerTous(const OperatorStart &start, const timedruns::Entree &e, int debut)
@@ -270,14 +272,25 @@ void OperationDuration::Timer4_Timer()
         M1.DureeToutes[std::size_t(n)] = 0;
         timedruns::tourDonne(n);
         selection()->ligne(n).minuteSym->stop();
-        LectParamStampLE(n + 1);
-        // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
-        if (!self || !sequenceEnCours_)
-            return;
-        boite->print(QStringLiteral("Ready"));
-    } else {
-        boite->print(QStringLiteral("not present"));
+        // The next LE's turn comes once this LE's exchange is complete or failed.
+        LectParamStampLE(n + 1, {}, [self, n](IssueDemarrage) {
+            // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
+            if (!self || !self->sequenceEnCours_)
+                return;
+            Picture *boite = self->Picture1[std::size_t(n)];
+            boite->setCurrentX(100);
+            boite->setCurrentY(80);
+            boite->print(QStringLiteral("Ready"));
+            self->tourSuivant(n);
+        });
+        return;
     }
+    boite->print(QStringLiteral("not present"));
+    tourSuivant(n);
+}
+
+void OperationDuration::tourSuivant(int n)
+{
     IndexDemarrageToutes = std::uint8_t(n + 1);
     if (IndexDemarrageToutes <= 7)
         Timer2.start();

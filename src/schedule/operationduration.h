@@ -67,6 +67,7 @@ public:
     bool sequenceEnCours() const { return sequenceEnCours_; }
     // Ends the start sequence: no later LE gets the run command; the window goes.
     void finirSequence();
+    void tourSuivant(int n); // the all-engines sequence goes on after LE index n
 
 private:
     void demarrerUn(const OperatorStart &start, int j, const timedruns::Entree &e, int debut);

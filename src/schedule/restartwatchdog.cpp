@@ -29,14 +29,12 @@ void Runner::compterEtRedemarrer(int j, bool compter, bool barre)
     if (M1.NbRestart[i] < 3 && runControl()->redemarrageAutorise(j)) {
         mainView().errorLine(
             runnertexts::ligneRedemarrage(M1.NbRestart[i] + 1, HeureCourante, MinuteCourante, j + 1));
-        QPointer<Runner> self(this);
-        const IssueDemarrage issue = StartLERoutine(j + 1);
-        if (!self)
-            return;
         // A restart held back because the LE's runs are over gave no 1: it is none. One that
         // the controller's stop met in its wait counts, so a stopping LE is not retried forever.
-        if (issue != IssueDemarrage::ArretPendantAttente || runControl()->redemarrageAutorise(j))
-            ++M1.NbRestart[i];
+        StartLERoutine(j + 1, [i, j](IssueDemarrage issue) {
+            if (issue != IssueDemarrage::ArretPendantAttente || runControl()->redemarrageAutorise(j))
+                ++M1.NbRestart[i];
+        });
     }
     M1.AttenteRestart[i] = 0;
     PhaseRunAtteinte[i] = 0;

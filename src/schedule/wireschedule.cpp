@@ -79,7 +79,6 @@ void wireSchedule(QObject *host)
         if (forms().isLoaded<SelectionStart>())
             forms().get<SelectionStart>()->ligne(j).minuteSym->stop();
     };
-    runHooks().afterTick = [](std::function<void()> f) { runner()->apresLeTick(std::move(f)); };
     runHooks().endScheduleRun = [](int j) {
         if (!forms().isLoaded<SelectionStart>())
             return;

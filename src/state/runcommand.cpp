@@ -4,8 +4,6 @@
 #include <QAction>
 
 namespace {
-bool endsRun(StopCause cause) { return cause != StopCause::Controller && cause != StopCause::Schedule; }
-
 std::function<void(int, StopKind)> &stopEffects()
 {
     static std::function<void(int, StopKind)> effects;
@@ -19,7 +17,7 @@ void stopLE(int j, StopKind kind)
 {
     if (j < 0 || j >= kLECount)
         return;
-    runCommands().stop(j, stopRule(kind).cause);
+    runCommands().stop(j, stopRule(kind));
     if (const auto &effects = stopEffects())
         effects(j, kind);
 }
@@ -59,7 +57,7 @@ bool RunCommands::stopNotCarried(int j) const
     return command(j) == 2 && carried_[index(j)] != 2;
 }
 
-void RunCommands::stop(int j, StopCause cause)
+void RunCommands::stop(int j, const StopRule &rule)
 {
     if (j < 0 || j >= kLECount)
         return;
@@ -67,7 +65,7 @@ void RunCommands::stop(int j, StopCause cause)
     set(j, 2);
     ++stops_[i];
     lastAnyStop_[i] = ++clock_;
-    if (endsRun(cause))
+    if (rule.endsRuns)
         endRuns(j);
 }
 
@@ -106,6 +104,8 @@ bool RunCommands::standsSince(const Ticket &ticket) const
     const auto i = index(ticket.j_);
     return lastAnyStop_[i] <= ticket.at_ && lastStop_[i] <= ticket.at_;
 }
+
+bool RunCommands::operatorStartSince(const Ticket &ticket) const { return lastStart_[index(ticket.j_)] > ticket.at_; }
 
 bool RunCommands::startAfterWait(const Ticket &ticket) { return standsSince(ticket) && automaticStart(ticket.j_); }
 

@@ -56,16 +56,18 @@ enum class StopLine {
 };
 
 // What a stop of a kind does besides its 2, which it always gives and keeps for the line's
-// return whatever the port.
+// return whatever the port. Every effect of a stop is a field here; the stop's callers add
+// none of their own.
 struct StopRule {
     StopCause cause;
-    bool endsRuns;    // gate, watches, windows, Symmetric cycle, timed run, LE1's light restart
-    bool endsCollective; // a collective start under way ends
-    StopLine line;
-    bool warnClosed;  // "COMx unactivated" on a closed port, in place of the line
-    bool warnLater;   // ... once the tick that gave the stop is over
-    bool qthOff;      // the QTH lamps' commands and button go off
-    bool le1LightOff; // LE1's light state goes off
+    bool endsRuns = false;       // gate, watches, windows, Symmetric cycle, timed run, LE1's light
+                                 // restart: nothing automatic starts the LE until the operator does
+    bool endsCollective = false; // a collective start under way ends
+    StopLine line = StopLine::None;
+    bool warnClosed = false;     // "COMx unactivated" on a closed port, in place of the line; the box
+                                 // comes once the operation that gave the stop is over
+    bool qthOff = false;         // the QTH lamps' commands and button go off
+    bool le1LightOff = false;    // LE1's light state goes off
 };
 
 constexpr StopRule stopRule(StopKind kind)
@@ -74,33 +76,34 @@ constexpr StopRule stopRule(StopKind kind)
     using L = StopLine;
     switch (kind) {
     case StopKind::Controller:
-        return {C::Controller, false, false, L::None, false, false, false, false};
+        return {.cause = C::Controller};
     case StopKind::HalfCycle:
-        return {C::Schedule, false, false, L::Setpoint, false, false, false, false};
+        return {.cause = C::Schedule, .line = L::Setpoint};
     case StopKind::LightControl:
-        return {C::Schedule, false, false, L::Light, false, false, false, true};
+        return {.cause = C::Schedule, .line = L::Light, .le1LightOff = true};
     case StopKind::AsymWindowClose:
-        return {C::Schedule, false, false, L::Window, false, false, false, true};
+        return {.cause = C::Schedule, .line = L::Window, .le1LightOff = true};
     case StopKind::PlanWindowClose:
-        return {C::Schedule, false, false, L::NameCell, false, false, false, false};
+        return {.cause = C::Schedule, .line = L::NameCell};
     case StopKind::TracePane:
-        return {C::Operator, true, false, L::None, false, false, false, false};
     case StopKind::HardwareTests:
-        return {C::Operator, true, false, L::None, false, false, false, false};
+        return {.cause = C::Operator, .endsRuns = true};
     case StopKind::StopItem:
-        return {C::Operator, true, false, L::Stop, true, false, true, true};
+        return {.cause = C::Operator, .endsRuns = true, .line = L::Stop, .warnClosed = true, .qthOff = true,
+                .le1LightOff = true};
     case StopKind::StopAll:
-        return {C::Operator, true, true, L::Stop, true, false, true, false};
+        return {.cause = C::Operator, .endsRuns = true, .endsCollective = true, .line = L::Stop, .warnClosed = true,
+                .qthOff = true};
     case StopKind::AlarmPass:
-        return {C::Alarm, true, true, L::Alarm, false, false, false, false};
+        return {.cause = C::Alarm, .endsRuns = true, .endsCollective = true, .line = L::Alarm};
     case StopKind::TimedRunEnd:
-        return {C::RunEnd, true, false, L::Stop, true, true, true, false};
+        return {.cause = C::RunEnd, .endsRuns = true, .line = L::Stop, .warnClosed = true, .qthOff = true};
     case StopKind::AllEnginesEnd:
-        return {C::RunEnd, true, false, L::Stop, false, false, true, false};
+        return {.cause = C::RunEnd, .endsRuns = true, .line = L::Stop, .qthOff = true};
     case StopKind::LastCycle:
-        return {C::RunEnd, true, false, L::NameCell, false, false, false, false};
+        return {.cause = C::RunEnd, .endsRuns = true, .line = L::NameCell};
     }
-    return {C::Operator, true, false, L::None, false, false, false, false};
+    return {.cause = C::Operator, .endsRuns = true};
 }
 
 // Stops LE index j as a stop of that kind does.
@@ -124,8 +127,19 @@ public:
 
 private:
     OperatorStart() {}
+    friend class HeldOperatorStart;
     friend void onOperatorStart(QAbstractButton *, QObject *, std::function<void(const OperatorStart &)>);
     friend void onOperatorStart(QAction *, QObject *, std::function<void(const OperatorStart &)>);
+};
+// An operator's start that a sequence carries past its click: the collective start gives each
+// LE its start at its turn. Only an operator's start makes one.
+class HeldOperatorStart {
+public:
+    explicit HeldOperatorStart(const OperatorStart &) {}
+    const OperatorStart &start() const { return start_; }
+
+private:
+    OperatorStart start_;
 };
 // Ties the operator's click of a start control (a button's click, a menu item's choice) to its
 // handler, which gets the operator's start.
@@ -160,6 +174,8 @@ public:
     // No stop of LE index j, whatever its cause, and no end of its runs came since the ticket:
     // a stop given during a start's wait stands.
     bool standsSince(const Ticket &ticket) const;
+    // An operator's start of the ticket's LE came since the ticket.
+    bool operatorStartSince(const Ticket &ticket) const;
     // The 1 of a start routine after its wait: an automatic start, refused also when the
     // ticket no longer stands.
     bool startAfterWait(const Ticket &ticket);
@@ -178,9 +194,9 @@ public:
     void reset();
 
 private:
-    // The 2 of a stop of that cause: every stop is a `stopLE`.
+    // The 2 of a stop of that rule: every stop is a `stopLE`.
     friend void stopLE(int j, StopKind kind);
-    void stop(int j, StopCause cause);
+    void stop(int j, const StopRule &rule);
 
     static std::size_t index(int j) { return std::size_t(j < 0 || j > 8 ? 8 : j); }
     void set(int j, u8 value);

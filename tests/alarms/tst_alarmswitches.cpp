@@ -1,6 +1,7 @@
 // The Alarms menu: the three switches, "Unselect All", the stop alarm and its watch, and
 // the openers of the alarm windows.
 #include "testruncommand.h"
+#include "startsequence.h"
 #include "alarmrig.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
@@ -67,7 +68,7 @@ private slots:
         QVERIFY(!first->isActive() && !second->isActive());
         QCOMPARE(label->text(), blank);
         // A start through the start routine writes the design captions back.
-        rig.rc->StartLERoutine(0);
+        demarrerAuBout(rig.rc, 0);
         QCOMPARE(rig.log->mnuAlarmHalogen->text(), QStringLiteral("QTH-Lamps"));
         QCOMPARE(item->isChecked(), false);
     }
@@ -130,7 +131,7 @@ private slots:
             else if (step == QLatin1String("u"))
                 rig.log->mnuAD->trigger();
             else if (step == QLatin1String("s"))
-                rig.rc->StartLERoutine(0);
+                demarrerAuBout(rig.rc, 0);
             else if (step == QLatin1String("w")) {
                 M1.PhaseLE[0] = 5;
                 TestRunCommand::set(0, 2);
@@ -170,7 +171,7 @@ private slots:
         QCOMPARE(M1.StopAlarmeLoggee[4], u8(1));
         QVERIFY(!forms().isLoaded<BoiteDialogue>()); // the stop alarm shows no box
         // The start routine forgets who was reported.
-        rig.rc->StartLERoutine(3);
+        demarrerAuBout(rig.rc, 3);
         QCOMPARE(stopAlarmCandidates(), (std::vector<int>{1, 3, 4}));
     }
 

@@ -4,6 +4,7 @@
 // test gives and answer a read with their block; a start routine is run with its LE's
 // frames arriving while it waits, as they would.
 #include "datafoldersetup.h"
+#include "startsequence.h"
 #include "memorylines.h"
 
 #include "maintenance/korvaparameters.h"
@@ -87,7 +88,7 @@ struct OperatorPost : MemoryLines {
             etat(j);
             bloc(j, base);
         });
-        return runControl()->LectParamStampLE(j + 1);
+        return lireAuBout(runControl(), j + 1);
     }
     KorvaParameters *editeur() const { return forms().get<KorvaParameters>(); }
     QString ligneEtat() const { return log->Label66->text(); }

@@ -1,6 +1,7 @@
 // The start-up debugger following a start of a simulated controller, its tick run after
 // each frame the program answers.
 #include "link/framehandler.h"
+#include "startsequence.h"
 #include "maintenance/espionstart.h"
 #include "simulatedle.h"
 #include "state/module1.h"
@@ -38,7 +39,7 @@ private slots:
             w->Timer1_Timer();
         };
         le->startDriving();
-        QCOMPARE(StartLERoutine(1), IssueDemarrage::Demarre);
+        QCOMPARE(demarrerAuBout(runControl(), 1), IssueDemarrage::Demarre);
         le->stopDriving();
         korva::Controller &c = le->sim->controller();
         for (int i = 0; i < 120 && c.phase() != 5; ++i)

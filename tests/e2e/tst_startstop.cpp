@@ -1,6 +1,7 @@
 // One light engine started and stopped through the run control, against the controller
 // simulator on a pseudo-terminal: serial link, frame handler, reply back to the simulator.
 #include "linesetup.h"
+#include "startsequence.h"
 #include "korvasimulator.h"
 #include "link/framehandler.h"
 #include "maintenance/oktransfert.h"
@@ -116,7 +117,7 @@ private slots:
         const int readsBefore = sim->controller().parameterReads();
 
         driver.start();
-        rc->StartLERoutine(kLE);
+        demarrerAuBout(rc, kLE);
 
         // The read request went out, the parameter frame came back, the note showed and closed.
         QCOMPARE(sim->controller().parameterReads(), readsBefore + 1);
@@ -183,7 +184,7 @@ private slots:
         sim->setSilent(true);
         RunControl::attenteParamMs = 200;
         driver.start();
-        rc->StartLERoutine(kLE);
+        demarrerAuBout(rc, kLE);
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(0));
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(sim->controller().parameterReads(), 0);

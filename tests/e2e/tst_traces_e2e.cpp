@@ -4,6 +4,7 @@
 // With ORBELA_TRACE_SHOTS naming a folder the picture is also saved as PNG files
 // (scripts/screenshot-traces).
 #include "korvasimulator.h"
+#include "startsequence.h"
 #include "link/framehandler.h"
 #include "shell/trace.h"
 #include "platform/colors.h"
@@ -158,7 +159,7 @@ class TracesEndToEndTest : public QObject {
         }
         notes.start();
         for (int n : les) {
-            rc->StartLERoutine(n);
+            demarrerAuBout(rc, n);
             QCOMPARE(M1.CdeMarcheLE[n - 1], u8(1));
         }
         for (int n : les)

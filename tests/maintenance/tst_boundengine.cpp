@@ -2,6 +2,7 @@
 // the click, whatever moves the selection in between: checked on the real frame handler's
 // replies over eight in-memory lines.
 #include "calibrationfeed.h"
+#include "startsequence.h"
 #include "datafoldersetup.h"
 #include "operatorpost.h"
 
@@ -44,7 +45,7 @@ struct Poste : OperatorPost {
             etat(j);
             bloc(j, 10);
         });
-        QCOMPARE(runControl()->LectParamStampLE(j + 1), IssueDemarrage::Demarre);
+        QCOMPARE(lireAuBout(runControl(), j + 1), IssueDemarrage::Demarre);
     }
 
     // The operator types every row over the defaults.

@@ -1,6 +1,7 @@
 // The hardware-test window: commands it sets, choosing an LE, the scope, Start and Stop,
 // its closing; and a stop given while a start routine waits for its parameters.
 #include "operatorclick.h"
+#include "startsequence.h"
 #include "testruncommand.h"
 #include "alarms/alarmrelay.h"
 #include "link/framehandler.h"
@@ -510,7 +511,7 @@ private slots:
                 StopLERoutine(j + 1);
             b.parametres(j);
         });
-        QCOMPARE(int(runControl()->StartLERoutine(j + 1)), outcome);
+        QCOMPARE(int(demarrerAuBout(runControl(), j + 1)), outcome);
         QCOMPARE(int(M1.CdeMarcheLE[j]), runCommand);
         QCOMPARE(backColor(b.log->Label26[j]) == kGreen, !stopDuringWait);
     }
@@ -522,7 +523,7 @@ private slots:
         b.relier(j);
         TestRunCommand::set(int(j), 2);
         RunControl::attenteParamMs = 20;
-        QCOMPARE(runControl()->LectParamStampLE(j + 1), IssueDemarrage::Echec);
+        QCOMPARE(lireAuBout(runControl(), j + 1), IssueDemarrage::Echec);
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
     }
 

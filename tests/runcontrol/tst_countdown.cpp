@@ -1,5 +1,6 @@
 // Rest countdowns and the stop-all sequencer.
 #include "operatorclick.h"
+#include "startsequence.h"
 #include "testruncommand.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
@@ -159,7 +160,7 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QCOMPARE(rig.listeErreurs().size(), 1);
         // A start refused by its checks is no new run: the stop stays logged.
-        rig.rc->StartLERoutine(1);
+        demarrerAuBout(rig.rc, 1);
         M1.IndexStopAll = 0;
         rig.rc->Timer16_Timer();
         QCOMPARE(rig.listeErreurs().size(), 1);

@@ -1,6 +1,7 @@
 // Start and stop of one light engine: checks, parameter read-back, the bounded wait,
 // the transfer note, the stop routine.
 #include "testruncommand.h"
+#include "startsequence.h"
 #include "maintenance/oktransfert.h"
 #include "maintenance/valeurdesparam.h"
 #include "platform/colors.h"
@@ -13,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 const QColor kGreen = vbColor(vb::Green);
@@ -96,7 +99,7 @@ private slots:
         M1.PhaseLE[j] = u8(phase);
         TestRunCommand::set(j, u8(preset));
         M1.SecondesRepos[j] = 37;
-        rig.rc->LectParamStampLE(j + 1);
+        lireAuBout(rig.rc, j + 1);
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(M1.NumLESel, i16(1));
         QCOMPARE(int(M1.CdeMarcheLE[j]), preset);
@@ -119,7 +122,7 @@ private slots:
         Dialogue d;
         repondreAuDemarrage(rig, j, d);
         choisirLE(5); // the operator's selection
-        rig.rc->StartLERoutine(3);
+        demarrerAuBout(rig.rc, 3);
 
         QCOMPARE(d.reponseDemande.value(0), 2); // read request, to LE3
         QCOMPARE(d.reponseDemande.value(2), 0); // no run command yet
@@ -184,7 +187,7 @@ private slots:
         rig.relier(j);
         Dialogue d;
         repondreAuDemarrage(rig, j, d);
-        rig.rc->StartLERoutine(j + 1);
+        demarrerAuBout(rig.rc, j + 1);
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(rig.lignesHisto().size(), line ? 1 : 0);
     }
@@ -205,7 +208,7 @@ private slots:
         rig.relier(j);
         Dialogue d;
         repondreAuDemarrage(rig, j, d);
-        rig.rc->StartLERoutine(j + 1);
+        demarrerAuBout(rig.rc, j + 1);
         QCOMPARE(rig.view().errorColour, red ? vbColor(vb::Red) : kGreen);
     }
 
@@ -228,7 +231,7 @@ private slots:
         w->Timer1.start();
         w->show();
 
-        rig.rc->StartLERoutine(2); // LE2's port is closed: its own start does nothing
+        demarrerAuBout(rig.rc, 2); // LE2's port is closed: its own start does nothing
         QCOMPARE(rig.article(MainMenuItem::AlarmPlateau)->text(), QStringLiteral("SHT (KORVA and PC)"));
         QCOMPARE(rig.article(MainMenuItem::AlarmLfc)->text(), QStringLiteral("LFC"));
         for (int m = 0; m < 8; ++m) {
@@ -252,7 +255,7 @@ private slots:
         runHooks().loadAlarmWindows = [&] { ++alarmWindows; };
         rig.article(MainMenuItem::StopAlarm)->setText(QStringLiteral("Stop Alarm (Actived)"));
         M1.AlarmeSHTVueLE.fill(1);
-        rig.rc->StartLERoutine(0);
+        demarrerAuBout(rig.rc, 0);
         QCOMPARE(rig.article(MainMenuItem::StopAlarm)->text(), QStringLiteral("Stop Alarm"));
         QCOMPARE(M1.AlarmeSHTVueLE[4], u8(1));
         QCOMPARE(alarmWindows, 0);
@@ -268,7 +271,7 @@ private slots:
         RunControl::attenteParamMs = 50;
         QElapsedTimer t;
         t.start();
-        rig.rc->StartLERoutine(5);
+        demarrerAuBout(rig.rc, 5);
         QVERIFY(t.elapsed() < 2000);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QCOMPARE(M1.Requete, u8(0));
@@ -283,24 +286,28 @@ private slots:
         QCOMPARE(rig.derniereReponse(j).value(0), 0);
     }
 
-    // A second start begun inside the first's wait, both links silent: the second's wait ends
-    // at its limit, and the first, whose limit passed meanwhile, right after it.
-    void silentLinksEndNestedWaitsAtTheirLimits()
+    // Two starts, both links silent: the second queues for the request slot while the first's
+    // request waits, and each fails at its own limit, the first first; neither runs inside
+    // the other.
+    void silentLinksEndEachStartAtItsOwnLimit()
     {
         RunRig rig;
         rig.relier(2);
         rig.relier(6);
         RunControl::attenteParamMs = 50;
-        IssueDemarrage second = IssueDemarrage::Demarre;
-        QTimer::singleShot(0, [&] { second = rig.rc->StartLERoutine(7); });
-        // Should the first wait never end by itself, this ends it late enough to tell.
-        QTimer::singleShot(3000, rig.rc, [&] { rig.rc->TimerAttente_Timer(); });
-        QElapsedTimer t;
-        t.start();
-        QCOMPARE(rig.rc->StartLERoutine(3), IssueDemarrage::Echec);
-        QVERIFY(t.elapsed() < 2000);
-        QCOMPARE(second, IssueDemarrage::Echec);
+        std::optional<IssueDemarrage> premier, second;
+        QCOMPARE(rig.rc->StartLERoutine(3, [&](IssueDemarrage i) { premier = i; }), IssueDemarrage::EnCours);
+        QCOMPARE(rig.rc->StartLERoutine(7, [&](IssueDemarrage i) { second = i; }), IssueDemarrage::EnCours);
+        QVERIFY(rig.rc->startEnAttente(2));
+        QVERIFY(!rig.rc->startEnAttente(6)); // queued for the slot
+        QTRY_VERIFY(premier.has_value());
+        QCOMPARE(*premier, IssueDemarrage::Echec);
+        QVERIFY(!second.has_value());
+        QTRY_VERIFY(second.has_value());
+        QCOMPARE(*second, IssueDemarrage::Echec);
         QCOMPARE(rig.listeErreurs().size(), 2);
+        QVERIFY(rig.listeErreurs().at(0).startsWith(QStringLiteral("LE3")));
+        QVERIFY(rig.listeErreurs().at(1).startsWith(QStringLiteral("LE7")));
         QVERIFY(!rig.rc->demarrageEnCours());
     }
 
@@ -311,7 +318,7 @@ private slots:
         rig.relier(j);
         RunControl::attenteParamMs = 50;
         QTimer::singleShot(0, [&] { rig.ouvert[j] = false; });
-        rig.rc->StartLERoutine(2);
+        demarrerAuBout(rig.rc, 2);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QCOMPARE(rig.listeErreurs().size(), 1);
     }
@@ -343,7 +350,7 @@ private slots:
                 rig.rc->Timer45_Timer();
             });
         });
-        rig.rc->StartLERoutine(3);
+        demarrerAuBout(rig.rc, 3);
         QVERIFY(stillWaiting);
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.SHTMax[j], u8(45));
@@ -362,7 +369,7 @@ private slots:
             rig.rc->Timer44_Timer();
             rig.rc->Timer45_Timer();
         });
-        rig.rc->StartLERoutine(1);
+        demarrerAuBout(rig.rc, 1);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QCOMPARE(M1.SHTMax[j], u8(0));
         QCOMPARE(rig.listeErreurs().size(), 1);
@@ -390,9 +397,9 @@ private slots:
                     rig.rc->Timer45_Timer();
                 });
             });
-            rig.rc->LectParamStampLE(7);
+            lireAuBout(rig.rc, 7);
         });
-        rig.rc->LectParamStampLE(3);
+        lireAuBout(rig.rc, 3);
         QVERIFY(secondHeld);
         QCOMPARE(M1.CdeMarcheLE[2], u8(1));
         QCOMPARE(M1.CdeMarcheLE[6], u8(1));

@@ -1,6 +1,7 @@
 // The Planning window runner: two windows a day opened and closed by the clock, their
 // running bars, the bounded restart, and the stops that stand.
 #include "testruncommand.h"
+#include "startsequence.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "state/mainview.h"
@@ -192,7 +193,7 @@ private slots:
             w.rig.rc->Timer44_Timer();
             w.rig.rc->Timer45_Timer();
         });
-        QCOMPARE(w.rig.rc->LectParamStampLE(other + 1), IssueDemarrage::Demarre);
+        QCOMPARE(lireAuBout(w.rig.rc, other + 1), IssueDemarrage::Demarre);
         QVERIFY(!bothRead);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         w.rig.repondreAuDemarrage(j);

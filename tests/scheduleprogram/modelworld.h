@@ -947,7 +947,7 @@ public:
         // at its limit.
         if (!repondreA() || ++reponsesDeSuite > kReponsesAuPlus) {
             reponsesDeSuite = 0;
-            rig.rc->TimerAttente_Timer();
+            rig.rc->TimerAttente_Timer(attend);
         }
     }
 

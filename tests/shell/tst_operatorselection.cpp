@@ -1,6 +1,7 @@
 // The main window's actions act on the LE the operator chose and the labels name, whatever
 // start routines run meanwhile: checked on the real frame handler's replies.
 #include "testruncommand.h"
+#include "startsequence.h"
 #include "operatorpost.h"
 
 #include "maintenance/testsmateriel.h"
@@ -282,7 +283,7 @@ private slots:
         p.log->Label26_MouseDown(kLE3, 2);
         RunControl::attenteParamMs = 50;
         QTimer::singleShot(0, [&p] { p.editeur()->ReadConfig->click(); });
-        QCOMPARE(runControl()->LectParamStampLE(kLE3 + 1), IssueDemarrage::Echec);
+        QCOMPARE(lireAuBout(runControl(), kLE3 + 1), IssueDemarrage::Echec);
         QCOMPARE(p.log->List4->count(), 1);
         QVERIFY(waitingRequests(kLE3 + 1).any());
         p.etat(kLE3);

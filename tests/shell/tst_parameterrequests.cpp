@@ -2,6 +2,7 @@
 // what a stop does to a waiting write, a reply the port refuses, and what a start leaves
 // behind. Checked on the real frame handler's replies over eight in-memory lines.
 #include "testruncommand.h"
+#include "startsequence.h"
 #include "operatorpost.h"
 
 #include "maintenance/valeurdesparam.h"
@@ -213,7 +214,7 @@ private slots:
             QCOMPARE(p.reponse(kLE3).value(0), 2);
         }
         QTimer::singleShot(0, [&p] { p.bloc(kLE3, 100); });
-        QCOMPARE(runControl()->LectParamStampLE(kLE3 + 1), IssueDemarrage::Demarre);
+        QCOMPARE(lireAuBout(runControl(), kLE3 + 1), IssueDemarrage::Demarre);
         // The reply to that block: nothing, or the write.
         QCOMPARE(p.reponse(kLE3).value(0), editorRead ? 0 : 1);
         QVERIFY(!waitingRequests(kLE3 + 1).any());
@@ -254,8 +255,8 @@ private slots:
         lectureEditeurPortee(p);
         if (readBackJoined)
             forms().get<ValeurDesParam>()->LireLP_Click(kLE3 + 1);
-        QTimer::singleShot(0, [] { runControl()->TimerAttente_Timer(); });
-        QCOMPARE(runControl()->LectParamStampLE(kLE3 + 1), IssueDemarrage::Echec);
+        QTimer::singleShot(0, [] { runControl()->TimerAttente_Timer(kLE3); });
+        QCOMPARE(lireAuBout(runControl(), kLE3 + 1), IssueDemarrage::Echec);
         QVERIFY(!waitingRequests(kLE3 + 1).any());
         p.etat(kLE3);
         QCOMPARE(p.reponse(kLE3).value(0), readBackJoined ? 2 : 0);

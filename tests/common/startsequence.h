@@ -1,0 +1,47 @@
+#pragma once
+// A start sequence run to its end in a test: the frames and notes it waits for come through
+// the event loop, as in the program; only the test waits here, the program never does.
+#include "runcontrol/runcontrol.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+// Starts with `lancer(fin)` and lets events run until `fin` is told; the sequence's own limit
+// ends it in the end, `ms` only guards the test. EnCours when it has not ended by then.
+template <typename Lancer>
+IssueDemarrage jusquAuBout(Lancer &&lancer, int ms = 0)
+{
+    struct Etat {
+        std::optional<IssueDemarrage> issue;
+        QPointer<QEventLoop> boucle;
+    };
+    auto etat = std::make_shared<Etat>();
+    const IssueDemarrage debut = lancer([etat](IssueDemarrage issue) {
+        etat->issue = issue;
+        if (etat->boucle)
+            etat->boucle->quit();
+    });
+    if (debut != IssueDemarrage::EnCours || etat->issue)
+        return etat->issue.value_or(debut);
+    QEventLoop boucle;
+    etat->boucle = &boucle;
+    QTimer::singleShot(ms > 0 ? ms : 2 * RunControl::attenteParamMs + 5000, &boucle, &QEventLoop::quit);
+    boucle.exec();
+    return etat->issue.value_or(IssueDemarrage::EnCours);
+}
+
+// StartLERoutine(LE) and LectParamStampLE(k) of the run control, to their ends.
+inline IssueDemarrage demarrerAuBout(RunControl *rc, int LE)
+{
+    return jusquAuBout([rc, LE](FinDemarrage fin) { return rc->StartLERoutine(LE, std::move(fin)); });
+}
+inline IssueDemarrage lireAuBout(RunControl *rc, int k, std::function<bool()> encoreVoulue = {})
+{
+    return jusquAuBout([rc, k, &encoreVoulue](FinDemarrage fin) {
+        return rc->LectParamStampLE(k, std::move(encoreVoulue), std::move(fin));
+    });
+}
