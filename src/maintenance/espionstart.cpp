@@ -345,6 +345,8 @@ void EspionStart::PrintList1_Click()
     // The lines present now are printed, whatever the list does meanwhile.
     const bool fr = francais();
     const QList<QStringList> pages = espion::pagesImpression(lignes(), fr);
+    // The frames go on between the pages; a warning they raise waits for the last page.
+    const Dialogs::Step etape;
     const QString document = fr ? QStringLiteral("Impression Debugger - Stamp") : QStringLiteral("Print Debugger - Stamp");
     for (const QStringList &page : pages) {
         if (!printAndTell({page}, document, QStringLiteral(" Warning")))

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 MessageBoxDialogs realDialogs;
@@ -11,6 +14,55 @@ Dialogs *current = &realDialogs;
 }
 
 Dialogs &Dialogs::instance() { return *current; }
+
+namespace {
+struct Apres {
+    QList<std::pair<QString, QString>> attente; // text, title
+    int etapes = 0;
+    bool prevu = false;
+};
+Apres &apres()
+{
+    static Apres a;
+    return a;
+}
+
+void montrerApres();
+void prevoir()
+{
+    Apres &a = apres();
+    if (a.prevu || a.attente.isEmpty() || a.etapes > 0)
+        return;
+    a.prevu = true;
+    QTimer::singleShot(0, qApp, montrerApres);
+}
+
+void montrerApres()
+{
+    Apres &a = apres();
+    a.prevu = false;
+    if (a.etapes > 0)
+        return; // the step's end shows them
+    for (const auto &[texte, titre] : std::exchange(a.attente, {}))
+        Dialogs::instance().warn(texte, titre);
+}
+} // namespace
+
+void Dialogs::warnAfterOperation(const QString &text, const QString &title)
+{
+    Apres &a = apres();
+    const std::pair<QString, QString> w{text, title};
+    if (!a.attente.contains(w))
+        a.attente.append(w);
+    prevoir();
+}
+
+Dialogs::Step::Step() { ++apres().etapes; }
+Dialogs::Step::~Step()
+{
+    --apres().etapes;
+    prevoir();
+}
 void Dialogs::install(Dialogs *dialogs) { current = dialogs ? dialogs : &realDialogs; }
 
 Dialogs::Answer MessageBoxDialogs::message(const QString &text, Icon icon, Buttons buttons, const QString &title)

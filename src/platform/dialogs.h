@@ -33,6 +33,21 @@ public:
         warn(text, title);
     }
 
+    // A warning raised by an operation that commands LEs (a stop on a closed port): shown once
+    // that operation, and any step that lets events run around it, is over, so every command
+    // it gives goes out before the box waits for an answer. The same warning asked again
+    // before then makes no second box.
+    static void warnAfterOperation(const QString &text, const QString &title);
+    // A step that lets events run inside itself (the schedule's tick, the datalogger's step):
+    // warnings after operations wait for its end rather than hold it.
+    class Step {
+    public:
+        Step();
+        ~Step();
+        Step(const Step &) = delete;
+        Step &operator=(const Step &) = delete;
+    };
+
     static Dialogs &instance();
     // Replace the dialogs (tests). nullptr restores the real boxes.
     static void install(Dialogs *dialogs);

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/colors.h"
+#include "platform/dialogs.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
@@ -276,6 +277,8 @@ void Datalog2::ExecuteT1()
         return;
     // While the step lets events run, an unloading of the window waits for its end.
     enEnregistrement_ = true;
+    // Frames and clicks run between the LEs' files; a warning they raise waits for the step.
+    const Dialogs::Step etape;
     QPointer<Datalog2> self(this);
     auto laisser = [&] {
         QCoreApplication::processEvents();

@@ -561,15 +561,7 @@ void RunControl::avertirPortFerme(const StopRule &r)
 {
     if (r.qthOff)
         lampesQTHEteintes();
-    if (std::exchange(avertissementPrevu_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            avertissementPrevu_ = false;
-            Dialogs::instance().warn(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"));
-        },
-        Qt::QueuedConnection);
+    Dialogs::warnAfterOperation(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"));
 }
 
 // A stop's line, once a run: the stop-all pass and the window's close do not log a stop

@@ -190,7 +190,6 @@ private:
     void terminerMarches(int j);
     void ligneArret(int j, const StopRule &r);
     void avertirPortFerme(const StopRule &r);
-    bool avertissementPrevu_ = false; // the closed ports' box waits for the operation's end
     void lampesQTHEteintes();
     // The start sequences: each goes on at its own events, one after the other.
     void avancerSequences();

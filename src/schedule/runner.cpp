@@ -51,8 +51,8 @@ Runner *runner() { return forms().get<SelectionStart>()->findChild<Runner *>(QSt
 
 void Runner::Timer25_Timer()
 {
-    // A tick that falls due while another waits on a start routine is dropped: the steps
-    // of one LE never run twice at once.
+    // A tick that falls due inside another (a box some step shows) is dropped: the steps of
+    // one LE never run twice at once.
     if (tickEnCours_)
         return;
     tickEnCours_ = true;
@@ -77,24 +77,8 @@ void Runner::Timer25_Timer()
         return;
     waitbar::finTick();
     CouleursStart();
-    QCoreApplication::processEvents();
-    if (self)
-        finDuTick();
-}
-
-void Runner::apresLeTick(std::function<void()> f)
-{
-    if (tickEnCours_)
-        apresTick_.push_back(std::move(f));
-    else
-        QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
-}
-
-void Runner::finDuTick()
-{
+    // Nothing runs inside the tick: what it started goes on at its own events after it.
     tickEnCours_ = false;
-    for (std::function<void()> &f : std::exchange(apresTick_, {}))
-        QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
 }
 
 void Runner::Horloge()

@@ -52,9 +52,6 @@ public:
     // ---- The supervisor tick and its steps, in their order ----
     void Timer25_Timer();
     bool tickEnCours() const { return tickEnCours_; }
-    // Runs `f` from the event loop once no tick is in progress: at once when none is, else
-    // when the tick in progress is over (never on a timer: the order stays the ticks').
-    void apresLeTick(std::function<void()> f);
     void Horloge(); // 1
     void LecturesLFC3(); // 1 slot: time and phase read-outs of the LFC-3 threshold window
     void TravailMinute(); // 2, when the minute changed
@@ -111,13 +108,10 @@ private:
     // the Normal one also hides its wait bar.
     void compterEtRedemarrer(int j, bool compter, bool barre);
 
-    void finDuTick();
-
     PerLE<u8> RelanceAsym{}, RelancePlan{}; // a window watchdog's restart is due
 
     SelectionStart *w_;
     bool tickEnCours_ = false;
-    std::vector<std::function<void()>> apresTick_;
 };
 
 // The runner of the schedule window, which is loaded for it when needed.

@@ -1,0 +1,246 @@
+// No operation waits inside itself: starts given one after another each end at their own LE's
+// exchange or their own limit, and an operator's stop of several LEs reaches every LE it names
+// before any box asks for an answer. On the real frame handlers' replies, in-memory lines,
+// a fixed clock.
+#include "mainrunnerrig.h"
+#include "operatorclick.h"
+#include "platform/dialogs.h"
+#include "schedule/collective.h"
+#include "state/runcommand.h"
+#include "testmain.h"
+#include "testruncommand.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+constexpr int kLE3 = 2, kLE4 = 3;
+
+// The command byte of the reply LE index j's controller gets to its next status frame.
+int commandeEnvoyee(MainRunnerRig &rig, int j, int phase)
+{
+    rig.envoyerPhase(j, phase);
+    return rig.octetReponse(j, 2);
+}
+
+QStringList lignesAvec(const QStringList &lignes, const QString &texte)
+{
+    QStringList out;
+    for (const QString &l : lignes)
+        if (l.contains(texte))
+            out << l.mid(l.indexOf(QLatin1String("LE")));
+    return out;
+}
+
+void clicStart(MainRunnerRig &rig, int j)
+{
+    rig.armer(j, QStringLiteral("Normal"));
+    rig.w->ligne(j).start->click();
+}
+} // namespace
+
+class NoWaitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { RunControl::attenteParamMs = 10000; }
+    void cleanup() { RunControl::attenteParamMs = RunControl::kAttenteParamMs; }
+
+    // LE2 and LE5-LE8 run, LE5's device is gone: "Stop All LE" stops LE6-LE8 too, and their
+    // controllers get the 2 while the closed port's box still waits for its OK.
+    void stopAllReachesEveryLEBeforeTheBox()
+    {
+        MainRunnerRig rig;
+        const std::vector<int> marche{1, 4, 5, 6, 7};
+        for (int j : marche) {
+            rig.relier(j, 5);
+            TestRunCommand::set(j, 1);
+        }
+        rig.ouvert[4] = false;
+        std::vector<int> pendantLaBoite;
+        rig.env->dialogs.answerWith = [&](const RecordingDialogs::Call &) {
+            for (int j : {5, 6, 7})
+                pendantLaBoite.push_back(commandeEnvoyee(rig, j, 5));
+            return Dialogs::Answer::Ok;
+        };
+
+        MListeStopAllLE_Click();
+        QVERIFY(rig.env->dialogs.calls.isEmpty()); // no box inside the operation
+        for (int j : marche)
+            QCOMPARE(M1.CdeMarcheLE[std::size_t(j)], u8(2));
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("COMx unactivated")});
+        QCOMPARE(pendantLaBoite, (std::vector<int>{2, 2, 2}));
+        QCOMPARE(lignesAvec(rig.histo(), QStringLiteral("Off LE")),
+                 (QStringList{QStringLiteral("LE2  Off LE "), QStringLiteral("LE6  Off LE "),
+                              QStringLiteral("LE7  Off LE "), QStringLiteral("LE8  Off LE ")}));
+    }
+
+    // Two closed ports in one "Stop All LE": one box, after the commands.
+    void twoClosedPortsMakeOneBox()
+    {
+        MainRunnerRig rig;
+        for (int j : {2, 3, 4}) {
+            rig.relier(j, 5);
+            TestRunCommand::set(j, 1);
+        }
+        rig.ouvert[2] = rig.ouvert[3] = false;
+        MListeStopAllLE_Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.calls.size(), 1);
+        QCOMPARE(commandeEnvoyee(rig, 4, 5), 2);
+    }
+
+    // Normal starts of LE3-LE8 clicked one after another while the earlier ones' exchanges
+    // are under way: each ends at its own exchange, in click order, and none fails.
+    void overlappingStartsEachLogTheirOwn()
+    {
+        MainRunnerRig rig;
+        for (int j = kLE3; j < kLECount; ++j)
+            rig.relier(j, 0);
+        for (int j = kLE3; j < kLECount; ++j) {
+            clicStart(rig, j);
+            QCoreApplication::processEvents();
+            // Its status frame gets the read request (the earlier LE's parameters are in).
+            rig.envoyerPhase(j, 0);
+            QCOMPARE(rig.octetReponse(j, 0), 2);
+            rig.envoyer(j, RunnerRig::trame(0, 2));
+            rig.rc->Timer44_Timer();
+            // The earlier LE's note closes only now: its start ends after this one began.
+            if (j > kLE3) {
+                QVERIFY(rig.rc->startEnAttente(j));
+            }
+            rig.rc->Timer45_Timer();
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QStringList attendu;
+        for (int j = kLE3; j < kLECount; ++j) {
+            attendu << QStringLiteral("LE%1  Starting LE ").arg(j + 1);
+            QCOMPARE(M1.CdeMarcheLE[std::size_t(j)], u8(1));
+        }
+        QCOMPARE(lignesAvec(rig.histo(), QStringLiteral("Start")), attendu);
+        QVERIFY(rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
+    }
+
+    // LE3 never answers; LE4's start comes during LE3's wait: LE3 fails at its own limit
+    // (LE4's start does not move it), then LE4 asks and starts.
+    void aSilentLEFailsAtItsOwnTime()
+    {
+        MainRunnerRig rig;
+        rig.relier(kLE3, 0);
+        rig.relier(kLE4, 0);
+        clicStart(rig, kLE3);
+        const int limiteLE3 = rig.rc->TimerAttente[kLE3].remainingTime();
+        clicStart(rig, kLE4);
+        QCoreApplication::processEvents();
+        QVERIFY(rig.rc->sequenceEnCours(kLE4));
+        QVERIFY(!rig.rc->startEnAttente(kLE4)); // queued behind LE3's request
+        QVERIFY(rig.rc->TimerAttente[kLE3].remainingTime() <= limiteLE3);
+
+        rig.rc->TimerAttente_Timer(kLE3);
+        QCOMPARE(lignesAvec(rig.erreurs(), QStringLiteral("failed")).size(), 1);
+        QVERIFY(rig.erreurs().filter(QStringLiteral("failed")).first().contains(QLatin1String("LE3")));
+        QCoreApplication::processEvents();
+        QVERIFY(rig.rc->startEnAttente(kLE4));
+        rig.envoyerPhase(kLE4, 0);
+        rig.envoyer(kLE4, RunnerRig::trame(0, 2));
+        rig.rc->Timer44_Timer();
+        rig.rc->Timer45_Timer();
+        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QCOMPARE(M1.CdeMarcheLE[kLE4], u8(1));
+        QCOMPARE(M1.CdeMarcheLE[kLE3], u8(1)); // the Normal start's own 1 stays, as before
+        QCOMPARE(lignesAvec(rig.histo(), QStringLiteral("Start")),
+                 (QStringList{QStringLiteral("LE3  Start failed - no settings received from LE3 "),
+                              QStringLiteral("LE4  Starting LE ")}));
+    }
+
+    // The collective start: a stop-all pass ends it while LE3's start waits. An operator's
+    // start of LE3 since (its Normal Start) is newer than that stop: LE3 keeps its 1. Without
+    // one, LE3 keeps the pass's 2 and LE4 gets no turn.
+    void theCollectiveStartAsksTheOwnerAfterTheWait_data()
+    {
+        QTest::addColumn<bool>("operateurDepuis");
+        QTest::addColumn<int>("cdeLE3");
+        QTest::newRow("started by the operator since the pass") << true << 1;
+        QTest::newRow("no start since the pass") << false << 2;
+    }
+    void theCollectiveStartAsksTheOwnerAfterTheWait()
+    {
+        QFETCH(bool, operateurDepuis);
+        QFETCH(int, cdeLE3);
+        MainRunnerRig rig;
+        rig.relier(kLE3, 0);
+        rig.relier(kLE4, 0);
+        parClic([](const OperatorStart &s) { DemarrageCollectif(s); });
+        QCoreApplication::processEvents();
+        QVERIFY(rig.rc->startEnAttente(kLE3));
+        rig.envoyerPhase(kLE3, 0);
+        M1.IndexStopAll = kLE3;
+        rig.rc->Timer16_Timer(); // the stop-all pass reaches LE3
+        rig.rc->Timer16.stop();
+        if (operateurDepuis)
+            clicStart(rig, kLE3);
+        rig.envoyer(kLE3, RunnerRig::trame(0, 2));
+        rig.rc->Timer44_Timer();
+        rig.rc->Timer45_Timer();
+        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QVERIFY(!rig.rc->demarrageCollectifEnCours);
+        QCOMPARE(int(M1.CdeMarcheLE[kLE3]), cdeLE3);
+        QCOMPARE(commandeEnvoyee(rig, kLE3, 0), cdeLE3);
+        QCOMPARE(M1.CdeMarcheLE[kLE4], u8(0));
+    }
+
+    // The QTH lamps go off with the stops that switch them off, whatever the port: the
+    // button reads "QTH-Start" and no reply asks for a lamp.
+    void qthLampsGoOffWithTheirStops_data()
+    {
+        QTest::addColumn<StopKind>("kind");
+        QTest::addColumn<bool>("ouvert");
+        QTest::addColumn<bool>("eteintes");
+        const struct {
+            const char *nom;
+            StopKind kind;
+            bool eteintes;
+        } cas[] = {{"Stop All LE", StopKind::StopAll, true},
+                   {"all-engines end", StopKind::AllEnginesEnd, true},
+                   {"timed run's end", StopKind::TimedRunEnd, true},
+                   {"Stop item", StopKind::StopItem, true},
+                   {"trace pane's Stop LE", StopKind::TracePane, false},
+                   {"half cycle", StopKind::HalfCycle, false}};
+        for (const auto &c : cas)
+            for (bool ouvert : {true, false}) {
+                // A stop whose line is away writes nothing on it; the all-engines end gives
+                // no warning there either, and so leaves the lamps.
+                const bool eteintes = c.eteintes && (ouvert || c.kind != StopKind::AllEnginesEnd);
+                QTest::addRow("%s, %s", c.nom, ouvert ? "open" : "line away") << c.kind << ouvert << eteintes;
+            }
+    }
+    void qthLampsGoOffWithTheirStops()
+    {
+        QFETCH(StopKind, kind);
+        QFETCH(bool, ouvert);
+        QFETCH(bool, eteintes);
+        MainRunnerRig rig;
+        constexpr int j = 1;
+        rig.relier(j, 5);
+        TestRunCommand::set(j, 1);
+        rig.ouvert[j] = ouvert;
+        M1.CdeQTH.fill(1);
+        M1.QTHActif = 1;
+        auto *qth = static_cast<QPushButton *>(mainView().control(MainControl::QthButton));
+        qth->setText(QStringLiteral("QTH-Stop"));
+
+        stopLE(j, kind);
+        QCoreApplication::processEvents();
+        QCOMPARE(qth->text(), eteintes ? QStringLiteral("QTH-Start") : QStringLiteral("QTH-Stop"));
+        QCOMPARE(int(M1.QTHActif), eteintes ? 0 : 1);
+        for (int m = 0; m < 6; ++m)
+            QCOMPARE(int(M1.CdeQTH[std::size_t(m)]), eteintes ? 0 : 1);
+    }
+};
+
+ORBELA_TEST(NoWaitTest)
+#include "tst_nowait.moc"
