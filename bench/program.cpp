@@ -178,6 +178,22 @@ void watch(const std::atomic<bool> &stop)
 }
 } // namespace sampler
 
+// An event only an event loop hands on: a timer, a line's data, a queued call. One of these
+// inside a step means an event loop ran inside it (a paint or a resize a step sends itself
+// does not).
+bool fromTheLoop(const QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::Timer:
+    case QEvent::ZeroTimerEvent:
+    case QEvent::SockAct:
+    case QEvent::MetaCall:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Times each step of the event loop: an event handed to its receiver. A step inside which
 // others ran (an event loop of its own: a modal wait) held the loop only between them: its
 // longest such stretch counts.
@@ -209,6 +225,9 @@ public:
         qint64 longestNs = 0;
     };
     std::array<std::map<QString, Sampled>, 2> sampled;
+    // Per stage, the steps that an event loop ran inside another step (not the events a step
+    // sends on its own), by what received the inner one and the outer one: how often.
+    std::array<std::map<QString, int>, 2> inside;
 
     bool notify(QObject *receiver, QEvent *event) override
     {
@@ -220,8 +239,11 @@ public:
         if (!open_.empty()) { // the step under way hands the loop to this one
             open_.back().endStretch(wall0, cpu0);
             keepSample(wall0 - open_.back().stretchStart);
+            if (stage != nullptr && fromTheLoop(event))
+                ++inside[std::size_t(stage->load())][QStringLiteral("%1 inside %2").arg(
+                    QString::fromLatin1(className), QString::fromLatin1(open_.back().className))];
         }
-        open_.push_back({wall0, cpu0, 0, 0});
+        open_.push_back({wall0, cpu0, 0, 0, className});
         sampler::stretchStart = wall0;
         const bool r = QApplication::notify(receiver, event);
         const qint64 now = nowNs(), cpuNow = threadCpuNs();
@@ -274,6 +296,7 @@ private:
     }
     struct Open {
         qint64 stretchStart, stretchCpuStart, longest, longestCpu;
+        const char *className = nullptr;
         void endStretch(qint64 now, qint64 cpu)
         {
             if (now - stretchStart > longest) {
@@ -553,6 +576,13 @@ int report(const RunFigures &r, const Controllers &controllers, const StepClock 
                     double(l.step.wallNs) / 1e6, double(l.step.cpuNs) / 1e6, qPrintable(l.step.what), l.over16);
     };
     auto printSlow = [&](int stage) {
+        // Describes the step by its receiver's class: a QTimer is the datalogger's or a
+        // window's tick, a QSocketNotifier a line's frame.
+        const auto &inside = app.inside[std::size_t(stage)];
+        if (inside.empty())
+            std::printf("    steps that ran inside another: none\n");
+        for (const auto &[what, n] : inside)
+            std::printf("    steps that ran inside another: %d times %s\n", n, qPrintable(what));
         for (const auto &[what, ns] : app.slowKinds[std::size_t(stage)])
             std::printf("    over 16 ms: %.1f ms at most: %s\n", double(ns) / 1e6, qPrintable(what));
         for (const auto &[stack, k] : app.sampled[std::size_t(stage)])
