@@ -38,7 +38,7 @@ public:
     // it gives goes out before the box waits for an answer. The same warning asked again
     // before then makes no second box.
     static void warnAfterOperation(const QString &text, const QString &title);
-    // A step that lets events run inside itself (the schedule's tick, the datalogger's step):
+    // A step that lets events run inside itself (the datalogger's step, the debugger's printing):
     // warnings after operations wait for its end rather than hold it.
     class Step {
     public:

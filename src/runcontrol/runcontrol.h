@@ -41,7 +41,7 @@ struct RunHooks {
     // index j written with a start's lines, the window loaded hidden when it is not.
     std::function<void()> discardReadBack;
     std::function<void(int j, const QStringList &lines)> listParameters;
-    // The transfer note: shown modal, false when one is up already; discarded.
+    // The transfer note: shown, false when one is up already; discarded.
     std::function<bool()> showTransferNote;
     std::function<void()> discardTransferNote;
     // Ends what the schedule alone owns of the automatic run of LE index j (its timers).
