@@ -6,7 +6,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 MessageBoxDialogs realDialogs;
@@ -16,8 +18,12 @@ Dialogs *current = &realDialogs;
 Dialogs &Dialogs::instance() { return *current; }
 
 namespace {
+struct Avertissement {
+    QString texte, titre;
+    std::vector<std::function<bool()>> dus; // one per request; an empty one always stands
+};
 struct Apres {
-    QList<std::pair<QString, QString>> attente; // text, title
+    std::vector<Avertissement> attente;
     int etapes = 0;
     bool prevu = false;
 };
@@ -31,7 +37,7 @@ void montrerApres();
 void prevoir()
 {
     Apres &a = apres();
-    if (a.prevu || a.attente.isEmpty() || a.etapes > 0)
+    if (a.prevu || a.attente.empty() || a.etapes > 0)
         return;
     a.prevu = true;
     QTimer::singleShot(0, qApp, montrerApres);
@@ -43,17 +49,20 @@ void montrerApres()
     a.prevu = false;
     if (a.etapes > 0)
         return; // the step's end shows them
-    for (const auto &[texte, titre] : std::exchange(a.attente, {}))
-        Dialogs::instance().warn(texte, titre);
+    for (const Avertissement &w : std::exchange(a.attente, {}))
+        if (std::any_of(w.dus.begin(), w.dus.end(), [](const auto &du) { return !du || du(); }))
+            Dialogs::instance().warn(w.texte, w.titre);
 }
 } // namespace
 
-void Dialogs::warnAfterOperation(const QString &text, const QString &title)
+void Dialogs::warnAfterOperation(const QString &text, const QString &title, std::function<bool()> stillDue)
 {
     Apres &a = apres();
-    const std::pair<QString, QString> w{text, title};
-    if (!a.attente.contains(w))
-        a.attente.append(w);
+    auto w = std::find_if(a.attente.begin(), a.attente.end(),
+                          [&](const Avertissement &x) { return x.texte == text && x.titre == title; });
+    if (w == a.attente.end())
+        w = a.attente.insert(a.attente.end(), Avertissement{text, title, {}});
+    w->dus.push_back(std::move(stillDue));
     prevoir();
 }
 

@@ -36,8 +36,10 @@ public:
     // A warning raised by an operation that commands LEs (a stop on a closed port): shown once
     // that operation, and any step that lets events run around it, is over, so every command
     // it gives goes out before the box waits for an answer. The same warning asked again
-    // before then makes no second box.
-    static void warnAfterOperation(const QString &text, const QString &title);
+    // before then makes no second box. `stillDue`, when given, says at that time whether
+    // this request still stands (an LE started again since needs no warning of its stop).
+    static void warnAfterOperation(const QString &text, const QString &title,
+                                   std::function<bool()> stillDue = {});
     // A step that lets events run inside itself (the datalogger's step, the debugger's printing):
     // warnings after operations wait for its end rather than hold it.
     class Step {

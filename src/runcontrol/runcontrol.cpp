@@ -462,7 +462,6 @@ void RunControl::demarrageOperateur(const OperatorStart &start, int j, Cycle cyc
         return;
     porte_[std::size_t(j)] = true;
     armeSeul_[std::size_t(j)] = false;
-    ++demarrages_[std::size_t(j)];
     runCommands().operatorStart(start, j);
     if (cycle == Cycle::Finit && runHooks().endSymmetricCycle)
         runHooks().endSymmetricCycle(j);
@@ -503,7 +502,6 @@ void RunControl::terminerMarches(int j)
 {
     const auto i = std::size_t(j);
     porte_[i] = false;
-    ++arrets_[i];
     // Normal and all-engines restart watchdog, and the LE's timed run.
     M1.DureeDemandee[i] = 0;
     M1.LEDureeActive[i] = 0;
@@ -548,7 +546,7 @@ void RunControl::effetsArret(int j, StopKind kind)
     // gave the stop is over.
     if (r.line == StopLine::Stop && !portOuvert(j)) {
         if (r.warnClosed)
-            avertirPortFerme(r);
+            avertirPortFerme(j, r);
         return;
     }
     ligneArret(j, r);
@@ -557,11 +555,13 @@ void RunControl::effetsArret(int j, StopKind kind)
 // The commands go out first: the QTH lamps now, the box after the operation (the collective
 // stop's loop, the tick, the frame) so it holds no LE's stop. One box for all the ports it
 // found closed.
-void RunControl::avertirPortFerme(const StopRule &r)
+void RunControl::avertirPortFerme(int j, const StopRule &r)
 {
     if (r.qthOff)
         lampesQTHEteintes();
-    Dialogs::warnAfterOperation(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"));
+    // A stop the operator has started the LE over since needs no warning any more.
+    Dialogs::warnAfterOperation(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"),
+                                [j] { return runCommands().command(j) == 2; });
 }
 
 // A stop's line, once a run: the stop-all pass and the window's close do not log a stop

@@ -119,13 +119,6 @@ public:
     void marcheOperateur(const OperatorStart &start, int j, Cycle cycle = Cycle::Finit);
     // "Start All LE": recorded as an operator's start of item 8 ("all light engines").
     void marcheOperateurTous(const OperatorStart &start);
-    // Changes at each stop and each operator's start of LE index j, not at an arming: a run
-    // begun at one value is still the LE's run while it holds.
-    unsigned generation(int j) const { return arrets_[std::size_t(j)] + demarrages_[std::size_t(j)]; }
-    // The operator's starts of LE index j so far.
-    unsigned demarrages(int j) const { return demarrages_[std::size_t(j)]; }
-    // The stops of LE index j so far.
-    unsigned arrets(int j) const { return arrets_[std::size_t(j)]; }
     // Run command 1 for LE index j from an automatic source, when the run commands' rules let
     // it pass (no stop that ended its runs since the operator's start: its gate is open);
     // false (nothing set) otherwise.
@@ -189,7 +182,7 @@ private:
     // The end of the LE's automatic runs above the run command (finirMarcheAuto's work).
     void terminerMarches(int j);
     void ligneArret(int j, const StopRule &r);
-    void avertirPortFerme(const StopRule &r);
+    void avertirPortFerme(int j, const StopRule &r);
     void lampesQTHEteintes();
     // The start sequences: each goes on at its own events, one after the other.
     void avancerSequences();
@@ -215,8 +208,6 @@ private:
     };
     std::array<std::optional<Sequence>, 8> sequences_;
     std::deque<int> fileSlot_; // sequences waiting for the request slot, first come first
-    std::array<unsigned, 8> arrets_{}; // the stops of each LE so far
-    std::array<unsigned, 8> demarrages_{}; // its operator's starts so far
 };
 
 // The run control of the main window (created with it); nullptr before the main window's

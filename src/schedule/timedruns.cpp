@@ -27,11 +27,12 @@ int entier(const QString &t)
     return int(std::clamp<long long>(settingsfile::toWhole(settingsfile::leadingNumber(t)), -1000000, 1000000));
 }
 
-// The gate's generation of each LE at the all-engines run's START, and at its taking in.
+// What the all-engines run knows of each LE, on the run commands' clock: the run at START,
+// whether the run took the LE in, and when it last gave it its turn.
 struct Toutes {
-    std::array<unsigned, 8> auDebut{};
-    std::array<std::optional<unsigned>, 8> dedans{};
-    std::array<unsigned, 8> arretsDedans{}; // the LE's stops when the run took it in
+    std::array<std::optional<RunCommands::Ticket>, 8> auDebut{};
+    std::array<bool, 8> dedans{};
+    std::array<std::optional<RunCommands::Ticket>, 8> tour{};
 };
 Toutes &toutes()
 {
@@ -39,12 +40,11 @@ Toutes &toutes()
     return t;
 }
 
-// The run of LE index j (RunControl::generation); none without a main window.
-std::optional<unsigned> generation(int j)
+// LE index j still runs the run it ran at START.
+bool memeMarche(int j)
 {
-    if (RunControl *r = runControl())
-        return r->generation(j);
-    return std::nullopt;
+    const auto &t = toutes().auDebut[std::size_t(j)];
+    return t && runCommands().sameRunSince(*t);
 }
 
 void labelsAuRepos(int j)
@@ -114,10 +114,9 @@ void debutToutes(const std::array<bool, 8> &ouverts)
     Toutes &t = toutes();
     for (int j = 0; j < kLECount; ++j) {
         const auto jj = std::size_t(j);
-        const std::optional<unsigned> g = generation(j);
-        t.auDebut[jj] = g.value_or(0);
-        t.dedans[jj] = ouverts[jj] ? g : std::nullopt;
-        t.arretsDedans[jj] = runCommands().stops(j);
+        t.auDebut[jj] = runCommands().ticket(j);
+        t.dedans[jj] = ouverts[jj];
+        t.tour[jj] = runCommands().ticket(j);
     }
 }
 
@@ -125,20 +124,16 @@ bool rejoindreToutes(int j)
 {
     Toutes &t = toutes();
     const auto jj = std::size_t(j);
-    if (const std::optional<unsigned> g = generation(j); !t.dedans[jj] && g && *g == t.auDebut[jj]) {
-        t.dedans[jj] = t.auDebut[jj];
-        t.arretsDedans[jj] = runCommands().stops(j);
+    if (!t.dedans[jj] && memeMarche(j)) {
+        t.dedans[jj] = true;
+        t.tour[jj] = runCommands().ticket(j);
     }
     return dansToutes(j);
 }
 
-void tourDonne(int j) { toutes().arretsDedans[std::size_t(j)] = runCommands().stops(j); }
+void tourDonne(int j) { toutes().tour[std::size_t(j)] = runCommands().ticket(j); }
 
-bool dansToutes(int j)
-{
-    const std::optional<unsigned> &g = toutes().dedans[std::size_t(j)];
-    return g && g == generation(j);
-}
+bool dansToutes(int j) { return toutes().dedans[std::size_t(j)] && memeMarche(j); }
 
 void DureeToutesLE()
 {
@@ -160,8 +155,9 @@ void DureeToutesLE()
             const u8 cde = runCommands().command(j);
             const u8 phase = M1.PhaseLE[jj];
             const bool enMarche = cde == 1 || (cde == 0 && phase >= 1 && phase <= 5);
-            const bool quitteSansArret = !portOuvertLE(j) && toutes().dedans[jj].has_value() &&
-                                         runCommands().stops(j) == toutes().arretsDedans[jj];
+            const auto &tour = toutes().tour[jj];
+            const bool quitteSansArret =
+                !portOuvertLE(j) && toutes().dedans[jj] && tour && runCommands().noStopSince(*tour);
             if (!dansToutes(j) && !(portOuvertLE(j) && enMarche) && !quitteSansArret)
                 continue;
             stopLE(j, StopKind::AllEnginesEnd);

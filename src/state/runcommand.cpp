@@ -107,6 +107,14 @@ bool RunCommands::standsSince(const Ticket &ticket) const
 
 bool RunCommands::operatorStartSince(const Ticket &ticket) const { return lastStart_[index(ticket.j_)] > ticket.at_; }
 
+bool RunCommands::sameRunSince(const Ticket &ticket) const
+{
+    const auto i = index(ticket.j_);
+    return lastStop_[i] <= ticket.at_ && lastStart_[i] <= ticket.at_;
+}
+
+bool RunCommands::noStopSince(const Ticket &ticket) const { return lastAnyStop_[index(ticket.j_)] <= ticket.at_; }
+
 bool RunCommands::startAfterWait(const Ticket &ticket) { return standsSince(ticket) && automaticStart(ticket.j_); }
 
 void RunCommands::endRuns(int j)

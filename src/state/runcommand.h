@@ -176,6 +176,11 @@ public:
     bool standsSince(const Ticket &ticket) const;
     // An operator's start of the ticket's LE came since the ticket.
     bool operatorStartSince(const Ticket &ticket) const;
+    // The LE's run is still the one of the ticket: neither an end of its runs nor an
+    // operator's start came since.
+    bool sameRunSince(const Ticket &ticket) const;
+    // No stop of the ticket's LE, whatever its cause, came since (an end with no stop may have).
+    bool noStopSince(const Ticket &ticket) const;
     // The 1 of a start routine after its wait: an automatic start, refused also when the
     // ticket no longer stands.
     bool startAfterWait(const Ticket &ticket);
