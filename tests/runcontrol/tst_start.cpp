@@ -296,13 +296,19 @@ private slots:
         rig.relier(6);
         RunControl::attenteParamMs = 50;
         std::optional<IssueDemarrage> premier, second;
-        QCOMPARE(rig.rc->StartLERoutine(3, [&](IssueDemarrage i) { premier = i; }), IssueDemarrage::EnCours);
+        bool secondAvantPremier = false;
+        QCOMPARE(rig.rc->StartLERoutine(3,
+                                        [&](IssueDemarrage i) {
+                                            premier = i;
+                                            secondAvantPremier = second.has_value();
+                                        }),
+                 IssueDemarrage::EnCours);
         QCOMPARE(rig.rc->StartLERoutine(7, [&](IssueDemarrage i) { second = i; }), IssueDemarrage::EnCours);
         QVERIFY(rig.rc->startEnAttente(2));
         QVERIFY(!rig.rc->startEnAttente(6)); // queued for the slot
         QTRY_VERIFY(premier.has_value());
         QCOMPARE(*premier, IssueDemarrage::Echec);
-        QVERIFY(!second.has_value());
+        QVERIFY(!secondAvantPremier);
         QTRY_VERIFY(second.has_value());
         QCOMPARE(*second, IssueDemarrage::Echec);
         QCOMPARE(rig.listeErreurs().size(), 2);
@@ -491,6 +497,10 @@ private slots:
         M1.QTHActif = 1;
         rig.ecrireFichier("StartHalogen.ini", {"1"});
         rig.rc->StopLERoutine(7);
+        // The box waits for the end of the stop: the commands went out before it.
+        QVERIFY(rig.env->dialogs.calls.isEmpty());
+        QCOMPARE(M1.CdeQTH[0], u8(0));
+        QCoreApplication::processEvents();
         QCOMPARE(rig.env->dialogs.calls.size(), 1);
         QCOMPARE(rig.env->dialogs.calls[0].text, QStringLiteral("COMx unactivated"));
         QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning!"));
