@@ -486,6 +486,7 @@ private slots:
         QCOMPARE(backColor(rig.bouton(MainControl::QthButton)), kButtonFace);
         QCOMPARE(M1.QTHActif, u8(0));
         QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
+        QCoreApplication::processEvents(); // nor once the stop is over
         QVERIFY(rig.env->dialogs.calls.isEmpty());
     }
 
@@ -510,6 +511,28 @@ private slots:
         QCOMPARE(M1.CdeQTH[0], u8(0));
         QCOMPARE(M1.QTHActif, u8(0));
         QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
+    }
+
+    // One operation that stops several LEs on closed ports (Stop All LE over the rows) gives
+    // one box once it is over; the next operation gives its own.
+    void stopsOfOneOperationGiveOneBox()
+    {
+        RunRig rig;
+        for (int j : {1, 4, 6})
+            TestRunCommand::set(j, 1);
+        for (int j : {1, 4, 6})
+            stopLE(j, StopKind::StopAll);
+        QVERIFY(rig.env->dialogs.calls.isEmpty());
+        for (int j : {1, 4, 6})
+            QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.calls.size(), 1);
+        QCOMPARE(rig.env->dialogs.calls[0].text, QStringLiteral("COMx unactivated"));
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.calls.size(), 1);
+        rig.rc->StopLERoutine(2);
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.calls.size(), 2);
     }
 };
 ORBELA_TEST(StopRoutineTest)
