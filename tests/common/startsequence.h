@@ -5,10 +5,14 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
 #include <optional>
+
+// How long a test waits for start sequences: `ms`, by default past their own limits.
+inline int gardeDemarrage(int ms) { return ms > 0 ? ms : 2 * RunControl::attenteParamMs + 5000; }
 
 // Starts with `lancer(fin)` and lets events run until `fin` is told; the sequence's own limit
 // ends it in the end, `ms` only guards the test. EnCours when it has not ended by then.
@@ -29,7 +33,7 @@ IssueDemarrage jusquAuBout(Lancer &&lancer, int ms = 0)
         return etat->issue.value_or(debut);
     QEventLoop boucle;
     etat->boucle = &boucle;
-    QTimer::singleShot(ms > 0 ? ms : 2 * RunControl::attenteParamMs + 5000, &boucle, &QEventLoop::quit);
+    QTimer::singleShot(gardeDemarrage(ms), &boucle, &QEventLoop::quit);
     boucle.exec();
     return etat->issue.value_or(IssueDemarrage::EnCours);
 }
@@ -44,4 +48,18 @@ inline IssueDemarrage lireAuBout(RunControl *rc, int k, std::function<bool()> en
     return jusquAuBout([rc, k, &encoreVoulue](FinDemarrage fin) {
         return rc->LectParamStampLE(k, std::move(encoreVoulue), std::move(fin));
     });
+}
+
+// After an action that may have started LEs (a click, a tick): lets events run, the frames
+// the test queued included, until no start sequence is left. False when one still goes on
+// after `ms` (gardeDemarrage).
+inline bool finDesDemarrages(int ms = 0)
+{
+    QCoreApplication::processEvents();
+    return QTest::qWaitFor(
+        [] {
+            RunControl *rc = runControl();
+            return !rc || !rc->demarrageEnCours();
+        },
+        gardeDemarrage(ms));
 }

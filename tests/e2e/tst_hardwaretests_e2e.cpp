@@ -1,6 +1,7 @@
 // The hardware-test window against a simulated controller: the reply bytes of its
 // commands, the speeds it shows, its closing, and Start on an idle controller.
 #include "operatorclick.h"
+#include "startsequence.h"
 #include "maintenance/testsmateriel.h"
 #include "shell/log.h"
 #include "simulatedle.h"
@@ -101,6 +102,7 @@ private slots:
         le->sim->clearRecords();
         le->startDriving();
         parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
+        QVERIFY(finDesDemarrages());
         le->stopDriving();
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1));
         QCOMPARE(c.parameterReads(), 1);

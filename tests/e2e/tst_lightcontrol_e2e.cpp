@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedulele.h"
+#include "startsequence.h"
 #include "shell/paramlogicielvb.h"
 #include "testmain.h"
 
@@ -89,6 +90,7 @@ private slots:
         a(QTime(7, 59, 59));
 
         a(QTime(8, 0, 0));
+        QVERIFY(finDesDemarrages());
         QCOMPARE(sim()->controller().parameterReads(), 1);
         QCOMPARE(derniereLigneHisto(), ligneAttendue("LE1  Starting LE (Porte_ON)"));
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
@@ -123,6 +125,7 @@ private slots:
         from = sim()->replies().size();
         t->phasesSeen.clear();
         seconde();
+        QVERIFY(finDesDemarrages());
         QCOMPARE(sim()->controller().parameterReads(), 2);
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1));
         QCOMPARE(derniereLigneHisto(), ligneAttendue("LE1  Starting LE (auto)"));

@@ -8,6 +8,7 @@
 #include "platform/drivec.h"
 #include "platform/seriallink.h"
 #include "platform/textfile.h"
+#include "runcontrol/runcontrol.h"
 #include "shell/log.h"
 #include "shell/paramlogicielvb.h"
 #include "windows/forms.h"
@@ -116,6 +117,9 @@ public:
         // so the first frame takes no longer than the others.
         forms().get<Log>();
         settings();
+        // The command supervisor clears the relay commands while every LE is in phase 0,
+        // 300 ms after the main window loads: on a slow machine before the first frames.
+        runControl()->Timer47.stop();
     }
 
     // Simulators on their pseudo-terminals, the links opened as the program opens a port.

@@ -3,6 +3,7 @@
 // Symmetric run in the minute mode. The test moves the program's clock and calls the
 // supervisor and minute ticks itself; only the simulator keeps its own pace.
 #include "schedulele.h"
+#include "startsequence.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -51,6 +52,7 @@ private slots:
 
         // Start: read request, parameters, run command, phases 1 to 5.
         w->StartLE3->click();
+        QVERIFY(finDesDemarrages());
         QCOMPARE(sim()->controller().parameterReads(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
         for (int p = 1; p <= 5; ++p)
@@ -70,6 +72,7 @@ private slots:
 
         // The 61st idle second: the restart's read request and run command reach it.
         seconde();
+        QVERIFY(finDesDemarrages());
         QCOMPARE(log->List4->findItems(QStringLiteral(" ------> restart  1  ("), Qt::MatchStartsWith).size(), 1);
         QCOMPARE(sim()->controller().parameterReads(), 2);
         QCOMPARE(M1.NbRestart[kJ], u8(1));
@@ -96,6 +99,7 @@ private slots:
         QVERIFY(w->Timer6.isActive());
         QCOMPARE(w->Timer6.interval(), 2000);
         w->Timer6.setInterval(3600000); // the test ticks it itself
+        QVERIFY(finDesDemarrages());
         QCOMPARE(sim()->controller().parameterReads(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
 

@@ -2,6 +2,7 @@
 // closed): the all-engines run started from Start All LE, one LE at a time, and ended by the
 // supervisor's minute work; a Normal timed run of LE2; a stop-all pass during the sequence.
 #include "korvasimulator.h"
+#include "startsequence.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
 #include "runcontrol/runcontrol.h"
@@ -133,6 +134,7 @@ private slots:
             w->Timer3_Timer();
             QCOMPARE(le(n).parameterReads(), 0);
             w->Timer4_Timer();
+            QVERIFY(finDesDemarrages());
             QCOMPARE(le(n).parameterReads(), 1);
             if (n == 0)
                 QCOMPARE(le(1).parameterReads(), 0);
@@ -178,6 +180,7 @@ private slots:
         w->Text1->setText(QStringLiteral("0"));
         w->Text2->setText(QStringLiteral("5"));
         w->STARTLEOpDuration->click();
+        QVERIFY(finDesDemarrages());
         QCOMPARE(le(1).parameterReads(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(le(1).runCommand(), 1, 3000);
         QCOMPARE(le(0).runCommand(), 0);
@@ -189,7 +192,7 @@ private slots:
         QCOMPARE(histo().filter(QStringLiteral("LE2  Off LE ")).size(), 1);
     }
 
-    // A stop-all pass while LE1's start routine waits: once it returns LE1 gets the stop,
+    // A stop-all pass while LE1's start sequence waits: once it ends LE1 gets the stop,
     // and LE2 never gets the run command.
     void stopAllPassDuringTheSequence()
     {
@@ -198,8 +201,11 @@ private slots:
         w->Timer2_Timer();
         w->Timer3_Timer();
         bool passed = false;
-        QTimer::singleShot(0, this, [&] { passed = QMetaObject::invokeMethod(&rc->Timer16, "timeout"); });
+        QTimer::singleShot(0, this, [&] {
+            passed = rc->startEnAttente(0) && QMetaObject::invokeMethod(&rc->Timer16, "timeout");
+        });
         w->Timer4_Timer();
+        QVERIFY(finDesDemarrages());
         QVERIFY(passed);
         QCOMPARE(le(0).parameterReads(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!alive, 1000);

@@ -2,6 +2,7 @@
 // as LE3's COM port: the program's clock opens and closes them, day after day. The test
 // sets the clock and calls the supervisor tick itself; only the simulator keeps its pace.
 #include "schedulele.h"
+#include "startsequence.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -35,6 +36,7 @@ class WindowsEndToEndTest : public QObject {
     {
         t->phasesSeen.clear();
         a(jour, heure);
+        QVERIFY(finDesDemarrages());
         QCOMPARE(sim()->controller().parameterReads(), lectures);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
         for (int p = 1; p <= 5; ++p)

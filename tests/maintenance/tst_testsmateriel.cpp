@@ -58,6 +58,9 @@ struct Banc {
                              {" 50 ", " 61 ", " 72 ", " 83 ", " 94 ", " 105 ", " 116 ", " 127 "});
         log = forms().get<Log>();
         wireProgram(log);
+        // The main window's first refresh (10 ms after it loads) is over before any click:
+        // a start's green row is not taken back by it while the start's frames come in.
+        log->Timer3_Timer();
         runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
         TestsMateriel::CompteurEchantillon = 0;
     }
@@ -429,6 +432,7 @@ private slots:
             b.parametres(2);
         });
         parClic([&](const OperatorStart &s) { b.w()->StartTestLE_Click(s); });
+        QVERIFY(finDesDemarrages());
         QCOMPARE(demande.value(0), 2);
         QCOMPARE(demande.value(2), 1);
         QCOMPARE(M1.CdeMarcheLE[2], u8(1));
@@ -476,6 +480,7 @@ private slots:
             b.parametres(j);
         });
         parClic([&](const OperatorStart &s) { b.w()->StartTestLE_Click(s); });
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         // (A controller that reports phase 1 is shown green by the main window's refresh.)
         if (M1.PhaseLE[j] == 0)
@@ -541,6 +546,7 @@ private slots:
             });
         });
         parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
+        QVERIFY(finDesDemarrages());
         QVERIFY(w.isNull());
         QVERIFY(!forms().isLoaded<TestsMateriel>());
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
@@ -556,6 +562,7 @@ private slots:
         QPointer<TestsMateriel> w = b.w();
         QTimer::singleShot(0, [&] { b.log->mnuQuit->trigger(); });
         parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
+        QVERIFY(finDesDemarrages());
         QVERIFY(w.isNull());
         QVERIFY(b.log->List4->count() == 0);
         QVERIFY(b.histo().isEmpty());

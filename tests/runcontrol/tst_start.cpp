@@ -296,13 +296,19 @@ private slots:
         rig.relier(6);
         RunControl::attenteParamMs = 50;
         std::optional<IssueDemarrage> premier, second;
-        QCOMPARE(rig.rc->StartLERoutine(3, [&](IssueDemarrage i) { premier = i; }), IssueDemarrage::EnCours);
+        bool secondAvantPremier = false;
+        QCOMPARE(rig.rc->StartLERoutine(3,
+                                        [&](IssueDemarrage i) {
+                                            premier = i;
+                                            secondAvantPremier = second.has_value();
+                                        }),
+                 IssueDemarrage::EnCours);
         QCOMPARE(rig.rc->StartLERoutine(7, [&](IssueDemarrage i) { second = i; }), IssueDemarrage::EnCours);
         QVERIFY(rig.rc->startEnAttente(2));
         QVERIFY(!rig.rc->startEnAttente(6)); // queued for the slot
         QTRY_VERIFY(premier.has_value());
         QCOMPARE(*premier, IssueDemarrage::Echec);
-        QVERIFY(!second.has_value());
+        QVERIFY(!secondAvantPremier);
         QTRY_VERIFY(second.has_value());
         QCOMPARE(*second, IssueDemarrage::Echec);
         QCOMPARE(rig.listeErreurs().size(), 2);
@@ -480,6 +486,7 @@ private slots:
         QCOMPARE(backColor(rig.bouton(MainControl::QthButton)), kButtonFace);
         QCOMPARE(M1.QTHActif, u8(0));
         QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
+        QCoreApplication::processEvents(); // nor once the stop is over
         QVERIFY(rig.env->dialogs.calls.isEmpty());
     }
 
@@ -491,6 +498,10 @@ private slots:
         M1.QTHActif = 1;
         rig.ecrireFichier("StartHalogen.ini", {"1"});
         rig.rc->StopLERoutine(7);
+        // The box waits for the end of the stop: the commands went out before it.
+        QVERIFY(rig.env->dialogs.calls.isEmpty());
+        QCOMPARE(M1.CdeQTH[0], u8(0));
+        QCoreApplication::processEvents();
         QCOMPARE(rig.env->dialogs.calls.size(), 1);
         QCOMPARE(rig.env->dialogs.calls[0].text, QStringLiteral("COMx unactivated"));
         QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning!"));
@@ -500,6 +511,28 @@ private slots:
         QCOMPARE(M1.CdeQTH[0], u8(0));
         QCOMPARE(M1.QTHActif, u8(0));
         QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
+    }
+
+    // One operation that stops several LEs on closed ports (Stop All LE over the rows) gives
+    // one box once it is over; the next operation gives its own.
+    void stopsOfOneOperationGiveOneBox()
+    {
+        RunRig rig;
+        for (int j : {1, 4, 6})
+            TestRunCommand::set(j, 1);
+        for (int j : {1, 4, 6})
+            stopLE(j, StopKind::StopAll);
+        QVERIFY(rig.env->dialogs.calls.isEmpty());
+        for (int j : {1, 4, 6})
+            QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.calls.size(), 1);
+        QCOMPARE(rig.env->dialogs.calls[0].text, QStringLiteral("COMx unactivated"));
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.calls.size(), 1);
+        rig.rc->StopLERoutine(2);
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.calls.size(), 2);
     }
 };
 ORBELA_TEST(StopRoutineTest)

@@ -83,6 +83,9 @@ private slots:
 
         stopLE(j, kind);
 
+        // The closed port's box comes once the stop is over, never inside it.
+        QVERIFY(rig.env->dialogs.calls.isEmpty());
+        QCoreApplication::processEvents();
         QCOMPARE(int(rig.env->dialogs.calls.size()), avertissements);
         const QStringList lignes = rig.lignesHisto().mid(lignesAvant);
         QCOMPARE(int(lignes.size()), ligne.isEmpty() ? 0 : 1);

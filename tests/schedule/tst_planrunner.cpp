@@ -164,13 +164,15 @@ private slots:
         w.rig.relier(j, 0);
         w.rig.repondreAuDemarrage(j, [] { StopLERoutine(j + 1); });
         w.a(0, QTime(5, 0, 0));
+        QVERIFY(w.rig.rc->startEnAttente(j));
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QVERIFY(mainView().cellColour(j, RowCell::Name) != vbColor(vb::Green));
     }
 
-    // A window that opens while another LE's start routine waits (its parameter frame in,
+    // A window that opens while another LE's start sequence waits (its parameter frame in,
     // its note up) does not read parameters alongside it: it starts at the next tick after
-    // that routine returned.
+    // that sequence ended.
     void windowOpeningDuringAnotherStart_data() { deuxModes(); }
     void windowOpeningDuringAnotherStart()
     {
@@ -198,6 +200,8 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         w.rig.repondreAuDemarrage(j);
         w.a(0, QTime(5, 0, 1));
+        QVERIFY(w.rig.rc->startEnAttente(j));
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.CdeMarcheLE[other], u8(1));
         QCOMPARE(w.rig.histo().filter(QStringLiteral("Starting LE")).size(), 2);
