@@ -376,6 +376,14 @@ private slots:
                                   faire(Quoi::StopLE, 0),      faire(Quoi::Start, 0),      faire(Quoi::EssaiStart, 2),
                                   faire(Quoi::Secondes, 0, 65, {{Quoi::Mode, 0, 4}}),     faire(Quoi::AlarmeQTH, 2, 128),
                                   faire(Quoi::Secondes, 0, 65), faire(Quoi::Start, 0),     faire(Quoi::Minutes, 3, 2)};
+        // ... and the Planning window that the Start button took over from there closes after
+        // a stop: the light state the Asymmetric start left stays, only its own end clears it.
+        QTest::newRow("LE1's Planning window closes after an Asymmetric start left its light on")
+            << depart(QStringLiteral("05:43:01"), true)
+            << std::vector<Etape>{faire(Quoi::Editer, 0),      faire(Quoi::Minutes, 0, 1), faire(Quoi::Mode, 0, 3),
+                                  faire(Quoi::StopLE, 0),      faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 65, {{Quoi::Mode, 0, 4}}),     faire(Quoi::Start, 0),
+                                  faire(Quoi::Minutes, 3, 2),   faire(Quoi::EssaiStop, 0), faire(Quoi::Secondes, 1, 2)};
     }
     void sequenceKeepsTheRules()
     {
