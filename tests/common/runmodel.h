@@ -160,6 +160,10 @@ public:
             l.watchIdle = 0;
         }
         if (mode == Run::Asym || mode == Run::Plan) {
+            // Another schedule's window started earlier is left behind: its runner no longer
+            // runs for the LE, so no close of it comes.
+            if (l.win != mode)
+                l.winStarted = l.closeDue = false;
             // The start copies the edges drawn now: one window, or two.
             l.win = mode;
             l.edges = l.drawnEdges;
@@ -594,8 +598,11 @@ public:
                 lineOff(0);
             else if (leOf(line, "  Starting LE (Porte_ON)") == 0)
                 le(0).winStarted = le(0).winStarted || le(0).inWin; // its window started it, line or not
-            else if (leOf(line, "  Stop LE (auto)") == 0)
-                lightStopped_ = true;
+            else if (leOf(line, "  Stop LE (auto)") == 0) {
+                // The light control gave LE1 its 2: no reply has carried it yet.
+                lightStopped_ = le(0).cause = true;
+                le(0).fresh = false;
+            }
             else if (leOf(line, "  Starting LE (auto)") == 0) {
                 if (!std::exchange(lightStopped_, false) || le(0).stopped)
                     fail(QStringLiteral("LE1's light control restarted LE1 which it had not stopped, or after a stop"));
@@ -729,7 +736,7 @@ private:
     // The window steps of the tick: a started window closes at its edge, or at the tick after
     // a stop ended its schedule, while its row shows that schedule. The 2 it gives is owed
     // when nothing was done to the LE since the operator's start; LE1's line may come, and
-    // its light state goes off.
+    // at the end of its Asymmetric window its light state goes off.
     void windowSecond(Le &l, int j, int hhmm, Run shown)
     {
         const auto in = [hhmm](int on, int off) { return on >= 0 && on <= hhmm && hhmm < off; };
@@ -746,7 +753,8 @@ private:
         if (j == 0) {
             if (l.ranSinceLine || l.maybeRan)
                 ++l.offMax;
-            le1Closes_ = true;
+            // Only the Asymmetric window's end switches LE1's light off.
+            le1Closes_ = l.win == Run::Asym;
         }
     }
     // LE1's light control may have begun its restart at a tick: run command 1 before the

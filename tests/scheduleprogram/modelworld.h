@@ -84,7 +84,7 @@ struct Action {
 
 struct Etape {
     Action a;
-    std::vector<Action> pendant; // done while a start routine of the step waits
+    std::vector<Action> pendant; // done while a start sequence of the step is under way
 };
 
 // The start of a sequence: which ports are open, the options, the time of day.
@@ -146,9 +146,9 @@ class Monde {
 public:
     Monde()
     {
-        // Answers come from zero-time timers. A wait nobody can answer (a line gone, a
-        // request another start took over) is ended by the world itself, as its limit would
-        // end it: no wait runs on the machine's time.
+        // The world answers the reads itself (see laisserFinir). A sequence nobody can answer
+        // (a line gone) is ended by the world, as its limit would end it: no sequence runs on
+        // the machine's time.
         RunControl::attenteParamMs = kJamais;
         // The world runs the stop-all sequencer's passes on its own clock: a pass that real
         // time fired as well, on a busy machine, would be a stop nobody told the model of.
@@ -161,24 +161,16 @@ public:
                 surReponse(j, b);
                 return true;
             };
-        repondeur.setInterval(0);
-        QObject::connect(&repondeur, &QTimer::timeout, &repondeur, [this] { repondre(); });
-        actionPendant.setSingleShot(true);
-        actionPendant.setInterval(0);
-        QObject::connect(&actionPendant, &QTimer::timeout, &actionPendant, [this] {
-            if (prochain < pendant.size()) {
-                const bool avant = std::exchange(dansActionPendant, true);
-                agir(pendant[prochain++]);
-                dansActionPendant = avant;
-            }
-        });
     }
 
     // Back to a program that has just started (the windows are kept).
     void remettre(const Depart &d)
     {
-        // What the last sequence left for the event loop is done before the reset, not in
-        // this sequence.
+        // What the last sequence left (a start sequence, what it queued for the event loop)
+        // ends before the reset, not in this sequence.
+        for (int j = 0; j < kLECount; ++j)
+            if (rig.rc->sequenceEnCours(j))
+                rig.rc->TimerAttente_Timer(j);
         QCoreApplication::sendPostedEvents();
         resetModule1();
         resetLinkState();
@@ -238,6 +230,7 @@ public:
         r->DateTickPrecedent.clear();
         rig.rc->Timer16.stop();
         rig.rc->demarrageCollectifEnCours = rig.rc->demarrageCollectifArrete = false;
+        collectifEnCours = false;
         for (int j = 0; j < kLECount; ++j) {
             const SelectionStart::Ligne l = rig.w->ligne(j);
             l.mode->setText(QString());
@@ -286,10 +279,8 @@ public:
     // Runs the steps; the first broken rule, empty when none.
     QString jouer(const std::vector<Etape> &etapes)
     {
-        repondeur.start();
         for (const Etape &e : etapes) {
-            // An action due in a wait that ended without it belongs to that step only.
-            actionPendant.stop();
+            // An action due in a sequence that ended without it belongs to that step only.
             pendant = e.pendant;
             prochain = 0;
             agir(e.a);
@@ -297,8 +288,7 @@ public:
             if (!modele.violation().isEmpty())
                 break;
         }
-        repondeur.stop();
-        actionPendant.stop();
+        pendant.clear();
         return modele.violation();
     }
 
@@ -306,6 +296,12 @@ public:
     void agir(const Action &a)
     {
         lireHisto();
+        faire(a);
+        laisserFinir();
+    }
+
+    void faire(const Action &a)
+    {
         switch (a.quoi) {
         case Quoi::Secondes:
             actionSecondes(a);
@@ -501,14 +497,11 @@ public:
         if (!offert(j, 6))
             return;
         // A click while one runs starts nothing.
-        const bool premier = !std::exchange(collectifEnCours, true);
-        if (premier)
+        if (!std::exchange(collectifEnCours, true))
             modele.collectiveStart();
         rig.log->MListeStartAllLE->trigger();
-        if (premier) {
-            collectifEnCours = false;
-            modele.collectiveEnd();
-        }
+        laisserFinir();
+        finCollectif();
     }
 
     void actionStartToutesAnnuler(const Action &a)
@@ -559,7 +552,9 @@ public:
         f->Text1->setText(QStringLiteral("0"));
         f->Text2->setText(QString::number(a.n));
         parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
-        if (f && f->isVisible())
+        // Its start sequence ends before the window is looked at.
+        laisserFinir();
+        if (f && f->isVisible() && !rig.rc->sequenceEnCours(j))
             f->CANCELLEOpDuration_Click();
     }
 
@@ -824,6 +819,7 @@ public:
         modele.secondBegins(maintenant.time().hour() * 100 + minute, legendes());
         jourPrecedent = maintenant.date();
         rig.tick();
+        laisserFinir();
         // The tick decided the bar: the model weighs it now, before the actions that follow
         // it in the step (a start inside a later wait) change what may count.
         modele.tickOver(modele.le1Closing() ? lumiere() : 0);
@@ -855,6 +851,7 @@ public:
                 f->Timer3_Timer();
             else if (f && f->Timer4.isActive())
                 f->Timer4_Timer();
+            laisserFinir();
         }
         for (int j = 0; j < kLECount; ++j) {
             QTimer *t = rig.w->ligne(j).minuteSym;
@@ -863,6 +860,7 @@ public:
             if (t->isActive() && ms >= t->interval()) {
                 ms = 0;
                 rig.r->MinuteSym_Timer(j);
+                laisserFinir();
             }
         }
         for (int j = 0; j < kLECount; ++j) {
@@ -930,38 +928,58 @@ public:
             c.parametresDus = true;
     }
 
-    // While a start routine waits: the step's actions for that moment first, then the
-    // controller answers the read request and the transfer note comes and goes. A wait that
-    // nothing here can answer is looked at each millisecond until its limit, not spun on.
-    void repondre()
+    // The start sequences under way go on, from the world's side of the event loop, never
+    // inside a program call: the step's actions for the time of a sequence come first, one a
+    // turn (one given inside another's settling waits for it), then the controllers answer
+    // the reads and the transfer note comes and goes; after each turn the event loop runs
+    // what the program queued for it (the sequences' next moves). A sequence nothing here can
+    // answer ends as at its limit.
+    void laisserFinir()
     {
-        int attend = -1;
-        for (int j = 0; j < kLECount && attend < 0; ++j)
-            if (rig.rc->startEnAttente(j))
-                attend = j;
-        if (attend < 0) {
-            reponsesDeSuite = 0;
+        if (dansActionPendant)
             return;
+        int reponsesDeSuite = 0; // answers while the same sequences wait in the same places
+        unsigned etat = 0;
+        while (rig.rc->demarrageEnCours()) {
+            unsigned maintenant = 0;
+            for (int j = 0; j < kLECount; ++j)
+                maintenant |= (rig.rc->sequenceEnCours(j) ? 1u : 0u) << (2 * j) |
+                              (rig.rc->startEnAttente(j) ? 2u : 0u) << (2 * j);
+            if (std::exchange(etat, maintenant) != maintenant)
+                reponsesDeSuite = 0;
+            if (prochain < pendant.size() && !dansActionPendant) {
+                const bool avant = std::exchange(dansActionPendant, true);
+                agir(pendant[prochain++]);
+                dansActionPendant = avant;
+            } else if (!repondreA() || ++reponsesDeSuite > kReponsesAuPlus) {
+                reponsesDeSuite = 0;
+                int attend = -1;
+                for (int j = 0; j < kLECount && attend < 0; ++j)
+                    if (rig.rc->startEnAttente(j))
+                        attend = j;
+                for (int j = 0; j < kLECount && attend < 0; ++j)
+                    if (rig.rc->sequenceEnCours(j))
+                        attend = j;
+                rig.rc->TimerAttente_Timer(attend);
+            }
+            QCoreApplication::sendPostedEvents();
+            finCollectif();
         }
-        // Nothing here can answer it (or answers go on without ending it): it ends now, as
-        // at its limit.
-        if (!repondreA() || ++reponsesDeSuite > kReponsesAuPlus) {
-            reponsesDeSuite = 0;
-            rig.rc->TimerAttente_Timer(attend);
+        finCollectif();
+    }
+
+    // "Start All LE" is over once the program's collective start has ended.
+    void finCollectif()
+    {
+        if (collectifEnCours && !rig.rc->demarrageCollectifEnCours) {
+            collectifEnCours = false;
+            modele.collectiveEnd();
         }
     }
 
     // True when it did something for the waiting starts.
     bool repondreA()
     {
-        // The next action waits for the one under way, when a wait it opened is this one.
-        if (prochain < pendant.size() && !dansActionPendant) {
-            // From a timer of its own: a timer does not fire again inside its own handler, so
-            // the responder stays free to answer a wait that the action itself opens.
-            if (!actionPendant.isActive())
-                actionPendant.start();
-            return true;
-        }
         for (int j = 0; j < kLECount; ++j) {
             if (!rig.rc->startEnAttente(j) || !rig.ouvert[std::size_t(j)])
                 continue;
@@ -1041,21 +1059,19 @@ public:
 private:
     std::array<int, 8> minuteSymMs{};
     std::array<char, 8> derniereCde{};
-    QTimer repondeur;
     std::vector<Action> pendant;
     std::size_t prochain = 0;
-    QTimer actionPendant; // the next of them, due
     QFile histo;
     int minutePrecedente = 0;
     QDate jourPrecedent;
     bool tickDepuisEtape = false;
-    bool dansActionPendant = false; // an action inside a wait runs
-    bool collectifEnCours = false; // "Start All LE" runs (an action of this world)
+    bool dansActionPendant = false; // an action given during a sequence runs
+    bool collectifEnCours = false; // "Start All LE" runs (an action of this world, until the
+                                   // program's collective start is over)
     bool surveillanceQTH = false; // the QTH watch runs ...
     bool surveillanceLFC = false; // ... the LFC watch
     int delaiQTHMs = 0; // the QTH alarm's arming delay under way
     static constexpr int kReponsesAuPlus = 8;
-    int reponsesDeSuite = 0; // the responder's answers since no start waited
 };
 
 } // namespace mondemodele

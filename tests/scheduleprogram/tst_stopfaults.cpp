@@ -357,6 +357,33 @@ private slots:
             << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Code, 1, 3), faire(Quoi::Secondes, 3, 3),
                                   faire(Quoi::Cancel, 1),              faire(Quoi::Secondes, 1, 1),
                                   faire(Quoi::LigneFin, 1, 27),        faire(Quoi::Secondes, 1, 15)};
+        // LE1's window starts it in the all-engines run and its light control stops it in the
+        // same tick; "Stop All LE" then finds its command 2 already and writes no line for it.
+        QTest::newRow("Stop All LE after the light control's stop in the window's first tick")
+            << depart(QStringLiteral("10:55:29"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3),     faire(Quoi::Editer, 0),       faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90),  faire(Quoi::StartToutesDuree, 2, 6),
+                                  faire(Quoi::Secondes, 0, 2), faire(Quoi::Minutes, 5, 6),   faire(Quoi::Secondes, 0, 2),
+                                  faire(Quoi::Secondes, 0, 1), faire(Quoi::Mode, 1, 1),
+                                  faire(Quoi::Secondes, 0, 3, {{Quoi::StopTousBouton, 2, 0}})};
+        // The planing item inside the start of LE1's Asymmetric window: the window still
+        // starts LE1 (its light on), an alarm's pass stops it, and the Start button starts
+        // the Planning schedule. Nothing closes the Asymmetric window then: its runner no
+        // longer runs for LE1, and the Planning window is the new start's own.
+        QTest::newRow("a Planning start after an alarm stopped LE1's Asymmetric window")
+            << depart(QStringLiteral("05:43:01"), true)
+            << std::vector<Etape>{faire(Quoi::Editer, 0),      faire(Quoi::Minutes, 0, 1), faire(Quoi::Mode, 0, 3),
+                                  faire(Quoi::StopLE, 0),      faire(Quoi::Start, 0),      faire(Quoi::EssaiStart, 2),
+                                  faire(Quoi::Secondes, 0, 65, {{Quoi::Mode, 0, 4}}),     faire(Quoi::AlarmeQTH, 2, 128),
+                                  faire(Quoi::Secondes, 0, 65), faire(Quoi::Start, 0),     faire(Quoi::Minutes, 3, 2)};
+        // ... and the Planning window that the Start button took over from there closes after
+        // a stop: the light state the Asymmetric start left stays, only its own end clears it.
+        QTest::newRow("LE1's Planning window closes after an Asymmetric start left its light on")
+            << depart(QStringLiteral("05:43:01"), true)
+            << std::vector<Etape>{faire(Quoi::Editer, 0),      faire(Quoi::Minutes, 0, 1), faire(Quoi::Mode, 0, 3),
+                                  faire(Quoi::StopLE, 0),      faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 65, {{Quoi::Mode, 0, 4}}),     faire(Quoi::Start, 0),
+                                  faire(Quoi::Minutes, 3, 2),   faire(Quoi::EssaiStop, 0), faire(Quoi::Secondes, 1, 2)};
     }
     void sequenceKeepsTheRules()
     {
