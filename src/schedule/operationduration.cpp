@@ -8,6 +8,7 @@
 #include "schedule/selectionstart.h"
 #include "windows/colours.h"
 #include "state/mainview.h"
+#include "windows/clearplace.h"
 #include "windows/windowplace.h"
 #include "state/module1.h"
 
@@ -105,17 +106,19 @@ void OperationDuration::Timer1_Timer()
     M1.DemarrageToutesEnCours = 0;
     Text1->clear();
     Text2->clear();
+    QPoint place = pos();
     if (slot_ == 8) {
         if (const auto cadre = mainView().frameGeometry()) {
             const QRect main = *cadre;
-            move(main.left() + main.width() / 2 - twipsToPx(1605), main.top() + main.height() / 2 - twipsToPx(1132));
+            place = {main.left() + main.width() / 2 - twipsToPx(1605), main.top() + main.height() / 2 - twipsToPx(1132)};
         }
     } else {
         SelectionStart *s = selection();
         const Picture *echelle = s->Picture1;
-        move(s->x() + echelle->width() / 2,
-             s->y() + echelle->y() + twipsToPx(1550 + std::min<int>(slot_, 7) * 720));
+        place = {s->x() + echelle->width() / 2, s->y() + echelle->y() + twipsToPx(1550 + std::min<int>(slot_, 7) * 720)};
     }
+    // Kept above every window: never over the main window's stop controls.
+    moveClearOfMainControls(this, place);
     Text1->setFocus();
     Timer1.stop();
 }

@@ -13,6 +13,7 @@
 #include "windows/colours.h"
 #include "state/softwaresettings.h"
 #include "files/startupfiles.h"
+#include "windows/clearplace.h"
 #include "windows/windowplace.h"
 #include "windows/waitbar.h"
 #include "state/module1.h"
@@ -321,14 +322,14 @@ int SelectionStart::hauteur() const { return pxToTwips(height()) + kTitreEtBords
 void SelectionStart::placerALaPositionStockee()
 {
     const QRect cible(twipsPoint(M1.GaucheFenetreStart, M1.HautFenetreStart), frameGeometry().size());
-    for (const QScreen *s : QGuiApplication::screens())
-        if (s->availableGeometry().intersects(cible)) {
-            move(cible.topLeft());
-            return;
-        }
+    QPoint place = cible.topLeft();
+    const auto ecrans = QGuiApplication::screens();
     // Wholly off every screen: opened inside the main screen; the stored values stay.
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().topLeft());
+    if (std::none_of(ecrans.begin(), ecrans.end(), [&](const QScreen *s) { return s->availableGeometry().intersects(cible); }))
+        if (const QScreen *s = QGuiApplication::primaryScreen())
+            place = s->availableGeometry().topLeft();
+    // The main window's stop controls stay within reach while this window shows.
+    moveClearOfMainControls(this, place);
 }
 
 void SelectionStart::Timer1_Timer()
