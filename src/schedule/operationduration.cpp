@@ -106,6 +106,13 @@ void OperationDuration::Timer1_Timer()
     M1.DemarrageToutesEnCours = 0;
     Text1->clear();
     Text2->clear();
+    placer();
+    Text1->setFocus();
+    Timer1.stop();
+}
+
+void OperationDuration::placer()
+{
     QPoint place = pos();
     if (slot_ == 8) {
         if (const auto cadre = mainView().frameGeometry()) {
@@ -119,8 +126,17 @@ void OperationDuration::Timer1_Timer()
     }
     // Kept above every window: never over the main window's stop controls.
     moveClearOfMainControls(this, place);
-    Text1->setFocus();
-    Timer1.stop();
+}
+
+void OperationDuration::showEvent(QShowEvent *e)
+{
+    // Placed before it maps: a window manager would otherwise choose its place, and may keep
+    // that one over the set-up's 20 ms later.
+    if (!place_) {
+        place_ = true;
+        placer();
+    }
+    Form::showEvent(e);
 }
 
 void OperationDuration::STARTLEOpDuration_Click(const OperatorStart &start)

@@ -22,7 +22,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QtDebug>
 
 #include <algorithm>
@@ -390,13 +389,8 @@ void SelectionStart::showEvent(QShowEvent *e)
 {
     // Not every road that shows the window runs the opening step: the first showing of a run
     // takes the stored place here, or the window manager would choose one.
-    if (!dejaMontree_) {
+    if (!dejaMontree_)
         placerALaPositionStockee();
-        // Not mapped yet, its frame unknown to it: the place asked is the frame's, as the
-        // opening step's is once the window shows.
-        if (QWindow *h = windowHandle())
-            h->setFramePosition(pos());
-    }
     dejaMontree_ = true;
     Form::showEvent(e);
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -63,5 +64,10 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
     const QScreen *screen = QGuiApplication::screenAt(wanted.center());
     if (!screen)
         screen = w->screen();
-    w->move(screen ? placeClearOf(wanted, mainView().alwaysReachable(), screen->availableGeometry()) : place);
+    const QPoint p = screen ? placeClearOf(wanted, mainView().alwaysReachable(), screen->availableGeometry()) : place;
+    w->move(p);
+    // Not mapped yet, its frame unknown to it, a window is moved by its client area: the
+    // place is the frame's, as once it shows.
+    if (QWindow *h = w->windowHandle())
+        h->setFramePosition(p);
 }
