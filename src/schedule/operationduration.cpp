@@ -8,6 +8,7 @@
 #include "schedule/selectionstart.h"
 #include "windows/colours.h"
 #include "state/mainview.h"
+#include "windows/clearplace.h"
 #include "windows/windowplace.h"
 #include "state/module1.h"
 
@@ -105,19 +106,37 @@ void OperationDuration::Timer1_Timer()
     M1.DemarrageToutesEnCours = 0;
     Text1->clear();
     Text2->clear();
+    placer();
+    Text1->setFocus();
+    Timer1.stop();
+}
+
+void OperationDuration::placer()
+{
+    QPoint place = pos();
     if (slot_ == 8) {
         if (const auto cadre = mainView().frameGeometry()) {
             const QRect main = *cadre;
-            move(main.left() + main.width() / 2 - twipsToPx(1605), main.top() + main.height() / 2 - twipsToPx(1132));
+            place = {main.left() + main.width() / 2 - twipsToPx(1605), main.top() + main.height() / 2 - twipsToPx(1132)};
         }
     } else {
         SelectionStart *s = selection();
         const Picture *echelle = s->Picture1;
-        move(s->x() + echelle->width() / 2,
-             s->y() + echelle->y() + twipsToPx(1550 + std::min<int>(slot_, 7) * 720));
+        place = {s->x() + echelle->width() / 2, s->y() + echelle->y() + twipsToPx(1550 + std::min<int>(slot_, 7) * 720)};
     }
-    Text1->setFocus();
-    Timer1.stop();
+    // Kept above every window: never over the main window's stop controls.
+    moveClearOfMainControls(this, place);
+}
+
+void OperationDuration::showEvent(QShowEvent *e)
+{
+    // Placed before it maps: a window manager would otherwise choose its place, and may keep
+    // that one over the set-up's 20 ms later.
+    if (!place_) {
+        place_ = true;
+        placer();
+    }
+    Form::showEvent(e);
 }
 
 void OperationDuration::STARTLEOpDuration_Click(const OperatorStart &start)

@@ -69,7 +69,12 @@ public:
     void finirSequence();
     void tourSuivant(int n); // the all-engines sequence goes on after LE index n
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
+    // Its place: at the centre of the main window for all LEs, else below the LE's day strip.
+    void placer();
     void demarrerUn(const OperatorStart &start, int j, const timedruns::Entree &e, int debut);
     void demarrerTous(const OperatorStart &start, const timedruns::Entree &e, int debut);
     void boiteProgression(int x2);
@@ -78,6 +83,7 @@ private:
     std::uint8_t slot_ = 0;
     bool startEnCours_ = false; // a START waits for its start routine
     bool sequenceEnCours_ = false;
+    bool place_ = false; // placed before its first showing
 };
 
 // The strip pop-up's "Operation duration": opens the window for the LE of LEDuree.

@@ -13,6 +13,7 @@
 #include "windows/colours.h"
 #include "state/softwaresettings.h"
 #include "files/startupfiles.h"
+#include "windows/clearplace.h"
 #include "windows/windowplace.h"
 #include "windows/waitbar.h"
 #include "state/module1.h"
@@ -21,7 +22,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QtDebug>
 
 #include <algorithm>
@@ -321,14 +321,14 @@ int SelectionStart::hauteur() const { return pxToTwips(height()) + kTitreEtBords
 void SelectionStart::placerALaPositionStockee()
 {
     const QRect cible(twipsPoint(M1.GaucheFenetreStart, M1.HautFenetreStart), frameGeometry().size());
-    for (const QScreen *s : QGuiApplication::screens())
-        if (s->availableGeometry().intersects(cible)) {
-            move(cible.topLeft());
-            return;
-        }
+    QPoint place = cible.topLeft();
+    const auto ecrans = QGuiApplication::screens();
     // Wholly off every screen: opened inside the main screen; the stored values stay.
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().topLeft());
+    if (std::none_of(ecrans.begin(), ecrans.end(), [&](const QScreen *s) { return s->availableGeometry().intersects(cible); }))
+        if (const QScreen *s = QGuiApplication::primaryScreen())
+            place = s->availableGeometry().topLeft();
+    // The main window's stop controls stay within reach while this window shows.
+    moveClearOfMainControls(this, place);
 }
 
 void SelectionStart::Timer1_Timer()
@@ -389,13 +389,8 @@ void SelectionStart::showEvent(QShowEvent *e)
 {
     // Not every road that shows the window runs the opening step: the first showing of a run
     // takes the stored place here, or the window manager would choose one.
-    if (!dejaMontree_) {
+    if (!dejaMontree_)
         placerALaPositionStockee();
-        // Not mapped yet, its frame unknown to it: the place asked is the frame's, as the
-        // opening step's is once the window shows.
-        if (QWindow *h = windowHandle())
-            h->setFramePosition(pos());
-    }
     dejaMontree_ = true;
     Form::showEvent(e);
 }

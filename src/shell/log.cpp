@@ -13,6 +13,7 @@
 #include "windows/windowplace.h"
 #include "state/module1.h"
 
+#include <QCloseEvent>
 #include <QDebug>
 #include <QFont>
 #include <QScrollBar>
@@ -434,6 +435,13 @@ void Log::showEvent(QShowEvent *e)
         centreOnScreen(this);
     }
     truePlace_->watch();
+}
+
+void Log::closeEvent(QCloseEvent *e)
+{
+    // A close asked by the window manager (Alt+F4) would leave the program, its ports and a
+    // running LE going on with no window to reach them.
+    e->ignore();
 }
 
 void Log::Timer3_Timer()

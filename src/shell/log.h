@@ -273,6 +273,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    // Refused: the program ends through Quit or the login panel, never by this window closing.
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void buildTable();

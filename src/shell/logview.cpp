@@ -45,6 +45,21 @@ public:
             return std::nullopt;
         return log()->frameGeometry();
     }
+    std::vector<QRect> alwaysReachable() const override
+    {
+        if (!loaded() || !log()->isVisible())
+            return {};
+        const Log *l = log();
+        const QRect quitMenu = l->MenuBar->actionGeometry(l->mnuFile->menuAction());
+        std::vector<QRect> places{quitMenu.translated(l->MenuBar->mapToGlobal(QPoint(0, 0)))};
+        const auto add = [&places](const QWidget *w) { places.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        add(l->ActiveDesactiveRS232);
+        add(l->StartAllLE);
+        add(l->StoptAllLE);
+        for (const QLabel *name : l->Label26)
+            add(name);
+        return places;
+    }
 
     void setErrorColour(const QColor &colour) override { setForeColor(log()->List4, colour); }
     void errorLine(const QString &line) override { log()->List4->addItem(line); }

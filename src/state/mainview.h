@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QObject;
@@ -80,6 +81,10 @@ public:
     // timers); nullptr without a main window.
     virtual QObject *host() { return nullptr; }
     virtual std::optional<QRect> frameGeometry() const { return std::nullopt; }
+    // Where, on the screen, stand the controls of the main window the operator must always
+    // reach: the menu that quits, Connect/Disconnect, "Start All LE", "Stop All LE" and the
+    // eight LE names. None while the main window is not shown.
+    virtual std::vector<QRect> alwaysReachable() const { return {}; }
 
     // The error list: a line at its end; with a colour, the whole list takes it first.
     virtual void setErrorColour(const QColor &) {}

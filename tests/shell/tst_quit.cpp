@@ -20,6 +20,7 @@
 #include "diskfull.h"
 #include "testmain.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,6 +109,24 @@ private slots:
         QVERIFY(forms().isLoaded<ParamLogicielVB>());
         QCOMPARE(r.ended, 0);
         QVERIFY(!quitInProgress());
+    }
+
+    // The window manager's close (Alt+F4) on the main window: refused; nothing is asked,
+    // nothing closes, the program goes on with its window.
+    void aCloseRequestOnTheMainWindowIsRefused()
+    {
+        Running r;
+        r.log->show();
+        QVERIFY(QTest::qWaitForWindowExposed(r.log));
+        QCloseEvent request;
+        QCoreApplication::sendEvent(r.log->windowHandle(), &request);
+        QVERIFY(!request.isAccepted());
+        QVERIFY(r.log->isVisible());
+        QVERIFY(forms().isLoaded<Log>());
+        QVERIFY(r.closed.isEmpty());
+        QVERIFY(r.env.dialogs.calls.isEmpty());
+        QCOMPARE(r.ended, 0);
+        r.log->hide();
     }
 
     void yesSavesStripsClosesInOrderAndEnds()

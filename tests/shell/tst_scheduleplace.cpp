@@ -1,5 +1,6 @@
-// The schedule window opens at its stored place on its first showing of a run, also by the
-// roads that show it without its opening step.
+// Where the schedule window and the timed-run window show: the schedule window at its stored
+// place on its first showing of a run, by every road that shows it, and neither of them over
+// what the operator must reach on the main window to stop.
 #include "operatorclick.h"
 #include "platform/twips.h"
 #include "runnerrig.h"
@@ -8,29 +9,93 @@
 #include "schedule/runmode.h"
 #include "shell/log.h"
 #include "shell/wiring.h"
+#include "windows/clearplace.h"
 #include "testmain.h"
 
 #include <QTest>
 
+namespace {
+// The controls a covering window hid from the operator in the field: Connect/Disconnect,
+// "Stop All LE" and the eight LE names (the run-mode menu's Stop opens from a name).
+QStringList coveredControls(const QWidget *w, const Log *log)
+{
+    std::vector<const QWidget *> controls{log->ActiveDesactiveRS232, log->StoptAllLE};
+    controls.insert(controls.end(), log->Label26.begin(), log->Label26.end());
+    QStringList covered;
+    for (const QWidget *c : controls)
+        if (w->frameGeometry().intersects(QRect(c->mapToGlobal(QPoint(0, 0)), c->size())))
+            covered << c->property("text").toString();
+    return covered;
+}
+
+// The main window as the operator has it: shown, centred on the screen.
+Log *shownMainWindow()
+{
+    Log *log = forms().get<Log>();
+    log->show();
+    return QTest::qWaitForWindowExposed(log) ? log : nullptr;
+}
+} // namespace
+
 class SchedulePlaceTest : public QObject {
     Q_OBJECT
 private slots:
-    void firstShowingAtTheStoredPlace_data()
+    // A main window centred on a 1280 x 1024 screen: its "File" menu, its three buttons and the
+    // name column, as pixels on the screen.
+    void nearestFreePlace_data()
+    {
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("expected");
+        const QRect large(0, 0, 1280, 1024);
+        QTest::newRow("a place that leaves them free is kept, also partly off the screen")
+            << QRect(600, 400, 1001, 620) << large << QPoint(600, 400);
+        QTest::newRow("the fresh 0, 0: right of the names, below the buttons")
+            << QRect(0, 0, 1001, 620) << large << QPoint(250, 217);
+        QTest::newRow("a small window over Stop All LE: just below it") << QRect(400, 100, 300, 200) << large
+                                                                     << QPoint(400, 217);
+        QTest::newRow("no free place wholly on a small screen: free, its title bar on it")
+            << QRect(0, 0, 1001, 620) << QRect(0, 0, 1024, 768) << QPoint(250, 217);
+    }
+    void nearestFreePlace()
+    {
+        QFETCH(QRect, wanted);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, expected);
+        std::vector<QRect> keepFree{QRect(201, 148, 40, 20), QRect(209, 176, 145, 41), QRect(369, 176, 97, 41),
+                                    QRect(473, 176, 97, 41)};
+        for (int i = 0; i < 8; ++i)
+            keepFree.emplace_back(209, 248 + 16 * i, 41, 17);
+        const QPoint place = placeClearOf(wanted, keepFree, screen);
+        QCOMPARE(place, expected);
+        for (const QRect &r : keepFree)
+            QVERIFY(!QRect(place, wanted.size()).intersects(r));
+    }
+
+    void firstShowing_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::newRow("START of the all-engines run") << "START";
-        QTest::newRow("Start All LE item") << "Start All LE";
-        QTest::newRow("run-mode Stop item") << "Stop";
-        QTest::newRow("run-mode normal item, its opening step later") << "normal";
+        QTest::addColumn<bool>("storedClear"); // else the fresh 0, 0, over the main window's corner
+        for (const char *road : {"START", "Start All LE", "Stop", "normal"}) {
+            QTest::addRow("%s, the fresh 0, 0", road) << road << false;
+            QTest::addRow("%s, a stored place clear of the controls", road) << road << true;
+        }
     }
-    void firstShowingAtTheStoredPlace()
+    void firstShowing()
     {
         QFETCH(QString, road);
+        QFETCH(bool, storedClear);
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 30, 0)), [] { wireProgram(forms().get<Log>()); });
-        Log *log = forms().get<Log>();
+        Log *log = shownMainWindow();
+        QVERIFY(log);
         log->Timer8_Timer();
-        M1.GaucheFenetreStart = 1500;
-        M1.HautFenetreStart = 1200;
+        // Clear: right of "Stop All LE", the rightmost of them, level with the main window's top.
+        const QPoint stored = storedClear ? QPoint(pxToTwips(log->StoptAllLE->mapToGlobal(QPoint(0, 0)).x() +
+                                                             log->StoptAllLE->width()),
+                                                   pxToTwips(log->y()))
+                                          : QPoint(0, 0);
+        M1.GaucheFenetreStart = stored.x();
+        M1.HautFenetreStart = stored.y();
         SelectionStart *w = forms().get<SelectionStart>();
         QVERIFY(!w->isVisible());
         if (road == QLatin1String("START")) {
@@ -47,8 +112,62 @@ private slots:
             MListeMode_Click(road == QLatin1String("Stop") ? 5 : 1);
         }
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(coveredControls(w, log), QStringList());
         // The window's frame, as the opening step places it on the other roads.
-        QCOMPARE(w->frameGeometry().topLeft(), twipsPoint(1500, 1200));
+        if (storedClear)
+            QCOMPARE(w->frameGeometry().topLeft(), twipsPoint(stored.x(), stored.y()));
+        if (road == QLatin1String("normal")) {
+            // The opening step, 100 ms later, places it again at its full height.
+            const QPoint first = w->frameGeometry().topLeft();
+            w->Timer1_Timer();
+            QCOMPARE(coveredControls(w, log), QStringList());
+            QCOMPARE(w->frameGeometry().topLeft(), first);
+        }
+        w->hide();
+        log->hide();
+    }
+
+    // The timed-run window, kept above every window: for "LE-All" at the centre of the main
+    // window; for one LE beside the schedule window, which the operator may have dragged so
+    // that this place lies over "Stop All LE".
+    void operationDurationWindow_data()
+    {
+        QTest::addColumn<bool>("allLEs");
+        QTest::newRow("LE-All, from Start All LE") << true;
+        QTest::newRow("LE1, from the strip pop-up") << false;
+    }
+    void operationDurationWindow()
+    {
+        QFETCH(bool, allLEs);
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 30, 0)), [] { wireProgram(forms().get<Log>()); });
+        Log *log = shownMainWindow();
+        QVERIFY(log);
+        if (allLEs) {
+            log->StartAllLE->click();
+        } else {
+            SelectionStart *s = forms().get<SelectionStart>();
+            s->show();
+            QVERIFY(QTest::qWaitForWindowExposed(s));
+            // Dragged so that LE1's place beside it is the button's own.
+            const QPoint stop = log->StoptAllLE->mapToGlobal(QPoint(0, 0));
+            s->move(stop - QPoint(s->Picture1->width() / 2, s->Picture1->y() + twipsToPx(1550)));
+            rig.armer(0, QStringLiteral("Normal"));
+            M1.LEDuree = 0;
+            s->Timer3_Timer();
+            QVERIFY(s->mnuOperationDuration->isEnabled());
+            s->mnuOperationDuration->trigger();
+        }
+        OperationDuration *d = forms().get<OperationDuration>();
+        d->Timer1_Timer();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QCOMPARE(coveredControls(d, log), QStringList());
+        if (allLEs) {
+            const QRect main = log->frameGeometry();
+            QCOMPARE(d->frameGeometry().topLeft(), QPoint(main.left() + main.width() / 2 - twipsToPx(1605),
+                                                          main.top() + main.height() / 2 - twipsToPx(1132)));
+        }
+        forms().unload<OperationDuration>();
+        log->hide();
     }
 };
 ORBELA_TEST(SchedulePlaceTest)
