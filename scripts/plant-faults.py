@@ -48,6 +48,31 @@ FAULTS = [
      "[this, nom](Chargement c) { prendreChargement(nom, std::move(c)); }",
      "[this](Chargement c) { prendreChargement(List1->currentItem()->text(), std::move(c)); }", ["records"]),
 
+    # The faults that passed every test in the second round.
+    ("a dragged Asymmetric or Planning edge snaps back to its default", "src/schedule/stripediting.cpp",
+     "        initialise[ii] = 1;\n    }\n    if (actif[ii] != 0)", "        initialise[ii] = 0;\n    }\n    if (actif[ii] != 0)",
+     ["schedule"]),
+    ("the minute mode's cycle marker shows half the cycle", "src/schedule/stripediting.cpp",
+     "QString::number(d * 2) + QStringLiteral(\" min\")", "QString::number(d) + QStringLiteral(\" min\")", ["schedule"]),
+    ("a missing image leaves the last date's strip in the viewer", "src/records/visualiserimageshms.cpp",
+     "            p->cls();\n            illisibles", "            illisibles", ["records"]),
+    ("a right or middle click acts as a left click", "src/windows/mousedown.cpp",
+     "        if (button == kLeftButton)\n            h();", "        if (button != 0)\n            h();",
+     ["shell", "alarms", "records", "maintenance"]),
+    ("the LFC-2 columns follow the last box clicked", "src/shell/paramlogicielvb.cpp",
+     "    M1.LFC2Present = any ? 1 : 0;", "    M1.LFC2Present = on ? 1 : 0;", ["shell"]),
+    ("the SHT window's LE6 item leaves the other LEs ticked", "src/alarms/shtpc.cpp",
+     "    if (k < 1 || k > 6)\n        return;\n    for (QAction *a : mnuSHTLE)",
+     "    if (k < 1 || k > 5)\n        return;\n    for (QAction *a : mnuSHTLE)", ["alarms"]),
+    ("an empty ParamSt.ini not damaged", "src/files/startupfiles.cpp",
+     "    f.damaged = in.failed() || !f.labels;", "    f.damaged = in.failed();", ["shell", "maintenance"]),
+    ("Quit's strip save does not wait for the writes on their way", "src/records/daystripimages.cpp",
+     "    finish();\n    const bool ok = Picture::writeBmp(image, localPath);",
+     "    const bool ok = Picture::writeBmp(image, localPath);", ["records", "shell"]),
+    ("the recorder's file named after the clock's date", "src/records/datalog2.cpp",
+     "    return d.isValid() ? d : Clock::instance().now().date();", "    return Clock::instance().now().date();",
+     ["records"]),
+
     # New faults.
     # Link and frame codec
     ("a blank frame field reads as 0", "src/link/framecodec.cpp",

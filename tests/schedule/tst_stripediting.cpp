@@ -2,7 +2,9 @@
 // press, the minute mode, the Asymmetric and Planning defaults, the grab and the drag of
 // the window edges, the release and the click.
 #include "platform/colors.h"
+#include "printedlabel.h"
 #include "runmoderig.h"
+#include "schedule/daystrip.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/stripediting.h"
 #include "windows/colours.h"
@@ -127,6 +129,31 @@ private slots:
         QCOMPARE(rig.s->Label25->text(), QStringLiteral("64"));
         QCOMPARE(rig.s->Label22->text(), QStringLiteral("03/07/2026"));
         QCOMPARE(rig.s->Label30->text(), QStringLiteral("14:05:09"));
+    }
+
+    // The marker's text beside it: the hours of the cycle, or in the minute mode the
+    // minutes of the whole cycle, twice the half cycle the move picked.
+    void cycleMarkerText_data()
+    {
+        QTest::addColumn<bool>("minutes");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("hours: 3 h") << false << 1440 << "3 h";
+        QTest::newRow("minutes: half cycle 2") << true << 960 << "4 min";
+        QTest::newRow("minutes: half cycle 7") << true << 3360 << "14 min";
+        QTest::newRow("minutes: half cycle 15") << true << 7200 << "30 min";
+    }
+    void cycleMarkerText()
+    {
+        QFETCH(bool, minutes);
+        QFETCH(int, x);
+        QFETCH(QString, texte);
+        RunModeRig rig;
+        const int i = 4;
+        const SelectionStart::Ligne l = enMode(rig, i, "Sym");
+        M1.SymEnMinutes[i] = minutes ? 1 : 0;
+        Bande_MouseMove(i, 0, 0, x);
+        QVERIFY2(labelAt(l.bande, texte, M1.SymCycleX[i] + 66, daystrip::kEtiquetteY), qPrintable(texte));
     }
 
     // The right button fixes an unfixed cycle first, then opens the strip's pop-up menu.
@@ -353,6 +380,59 @@ private slots:
         l.bande->setBackColor(vb::White);
         Bande_MouseUp(le);
         QCOMPARE(l.bande->backColor(), 0xE0E0E0u);
+    }
+
+    // An edge dragged after the defaults were set stays where it was left: at the release,
+    // at the next moves over the strip and at the next drag of another edge.
+    void draggedEdgeStays_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("bord");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<QList<int>>("bords");
+        QTest::newRow("Asym LE3, T0 to 18:00") << 2 << "Asym" << 0 << 8640 << QList<int>{8640, 9120};
+        QTest::newRow("Asym LE3, T1 to 21:00") << 2 << "Asym" << 1 << 10080 << QList<int>{7680, 10080};
+        QTest::newRow("Plan LE8, T0 to 04:00") << 7 << "Plan" << 0 << 1920 << QList<int>{1920, 3840, 7680, 9120};
+        QTest::newRow("Plan LE8, T2 to 12:00") << 7 << "Plan" << 2 << 5760 << QList<int>{2400, 3840, 5760, 9120};
+    }
+    void draggedEdgeStays()
+    {
+        QFETCH(int, le);
+        QFETCH(QString, mode);
+        QFETCH(int, bord);
+        QFETCH(int, x);
+        QFETCH(QList<int>, bords);
+        RunModeRig rig;
+        const bool asym = mode == QLatin1String("Asym");
+        const SelectionStart::Ligne l = enMode(rig, le, mode.toLatin1().constData());
+        M1.AsymInitialise[le] = 0;
+        M1.PlanInitialise[le] = 0;
+        const auto lus = [&] {
+            QList<int> t;
+            for (std::size_t e = 0; e < std::size_t(bords.size()); ++e)
+                t << (asym ? M1.AsymBords[e][le] : M1.PlanBords[e][le]);
+            return t;
+        };
+        Bande_MouseMove(le, 0, 0, 50); // the defaults
+        const QList<int> defauts = lus();
+        Bande_MouseMove(le, 0, 0, defauts[bord] + 10); // hover the edge
+        Bande_MouseMove(le, 1, 0, x);
+        Bande_MouseUp(le);
+        QCOMPARE(lus(), bords);
+        Bande_MouseMove(le, 0, 0, 60);
+        Bande_MouseMove(le, 0, 0, 11000);
+        QCOMPARE(lus(), bords);
+        Bande_MouseUp(le);
+        QCOMPARE(l.bande->point(x, 150), kBleuFonce);
+        QCOMPARE(l.bande->point(defauts[bord], 150) == kBleuFonce, bords.contains(defauts[bord]));
+        // Another edge dragged: the first stays too.
+        const int autre = bord == 0 ? 1 : 0;
+        Bande_MouseMove(le, 0, 0, bords[autre] + 10);
+        Bande_MouseMove(le, 1, 0, bords[autre] + 240);
+        QList<int> deux = bords;
+        deux[autre] = bords[autre] + 240;
+        QCOMPARE(lus(), deux);
     }
 
     // The LFC-3 window's saved START and STOP times are the next Asymmetric defaults; times
