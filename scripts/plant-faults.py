@@ -330,7 +330,7 @@ FAULTS = [
     # Windows
     ("the wait bar's width truncated", "src/windows/waitbar.cpp",
      "return int(std::nearbyint(secondes * twipsParSeconde));", "return int(secondes * twipsParSeconde);",
-     ["schedule", "shell"]),
+     ["schedule", "scheduleprogram"]),
     ("the not-stored notice names the stored files", "src/windows/notstored.cpp",
      "if (textfile::unsaved(datafolder::localFile(name)))", "if (!textfile::unsaved(datafolder::localFile(name)))",
      ["alarms", "maintenance", "shell"]),

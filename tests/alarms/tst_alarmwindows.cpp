@@ -501,6 +501,34 @@ private slots:
             QCOMPARE(forms().get<BoiteDialogue>()->Label2->text(), QStringLiteral("LE3 SHT (KORVA and PC)"));
     }
 
+    // The watched LE's own SHT limit, as its controller sent it, is drawn in red with its
+    // label on the SHT input only, and only when the controller sent one.
+    void korvaLimitDrawnWhenTheLEHasOne_data()
+    {
+        QTest::addColumn<bool>("sht");
+        QTest::addColumn<int>("limite");
+        QTest::addColumn<bool>("montree");
+        QTest::newRow("SHT, limit 55") << true << 55 << true;
+        QTest::newRow("SHT, limit 1") << true << 1 << true;
+        QTest::newRow("SHT, no limit") << true << 0 << false;
+        QTest::newRow("channel, limit 55") << false << 55 << false;
+    }
+    void korvaLimitDrawnWhenTheLEHasOne()
+    {
+        QFETCH(bool, sht);
+        QFETCH(int, limite);
+        QFETCH(bool, montree);
+        AlarmRig rig;
+        SHTPC *w = watching(rig, sht ? +[](SHTPC *s) { return s->mnuHolderThermo; }
+                                     : +[](SHTPC *s) { return s->mnuSHTChannel[2]; });
+        M1.SHTMax[2] = u8(limite);
+        M1.TempSHT[2] = 30;
+        M1.PhaseLE[2] = 5;
+        w->Timer1_Timer();
+        QCOMPARE(w->Picture1->isVisibleTo(w), montree);
+        QCOMPARE(w->drawing->point(2000, 6440 - 36 * limite) == int(vb::Red), montree);
+    }
+
     // An LE item ticks that LE alone, and the rule watches it from the next tick.
     void leItemWatchesThatLEAlone_data()
     {
