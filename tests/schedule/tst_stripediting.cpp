@@ -50,12 +50,15 @@ private slots:
         QTest::addColumn<int>("duree");
         QTest::addColumn<QString>("label20");
         QTest::addColumn<QString>("label21");
-        QTest::newRow("100 picks 1 h") << false << 100 << 1 << "30" << "1";
-        QTest::newRow("719 picks 1 h") << false << 719 << 1 << "30" << "1";
-        QTest::newRow("720 picks 2 h") << false << 720 << 2 << "60" << "2";
-        QTest::newRow("11400 picks 24 h") << false << 11400 << 24 << "720" << "24";
-        QTest::newRow("minutes: 400 picks 2") << true << 400 << 2 << "2" << "4";
-        QTest::newRow("minutes: 9000 picks 15") << true << 9000 << 15 << "15" << "30";
+        // Beside the marker: the hours, or the whole cycle's minutes; none past the strip's end.
+        QTest::addColumn<QString>("marque");
+        QTest::newRow("100 picks 1 h") << false << 100 << 1 << "30" << "1" << "1 h";
+        QTest::newRow("719 picks 1 h") << false << 719 << 1 << "30" << "1" << "1 h";
+        QTest::newRow("720 picks 2 h") << false << 720 << 2 << "60" << "2" << "2 h";
+        QTest::newRow("11400 picks 24 h") << false << 11400 << 24 << "720" << "24" << "";
+        QTest::newRow("minutes: 400 picks 2") << true << 400 << 2 << "2" << "4" << "4 min";
+        QTest::newRow("minutes: 3360 picks 7") << true << 3360 << 7 << "7" << "14" << "14 min";
+        QTest::newRow("minutes: 9000 picks 15") << true << 9000 << 15 << "15" << "30" << "30 min";
     }
     void moveAlongASymmetricStripPicksTheCycle()
     {
@@ -64,6 +67,7 @@ private slots:
         QFETCH(int, duree);
         QFETCH(QString, label20);
         QFETCH(QString, label21);
+        QFETCH(QString, marque);
         RunModeRig rig;
         const int i = 3;
         const SelectionStart::Ligne l = enMode(rig, i, "Sym");
@@ -80,6 +84,8 @@ private slots:
         QCOMPARE(l.bande->point(M1.SymCycleX[i], 300), int(vb::Black)); // the marker's line
         QCOMPARE(l.bande->point(M1.SymCycleX[i] - 60, 100), int(vb::Black)); // its box
         QCOMPARE(l.bande->point(M1.SymCycleX[i] / 4, 300), 0xE0E0E0);
+        if (!marque.isEmpty())
+            QVERIFY2(labelAt(l.bande, marque, M1.SymCycleX[i] + 66, daystrip::kEtiquetteY), qPrintable(marque));
         QCOMPARE(pointeur(rig), Qt::SizeHorCursor);
         QCOMPARE(M1.SymFige[i], u8(0));
     }
@@ -129,31 +135,6 @@ private slots:
         QCOMPARE(rig.s->Label25->text(), QStringLiteral("64"));
         QCOMPARE(rig.s->Label22->text(), QStringLiteral("03/07/2026"));
         QCOMPARE(rig.s->Label30->text(), QStringLiteral("14:05:09"));
-    }
-
-    // The marker's text beside it: the hours of the cycle, or in the minute mode the
-    // minutes of the whole cycle, twice the half cycle the move picked.
-    void cycleMarkerText_data()
-    {
-        QTest::addColumn<bool>("minutes");
-        QTest::addColumn<int>("x");
-        QTest::addColumn<QString>("texte");
-        QTest::newRow("hours: 3 h") << false << 1440 << "3 h";
-        QTest::newRow("minutes: half cycle 2") << true << 960 << "4 min";
-        QTest::newRow("minutes: half cycle 7") << true << 3360 << "14 min";
-        QTest::newRow("minutes: half cycle 15") << true << 7200 << "30 min";
-    }
-    void cycleMarkerText()
-    {
-        QFETCH(bool, minutes);
-        QFETCH(int, x);
-        QFETCH(QString, texte);
-        RunModeRig rig;
-        const int i = 4;
-        const SelectionStart::Ligne l = enMode(rig, i, "Sym");
-        M1.SymEnMinutes[i] = minutes ? 1 : 0;
-        Bande_MouseMove(i, 0, 0, x);
-        QVERIFY2(labelAt(l.bande, texte, M1.SymCycleX[i] + 66, daystrip::kEtiquetteY), qPrintable(texte));
     }
 
     // The right button fixes an unfixed cycle first, then opens the strip's pop-up menu.
