@@ -146,6 +146,7 @@ private slots:
         QCOMPARE(rig.sw->Timer54.isActive(), watching);
         QCOMPARE(rig.log->mnuStopAlarm->text(), caption);
         QCOMPARE(int(M1.CompteStopAlarme), count);
+        QCOMPARE(rig.sw->Timer11.interval(), 1000); // the caption's seconds
     }
 
     // One watch tick: LE2 and LE5 stopping in phase 5 are both reported in LE order and

@@ -27,22 +27,23 @@ const std::array<int, 6> kAllOn{1, 1, 1, 1, 1, 1};
 const std::array<int, 6> kAllOff{};
 } // namespace
 
+namespace {
+// LE2 watched, channel 1 ticked, threshold 100, LE2 in phase 5 with its QTH relay on.
+Halogen *watching(AlarmRig &rig)
+{
+    rig.activate(1);
+    Halogen *h = forms().get<Halogen>();
+    h->mnuLPActive[1]->trigger();
+    h->Check1[1]->setChecked(true);
+    h->VScroll1->setValue(100);
+    M1.PhaseLE[1] = 5;
+    M1.CdeQTH[1] = 1;
+    return h;
+}
+} // namespace
+
 class HalogenTest : public QObject {
     Q_OBJECT
-
-    // LE2 watched, channel 1 ticked, threshold 100, LE2 in phase 5 with its QTH relay on.
-    static Halogen *watching(AlarmRig &rig)
-    {
-        rig.activate(1);
-        Halogen *h = forms().get<Halogen>();
-        h->mnuLPActive[1]->trigger();
-        h->Check1[1]->setChecked(true);
-        h->VScroll1->setValue(100);
-        M1.PhaseLE[1] = 5;
-        M1.CdeQTH[1] = 1;
-        return h;
-    }
-
 private slots:
     void channelRule_data()
     {
@@ -279,6 +280,60 @@ private slots:
 };
 ORBELA_TEST(AlarmWindowLoopsTest)
 
+// The alarm icon resets its window's alarm at a left click only; the other buttons leave
+// the icon and the relays as they are.
+class AlarmIconClickTest : public QObject {
+    Q_OBJECT
+private slots:
+    void iconResetsAtALeftClickOnly_data()
+    {
+        QTest::addColumn<bool>("qth"); // else the LFC window
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("QTH, left") << true << int(Qt::LeftButton) << true;
+        QTest::newRow("QTH, right") << true << int(Qt::RightButton) << false;
+        QTest::newRow("QTH, middle") << true << int(Qt::MiddleButton) << false;
+        QTest::newRow("LFC, left") << false << int(Qt::LeftButton) << true;
+        QTest::newRow("LFC, right") << false << int(Qt::RightButton) << false;
+        QTest::newRow("LFC, middle") << false << int(Qt::MiddleButton) << false;
+    }
+    void iconResetsAtALeftClickOnly()
+    {
+        QFETCH(bool, qth);
+        QFETCH(int, button);
+        QFETCH(bool, reset);
+        AlarmRig rig;
+        QWidget *icon = nullptr;
+        std::array<int, 6> on{};
+        if (qth) {
+            Halogen *h = watching(rig);
+            M1.ValIR[1] = 10;
+            h->AlarmeQTHArmee = 1;
+            h->Timer3_Timer();
+            icon = h->Picture5;
+            on = kAllOn;
+        } else {
+            auto *w = forms().get<ControlLfcAlarm>();
+            w->Timer2.stop();
+            w->VScroll1[0]->setValue(100);
+            w->VScroll1[1]->setValue(200);
+            w->Check1[2]->setChecked(true);
+            M1.PhaseLE[2] = 5;
+            M1.ValLFC[2] = 99;
+            M1.LEAlarmeQTH = 2;
+            w->Timer1_Timer();
+            icon = w->Picture5;
+            on = {0, 0, 1, 0, 0, 0};
+        }
+        QVERIFY(icon->isVisibleTo(icon->window()));
+        QCOMPARE(relays(), on);
+        QTest::mouseClick(icon, Qt::MouseButton(button), {}, QPoint(5, 5));
+        QCOMPARE(icon->isVisibleTo(icon->window()), !reset);
+        QCOMPARE(relays(), reset ? kAllOff : on);
+    }
+};
+ORBELA_TEST(AlarmIconClickTest)
+
 class ControlLfcAlarmTest : public QObject {
     Q_OBJECT
 private slots:
@@ -444,6 +499,70 @@ private slots:
         QCOMPARE(w->windowTitle(), sht ? QStringLiteral(" SHT Alarm Control") : QStringLiteral(" Alarm Control"));
         if (!report.isEmpty())
             QCOMPARE(forms().get<BoiteDialogue>()->Label2->text(), QStringLiteral("LE3 SHT (KORVA and PC)"));
+    }
+
+    // The watched LE's own SHT limit, as its controller sent it, is drawn in red with its
+    // label on the SHT input only, and only when the controller sent one.
+    void korvaLimitDrawnWhenTheLEHasOne_data()
+    {
+        QTest::addColumn<bool>("sht");
+        QTest::addColumn<int>("limite");
+        QTest::addColumn<bool>("montree");
+        QTest::newRow("SHT, limit 55") << true << 55 << true;
+        QTest::newRow("SHT, limit 1") << true << 1 << true;
+        QTest::newRow("SHT, no limit") << true << 0 << false;
+        QTest::newRow("channel, limit 55") << false << 55 << false;
+    }
+    void korvaLimitDrawnWhenTheLEHasOne()
+    {
+        QFETCH(bool, sht);
+        QFETCH(int, limite);
+        QFETCH(bool, montree);
+        AlarmRig rig;
+        SHTPC *w = watching(rig, sht ? +[](SHTPC *s) { return s->mnuHolderThermo; }
+                                     : +[](SHTPC *s) { return s->mnuSHTChannel[2]; });
+        M1.SHTMax[2] = u8(limite);
+        M1.TempSHT[2] = 30;
+        M1.PhaseLE[2] = 5;
+        w->Timer1_Timer();
+        QCOMPARE(w->Picture1->isVisibleTo(w), montree);
+        QCOMPARE(w->drawing->point(2000, 6440 - 36 * limite) == int(vb::Red), montree);
+    }
+
+    // An LE item ticks that LE alone, and the rule watches it from the next tick.
+    void leItemWatchesThatLEAlone_data()
+    {
+        QTest::addColumn<int>("avant"); // LE index ticked first
+        QTest::addColumn<int>("apres");
+        QTest::newRow("LE3 then LE1") << 2 << 0;
+        QTest::newRow("LE3 then LE6") << 2 << 5;
+        QTest::newRow("LE1 then LE6") << 0 << 5;
+        QTest::newRow("LE6 then LE2") << 5 << 1;
+    }
+    void leItemWatchesThatLEAlone()
+    {
+        QFETCH(int, avant);
+        QFETCH(int, apres);
+        AlarmRig rig;
+        rig.activate(avant);
+        rig.activate(apres);
+        SHTPC *w = forms().get<SHTPC>();
+        w->mnuSHTLE[std::size_t(avant)]->trigger();
+        w->mnuHolderThermo->trigger();
+        w->VScroll1[0]->setValue(40);
+        w->mnuSHTLE[std::size_t(apres)]->trigger();
+        QList<int> coches;
+        for (int k = 0; k < 6; ++k)
+            if (w->mnuSHTLE[std::size_t(k)]->isChecked())
+                coches << k;
+        QCOMPARE(coches, QList<int>{apres});
+        rig.log->mnuAlarmPlateau->trigger();
+        for (int k = 0; k < 6; ++k) {
+            M1.PhaseLE[std::size_t(k)] = 5;
+            M1.TempSHT[std::size_t(k)] = 41;
+        }
+        w->Timer1_Timer();
+        QCOMPARE(rig.errors(), QStringList{QStringLiteral("LE%1  Alarm SHT (PC) to 41\u00B0C").arg(apres + 1)});
     }
 
     // After a report no other until "Reset Alarm", which closes the alarm box; then the

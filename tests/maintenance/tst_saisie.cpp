@@ -69,6 +69,8 @@ private slots:
             // Row 9, the first ranged row (0..255), and each bound of rows 9 and 18 itself.
             {9, "256", kRangeError, ""}, {9, "255", ok, "255"}, {9, "0", ok, "0"},
             {18, "180", ok, "180"},
+            // Max Start Number, 3 to 30.
+            {21, "2", kRangeError, ""}, {21, "3", ok, "3"}, {21, "30", ok, "30"}, {21, "31", kRangeError, ""},
         };
         for (const Case &c : cases)
             QTest::addRow("row %d \"%s\"", c.row, c.entry)

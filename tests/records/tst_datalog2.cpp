@@ -196,6 +196,43 @@ private slots:
         QCOMPARE(lire(statLocal("LE-2_13.12.2026.cvs")), crlf({"00:00:00,13.12.2026", " "}));
     }
 
+    // A step that runs before the clock's next renewal belongs to the renewal's day: just
+    // past midnight its line, stamped with the day before, goes into the day before's file.
+    void stepBelongsToTheDayOfTheLastRenewal_data()
+    {
+        QTest::addColumn<QDateTime>("renouvellement");
+        QTest::addColumn<int>("retard"); // seconds from the renewal to the step
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("autre"); // the other day's file, never written
+        QTest::addColumn<QString>("entete");
+        QTest::newRow("renewed 23:59:58, step 1 s later")
+            << QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)) << 1 << "LE-2_12.12.2026.cvs"
+            << "LE-2_13.12.2026.cvs" << "23:59:58,12.12.2026";
+        QTest::newRow("renewed 23:59:59, step past midnight")
+            << QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59)) << 1 << "LE-2_12.12.2026.cvs"
+            << "LE-2_13.12.2026.cvs" << "23:59:59,12.12.2026";
+        QTest::newRow("renewed at midnight, step then")
+            << QDateTime(QDate(2026, 12, 13), QTime(0, 0, 0)) << 0 << "LE-2_13.12.2026.cvs"
+            << "LE-2_12.12.2026.cvs" << "00:00:00,13.12.2026";
+        QTest::newRow("renewed 31.12 23:59:59, step in the new year")
+            << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) << 1 << "LE-2_31.12.2026.cvs"
+            << "LE-2_01.01.2027.cvs" << "23:59:59,31.12.2026";
+    }
+    void stepBelongsToTheDayOfTheLastRenewal()
+    {
+        QFETCH(QDateTime, renouvellement);
+        QFETCH(int, retard);
+        QFETCH(QString, fichier);
+        QFETCH(QString, autre);
+        QFETCH(QString, entete);
+        horloge(renouvellement);
+        activer(1, cochees({0}));
+        env->clock.advanceSecs(retard);
+        w()->Timer1_Timer();
+        QCOMPARE(lire(statLocal(fichier)), crlf({entete, " "}));
+        QVERIFY(!QFile::exists(statLocal(autre)));
+    }
+
     void twoLEsRaiseTheCounterByTwo()
     {
         fichierDuJour("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));

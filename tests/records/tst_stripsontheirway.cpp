@@ -1,7 +1,9 @@
 // The day strips on their way to the disk: with the worker held back, whatever reads a strip
 // (the schedule window's reload, the occupation viewer) sees what was saved last.
+#include "platform/dialogs.h"
 #include "records/daystripimages.h"
 #include "records/visualiserimageshms.h"
+#include "shell/quit.h"
 #include "schedulerig.h"
 #include "testmain.h"
 
@@ -115,6 +117,44 @@ private slots:
             QCOMPARE(onDisk(rig, j), int(kLast));
         if (forms().isLoaded<VisualiserImagesHMS>())
             forms().unload<VisualiserImagesHMS>();
+    }
+
+    // Quit writes the strips as they stand at once; the saves still on their way, older,
+    // are written before it and never over it.
+    void quitSaveIsTheLastWritten_data()
+    {
+        QTest::addColumn<int>("saves"); // "Sauver les traces" clicks before Quit
+        QTest::addColumn<int>("written"); // writes let through before Quit
+        QTest::newRow("nothing on its way") << 0 << 0;
+        QTest::newRow("one save held") << 1 << 0;
+        QTest::newRow("one save half written") << 1 << 4;
+        QTest::newRow("two saves, the first written") << 2 << 8;
+    }
+    void quitSaveIsTheLastWritten()
+    {
+        QFETCH(int, saves);
+        QFETCH(int, written);
+        ScheduleRig rig;
+        rig.env.clock.set(QDateTime(QDate(2026, 7, 3), QTime(18, 0)));
+        M1.DateDuJour = QStringLiteral("03.07.2026");
+        rig.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        int ended = 0;
+        setEndProgram([&ended] { ++ended; });
+        {
+            const HeldWrites held;
+            for (int s = 0; s < saves; ++s) {
+                paint(rig, kFirst);
+                rig.w->mnu2SauverLesTraces->trigger();
+            }
+            dayStripImages().letPass(written);
+            QTRY_COMPARE(dayStripImages().pending(), 8 * saves - written);
+            paint(rig, kLast);
+            quitProgram();
+        }
+        setEndProgram({});
+        QCOMPARE(ended, 1);
+        for (int j = 0; j < 8; ++j)
+            QCOMPARE(onDisk(rig, j), int(kLast));
     }
 };
 ORBELA_TEST(StripsOnTheirWayTest)

@@ -168,6 +168,42 @@ private slots:
         QVERIFY(!m.contains(QStringLiteral("14.12.2026_02.bmp")));
     }
 
+    // A date whose image of one LE is missing or unreadable, shown after a date with a run on
+    // every LE: that strip is grey, not the run of the date before; the others show their own.
+    void missingImageDoesNotShowTheDateBefore_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("illisible"); // a file that is no bitmap; else none
+        QTest::newRow("LE2 missing") << 1 << false;
+        QTest::newRow("LE5 unreadable") << 4 << true;
+        QTest::newRow("LE8 missing") << 7 << false;
+    }
+    void missingImageDoesNotShowTheDateBefore()
+    {
+        QFETCH(int, le);
+        QFETCH(bool, illisible);
+        TestEnv env;
+        for (int k = 0; k < 8; ++k) {
+            enregistrerBande(QStringLiteral("13.12.2026"), k, {{0, 11534, kVert}});
+            if (k != le)
+                enregistrerBande(QStringLiteral("14.12.2026"), k, {{0, 11534, kCyan}});
+        }
+        if (illisible) {
+            QFile bad(dossierImages() + QStringLiteral("/14.12.2026_0%1.bmp").arg(le + 2));
+            QVERIFY(bad.open(QIODevice::WriteOnly));
+            bad.write("not a bitmap");
+        }
+        VisualiserImagesHMS *w = forms().get<VisualiserImagesHMS>();
+        w->Timer1_Timer();
+        w->List3_Click(1); // 13.12.2026
+        w->Timer1_Timer();
+        w->List3_Click(0); // 14.12.2026
+        const int cyan = 0xFFFF00; // as the program reads it
+        for (int k = 0; k < 8; ++k)
+            QCOMPARE(w->PictureLE[std::size_t(k)]->point(3000, 150), k == le ? 0xE0E0E0 : cyan);
+        QCOMPARE(env.dialogs.calls.size(), 1);
+    }
+
     void pointerAndLowerStrips()
     {
         TestEnv env;

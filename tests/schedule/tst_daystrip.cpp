@@ -23,6 +23,8 @@ private slots:
         QTest::newRow("16:00") << 7680 << "16:00";
         QTest::newRow("19:00") << 9120 << "19:00";
         QTest::newRow("21:30") << 10320 << "21:30";
+        QTest::newRow("09:00") << 4320 << "09:00";
+        QTest::newRow("09:45") << 4320 + 360 << "09:45";
         QTest::newRow("23 after 16:00") << 7680 + 23 << "16:00";
         QTest::newRow("24 after 16:00") << 7680 + 24 << "16:05";
         QTest::newRow("8 minutes from the hundredths") << 64 << "00:05";
@@ -38,6 +40,7 @@ private slots:
         QTest::newRow("479 carries") << 479 << "01:00";
         QTest::newRow("16:60 is 17:00") << 7680 + 470 << "17:00";
         QTest::newRow("09:60 is 10:00") << 9 * 480 + 466 << "10:00";
+        QTest::newRow("08:60 is 09:00") << 8 * 480 + 466 << "09:00";
         QTest::newRow("23:60 is 24:00") << 23 * 480 + 466 << "24:00";
     }
     void edgeTexts()

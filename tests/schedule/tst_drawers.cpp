@@ -1,5 +1,7 @@
 // The Planning and Asymmetric drawers, read from the strip's pixels: the square wave and
 // the place of every edge label; the edge texts they leave for the Start buttons.
+#include "printedlabel.h"
+#include "schedule/daystrip.h"
 #include "schedulerig.h"
 #include "testmain.h"
 
@@ -8,29 +10,6 @@
 namespace {
 constexpr std::uint32_t kWave = 0x800000;
 constexpr std::uint32_t kGrey = 0xE0E0E0;
-
-// The label reads `text` with its left edge at x: every pixel of the text printed alone
-// there is black on the strip too.
-bool labelAt(const Picture *strip, const QString &text, int x)
-{
-    Picture alone;
-    alone.resize(strip->size());
-    alone.setBackColor(kGrey);
-    alone.setForeColor(0);
-    alone.setCurrentX(x);
-    alone.setCurrentY(50);
-    alone.print(text);
-    const QImage &ref = alone.image();
-    int ink = 0;
-    for (int py = 0; py < ref.height(); ++py)
-        for (int px = 0; px < ref.width(); ++px)
-            if (alone.point(px * 15, py * 15) == 0) {
-                ++ink;
-                if (strip->point(px * 15, py * 15) != 0)
-                    return false;
-            }
-    return ink > 0;
-}
 
 bool level(const Picture *strip, int x1, int x2, int y, std::uint32_t color)
 {
@@ -100,11 +79,11 @@ private slots:
                 QCOMPARE(strip->point((edges[e + 1] + edges[e + 2]) / 2, 8), int(kGrey));
         }
         for (int e = 0; e < edges.size(); ++e) {
-            QVERIFY2(labelAt(strip, texts[e], labelXs[e]), qPrintable(texts[e]));
+            QVERIFY2(labelAt(strip, texts[e], labelXs[e], daystrip::kEtiquetteY), qPrintable(texts[e]));
             QCOMPARE(M1.HeuresBords[std::size_t(e)][j] + QLatin1Char(':') + M1.MinutesBords[std::size_t(e)][j], texts[e]);
         }
         // One pixel off is not the label's place.
-        QVERIFY(!labelAt(strip, texts[0], labelXs[0] + 15));
+        QVERIFY(!labelAt(strip, texts[0], labelXs[0] + 15, daystrip::kEtiquetteY));
     }
 
     // An Asymmetric drawing renews texts 0 and 1 only; a Planning drawing left 2 and 3.

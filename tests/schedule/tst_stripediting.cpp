@@ -2,7 +2,9 @@
 // press, the minute mode, the Asymmetric and Planning defaults, the grab and the drag of
 // the window edges, the release and the click.
 #include "platform/colors.h"
+#include "printedlabel.h"
 #include "runmoderig.h"
+#include "schedule/daystrip.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/stripediting.h"
 #include "windows/colours.h"
@@ -48,12 +50,15 @@ private slots:
         QTest::addColumn<int>("duree");
         QTest::addColumn<QString>("label20");
         QTest::addColumn<QString>("label21");
-        QTest::newRow("100 picks 1 h") << false << 100 << 1 << "30" << "1";
-        QTest::newRow("719 picks 1 h") << false << 719 << 1 << "30" << "1";
-        QTest::newRow("720 picks 2 h") << false << 720 << 2 << "60" << "2";
-        QTest::newRow("11400 picks 24 h") << false << 11400 << 24 << "720" << "24";
-        QTest::newRow("minutes: 400 picks 2") << true << 400 << 2 << "2" << "4";
-        QTest::newRow("minutes: 9000 picks 15") << true << 9000 << 15 << "15" << "30";
+        // Beside the marker: the hours, or the whole cycle's minutes; none past the strip's end.
+        QTest::addColumn<QString>("marque");
+        QTest::newRow("100 picks 1 h") << false << 100 << 1 << "30" << "1" << "1 h";
+        QTest::newRow("719 picks 1 h") << false << 719 << 1 << "30" << "1" << "1 h";
+        QTest::newRow("720 picks 2 h") << false << 720 << 2 << "60" << "2" << "2 h";
+        QTest::newRow("11400 picks 24 h") << false << 11400 << 24 << "720" << "24" << "";
+        QTest::newRow("minutes: 400 picks 2") << true << 400 << 2 << "2" << "4" << "4 min";
+        QTest::newRow("minutes: 3360 picks 7") << true << 3360 << 7 << "7" << "14" << "14 min";
+        QTest::newRow("minutes: 9000 picks 15") << true << 9000 << 15 << "15" << "30" << "30 min";
     }
     void moveAlongASymmetricStripPicksTheCycle()
     {
@@ -62,6 +67,7 @@ private slots:
         QFETCH(int, duree);
         QFETCH(QString, label20);
         QFETCH(QString, label21);
+        QFETCH(QString, marque);
         RunModeRig rig;
         const int i = 3;
         const SelectionStart::Ligne l = enMode(rig, i, "Sym");
@@ -78,6 +84,8 @@ private slots:
         QCOMPARE(l.bande->point(M1.SymCycleX[i], 300), int(vb::Black)); // the marker's line
         QCOMPARE(l.bande->point(M1.SymCycleX[i] - 60, 100), int(vb::Black)); // its box
         QCOMPARE(l.bande->point(M1.SymCycleX[i] / 4, 300), 0xE0E0E0);
+        if (!marque.isEmpty())
+            QVERIFY2(labelAt(l.bande, marque, M1.SymCycleX[i] + 66, daystrip::kEtiquetteY), qPrintable(marque));
         QCOMPARE(pointeur(rig), Qt::SizeHorCursor);
         QCOMPARE(M1.SymFige[i], u8(0));
     }
@@ -353,6 +361,59 @@ private slots:
         l.bande->setBackColor(vb::White);
         Bande_MouseUp(le);
         QCOMPARE(l.bande->backColor(), 0xE0E0E0u);
+    }
+
+    // An edge dragged after the defaults were set stays where it was left: at the release,
+    // at the next moves over the strip and at the next drag of another edge.
+    void draggedEdgeStays_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("bord");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<QList<int>>("bords");
+        QTest::newRow("Asym LE3, T0 to 18:00") << 2 << "Asym" << 0 << 8640 << QList<int>{8640, 9120};
+        QTest::newRow("Asym LE3, T1 to 21:00") << 2 << "Asym" << 1 << 10080 << QList<int>{7680, 10080};
+        QTest::newRow("Plan LE8, T0 to 04:00") << 7 << "Plan" << 0 << 1920 << QList<int>{1920, 3840, 7680, 9120};
+        QTest::newRow("Plan LE8, T2 to 12:00") << 7 << "Plan" << 2 << 5760 << QList<int>{2400, 3840, 5760, 9120};
+    }
+    void draggedEdgeStays()
+    {
+        QFETCH(int, le);
+        QFETCH(QString, mode);
+        QFETCH(int, bord);
+        QFETCH(int, x);
+        QFETCH(QList<int>, bords);
+        RunModeRig rig;
+        const bool asym = mode == QLatin1String("Asym");
+        const SelectionStart::Ligne l = enMode(rig, le, mode.toLatin1().constData());
+        M1.AsymInitialise[le] = 0;
+        M1.PlanInitialise[le] = 0;
+        const auto lus = [&] {
+            QList<int> t;
+            for (std::size_t e = 0; e < std::size_t(bords.size()); ++e)
+                t << (asym ? M1.AsymBords[e][le] : M1.PlanBords[e][le]);
+            return t;
+        };
+        Bande_MouseMove(le, 0, 0, 50); // the defaults
+        const QList<int> defauts = lus();
+        Bande_MouseMove(le, 0, 0, defauts[bord] + 10); // hover the edge
+        Bande_MouseMove(le, 1, 0, x);
+        Bande_MouseUp(le);
+        QCOMPARE(lus(), bords);
+        Bande_MouseMove(le, 0, 0, 60);
+        Bande_MouseMove(le, 0, 0, 11000);
+        QCOMPARE(lus(), bords);
+        Bande_MouseUp(le);
+        QCOMPARE(l.bande->point(x, 150), kBleuFonce);
+        QCOMPARE(l.bande->point(defauts[bord], 150) == kBleuFonce, bords.contains(defauts[bord]));
+        // Another edge dragged: the first stays too.
+        const int autre = bord == 0 ? 1 : 0;
+        Bande_MouseMove(le, 0, 0, bords[autre] + 10);
+        Bande_MouseMove(le, 1, 0, bords[autre] + 240);
+        QList<int> deux = bords;
+        deux[autre] = bords[autre] + 240;
+        QCOMPARE(lus(), deux);
     }
 
     // The LFC-3 window's saved START and STOP times are the next Asymmetric defaults; times

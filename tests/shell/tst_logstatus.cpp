@@ -347,6 +347,44 @@ private slots:
         QCOMPARE(env.dialogs.calls.size(), 1);
     }
 
+    // The selected LE, any of the eight, at rest opens the hardware tests and the parameter
+    // editor; out of phase 0 it is refused with the item's own message.
+    void itemsOfTheSelectedLEAtRest_data()
+    {
+        QTest::addColumn<bool>("parametres"); // else the hardware tests
+        QTest::addColumn<int>("le");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<bool>("ouvert");
+        for (bool parametres : {false, true}) {
+            const char *item = parametres ? "parameters" : "hardware tests";
+            QTest::addRow("%s, LE1 at rest", item) << parametres << 0 << 0 << true;
+            QTest::addRow("%s, LE5 at rest", item) << parametres << 4 << 0 << true;
+            QTest::addRow("%s, LE8 at rest", item) << parametres << 7 << 0 << true;
+            QTest::addRow("%s, LE8 in phase 5", item) << parametres << 7 << 5 << false;
+            QTest::addRow("%s, LE3 in phase 6", item) << parametres << 2 << 6 << false;
+        }
+    }
+    void itemsOfTheSelectedLEAtRest()
+    {
+        QFETCH(bool, parametres);
+        QFETCH(int, le);
+        QFETCH(int, phase);
+        QFETCH(bool, ouvert);
+        TestEnv env;
+        Log *log = forms().get<Log>();
+        int tests = 0;
+        logHooks().showTestsMateriel = [&] { ++tests; };
+        M1.NumLESel = u8(le + 1);
+        M1.PhaseLE[std::size_t(le)] = u8(phase);
+        (parametres ? log->mnuParameters : log->mnuTestMateriel)->trigger();
+        const bool vu = parametres ? forms().isLoaded<KorvaParameters>() && forms().get<KorvaParameters>()->isVisible()
+                                   : tests == 1;
+        QCOMPARE(vu, ouvert);
+        const QString refus = parametres ? QStringLiteral("LE is not in phase 0 ")
+                                         : QStringLiteral("Tests can be done when phase (0)! ");
+        QCOMPARE(env.dialogs.texts(), ouvert ? QStringList() : QStringList{refus});
+    }
+
     void parameterWindowOnlyInPhase0()
     {
         TestEnv env;

@@ -293,6 +293,35 @@ private slots:
         QCOMPARE(fx.log->Picture5[0]->width(), twipsToPx(9780));
     }
 
+    // The main window's LFC-2 columns stay while any LE's box is ticked, whichever box was
+    // clicked last, also after the window's next refresh.
+    void lfc2ColumnsStayWhileAnyBoxIsTicked_data()
+    {
+        QTest::addColumn<QList<int>>("clicks"); // LE indexes whose box is clicked in turn
+        QTest::addColumn<bool>("columns");
+        QTest::newRow("LE4 ticked") << QList<int>{3} << true;
+        QTest::newRow("LE4 and LE6 ticked, LE6 unticked") << QList<int>{3, 5, 5} << true;
+        QTest::newRow("LE6 and LE1 ticked, LE6 unticked") << QList<int>{5, 0, 5} << true;
+        QTest::newRow("LE4 ticked and unticked") << QList<int>{3, 3} << false;
+        QTest::newRow("LE1 and LE8 ticked, both unticked") << QList<int>{0, 7, 7, 0} << false;
+    }
+    void lfc2ColumnsStayWhileAnyBoxIsTicked()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(bool, columns);
+        Fixture fx;
+        EcritureParamLogStart();
+        ParamLogicielVB *s = settings();
+        for (int k : clicks)
+            s->Check4[k]->click();
+        fx.log->Timer3_Timer();
+        QCOMPARE(M1.LFC2Present, u8(columns));
+        for (QLabel *l : {fx.log->Label36, fx.log->Label38, fx.log->Label47, fx.log->Label43, fx.log->Label48,
+                          fx.log->Label46})
+            QCOMPARE(l->isHidden(), !columns);
+        QCOMPARE(fx.log->Picture5[2]->width(), twipsToPx(columns ? 11775 : 9780));
+    }
+
     void untickingThePasswordHidesTheLevelItems()
     {
         Fixture fx;

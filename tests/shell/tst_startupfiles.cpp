@@ -300,6 +300,7 @@ private slots:
         QCOMPARE(bytes(QStringLiteral("ParamSt.ini")), content);
         if (lineCount == 0) {
             QVERIFY(!f.labels); // the labels keep their captions, no defaults
+            QVERIFY(f.damaged);
             return;
         }
         QVERIFY(f.labels);

@@ -278,6 +278,36 @@ private slots:
             QVERIFY2(left >= labelX - 15 && left <= labelX + 15, qPrintable(QString::number(left - labelX)));
     }
 
+    // The rest reference is drawn while it lies in the pane, on its bottom and top lines
+    // too; above the pane it is not drawn.
+    void restReferenceWithinThePane_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<int>("rest");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("LE2, 0 C: the bottom line") << 1 << 0 << true;
+        QTest::newRow("LE2, 40 C") << 1 << 40 << true;
+        QTest::newRow("LE2, 128 C: the top line") << 1 << 128 << true;
+        QTest::newRow("LE2, 129 C: above") << 1 << 129 << false;
+        QTest::newRow("LE7, 0 C: the bottom line") << 6 << 0 << true;
+    }
+    void restReferenceWithinThePane()
+    {
+        QFETCH(int, le);
+        QFETCH(int, rest);
+        QFETCH(bool, drawn);
+        TraceFixture f;
+        M1.TempRefRepos[le] = i16(rest);
+        M1.PhaseLE[le] = 6;
+        M1.PhasePrec[le] = 6;
+        f.values(le, 0, 0, 0, 0, 0, 0);
+        f.frames(le, 100, 1);
+        const panes::PanneauTrace g = panes::panneauTrace(le, false);
+        const int y = g.y(0) - 2 * rest * g.EchelleY;
+        for (int k : {5, 20})
+            QCOMPARE(f.at(g.Xo + 60 * k, y) == kYellow, drawn);
+    }
+
     void referenceLines_data()
     {
         QTest::addColumn<int>("le");
