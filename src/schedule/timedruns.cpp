@@ -40,11 +40,11 @@ Toutes &toutes()
     return t;
 }
 
-// LE index j still runs the run it ran at START.
+// LE index j still runs the run it ran at START; without a main window nothing runs.
 bool memeMarche(int j)
 {
     const auto &t = toutes().auDebut[std::size_t(j)];
-    return t && runCommands().sameRunSince(*t);
+    return t && runControl() && runCommands().sameRunSince(*t);
 }
 
 void labelsAuRepos(int j)
