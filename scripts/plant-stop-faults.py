@@ -107,7 +107,8 @@ FAULTS = [
     ("Cancel arms the stop-all sequencer", "src/schedule/startcancel.cpp",
      "    finirMarcheAuto(int(i));\n", "    finirMarcheAuto(int(i));\n    runControl()->armStopAll();\n", 0),
     ("an operator's start leaves the \"armed alone\" mark", "src/runcontrol/runcontrol.cpp",
-     "    armeSeul_[std::size_t(j)] = false;\n    ++demarrages_", "    ++demarrages_", 0),
+     "    armeSeul_[std::size_t(j)] = false;\n    runCommands().operatorStart(start, j);\n    if (cycle",
+     "    runCommands().operatorStart(start, j);\n    if (cycle", 0),
     ("a turn leaves the LE's own timed run", "src/schedule/operationduration.cpp",
      "        M1.DureeToutes[std::size_t(n)] = 0;\n", "", 0),
     ("a turn leaves the LE's Symmetric timer", "src/schedule/operationduration.cpp",
@@ -141,8 +142,7 @@ FAULTS = [
     ("the collective start's after-wait check ignores the owner", "src/schedule/collective.cpp",
      " && !runCommands().stoppedSinceOperatorStart(i);", ";", 0),
     ("an LE closed at START joins the run at its turn whatever happened since", "src/schedule/timedruns.cpp",
-     "!t.dedans[jj] && g && *g == t.auDebut[jj]) {\n        t.dedans[jj] = t.auDebut[jj];",
-     "!t.dedans[jj] && g) {\n        t.dedans[jj] = *g;", 0),
+     "    if (!t.dedans[jj] && memeMarche(j)) {", "    if (!t.dedans[jj]) {", 0),
 ]
 
 # An operator's start given by an automatic path: only a click makes the `OperatorStart` an
