@@ -81,7 +81,8 @@ void RunnerRig::pasDHorloge()
 
 void RunnerRig::repondreAuDemarrage(int j, std::function<void()> pendant)
 {
-    QTimer::singleShot(0, [this, j, pendant = std::move(pendant)] {
+    // On the run control: a rig gone with its test never gets a late answer.
+    QTimer::singleShot(0, rc, [this, j, pendant = std::move(pendant)] {
         if (pendant)
             pendant();
         envoyerPhase(j, 0);

@@ -8,6 +8,7 @@
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
 #include "schedule/wireschedule.h"
+#include "startsequence.h"
 #include "state/mainview.h"
 #include "state/module1.h"
 #include "testenv.h"

@@ -74,6 +74,7 @@ private slots:
         M1.IndexLE = 4;
         Lecteur lecteur(rig);
         rig.log->MListeStartAllLE->trigger();
+        QVERIFY(finDesDemarrages());
 
         QCOMPARE(lecteur.ordre, (QList<int>{1, 4, 6}));
         QCOMPARE(commandes(), (QList<int>{0, 1, 2, 0, 1, 0, 1, 0, 1}));
@@ -105,6 +106,7 @@ private slots:
             setBackColor(rig.s->ligne(j).mode, kVertPale);
         }
         rig.log->MListeStopAllLE->trigger();
+        QCoreApplication::processEvents(); // the closed port's box comes once the stop is over
 
         QCOMPARE(commandes(), (QList<int>{0, 2, 2, 2, 0, 0, 0, 0, 1}));
         // Every LE's automatic run ends, commanded or not.
@@ -205,6 +207,7 @@ private slots:
                 rig.rc->Timer16_Timer();
         });
         rig.log->MListeStartAllLE->trigger();
+        QVERIFY(finDesDemarrages());
 
         QVERIFY(relanceIgnoree);
         QCOMPARE(lecteur.ordre, QList<int>{0});
@@ -223,6 +226,7 @@ private slots:
         lecteur.t.stop();
         Lecteur encore(rig);
         rig.log->MListeStartAllLE->trigger();
+        QVERIFY(finDesDemarrages());
         QCOMPARE(encore.ordre, (QList<int>{0, 1, 2}));
         modesTous(6);
     }
@@ -244,6 +248,7 @@ private slots:
             MListeMode_Click(1);
         });
         rig.log->MListeStartAllLE->trigger();
+        QVERIFY(finDesDemarrages());
 
         QCOMPARE(lecteur.ordre, QList<int>{1});
         QCOMPARE(M1.CdeMarcheLE[1], u8(2));

@@ -40,6 +40,7 @@ private slots:
         w.rig.relier(0, 0);
         w.rig.repondreAuDemarrage(0);
         w.a(QStringLiteral("0 08:00:00"));
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.AsymFenetreDemarree[0], u8(1));
         w.rig.relier(0, 5);
         if (stopItem) {

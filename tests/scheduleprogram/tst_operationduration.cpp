@@ -383,6 +383,7 @@ private slots:
         QCOMPARE(w->Label2->text(), QStringLiteral("LE-2"));
         rig.repondreAuDemarrage(kLE2);
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
+        QVERIFY(finDesDemarrages());
         TimedRunRig::finDEvenement();
         QVERIFY(!TimedRunRig::fenetre());
         QCOMPARE(M1.DureeToutes[kLE2], u8(1));

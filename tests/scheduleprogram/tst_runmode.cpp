@@ -358,7 +358,9 @@ private slots:
         QVERIFY(s->Timer2.isActive());
         QCOMPARE(s->isVisible(), montree);
         QCOMPARE(s->Label41->text(), selection ? QStringLiteral("Sélection en cours :  LE-3") : QStringLiteral("before"));
-        // The Stop item stops last, through the stop routine: the port is closed here.
+        // The Stop item stops last, through the stop routine: the port is closed here; its box
+        // comes once the item's work is over.
+        QCoreApplication::processEvents();
         QCOMPARE(rig.env->dialogs.texts(), mode == 5 ? QStringList{"COMx unactivated"} : QStringList{});
     }
 

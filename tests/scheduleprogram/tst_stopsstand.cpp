@@ -49,6 +49,7 @@ private slots:
         w.rig.relier(j, 0);
         w.rig.repondreAuDemarrage(j);
         w.a(0, QTime(5, 0, 0));
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         enPhase(w.rig, j, 5);
         for (int s = 0; s < 300; ++s) // past the watch's limit
@@ -95,6 +96,7 @@ private slots:
         rig.relier(j, 0);
         rig.repondreAuDemarrage(j);
         l.start->click();
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         if (stop == 0)
             rig.log->MListeStopAllLE->trigger();
@@ -144,6 +146,7 @@ private slots:
         w.rig.relier(j, 0);
         w.rig.repondreAuDemarrage(j, [&] { w.rig.w->ligne(j).cancel->click(); });
         w.a(0, QTime(5, 0, 0));
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QVERIFY(backColor(w.rig.log->Label26[j]) != kVert);
         QCOMPARE(M1.AsymFenetreDemarree[j] + M1.PlanFenetreDemarree[j], 0);
@@ -175,6 +178,7 @@ private slots:
             f->Timer3_Timer();
             rig.repondreAuDemarrage(j);
             f->Timer4_Timer();
+            QVERIFY(finDesDemarrages());
         }
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
         QCOMPARE(M1.CdeMarcheLE[1], u8(1));
@@ -214,6 +218,7 @@ private slots:
             rig.log->mnuStopLEx->trigger();
         });
         lumiere::ControleLumiereLE1();
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QVERIFY(rig.histo().filter(QStringLiteral("Starting LE (auto)")).isEmpty());
         QCOMPARE(M1.EtatOnOffLFC3, u8(0));

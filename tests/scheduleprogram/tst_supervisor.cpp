@@ -75,8 +75,9 @@ private slots:
         QVERIFY(!rig.w->Timer25.isActive());
     }
 
-    // A tick that falls due while another waits on a start routine is dropped.
-    void tickInsideAStartWaitIsDropped()
+    // Ticks go on while a restart waits for its parameters, and the waiting LE is neither
+    // restarted nor counted again; the restart ends as usual once its parameters come.
+    void ticksGoOnWhileARestartWaits()
     {
         MainRunnerRig rig;
         const int j = 2;
@@ -90,25 +91,27 @@ private slots:
             rig.seconde();
         QVERIFY2(rig.erreurs().isEmpty(), qPrintable(rig.erreurs().join('|')));
 
-        bool insideTick = false;
-        QString minuteInside;
-        QTimer::singleShot(0, [&] {
-            insideTick = rig.r->tickEnCours();
-            rig.env->clock.advanceSecs(60);
-            rig.tick(); // due now, but the first tick is still waiting
-            minuteInside = rig.r->MinuteCourante;
-        });
-        rig.repondreAuDemarrage(j);
         rig.seconde(); // the 61st idle second: the restart waits for the parameters
-        QVERIFY(insideTick);
-        QCOMPARE(minuteInside, QStringLiteral("06"));
         QVERIFY(!rig.r->tickEnCours());
-        QCOMPARE(rig.erreurs(), QStringList{QStringLiteral(" ------> restart  1  (14h06)  LE-3")});
-        QCOMPARE(M1.NbRestart[j], u8(1));
-        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
-        // The next tick runs again.
-        rig.tick();
+        QVERIFY(rig.rc->sequenceEnCours(j));
+        QCOMPARE(rig.r->MinuteCourante, QStringLiteral("06"));
+        const QStringList restart{QStringLiteral(" ------> restart  1  (14h06)  LE-3")};
+        QCOMPARE(rig.erreurs(), restart);
+
+        rig.env->clock.advanceSecs(60);
+        rig.tick(); // due while the restart still waits
         QCOMPARE(rig.r->MinuteCourante, QStringLiteral("07"));
+        QVERIFY(rig.rc->sequenceEnCours(j));
+        QCOMPARE(rig.erreurs(), restart);
+
+        rig.repondreAuDemarrage(j);
+        QVERIFY(finDesDemarrages());
+        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        QCOMPARE(M1.NbRestart[j], u8(1));
+        QCOMPARE(rig.erreurs(), restart);
+        rig.seconde();
+        QCOMPARE(rig.erreurs(), restart);
+        QVERIFY(!rig.rc->demarrageEnCours());
     }
 
     // Blinks light orange and button face while a schedule waits in phase 0, light green in

@@ -92,6 +92,7 @@ private slots:
         rig.relier(kJ, 0);
         rig.repondreAuDemarrage(kJ);
         demarrerSym(rig, 1, QStringLiteral("2"));
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1)); // started through the start routine
         rig.r->MinuteSym_Timer(kJ); // end of the on half
         rig.envoyerPhase(kJ, 5);

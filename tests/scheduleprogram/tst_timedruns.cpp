@@ -244,6 +244,7 @@ private slots:
         rig.armer(kLE2);
         rig.repondreAuDemarrage(kLE2);
         rig.ligne(kLE2).start->click();
+        QVERIFY(finDesDemarrages());
         TimedRunRig::finDEvenement();
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(1));
         QCOMPARE(offLines(rig, 2), 0);
