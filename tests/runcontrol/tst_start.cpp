@@ -45,7 +45,7 @@ struct Dialogue {
 
 void repondreAuDemarrage(RunRig &rig, int j, Dialogue &d, const Trame &param = trameParam())
 {
-    QTimer::singleShot(0, [&rig, j, &d, param] {
+    QTimer::singleShot(0, rig.rc, [&rig, j, &d, param] {
         rig.envoyer(j, Trame::etat(0));
         d.reponseDemande = rig.derniereReponse(j);
         rig.envoyer(j, param);
