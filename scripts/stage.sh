@@ -22,8 +22,9 @@ stage() {
     echo "== $name"
     local t0=$SECONDS c0 said
     cpu_now; c0=$CPU
-    # Called plainly, not in a test: a failing command ends the script (set -e).
-    "$@" > >(tee "$STAGE_LOG") 2>&1
+    # Called plainly, not in a test: a failing command ends the script (set -e). In braces, so
+    # that this shell, not the command's, starts the tee, and can wait for it.
+    { "$@"; } > >(tee "$STAGE_LOG") 2>&1
     wait $!
     said=$(grep -E '^(ran: [0-9]+ |none due: )' "$STAGE_LOG" | tail -n 1 || true)
     if [ -z "$said" ]; then
