@@ -63,7 +63,6 @@ void RunCommands::stop(int j, const StopRule &rule)
         return;
     const auto i = index(j);
     set(j, 2);
-    ++stops_[i];
     lastAnyStop_[i] = ++clock_;
     if (rule.endsRuns)
         endRuns(j);
@@ -134,7 +133,6 @@ void RunCommands::reset()
 {
     clock_ = 0;
     carried_ = {};
-    stops_ = {};
     lastStop_ = {};
     lastAnyStop_ = {};
     lastStart_ = {};

@@ -190,8 +190,6 @@ public:
     // automatic starts pass again only after an operator's start.
     void endRuns(int j);
 
-    // Every stop given to LE index j so far, whatever its cause.
-    unsigned stops(int j) const { return stops_[index(j)]; }
     // The LE's runs were ended since the operator last started LE index j.
     bool stoppedSinceOperatorStart(int j) const;
 
@@ -208,7 +206,6 @@ private:
 
     std::uint64_t clock_ = 0;
     std::array<u8, 9> carried_{};          // the command the last reply that carried one carried
-    std::array<unsigned, 9> stops_{};
     std::array<std::uint64_t, 9> lastStop_{};     // the last end of the LE's runs
     std::array<std::uint64_t, 9> lastAnyStop_{};  // the last stop, whatever its cause
     std::array<std::uint64_t, 9> lastStart_{};    // the operator's last start
