@@ -337,6 +337,30 @@ FAULTS = [
     ("the alarm box's OK on a silent link resets nothing", "src/windows/boitedialogue.cpp",
      "QLatin1String(\"No communication with machine\")", "QLatin1String(\"No communication with machine \")",
      ["shell"]),
+
+    # The faults that passed every test in the fourth round's sample.
+    ("AdressesFenetresStart.ini: the top read into the left", "src/files/startupfiles.cpp",
+     "        M1.HautFenetreStart = *v;", "        M1.GaucheFenetreStart = *v;", ["shell"]),
+    ("the live LFC-2 value taken from the LFC-3 field", "src/link/framehandler.cpp",
+     "M1.ValLFC2[jj] = f[14];", "M1.ValLFC2[jj] = f[15];", ["link"]),
+    ("a Coefficients2.ini missing exactly one factor not warned", "src/maintenance/coefficients.cpp",
+     "if (file.defaulted > 0)", "if (file.defaulted > 1)", ["maintenance"]),
+    ("LFC values red when the limits are equal", "src/alarms/controllfcalarm.cpp",
+     "const bool inverse = upper < lower;", "const bool inverse = upper <= lower;", ["alarms"]),
+    ("LFC bars green when the LE is not running", "src/alarms/controllfcalarm.cpp",
+     "M1.PhaseLE[n] == 5 ? kDarkGreen : kDarkBlue", "M1.PhaseLE[n] != 0 ? kDarkGreen : kDarkBlue", ["alarms"]),
+    ("the QTH alarm watched in phase 6 too", "src/alarms/halogen.cpp",
+     "const bool qthRunning = M1.PhaseLE[L] == 5 &&", "const bool qthRunning = M1.PhaseLE[L] >= 5 &&", ["alarms"]),
+    ("the name background's green and blue sliders swapped", "src/shell/paramlogicielvb.cpp",
+     "const QColor back(VScroll[3]->value(), VScroll[4]->value(), VScroll[5]->value());",
+     "const QColor back(VScroll[3]->value(), VScroll[5]->value(), VScroll[4]->value());", ["shell"]),
+    ("the main window stays shown while the quit box tells", "src/shell/quit.cpp",
+     "        forms().get<Log>()->hide();\n    endTellingFailures(failures);\n}\n\nvoid programEndedBySettings",
+     "        forms().get<Log>()->show();\n    endTellingFailures(failures);\n}\n\nvoid programEndedBySettings",
+     ["shell"]),
+    ("the warning after an operation shown inside a step that lets events run", "src/platform/dialogs.cpp",
+     "    a.prevu = false;\n    if (a.etapes > 0)\n        return;", "    a.prevu = false;\n    if (a.etapes > 1)\n        return;",
+     ["platform", "records"]),
 ]
 
 

@@ -47,6 +47,7 @@ class HalogenTest : public QObject {
 private slots:
     void channelRule_data()
     {
+        QTest::addColumn<int>("phase");
         QTest::addColumn<int>("threshold");
         QTest::addColumn<int>("value");
         QTest::addColumn<bool>("armed");
@@ -54,15 +55,18 @@ private slots:
         QTest::addColumn<bool>("icon");
         QTest::addColumn<bool>("relay");
         QTest::addColumn<bool>("reported");
-        QTest::newRow("equal to the threshold") << 100 << 100 << true << true << false << false << false;
-        QTest::newRow("one below, armed") << 100 << 99 << true << true << true << true << true;
-        QTest::newRow("below, in the grace") << 100 << 10 << false << true << true << false << false;
-        QTest::newRow("below, switch off") << 100 << 10 << true << false << true << true << false;
-        QTest::newRow("threshold 255, reading 254") << 255 << 254 << true << true << true << true << true;
-        QTest::newRow("threshold 255, no sensor") << 255 << 255 << true << true << false << false << false;
+        QTest::newRow("equal to the threshold") << 5 << 100 << 100 << true << true << false << false << false;
+        QTest::newRow("one below, armed") << 5 << 100 << 99 << true << true << true << true << true;
+        QTest::newRow("below, in the grace") << 5 << 100 << 10 << false << true << true << false << false;
+        QTest::newRow("below, switch off") << 5 << 100 << 10 << true << false << true << true << false;
+        QTest::newRow("threshold 255, reading 254") << 5 << 255 << 254 << true << true << true << true << true;
+        QTest::newRow("threshold 255, no sensor") << 5 << 255 << 255 << true << true << false << false << false;
+        // The first tick of the rest after a stop: the QTH is still on, nothing is watched.
+        QTest::newRow("one below, armed, phase 6") << 6 << 100 << 99 << true << true << false << false << false;
     }
     void channelRule()
     {
+        QFETCH(int, phase);
         QFETCH(int, threshold);
         QFETCH(int, value);
         QFETCH(bool, armed);
@@ -72,6 +76,7 @@ private slots:
         QFETCH(bool, reported);
         AlarmRig rig;
         Halogen *h = watching(rig);
+        M1.PhaseLE[1] = u8(phase);
         h->VScroll1->setValue(threshold);
         M1.ValIR[1] = u8(value);
         if (switchOn)
@@ -408,6 +413,58 @@ private slots:
         QVERIFY(!w->Check1[2]->isChecked());
         QVERIFY(w->Check1[5]->isChecked());
         QVERIFY(w->Check2->isChecked()); // line 9 missing
+    }
+
+    // The value labels are red only while the lower limit stands above the upper one.
+    void valueLabelsRedWhenTheLimitsCross_data()
+    {
+        QTest::addColumn<int>("lower");
+        QTest::addColumn<int>("upper");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("lower above upper") << 101 << 100 << true;
+        QTest::newRow("equal limits") << 100 << 100 << false;
+        QTest::newRow("lower below upper") << 99 << 100 << false;
+    }
+    void valueLabelsRedWhenTheLimitsCross()
+    {
+        QFETCH(int, lower);
+        QFETCH(int, upper);
+        QFETCH(bool, red);
+        AlarmRig rig;
+        auto *w = forms().get<ControlLfcAlarm>();
+        w->Timer2.stop();
+        w->VScroll1[0]->setValue(lower);
+        w->VScroll1[1]->setValue(upper);
+        w->Timer1_Timer();
+        for (QLabel *l : w->Label3) {
+            QCOMPARE(backColor(l), red ? vbColor(vb::Red) : kButtonFace);
+            QCOMPARE(foreColor(l), red ? QColor(Qt::white) : QColor(Qt::black));
+        }
+    }
+
+    // Each LE's bar shows its LFC reading, dark green while the LE runs (phase 5) and dark
+    // blue in every other phase.
+    void barGreenOnlyWhileTheLERuns_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<bool>("green");
+        QTest::newRow("phase 0, idle") << 0 << false;
+        QTest::newRow("phase 4, starting") << 4 << false;
+        QTest::newRow("phase 5, running") << 5 << true;
+        QTest::newRow("phase 6, resting") << 6 << false;
+    }
+    void barGreenOnlyWhileTheLERuns()
+    {
+        QFETCH(int, phase);
+        QFETCH(bool, green);
+        AlarmRig rig;
+        auto *w = forms().get<ControlLfcAlarm>();
+        w->Timer2.stop();
+        M1.PhaseLE[3] = u8(phase);
+        M1.ValLFC[3] = 100; // up to 4750 - 1900 twips
+        w->Timer1_Timer();
+        const QImage &bar = w->Picture3[3]->image();
+        QCOMPARE(QColor(bar.pixel(twipsToPx(60), twipsToPx(3800))), vbColor(green ? 0x008000 : 0x800000));
     }
 
     // The default limits (lower 130 above upper 30) turn both value labels red; with no

@@ -396,6 +396,33 @@ private slots:
         QCOMPARE(rig->view().cellText(2, cells.at(field)), text);
     }
 
+    // Each live reading, which the traces and the alarms follow, comes from its own field
+    // of LE3's frame, each field holding a value of its own.
+    void liveReadingFromItsOwnField_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::newRow("LPC") << 12;
+        QTest::newRow("LFC") << 13;
+        QTest::newRow("LFC-2") << 14;
+        QTest::newRow("LFC-3") << 15;
+        QTest::newRow("VIS") << 16;
+        QTest::newRow("IR") << 17;
+        QTest::newRow("RH") << 18;
+        QTest::newRow("AD1") << 19;
+    }
+    void liveReadingFromItsOwnField()
+    {
+        QFETCH(int, field);
+        const std::map<int, decltype(Module1::ValLPC) Module1::*> reading{
+            {12, &Module1::ValLPC},  {13, &Module1::ValLFC}, {14, &Module1::ValLFC2}, {15, &Module1::ValLFC3},
+            {16, &Module1::ValVIS},  {17, &Module1::ValIR},  {18, &Module1::ValRH},   {19, &Module1::ValAD1}};
+        FrameText f;
+        for (int i = 12; i <= 19; ++i)
+            f.set(i, 10 * i);
+        rig->send(2, f);
+        QCOMPARE(int((M1.*reading.at(field))[2]), 10 * field);
+    }
+
     void callbackPortCarriesTheConversation()
     {
         QByteArray line = FrameText().set(1, 2).text();

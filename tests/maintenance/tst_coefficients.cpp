@@ -291,6 +291,8 @@ private slots:
         QTest::addColumn<int>("defaulted");
         QTest::newRow("missing") << QStringList() << 120;
         QTest::newRow("20 entries") << QStringList(20, QStringLiteral("7")) << 100;
+        QTest::newRow("the installed file without its last line")
+            << QString::fromLatin1(defaultBytes()).split(QStringLiteral("\r\n")).mid(0, 119) << 1;
     }
     void missingOrShortFileGivesDefaultsReportedOnce()
     {
@@ -303,7 +305,7 @@ private slots:
         Coefficients *w = openWindow();
         QCOMPARE(inst.env.dialogs.calls.size(), 1);
         QVERIFY(inst.env.dialogs.calls[0].text.contains(QStringLiteral("%1 of its 120").arg(defaulted)));
-        QCOMPARE(w->Text1[0]->text(), QString::fromLatin1(content.isEmpty() ? "1" : "7"));
+        QCOMPARE(w->Text1[0]->text(), content.value(0, QStringLiteral("1")));
         QCOMPARE(w->Text2[10]->text(), QStringLiteral("4")); // line 26: a default
         QCOMPARE(M1.CoefLE[11][7], QStringLiteral("2"));
         w->Timer2_Timer();

@@ -524,6 +524,28 @@ private slots:
         QCOMPARE(M1.CompteurEnreg, 1);
     }
 
+    // A stop's warning asked just before the record step begins, which lets events run: its box
+    // waits for the step's end, so it holds no LE's record.
+    void warningAfterAnOperationWaitsForTheStep()
+    {
+        const QByteArray head = crlf({"10:00:00,13.12.2026", " "});
+        fichierDuJour("LE-1_13.12.2026.cvs", head);
+        fichierDuJour("LE-2_13.12.2026.cvs", head);
+        activer(0, {});
+        activer(1, {});
+        QByteArray le2AtTheBox;
+        env->dialogs.answerWith = [&](const RecordingDialogs::Call &) {
+            le2AtTheBox = lire(statLocal("LE-2_13.12.2026.cvs"));
+            return Dialogs::Answer::Ok;
+        };
+        Dialogs::warnAfterOperation(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"));
+        minute();
+        QVERIFY(env->dialogs.calls.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(env->dialogs.texts(), QStringList{QStringLiteral("COMx unactivated")});
+        QVERIFY(le2AtTheBox.size() > head.size());
+    }
+
     // Closing or quitting while the step lets events run ends the step; the window goes.
     void closedDuringAStep_data()
     {

@@ -178,6 +178,32 @@ private slots:
         QCOMPARE(s->Check5->text(), QStringLiteral("OFF"));
     }
 
+    // The customer name's colours picked on the six sliders (the text's red, green and blue,
+    // then the background's): the preview shows them as the login panel then shows them.
+    void colourPreviewShowsEachSlider_data()
+    {
+        QTest::addColumn<int>("first"); // the red slider
+        QTest::newRow("text") << 0;
+        QTest::newRow("background") << 3;
+    }
+    void colourPreviewShowsEachSlider()
+    {
+        QFETCH(int, first);
+        Fixture fx;
+        ParamLogicielVB *s = settings();
+        const QColor picked(10, 120, 230);
+        s->VScroll[std::size_t(first)]->setValue(picked.red());
+        s->VScroll[std::size_t(first + 1)]->setValue(picked.green());
+        s->VScroll[std::size_t(first + 2)]->setValue(picked.blue());
+        s->Timer1_Timer();
+        const bool text = first == 0;
+        QCOMPARE(backColor(text ? s->Picture1 : s->Picture2), picked);
+        QCOMPARE(s->Text2->palette().color(text ? QPalette::Text : QPalette::Base), picked);
+        s->Check18->setChecked(true);
+        fx.log->Timer2_Timer();
+        QCOMPARE(text ? foreColor(fx.log->Label29) : backColor(fx.log->Label29), picked);
+    }
+
     void fileRunsTheHandlersAndComesBackWhole()
     {
         Fixture fx;

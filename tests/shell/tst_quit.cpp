@@ -274,10 +274,19 @@ private slots:
             for (int k : saves)
                 save[std::size_t(k)]();
         }
-        r.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        // The box tells over no main window: all behind it is closed.
+        r.log->show();
+        bool mainWindowShownAtTheBox = true;
+        r.env.dialogs.answerWith = [&](const RecordingDialogs::Call &c) {
+            if (c.buttons == Dialogs::Buttons::YesNo)
+                return Dialogs::Answer::Yes;
+            mainWindowShownAtTheBox = r.log->isVisible();
+            return Dialogs::Answer::Ok;
+        };
         const qsizetype before = r.env.dialogs.calls.size();
         r.log->mnuQuit_Click();
         QCOMPARE(r.ended, 1);
+        QVERIFY(!mainWindowShownAtTheBox);
         QCOMPARE(r.env.dialogs.calls.size(), before + 2);
         QStringList expected{QStringLiteral("Could not be saved before the program ends:")};
         for (const QString &f : files)

@@ -464,14 +464,31 @@ private slots:
         QCOMPARE(M1.ConsignePW[2], i16(99));
     }
 
-    void windowEdgesKeepTheirValueWhenUnreadable()
+    // The schedule window's place after a restart: its left edge from the first line, its
+    // top from the second; an edge that cannot be read keeps its value (left 33, top 77).
+    void windowEdgesLeftThenTop_data()
     {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("both edges") << QByteArray(" 1500 \r\n 750 \r\n\r\n\r\n\r\n\r\n") << 1500 << 750 << false;
+        QTest::newRow("top missing") << QByteArray(" 1200 \r\n") << 1200 << 77 << true;
+        QTest::newRow("left unreadable") << QByteArray("left\r\n 750 \r\n\r\n\r\n\r\n\r\n") << 33 << 750 << true;
+    }
+    void windowEdgesLeftThenTop()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(bool, damaged);
         Installation inst;
+        M1.GaucheFenetreStart = 33;
         M1.HautFenetreStart = 77;
-        put(QStringLiteral("AdressesFenetresStart.ini"), " 1200 \r\n");
-        QVERIFY(loadAdressesFenetresStart().damaged);
-        QCOMPARE(M1.GaucheFenetreStart, 1200);
-        QCOMPARE(M1.HautFenetreStart, 77);
+        put(QStringLiteral("AdressesFenetresStart.ini"), content);
+        QCOMPARE(loadAdressesFenetresStart().damaged, damaged);
+        QCOMPARE(M1.GaucheFenetreStart, left);
+        QCOMPARE(M1.HautFenetreStart, top);
     }
 
     void qthChoicesTakeTheLastExactOne()

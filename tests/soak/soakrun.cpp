@@ -118,6 +118,13 @@ QString stamp(qint64 ms)
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+// A Symmetric cycle's line in the activity log, told apart by its second and its number only:
+// the line names no LE, so LEs that end the same cycle in the same second write the same line.
+QString cycleKey(const QString &time, const QString &date, int cycle)
+{
+    return time.simplified() + QLatin1Char(' ') + date.simplified() + QLatin1Char(' ') + QString::number(cycle);
+}
+
 // Calls `before` with the object whose timer is about to fire, for the objects it watches.
 class TimerWatch : public QObject {
 public:
@@ -180,6 +187,11 @@ struct SoakRun::World {
     };
     std::array<Line, kEngines> lines;
     QStringList unansweredSeen;
+    // The Symmetric minute timers, and what each LE's last tick found before it ran: its cycles
+    // done and the number its next cycle line takes.
+    std::array<QTimer *, kEngines> symTimers{};
+    std::array<int, kEngines> cyclesBefore{}, nextCycleLine{};
+    std::map<QString, int> cycleEnds; // cycleKey: how many LEs ended that cycle in that second
 
 
     explicit World(const Options &o) : env(QDateTime(o.firstDay.addDays(-1), QTime(23, 58))), rng(o.seed)
@@ -243,9 +255,17 @@ struct SoakRun::World {
                 step();
             else if (o == &runControl()->Timer16)
                 model.passTick();
+            else if (const auto it = std::find(symTimers.begin(), symTimers.end(), o); it != symTimers.end())
+                symmetricTickBegins(std::size_t(it - symTimers.begin()));
         };
         sel->Timer25.installEventFilter(&watch);
         runControl()->Timer16.installEventFilter(&watch);
+        for (int j = 0; j < kEngines; ++j) {
+            QTimer *t = symTimers[std::size_t(j)] = sel->ligne(j).minuteSym;
+            t->installEventFilter(&watch);
+            // After the runner's own handler, connected when the window was built.
+            QObject::connect(t, &QTimer::timeout, &watch, [this, j] { symmetricTickEnded(std::size_t(j)); });
+        }
         // The controllers start, each in its own part of the second.
         for (int j = 0; j < kEngines; ++j)
             QTimer::singleShot(37 + 113 * j, [this, j] { lines[std::size_t(j)].pace.start(); });
@@ -287,6 +307,18 @@ struct SoakRun::World {
         if (l.lastPhase == 0 && l.ctl.phase() != 0 && l.ctl.phase() != 6)
             ++l.starts;
         l.lastPhase = l.ctl.phase();
+    }
+
+    void symmetricTickBegins(std::size_t j)
+    {
+        cyclesBefore[j] = M1.CyclesEffectues[j];
+        nextCycleLine[j] = runner()->CompteurCyclesHisto[j] + 1;
+    }
+    // A tick that counted a cycle ended it, and logged it in this second.
+    void symmetricTickEnded(std::size_t j)
+    {
+        if (M1.CyclesEffectues[j] == cyclesBefore[j] + 1)
+            ++cycleEnds[cycleKey(M1.HeureDuJour, M1.DateDuJour, nextCycleLine[j])];
     }
 
     bool insideLe1Window() const
@@ -723,6 +755,7 @@ void SoakRun::checkHisto()
     }
     QDateTime last;
     QSet<QString> thisSecond, stopsThisSecond;
+    std::map<QString, int> cycleLines; // cycleKey: lines read
     for (const QString &line : *lines) {
         const QStringList items = line.simplified().split(QLatin1Char(' '));
         if (items.size() < 4)
@@ -738,10 +771,20 @@ void SoakRun::checkHisto()
             stopsThisSecond.clear();
         }
         last = at;
+        const QString message = items.mid(3).join(QLatin1Char(' '));
+        // Each LE that ended the cycle in this second writes one line of it, the same line.
+        if (items.size() == 6 && message.startsWith(QStringLiteral("Cycle(s) : "))) {
+            const QString key = cycleKey(items[0], items[1], items[5].toInt());
+            const auto ended = w_->cycleEnds.find(key);
+            if (ended == w_->cycleEnds.end())
+                fault(kHisto, QStringLiteral("Histo.txt: no LE ended this cycle: ") + line);
+            else if (++cycleLines[key] > ended->second)
+                fault(kHisto, QStringLiteral("Histo.txt: written twice: ") + line);
+            continue;
+        }
         if (thisSecond.contains(line))
             fault(kHisto, QStringLiteral("Histo.txt: written twice: ") + line);
         thisSecond.insert(line);
-        const QString message = items.mid(3).join(QLatin1Char(' '));
         if (message.contains(QStringLiteral(" Off LE")) || message.contains(QStringLiteral(" Stop LE"))) {
             if (stopsThisSecond.contains(items[3]))
                 fault(kHisto, QStringLiteral("Histo.txt: one stop logged twice: ") + line);
