@@ -1,6 +1,7 @@
 // The Planning window runner: two windows a day opened and closed by the clock, their
 // running bars, the bounded restart, and the stops that stand.
 #include "testruncommand.h"
+#include "startprobe.h"
 #include "startsequence.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
@@ -164,7 +165,7 @@ private slots:
         w.rig.relier(j, 0);
         w.rig.repondreAuDemarrage(j, [] { StopLERoutine(j + 1); });
         w.a(0, QTime(5, 0, 0));
-        QVERIFY(w.rig.rc->startEnAttente(j));
+        QVERIFY(StartProbe::asked(j));
         QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QVERIFY(mainView().cellColour(j, RowCell::Name) != vbColor(vb::Green));
@@ -186,7 +187,7 @@ private slots:
             w.rig.envoyerPhase(other, 0); // the other LE's request goes out
             w.rig.envoyer(other, RunnerRig::trame(0, 2));
             QTimer::singleShot(0, [&] {
-                if (w.rig.rc->startEnAttente(j)) {
+                if (StartProbe::asked(j)) {
                     bothRead = true;
                     w.rig.repondreAuDemarrage(j);
                 }
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         w.rig.repondreAuDemarrage(j);
         w.a(0, QTime(5, 0, 1));
-        QVERIFY(w.rig.rc->startEnAttente(j));
+        QVERIFY(StartProbe::asked(j));
         QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.CdeMarcheLE[other], u8(1));
