@@ -127,7 +127,8 @@ private slots:
     }
 
     // LE3 never answers; LE4's start comes during LE3's wait: LE3 fails at its own limit
-    // (LE4's start does not move it), then LE4 asks and starts.
+    // (LE4's start does not move it). LE4's start, queued, runs no limit of its own and never
+    // fails unasked: it asks once LE3 has failed, with its whole limit, and starts.
     void aSilentLEFailsAtItsOwnTime()
     {
         MainRunnerRig rig;
@@ -138,14 +139,18 @@ private slots:
         clicStart(rig, kLE4);
         QCoreApplication::processEvents();
         QVERIFY(StartProbe::underway(kLE4));
-        QVERIFY(!StartProbe::asked(kLE4)); // queued behind LE3's request
+        QCOMPARE(StartProbe::state(kLE4), StartProbe::State::Queued); // behind LE3's request
         QVERIFY(StartProbe::remaining(kLE3) <= limiteLE3);
+        QCOMPARE(StartProbe::remaining(kLE4), -1);
+        StartProbe::timeOut(kLE4); // nothing to run out while queued
+        QCOMPARE(StartProbe::state(kLE4), StartProbe::State::Queued);
 
         StartProbe::timeOut(kLE3);
         QCOMPARE(lignesAvec(rig.erreurs(), QStringLiteral("failed")).size(), 1);
         QVERIFY(rig.erreurs().filter(QStringLiteral("failed")).first().contains(QLatin1String("LE3")));
         QCoreApplication::processEvents();
-        QVERIFY(StartProbe::asked(kLE4));
+        QCOMPARE(StartProbe::state(kLE4), StartProbe::State::Asked);
+        QVERIFY(StartProbe::remaining(kLE4) > StartProbe::limit() - 1000);
         rig.envoyerPhase(kLE4, 0);
         rig.envoyer(kLE4, RunnerRig::trame(0, 2));
         rig.rc->Timer44_Timer();
