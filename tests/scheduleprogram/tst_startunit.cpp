@@ -89,67 +89,49 @@ private slots:
             QCOMPARE(int(M1.SHTMax[std::size_t(j)]), 40 + j + 1);
     }
 
-    // The operator restarts LE3 during its start's wait (the Stop item, then Start again):
-    // the first start ends silently, the second reads and writes the LE's last line.
-    void aRestartDuringTheWaitSupersedesTheFirstStart_data()
+    // The operator stops LE3 during its start's wait (the Stop item), answered or timed out:
+    // the stop stands, the start writes neither "Starting LE" nor "Start failed". Started
+    // again before the first read is answered: the first start ends silently, the second
+    // reads and writes the LE's last line.
+    void aStopDuringTheWaitStandsAndAStartAgainSupersedes_data()
     {
+        QTest::addColumn<bool>("relance");
         QTest::addColumn<bool>("repondu");
-        QTest::addColumn<QString>("derniere");
+        QTest::addColumn<QStringList>("lignes");
         QTest::addColumn<int>("commande");
-        QTest::newRow("answered") << true << "LE3  Starting LE " << 1;
-        QTest::newRow("timed out") << false << "LE3  Start failed - no settings received from LE3 " << 1;
+        const QString echec = QStringLiteral("LE3  Start failed - no settings received from LE3 ");
+        QTest::newRow("stopped, answered") << false << true << QStringList{} << 2;
+        QTest::newRow("stopped, timed out") << false << false << QStringList{} << 2;
+        QTest::newRow("started again, answered") << true << true << QStringList{"LE3  Starting LE "} << 1;
+        QTest::newRow("started again, timed out") << true << false << QStringList{echec} << 1;
     }
-    void aRestartDuringTheWaitSupersedesTheFirstStart()
+    void aStopDuringTheWaitStandsAndAStartAgainSupersedes()
     {
+        QFETCH(bool, relance);
         QFETCH(bool, repondu);
-        QFETCH(QString, derniere);
+        QFETCH(QStringList, lignes);
         QFETCH(int, commande);
         MainRunnerRig rig;
         rig.relier(kLE3, 0);
         clicStart(rig, kLE3);
         QVERIFY(lectureDemandee(rig, kLE3));
         StopLERoutine(kLE3 + 1);
-        rig.envoyerPhase(kLE3, 0);
-        QCOMPARE(rig.octetReponse(kLE3, 2), 2);
-        clicStart(rig, kLE3);
-        QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
+        if (relance) {
+            rig.envoyerPhase(kLE3, 0);
+            QCOMPARE(rig.octetReponse(kLE3, 2), 2);
+            clicStart(rig, kLE3);
+            QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
+        }
         if (repondu)
             repondre(rig, kLE3);
         else
             StartProbe::timeOut(kLE3);
         QTRY_VERIFY(!rig.rc->demarrageEnCours());
-        const QStringList lignes = rig.histo();
-        QVERIFY(!lignes.isEmpty());
-        QVERIFY2(lignes.last().endsWith(derniere), qPrintable(lignes.last()));
-        QCOMPARE(lignesDemarrage(rig).size(), 1);
-        QCOMPARE(int(M1.CdeMarcheLE[kLE3]), commande);
-    }
-
-    // A stop given during a start's wait stands on both roads: the start writes neither
-    // "Starting LE" nor "Start failed", and the LE keeps its 2.
-    void aStopDuringTheWaitStandsOnBothRoads_data()
-    {
-        QTest::addColumn<bool>("repondu");
-        QTest::newRow("answered") << true;
-        QTest::newRow("timed out") << false;
-    }
-    void aStopDuringTheWaitStandsOnBothRoads()
-    {
-        QFETCH(bool, repondu);
-        MainRunnerRig rig;
-        rig.relier(kLE3, 0);
-        clicStart(rig, kLE3);
-        QVERIFY(lectureDemandee(rig, kLE3));
-        StopLERoutine(kLE3 + 1);
-        if (repondu)
-            repondre(rig, kLE3);
-        else
-            StartProbe::timeOut(kLE3);
-        QTRY_VERIFY(!rig.rc->demarrageEnCours());
-        QCOMPARE(lignesDemarrage(rig), QStringList{});
-        QVERIFY(rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
+        QCOMPARE(lignesDemarrage(rig), lignes);
+        if (!lignes.isEmpty())
+            QVERIFY(rig.histo().last().endsWith(lignes.last()));
         rig.envoyerPhase(kLE3, 0);
-        QCOMPARE(rig.octetReponse(kLE3, 2), 2);
+        QCOMPARE(rig.octetReponse(kLE3, 2), commande);
     }
 
     // LE3's port is closed: the operator's Stop and Start again, inside a step that lets
