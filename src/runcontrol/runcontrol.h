@@ -17,9 +17,7 @@
 #include <QTimer>
 
 #include <array>
-#include <deque>
 #include <functional>
-#include <optional>
 
 // Where the run control meets windows of other subsystems. An unset hook does nothing.
 struct RunHooks {

@@ -173,7 +173,12 @@ void StartUnit::limitReached(int j)
         fail(j);
         break;
     case State::Answered:
-        confirm(j);
+        // The answer came in time and the note did not close: the note never fails a start.
+        // The program's end (which stops the note) ends it without a line.
+        if (quitInProgress())
+            end(j, IssueDemarrage::Echec);
+        else
+            confirm(j);
         break;
     case State::Queued:
     case State::Confirmed:

@@ -38,7 +38,8 @@
 // - The transfer note only shows. A start takes the note's timing for its line: its answer is
 //   confirmed when the note closes, so the operator has read "Reading the settings on LEk went
 //   well ! " before the LE runs; a note that does not close within the start's limit confirms
-//   nothing, the limit does, so the note never fails a start that was answered.
+//   nothing, the limit does, so the note never fails a start that was answered (while the
+//   program ends, which stops the note, such a start ends Echec without a line).
 // - An operator's start (its click holds an `OperatorStart`) of an LE whose earlier start still
 //   waits supersedes it; an automatic start (a watch, a window, a cycle, LE1's light control, a
 //   timed run's turn) is refused while one waits.
