@@ -134,6 +134,22 @@ private slots:
         QCOMPARE(rig.octetReponse(kLE3, 2), commande);
     }
 
+    // LE3's parameters came in but the transfer note has not closed when the start's limit
+    // runs out: the answer was in time, the start is confirmed and starts.
+    void anAnsweredStartIsNeverFailedByItsNote()
+    {
+        MainRunnerRig rig;
+        rig.relier(kLE3, 0);
+        clicStart(rig, kLE3);
+        QVERIFY(lectureDemandee(rig, kLE3));
+        rig.envoyer(kLE3, blocParam(45));
+        QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Answered);
+        StartProbe::timeOut(kLE3);
+        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
+        QCOMPARE(int(M1.SHTMax[kLE3]), 45);
+    }
+
     // LE3's port is closed: the operator's Stop and Start again, inside a step that lets
     // events run, still bring the closed port's box once the step is over.
     void aClosedPortsWarningSurvivesAStartAgain()
