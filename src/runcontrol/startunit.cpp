@@ -18,16 +18,16 @@ int StartUnit::limitMs_ = StartUnit::kLimitMs;
 
 namespace {
 // Rows of the read-settings list that hold the parameters the PC keeps.
-enum RangParam { kRangZ1 = 13, kRangZ2 = 12, kRangZ3 = 11, kRangTempRepos = 7, kRangLPC = 6, kRangVIS = 4, kRangSHT = 3 };
+enum KeptRow { kRowZ1 = 13, kRowZ2 = 12, kRowZ3 = 11, kRowTempRepos = 7, kRowLPC = 6, kRowVIS = 4, kRowSHT = 3 };
 
 // LE1's start line is written only while its LFC-2 option is off.
-bool ligneDemarrage(int j) { return !(j == 0 && softwareSettings().lfc2Sensor(j)); }
+bool writesStartLine(int j) { return !(j == 0 && softwareSettings().lfc2Sensor(j)); }
 // LE4's start turns the main window's error list red.
-constexpr int kListeRouge = 3;
+constexpr int kRedErrorListLE = 3;
 
-void ligneHisto(const QString &texte)
+void logLine(const QString &text)
 {
-    M1.TexteHisto = texte;
+    M1.TexteHisto = text;
     WriteHisto();
     M1.CodeHisto = QStringLiteral("0");
 }
@@ -94,27 +94,27 @@ void StartUnit::step()
 IssueDemarrage StartUnit::click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted,
                                 FinDemarrage fin)
 {
-    const auto refus = [&fin] {
+    const auto refuse = [&fin] {
         if (fin)
             fin(IssueDemarrage::Refuse);
         return IssueDemarrage::Refuse;
     };
     if (j < 0 || j >= 8)
-        return refus();
+        return refuse();
     const auto i = std::size_t(j);
     if (!checks(j)) {
         // The stop's closed-port box that the LE's start again would drop stands for it.
         if (!portOuvertLE(j))
             ++closedPortRefusals_[i];
-        return refus();
+        return refuse();
     }
     const Source source = operatorStart ? Source::Operator : Source::Automatic;
     if (starts_[i]) {
         if (source == Source::Automatic)
-            return refus();
+            return refuse();
         end(j, IssueDemarrage::ArretPendantAttente); // superseded
         if (starts_[i]) // its caller started it again meanwhile
-            return refus();
+            return refuse();
     }
     starts_[i] = Start{source, runCommands().ticket(j), std::move(wanted), std::move(fin)};
     queue_.push_back(j);
@@ -203,9 +203,9 @@ void StartUnit::fail(int j)
     }
     // A wait cut short by the end of the program is no failed start.
     if (!quitInProgress()) {
-        const QString texte = runtexts::texteDemarrageEchoue(j + 1);
-        mainView().errorLine(texte, vbColor(vb::Red));
-        ligneHisto(texte);
+        const QString text = runtexts::texteDemarrageEchoue(j + 1);
+        mainView().errorLine(text, vbColor(vb::Red));
+        logLine(text);
     }
     end(j, IssueDemarrage::Echec);
 }
@@ -214,22 +214,22 @@ void StartUnit::finish(int j)
 {
     const auto i = std::size_t(j);
     const int k = j + 1;
-    QStringList lignes;
+    QStringList rows;
     for (int n = 31; n >= 0; --n)
-        lignes << runtexts::ligneParamDemarrage(n, M1.ParamStamp[i][std::size_t(n)]);
-    if (j == kListeRouge)
+        rows << runtexts::ligneParamDemarrage(n, M1.ParamStamp[i][std::size_t(n)]);
+    if (j == kRedErrorListLE)
         mainView().setErrorColour(vbColor(vb::Red));
     if (runHooks().listParameters)
-        runHooks().listParameters(j, lignes);
+        runHooks().listParameters(j, rows);
     // The kept parameters are read back from the lines the list shows.
-    const auto rang = [&lignes](int r) { return runtexts::valeurLigneParam(lignes[r]); };
-    M1.Z1LE[i] = u8(rang(kRangZ1));
-    M1.Z2LE[i] = u8(rang(kRangZ2));
-    M1.Z3LE[i] = u8(rang(kRangZ3));
-    M1.TempRefRepos[i] = i16(rang(kRangTempRepos));
-    M1.NivRefLPC[i] = i16(rang(kRangLPC));
-    M1.NivRefVIS[i] = i16(rang(kRangVIS));
-    M1.SHTMax[i] = u8(rang(kRangSHT));
+    const auto row = [&rows](int r) { return runtexts::valeurLigneParam(rows[r]); };
+    M1.Z1LE[i] = u8(row(kRowZ1));
+    M1.Z2LE[i] = u8(row(kRowZ2));
+    M1.Z3LE[i] = u8(row(kRowZ3));
+    M1.TempRefRepos[i] = i16(row(kRowTempRepos));
+    M1.NivRefLPC[i] = i16(row(kRowLPC));
+    M1.NivRefVIS[i] = i16(row(kRowVIS));
+    M1.SHTMax[i] = u8(row(kRowSHT));
 
     const Start &s = *starts_[i];
     if (stopped(s)) {
@@ -245,8 +245,8 @@ void StartUnit::finish(int j)
     }
     rc_.nouvelleMarche(j);
     mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));
-    if (ligneDemarrage(j))
-        ligneHisto(runtexts::texteDemarrage(k));
+    if (writesStartLine(j))
+        logLine(runtexts::texteDemarrage(k));
     end(j, IssueDemarrage::Demarre);
 }
 
@@ -256,13 +256,13 @@ void StartUnit::end(int j, IssueDemarrage issue)
     const auto i = std::size_t(j);
     if (!starts_[i])
         return;
-    const bool demande = starts_[i]->state != State::Queued;
+    const bool asked = starts_[i]->state != State::Queued;
     FinDemarrage fin = std::move(starts_[i]->fin);
     starts_[i].reset();
     limit_[i].stop();
     std::erase(queue_, j);
     // Nothing may stay behind, whichever end: the start's read still waiting is withdrawn.
-    if (demande)
+    if (asked)
         withdrawParameterRequest(j + 1, RequestFrom::Start);
     later();
     if (fin)
