@@ -177,7 +177,7 @@ void decodeParameterFrame(int j, const codec::Fields &f)
     const auto done = qScopeGuard([] { answering = 0; });
     call(linkHooks().parametersRead, j, f);
     M1.MessageTransfert = QStringLiteral("Reading the settings on LE") + QString::number(j + 1) + QStringLiteral(" went well ! ");
-    call(linkHooks().armTransferNote);
+    call(linkHooks().armTransferNote, j, Transfer::Read);
     M1.TypeTrame[std::size_t(j)] = 0;
 }
 
@@ -515,7 +515,7 @@ void recordReply(int j, const Request *req, bool writeHere, bool sent, const cod
         for (std::size_t p = 1; p < 32; ++p)
             M1.ParamStamp[jj][p] = bytes[p];
         M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
-        call(linkHooks().armTransferNote);
+        call(linkHooks().armTransferNote, j, Transfer::Write);
     } else {
         readSent[jj] |= req->from;
     }

@@ -26,6 +26,10 @@ enum class LinkAlarm { SHT, LFC };
 // Parameters 1..31 as a write sends them.
 using ParameterValues = std::array<u8, 31>;
 
+// What completed a parameter transfer with an LE: its parameter frame came in, or a write
+// went out.
+enum class Transfer { Read, Write };
+
 // Where the handler meets the parts of the program that come with other windows.
 // Every hook may stay empty: the handler then goes on without it.
 struct LinkHooks {
@@ -35,7 +39,9 @@ struct LinkHooks {
     std::function<void(LinkAlarm, const QString &caption)> setAlarmSwitchCaption;
     std::function<void(int j)> armRestTimer;     // the LE's rest countdown (SecondesRepos is set here)
     std::function<void()> armStopAll;            // Timer16, the stop-all sequencer
-    std::function<void()> armTransferNote;       // Timer44, the transfer note
+    // Timer44, the transfer note, once a transfer with LE index j is complete; a read tells
+    // the start of that LE its answer came.
+    std::function<void(int j, Transfer done)> armTransferNote;
     // A parameter frame of LE index j: its 32 values, already in ParamStamp(j).
     std::function<void(int j, const codec::Fields &values)> parametersRead;
     std::function<void(int j)> phaseDecoded;     // right after the phase of a status frame is stored

@@ -268,8 +268,9 @@ QStringList EspionStart::lignes() const
 
 void EspionStart::Timer1_Timer()
 {
-    // The LE whose start is traced: the one last started, whatever the selection is.
-    const int demarre = mainView().loaded() ? runControl()->dernierDemarre() : 0;
+    // The LE whose start is traced: the one whose parameters a start asked for last, whatever
+    // the selection is.
+    const int demarre = mainView().loaded() ? runControl()->starts().lastAsked() : 0;
     const int n = demarre != 0 ? demarre : M1.NumLESel;
     if (n >= 1 && n <= kLECount) {
         const auto j = std::size_t(n - 1);

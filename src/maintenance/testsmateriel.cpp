@@ -327,7 +327,7 @@ void TestsMateriel::StartTestLE_Click(const OperatorStart &start)
     if (M1.PhaseLE[std::size_t(k - 1)] == 0) {
         // A Symmetric cycle the LE runs goes on: its next half end still commands it.
         marcheOperateur(start, k - 1, RunControl::Cycle::Garde);
-        LectParamStampLE(k);
+        LectParamStampLE(start, k);
     }
     // The window may have been closed while the routine waited.
     if (self && !Timer3.isActive())

@@ -23,8 +23,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-int RunControl::attenteParamMs = RunControl::kAttenteParamMs;
-
 namespace {
 const QColor kGreen = vbColor(vb::Green);
 const QColor kGrey = vbColor(vb::Grey);
@@ -32,21 +30,10 @@ const QColor kMagenta = vbColor(0xFF00FF);
 const QColor kLightOrange = vbColor(0x80C0FF);
 const QColor kPaleGrey = vbColor(0xE0E0E0);
 
-// What differs between the start routines of the eight light engines.
-struct DemarrageLE {
-    QTimer RunControl::*repos; // rest countdown
-    bool ligneSelonLFC2; // the start line is written only while the LE's LFC-2 option is off
-    bool listeErreursRouge; // the main window's error list turns red once the list is cleared
-};
-constexpr DemarrageLE kDemarrage[8] = {
-    {&RunControl::Timer36, true, false}, {&RunControl::Timer37, false, false},
-    {&RunControl::Timer38, false, false}, {&RunControl::Timer39, false, true},
-    {&RunControl::Timer40, false, false}, {&RunControl::Timer41, false, false},
-    {&RunControl::Timer53, false, false}, {&RunControl::Timer69, false, false},
-};
-
-// Rows of the read-settings list that hold the parameters the PC keeps.
-enum RangParam { kRangZ1 = 13, kRangZ2 = 12, kRangZ3 = 11, kRangTempRepos = 7, kRangLPC = 6, kRangVIS = 4, kRangSHT = 3 };
+// The rest countdowns of the eight light engines.
+constexpr QTimer RunControl::*kRepos[8] = {&RunControl::Timer36, &RunControl::Timer37, &RunControl::Timer38,
+                                           &RunControl::Timer39, &RunControl::Timer40, &RunControl::Timer41,
+                                           &RunControl::Timer53, &RunControl::Timer69};
 
 QString cheminDonnees(const char *fichier)
 {
@@ -127,14 +114,6 @@ RunControl::RunControl(QObject *host) : QObject(host)
     connect(&Timer48, &QTimer::timeout, this, &RunControl::Timer48_Timer);
     connect(&Timer55, &QTimer::timeout, this, &RunControl::Timer55_Timer);
     connect(&Timer63, &QTimer::timeout, this, &RunControl::Timer63_Timer);
-    for (int j = 0; j < 8; ++j) {
-        TimerAttente[std::size_t(j)].setSingleShot(true);
-        connect(&TimerAttente[std::size_t(j)], &QTimer::timeout, this, [this, j] { TimerAttente_Timer(j); });
-    }
-    // The sequences go on at the next turn of the event loop, never inside the frame
-    // handler, the note or the sequence end that told them.
-    connect(this, &RunControl::attenteChangee, this, &RunControl::avancerSequences, Qt::QueuedConnection);
-
     connect(curseurPuissance(), &QScrollBar::valueChanged, this, &RunControl::VScroll1_Change);
     connect(boutonPrincipal(MainControl::SingleLE), &QPushButton::clicked, this, &RunControl::PWIndividuel_Click);
     connect(boutonPrincipal(MainControl::SetAllLE), &QPushButton::clicked, this, &RunControl::CopiePWSlider_Click);
@@ -172,9 +151,9 @@ void wireRunControl()
         if (RunControl *r = runControlSiCharge())
             r->armStopAll();
     };
-    link.armTransferNote = [] {
+    link.armTransferNote = [](int j, Transfer done) {
         if (RunControl *r = runControlSiCharge())
-            r->armTransferNote();
+            r->armTransferNote(j, done);
     };
 }
 
@@ -195,10 +174,20 @@ IssueDemarrage StartLERoutine(int LE, FinDemarrage fin)
     RunControl *r = runControl();
     return r ? r->StartLERoutine(LE, std::move(fin)) : refus(fin);
 }
+IssueDemarrage StartLERoutine(const OperatorStart &start, int LE, FinDemarrage fin)
+{
+    RunControl *r = runControl();
+    return r ? r->StartLERoutine(start, LE, std::move(fin)) : refus(fin);
+}
 IssueDemarrage LectParamStampLE(int k, std::function<bool()> encoreVoulue, FinDemarrage fin)
 {
     RunControl *r = runControl();
     return r ? r->LectParamStampLE(k, std::move(encoreVoulue), std::move(fin)) : refus(fin);
+}
+IssueDemarrage LectParamStampLE(const OperatorStart &start, int k, FinDemarrage fin)
+{
+    RunControl *r = runControl();
+    return r ? r->LectParamStampLE(start, k, std::move(fin)) : refus(fin);
 }
 bool commanderMarche(int j)
 {
@@ -219,7 +208,7 @@ void marcheOperateur(const OperatorStart &start, int j, RunControl::Cycle cycle)
 void finirMarcheAuto(int j) { withRunControl(&RunControl::finirMarcheAuto, j); }
 void marcheOperateurTous(const OperatorStart &start) { withRunControl(&RunControl::marcheOperateurTous, start); }
 
-QTimer &RunControl::restTimer(int j) { return this->*kDemarrage[j].repos; }
+QTimer &RunControl::restTimer(int j) { return this->*kRepos[j]; }
 
 bool RunControl::portOuvert(int j) const { return portOuvertLE(j); }
 
@@ -234,7 +223,14 @@ bool portOuvertLE(int j)
 
 // ---- Start and stop of one light engine ----
 
-IssueDemarrage RunControl::StartLERoutine(int LE, FinDemarrage fin)
+IssueDemarrage RunControl::StartLERoutine(int LE, FinDemarrage fin) { return demarrer(nullptr, LE, std::move(fin)); }
+IssueDemarrage RunControl::StartLERoutine(const OperatorStart &start, int LE, FinDemarrage fin)
+{
+    return demarrer(&start, LE, std::move(fin));
+}
+
+// StartLERoutine: the alarm bookkeeping, then the start itself.
+IssueDemarrage RunControl::demarrer(const OperatorStart *start, int LE, FinDemarrage fin)
 {
     article(MainMenuItem::AlarmHalogen)->setText(QStringLiteral("QTH-Lamps"));
     article(MainMenuItem::AlarmPlateau)->setText(QStringLiteral("SHT (KORVA and PC)"));
@@ -264,175 +260,16 @@ IssueDemarrage RunControl::StartLERoutine(int LE, FinDemarrage fin)
     if (runHooks().discardReadBack)
         runHooks().discardReadBack();
 
-    return LectParamStampLE(LE, {}, std::move(fin));
-}
-
-bool RunControl::verifieDemarrage(int j) const
-{
-    const auto i = std::size_t(j);
-    return portOuvert(j) && M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0;
-}
-
-bool RunControl::demarrageEnCours() const
-{
-    return std::any_of(sequences_.begin(), sequences_.end(), [](const auto &s) { return s.has_value(); });
-}
-
-// One request slot: a start waits while another LE's request has not yet been answered by
-// its parameter frame.
-bool RunControl::slotLibre(int j) const
-{
-    for (std::size_t m = 0; m < 8; ++m)
-        if (int(m) != j && attente_[m] && !lectureArrivee_[m])
-            return false;
-    return true;
+    return starts_.click(LE - 1, start, {}, std::move(fin));
 }
 
 IssueDemarrage RunControl::LectParamStampLE(int k, std::function<bool()> encoreVoulue, FinDemarrage fin)
 {
-    if (k < 1 || k > 8)
-        return refus(fin);
-    const int j = k - 1;
-    const auto i = std::size_t(j);
-    if (!verifieDemarrage(j) || sequences_[i] || !porte_[i])
-        return refus(fin);
-
-    // A stop given during the wait, of any cause, stands, and so does the end of the LE's
-    // runs (Cancel), after an arming too; a stop left by the LE's last run stays as it is
-    // while the sequence waits. The run commands keep the clock.
-    sequences_[i] = Sequence{runCommands().ticket(j), std::move(encoreVoulue), std::move(fin)};
-    fileSlot_.push_back(j);
-    TimerAttente[i].start(attenteParamMs);
-    avancerSequences();
-    return IssueDemarrage::EnCours;
+    return starts_.click(k - 1, nullptr, std::move(encoreVoulue), std::move(fin));
 }
-
-void RunControl::avancerSequences()
+IssueDemarrage RunControl::LectParamStampLE(const OperatorStart &start, int k, FinDemarrage fin)
 {
-    for (int j = 0; j < 8; ++j)
-        if (attente_[std::size_t(j)] && lectureConfirmee_[std::size_t(j)])
-            finAttente(j, true);
-    // The next in line asks once the slot is free; the checks are made again at its turn.
-    while (!fileSlot_.empty() && slotLibre(fileSlot_.front())) {
-        const int j = fileSlot_.front();
-        fileSlot_.pop_front();
-        if (verifieDemarrage(j) && !attente_[std::size_t(j)])
-            demanderParametres(j);
-        else
-            terminerSequence(j, IssueDemarrage::Refuse);
-    }
-}
-
-void RunControl::demanderParametres(int j)
-{
-    const auto i = std::size_t(j);
-    const int k = j + 1;
-    M1.SecondesRepos[i] = 0;
-    if (!restTimer(j).isActive())
-        restTimer(j).start();
-    TextPicture *box = mainView().restBox(j);
-    box->cls();
-    setBackColor(box, kGrey);
-    M1.CompteSilenceCOM[i] = 0;
-
-    attente_[i] = true;
-    lectureArrivee_[i] = false;
-    lectureConfirmee_[i] = false;
-    M1.ParamRecus = 0;
-    // The request names its LE; the selection stays the operator's.
-    dernierDemarre_ = k;
-    // Its own time counts from its own request.
-    TimerAttente[i].start(attenteParamMs);
-    postParameterRead(k, RequestFrom::Start);
-}
-
-void RunControl::TimerAttente_Timer(int j)
-{
-    const auto i = std::size_t(j);
-    TimerAttente[i].stop();
-    if (!sequences_[i])
-        return;
-    if (attente_[i]) {
-        finAttente(j, false);
-        return;
-    }
-    // No slot in time: no request went out.
-    std::erase(fileSlot_, j);
-    if (!quitInProgress())
-        echecDemarrage(j + 1);
-    terminerSequence(j, IssueDemarrage::Echec);
-}
-
-void RunControl::finAttente(int j, bool recus)
-{
-    const auto i = std::size_t(j);
-    const int k = j + 1;
-    attente_[i] = false;
-    lectureConfirmee_[i] = false;
-    TimerAttente[i].stop();
-    // Nothing may stay behind, whichever answer ended the wait: the start's read still
-    // waiting for this LE is withdrawn.
-    withdrawParameterRequest(k, RequestFrom::Start);
-    if (!recus) {
-        // A wait cut short by the end of the program is no failed start.
-        if (!quitInProgress())
-            echecDemarrage(k);
-        terminerSequence(j, IssueDemarrage::Echec);
-        return;
-    }
-
-    QStringList lignes;
-    for (int n = 31; n >= 0; --n)
-        lignes << runtexts::ligneParamDemarrage(n, M1.ParamStamp[i][std::size_t(n)]);
-    if (kDemarrage[i].listeErreursRouge)
-        mainView().setErrorColour(vbColor(vb::Red));
-    if (runHooks().listParameters)
-        runHooks().listParameters(j, lignes);
-    // The kept parameters are read back from the lines the list shows.
-    const auto rang = [&lignes](int r) { return runtexts::valeurLigneParam(lignes[r]); };
-    M1.Z1LE[i] = u8(rang(kRangZ1));
-    M1.Z2LE[i] = u8(rang(kRangZ2));
-    M1.Z3LE[i] = u8(rang(kRangZ3));
-    M1.TempRefRepos[i] = i16(rang(kRangTempRepos));
-    M1.NivRefLPC[i] = i16(rang(kRangLPC));
-    M1.NivRefVIS[i] = i16(rang(kRangVIS));
-    M1.SHTMax[i] = u8(rang(kRangSHT));
-
-    // A stop given during the wait, by anyone, stands: no run command, no start. So does
-    // the end of the LE's automatic run (a Cancel gives no stop but closes the gate), also
-    // when an arming item opened the gate again since.
-    const Sequence &s = *sequences_[i];
-    if (!runCommands().standsSince(s.ticket) || (s.encoreVoulue && !s.encoreVoulue())) {
-        terminerSequence(j, IssueDemarrage::ArretPendantAttente);
-        return;
-    }
-
-    M1.ConsigneLue[i][i] = 0;
-    M1.PosTrace[i] = 6;
-    // No line and no colour for a start that gives no 1.
-    if (!runCommands().startAfterWait(s.ticket)) {
-        terminerSequence(j, IssueDemarrage::ArretPendantAttente);
-        return;
-    }
-    nouvelleMarche(j);
-    mainView().setCellColour(j, RowCell::Name, kGreen);
-    if (!(kDemarrage[i].ligneSelonLFC2 && softwareSettings().lfc2Sensor(j)))
-        ligneHisto(runtexts::texteDemarrage(k));
-    terminerSequence(j, IssueDemarrage::Demarre);
-}
-
-// The sequence is over before its caller hears of it: the caller may start the LE again.
-void RunControl::terminerSequence(int j, IssueDemarrage issue)
-{
-    const auto i = std::size_t(j);
-    if (!sequences_[i])
-        return;
-    FinDemarrage fin = std::move(sequences_[i]->fin);
-    sequences_[i].reset();
-    TimerAttente[i].stop();
-    emit attenteChangee();
-    if (fin)
-        fin(issue);
+    return starts_.click(k - 1, &start, {}, std::move(fin));
 }
 
 // ---- The gate of the automatic starts and the end of an automatic run ----
@@ -522,13 +359,6 @@ void RunControl::terminerMarches(int j)
     waitbar::cacherPour(j);
 }
 
-void RunControl::echecDemarrage(int k)
-{
-    const QString texte = runtexts::texteDemarrageEchoue(k);
-    mainView().errorLine(texte, vbColor(vb::Red));
-    ligneHisto(texte);
-}
-
 void RunControl::StopLERoutine(int LE) { stopLE(LE - 1, StopKind::StopItem); }
 
 void RunControl::effetsArret(int j, StopKind kind)
@@ -559,9 +389,14 @@ void RunControl::avertirPortFerme(int j, const StopRule &r)
 {
     if (r.qthOff)
         lampesQTHEteintes();
-    // A stop the operator has started the LE over since needs no warning any more.
+    // A stop the operator has started the LE over since needs no warning any more, unless
+    // that start was refused for the closed port: the box then says it.
+    const QPointer<RunControl> self(this);
     Dialogs::warnAfterOperation(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"),
-                                [j] { return runCommands().command(j) == 2; });
+                                [self, j, refus = starts_.closedPortRefusals(j)] {
+                                    return runCommands().command(j) == 2 ||
+                                           (self && self->starts_.closedPortRefusals(j) > refus);
+                                });
 }
 
 // A stop's line, once a run: the stop-all pass and the window's close do not log a stop
@@ -637,13 +472,12 @@ void RunControl::ecrireStartHalogen(const QString &valeur) { ecrireFichierDonnee
 
 // ---- Transfer note ----
 
-void RunControl::armTransferNote()
+void RunControl::armTransferNote(int j, Transfer done)
 {
-    if (const int le = runtexts::leDeLecture(M1.MessageTransfert))
-        lectureArrivee_[std::size_t(le - 1)] = true;
+    if (done == Transfer::Read)
+        starts_.answered(j);
     if (!Timer44.isActive())
         Timer44.start();
-    emit attenteChangee();
 }
 
 void RunControl::Timer44_Timer()
@@ -660,14 +494,8 @@ void RunControl::Timer45_Timer()
     if (runHooks().discardTransferNote)
         runHooks().discardTransferNote();
     Timer44.stop();
-    M1.ParamRecus = 1;
     Timer45.stop();
-    for (std::size_t j = 0; j < 8; ++j)
-        if (lectureArrivee_[j]) {
-            lectureArrivee_[j] = false;
-            lectureConfirmee_[j] = true;
-        }
-    emit attenteChangee();
+    starts_.noteClosed();
 }
 
 // ---- Rest countdowns ----

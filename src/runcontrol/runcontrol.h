@@ -7,6 +7,8 @@
 // of Module1 (the run command through its owner, state/runcommand.h), and the frame
 // handler of each LE carries them in its next reply.
 
+#include "runcontrol/startunit.h"
+#include "link/framehandler.h"
 #include "state/runcommand.h"
 
 #include <QObject>
@@ -15,21 +17,7 @@
 #include <QTimer>
 
 #include <array>
-#include <deque>
 #include <functional>
-#include <optional>
-
-// How a start routine ended.
-enum class IssueDemarrage {
-    Refuse,              // a check failed at once: nothing was done
-    EnCours,             // its sequence goes on: its end comes later, through its `FinDemarrage`
-    Demarre,             // parameters read, run command 1 set
-    ArretPendantAttente, // a stop was given while it waited (the run command stays at 2), or
-                         // the run commands held its 1 back, or its start is no longer wanted
-    Echec,               // no parameters came in time (or the program is ending)
-};
-// Told once how a start routine ended: at once for a refusal, else when its sequence ends.
-using FinDemarrage = std::function<void(IssueDemarrage)>;
 
 // Where the run control meets windows of other subsystems. An unset hook does nothing.
 struct RunHooks {
@@ -55,11 +43,6 @@ RunHooks &runHooks();
 class RunControl : public QObject {
     Q_OBJECT
 public:
-    // How long a start routine waits for the parameters of its LE before it gives up.
-    static constexpr int kAttenteParamMs = 10000;
-    // The limit the start routines use; tests shorten it.
-    static int attenteParamMs;
-
     explicit RunControl(QObject *host);
 
     // Rest countdowns of LE1..LE8 (1000 ms).
@@ -72,22 +55,20 @@ public:
     QTimer Timer48; // end of the magdrive reset, 1000 ms
     QTimer Timer55; // "Set All LE" face back, 1500 ms
     QTimer Timer63; // end of the freeze, 30000 ms
-    // Each LE's start sequence has its own limit: attenteParamMs for the request slot, then
-    // attenteParamMs from its own request.
-    std::array<QTimer, 8> TimerAttente;
 
     // Start and stop of one light engine (LE number 1..8).
-    // A start is a sequence that waits without holding anything: it checks, queues for the
-    // one request slot, asks for its LE's parameters, and goes on when its LE's parameter
-    // exchange is complete or its own time runs out; nothing runs inside it. The routines
-    // return Refuse (its checks failed; `fin` is told at once) or EnCours; `fin` is then told
-    // the end once: Demarre when its 1 went out and its line was written, Echec when no
-    // parameters came in time, ArretPendantAttente when a stop came during the wait (the run
-    // command stays as the stop left it), when the run commands held its 1 back, or when its
-    // start is no longer wanted (`encoreVoulue` false at the end). A caller that sets the run
-    // command itself after the routine must leave such a stop in place.
+    // A start is one unit (runcontrol/startunit.h): checked at its click, it waits without
+    // holding anything and tells `fin` its end once. The routines return Refuse (its checks
+    // failed; `fin` is told at once) or EnCours. The overloads with an `OperatorStart` are
+    // an operator's start, which supersedes the LE's start still waiting; the others are
+    // automatic. A caller that sets the run command itself after the routine must leave a
+    // stop given during the wait in place (the end ArretPendantAttente).
     IssueDemarrage StartLERoutine(int LE, FinDemarrage fin = {});
+    IssueDemarrage StartLERoutine(const OperatorStart &start, int LE, FinDemarrage fin = {});
     IssueDemarrage LectParamStampLE(int k, std::function<bool()> encoreVoulue = {}, FinDemarrage fin = {});
+    IssueDemarrage LectParamStampLE(const OperatorStart &start, int k, FinDemarrage fin = {});
+    StartUnit &starts() { return starts_; }
+    const StartUnit &starts() const { return starts_; }
     // The run mode's Stop item for LE number 1..8 (stopLE, StopKind::StopItem).
     void StopLERoutine(int LE);
     // What a stop of a kind does above the run command (stopLE gives the 2 first).
@@ -135,19 +116,17 @@ public:
     bool demarrageCollectifEnCours = false;
     bool demarrageCollectifArrete = false;
 
-    // True while the start sequence of LE index j waits for its parameters.
-    bool startEnAttente(int j) const { return attente_[std::size_t(j)]; }
-    // True while LE index j has a start sequence, waiting for the slot or for its parameters.
-    bool sequenceEnCours(int j) const { return sequences_[std::size_t(j)].has_value(); }
-    // The LE number of the start routine that last asked for its parameters, 0 before any.
-    int dernierDemarre() const { return dernierDemarre_; }
-    // True while some start sequence waits, for the request slot or for its parameters.
-    bool demarrageEnCours() const;
+    // True while some start is under way, in any state.
+    bool demarrageEnCours() const { return starts_.underway(); }
+    // A new run: its stop is not logged yet.
+    void nouvelleMarche(int j);
 
     // What the frame handlers arm.
     void armRestTimer(int j);
     void armStopAll();
-    void armTransferNote();
+    // The transfer of LE index j is complete (its parameter frame came in, or its write went
+    // out): the note shows; a read answers the LE's start.
+    void armTransferNote(int j, Transfer done);
 
     // Tick handlers (tests call them directly).
     void ReposTimer(int j); // rest timer of LE index j
@@ -158,7 +137,6 @@ public:
     void Timer48_Timer();
     void Timer55_Timer();
     void Timer63_Timer();
-    void TimerAttente_Timer(int j); // the start sequence of LE index j ends unanswered
 
     // Handlers of the main window's controls.
     void VScroll1_Change();
@@ -171,43 +149,20 @@ public:
     void mnuRegulateActive_Click();
     void MnuResetMagDrive_Click();
 
-signals:
-    // What a start sequence waits for may have changed: a parameter frame came in, a note
-    // closed, a sequence ended. The sequences go on at the next turn of the event loop.
-    void attenteChangee();
-
 private:
     bool portOuvert(int j) const;
-    void nouvelleMarche(int j);
     // The end of the LE's automatic runs above the run command (finirMarcheAuto's work).
     void terminerMarches(int j);
     void ligneArret(int j, const StopRule &r);
     void avertirPortFerme(int j, const StopRule &r);
     void lampesQTHEteintes();
-    // The start sequences: each goes on at its own events, one after the other.
-    void avancerSequences();
-    void demanderParametres(int j);
-    void finAttente(int j, bool recus);
-    void terminerSequence(int j, IssueDemarrage issue);
-    bool slotLibre(int j) const;
-    bool verifieDemarrage(int j) const;
-    void echecDemarrage(int k);
+    IssueDemarrage demarrer(const OperatorStart *start, int LE, FinDemarrage fin);
     void ecrireStartHalogen(const QString &valeur);
 
-    std::array<bool, 8> attente_{}; // the LE's start routine waits for its parameters
-    std::array<bool, 8> lectureArrivee_{}; // a parameter frame of the LE came in
-    std::array<bool, 8> lectureConfirmee_{}; // ... and its transfer note has closed
     std::array<bool, 8> gele_{}; // frozen by the freeze in progress
     std::array<bool, 8> porte_{true, true, true, true, true, true, true, true};
     std::array<bool, 8> armeSeul_{}; // the gate was opened by an arming item alone since a stop
-    int dernierDemarre_ = 0;
-    struct Sequence {
-        RunCommands::Ticket ticket; // taken when the start was asked for
-        std::function<bool()> encoreVoulue;
-        FinDemarrage fin;
-    };
-    std::array<std::optional<Sequence>, 8> sequences_;
-    std::deque<int> fileSlot_; // sequences waiting for the request slot, first come first
+    StartUnit starts_{*this};
 };
 
 // The run control of the main window (created with it); nullptr before the main window's
@@ -224,7 +179,9 @@ bool portOuvertLE(int j);
 
 // The routines by their names, for the other subsystems.
 IssueDemarrage StartLERoutine(int LE, FinDemarrage fin = {});
+IssueDemarrage StartLERoutine(const OperatorStart &start, int LE, FinDemarrage fin = {});
 IssueDemarrage LectParamStampLE(int k, std::function<bool()> encoreVoulue = {}, FinDemarrage fin = {});
+IssueDemarrage LectParamStampLE(const OperatorStart &start, int k, FinDemarrage fin = {});
 void StopLERoutine(int LE);
 // The gate and the end of the automatic runs of LE index j, for the other subsystems.
 void ouvrirPorte(const OperatorStart &start, int j);

@@ -1,6 +1,5 @@
 #include "runcontrol/runtexts.h"
 
-#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -38,13 +37,6 @@ QStringList lignesConsignes(const std::array<std::int16_t, 8> &valeurs)
         out << (v < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(std::abs(int(v))) +
                    QStringLiteral(" ");
     return out;
-}
-
-int leDeLecture(const QString &messageTransfert)
-{
-    static const QRegularExpression lecture(QStringLiteral("^Reading the settings on LE([1-8]) went well ! $"));
-    const auto m = lecture.match(messageTransfert);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 QString texteDemarrage(int le) { return nomLE(le) + QStringLiteral("  Starting LE "); }

@@ -20,10 +20,6 @@ QString texteRepos(int secondes);
 // The eight lines of ConsignePW2.ini: each value in print form, " 50 ".
 QStringList lignesConsignes(const std::array<std::int16_t, 8> &valeurs);
 
-// The LE number whose parameter read a transfer-note text reports ("Reading the settings
-// on LE3 went well ! " gives 3); 0 for any other text (a write, nothing).
-int leDeLecture(const QString &messageTransfert);
-
 // Activity-log and error-list texts
 QString texteDemarrage(int le); // "LE3  Starting LE "
 QString texteArret(int le); // "LE3  Off LE "

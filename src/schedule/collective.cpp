@@ -70,7 +70,7 @@ void demarrageCollectifDe(QPointer<RunControl> rc, std::shared_ptr<const HeldOpe
         mainView().tracePanesLate();
         rc->demarrageOperateur(start->start(), i);
         const RunCommands::Ticket tour = runCommands().ticket(i);
-        rc->StartLERoutine(i + 1, [rc, start, i, tour](IssueDemarrage issue) {
+        rc->StartLERoutine(start->start(), i + 1, [rc, start, i, tour](IssueDemarrage issue) {
             if (!rc)
                 return;
             // Stopped while its start waited: it gets the stop it missed. A stop that reached

@@ -201,7 +201,7 @@ void OperationDuration::demarrerUn(const OperatorStart &start, int j, const time
         self->startEnCours_ = false;
         self->fermer();
     };
-    LectParamStampLE(j + 1, {}, fin);
+    LectParamStampLE(start, j + 1, fin);
 }
 
 void OperationDuration::demarrerTous(const OperatorStart &start, const timedruns::Entree &e, int debut)

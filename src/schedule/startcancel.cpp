@@ -45,7 +45,7 @@ void Runner::StartLE_Click(const OperatorStart &start, int j)
         // A Symmetric cycle still counting (the Normal item came while the LE ran) stops: it
         // must not stop the Normal run at its half.
         marcheOperateur(start, j);
-        LectParamStampLE(j + 1);
+        LectParamStampLE(start, j + 1);
     }
 
     if (armePour(l, "Sym")) {
@@ -69,7 +69,7 @@ void Runner::StartLE_Click(const OperatorStart &start, int j)
             M1.CyclesEffectues[i] = 0;
             w_->Label32->setText(QStringLiteral("0"));
             M1.SymFige[i] = 1;
-            StartLERoutine(j + 1);
+            StartLERoutine(start, j + 1);
             demarre(l);
         }
     }

@@ -252,7 +252,6 @@ struct Module1 {
     u8 VueIOPCversStamp = 0;
 
     // Run control
-    u8 ParamRecus = 0;
     u8 IndexStartAll = 0, IndexStopAll = 0;
     PerLE<u8> OffLogge{};
     u8 LEResetMag = 0;

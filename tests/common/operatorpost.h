@@ -4,6 +4,7 @@
 // test gives and answer a read with their block; a start routine is run with its LE's
 // frames arriving while it waits, as they would.
 #include "datafoldersetup.h"
+#include "startprobe.h"
 #include "startsequence.h"
 #include "memorylines.h"
 
@@ -27,7 +28,7 @@ struct OperatorPost : MemoryLines {
     explicit OperatorPost(const QStringList &setpoints = QStringList(8, QStringLiteral(" 50 ")))
     {
         runHooks() = {};
-        RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+        StartProbe::restore();
         prepareDataFolder(setpoints);
         texttables::fillParamRangeTexts();
         log = forms().get<Log>();

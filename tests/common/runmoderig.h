@@ -66,7 +66,7 @@ struct RunModeRig {
     void lectureFaite(int j)
     {
         M1.MessageTransfert = QStringLiteral("Reading the settings on LE%1 went well ! ").arg(j + 1);
-        rc->armTransferNote();
+        rc->armTransferNote(j, Transfer::Read);
         rc->Timer45_Timer();
     }
     QStringList histo() const { return lire("Histo.txt"); }

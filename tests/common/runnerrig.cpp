@@ -1,4 +1,5 @@
 #include "runnerrig.h"
+#include "startprobe.h"
 
 #include "platform/colors.h"
 #include "platform/drivec.h"
@@ -32,7 +33,7 @@ RunnerRig::~RunnerRig()
 {
     runHooks() = {};
     scheduleHooks() = {};
-    RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+    StartProbe::restore();
 }
 
 QByteArray RunnerRig::trame(int phase, int champ0)

@@ -1,4 +1,5 @@
 #include "runrig.h"
+#include "startprobe.h"
 
 #include "platform/drivec.h"
 #include "platform/textfile.h"
@@ -16,7 +17,7 @@ QByteArray Trame::texte() const
 RunRig::RunRig(const std::function<void()> &wire) : env(std::make_unique<TestEnv>())
 {
     runHooks() = {};
-    RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+    StartProbe::restore();
     M1.CheminDossier = QStringLiteral("C:\\Lamps");
     drivec::makeFolder(M1.CheminDossier);
     M1.HeureDuJour = QStringLiteral("14:05:09");
@@ -36,7 +37,7 @@ RunRig::RunRig(const std::function<void()> &wire) : env(std::make_unique<TestEnv
 RunRig::~RunRig()
 {
     runHooks() = {};
-    RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+    StartProbe::restore();
 }
 
 void RunRig::envoyer(int j, const Trame &t)

@@ -2,6 +2,7 @@
 // A start sequence run to its end in a test: the frames and notes it waits for come through
 // the event loop, as in the program; only the test waits here, the program never does.
 #include "runcontrol/runcontrol.h"
+#include "startprobe.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -12,7 +13,7 @@
 #include <optional>
 
 // How long a test waits for start sequences: `ms`, by default past their own limits.
-inline int gardeDemarrage(int ms) { return ms > 0 ? ms : 2 * RunControl::attenteParamMs + 5000; }
+inline int gardeDemarrage(int ms) { return ms > 0 ? ms : 2 * StartProbe::limit() + 5000; }
 
 // Starts with `lancer(fin)` and lets events run until `fin` is told; the sequence's own limit
 // ends it in the end, `ms` only guards the test. EnCours when it has not ended by then.

@@ -279,7 +279,7 @@ private slots:
             block[std::size_t(p)] = std::uint8_t(p == 30 ? 50 : 3 * p);
         rig.sim[3]->controller().setParameters(block);
         int notes = 0;
-        linkHooks().armTransferNote = [&] { ++notes; };
+        linkHooks().armTransferNote = [&](int, Transfer) { ++notes; };
         QList<int> readBy;
         codec::Fields read{};
         linkHooks().parametersRead = [&](int j, const codec::Fields &values) {

@@ -1,6 +1,7 @@
 // One light engine started and stopped through the run control, against the controller
 // simulator on a pseudo-terminal: serial link, frame handler, reply back to the simulator.
 #include "linesetup.h"
+#include "startprobe.h"
 #include "startsequence.h"
 #include "korvasimulator.h"
 #include "link/framehandler.h"
@@ -103,7 +104,7 @@ private slots:
             forms().get<Log>()->comPort(kJ).setPortOpen(false);
         sim.reset();
         env.reset();
-        RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+        StartProbe::restore();
         phasesSeen.clear();
         noteSeen = false;
     }
@@ -124,7 +125,6 @@ private slots:
         QVERIFY(noteSeen);
         QCOMPARE(noteText, QStringLiteral("Reading the settings on LE3 went well ! "));
         QVERIFY(!forms().isLoaded<OKTransfert>());
-        QCOMPARE(M1.ParamRecus, u8(1));
         QCOMPARE(M1.Requete, u8(0));
         // The parameters are kept.
         QCOMPARE(M1.SHTMax[kJ], u8(47));
@@ -182,7 +182,7 @@ private slots:
         sim->sendFrame();
         QTRY_COMPARE_WITH_TIMEOUT(M1.IdentTrameLE[kJ], u8(123), 3000);
         sim->setSilent(true);
-        RunControl::attenteParamMs = 200;
+        StartProbe::setLimit(200);
         driver.start();
         demarrerAuBout(rc, kLE);
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(0));

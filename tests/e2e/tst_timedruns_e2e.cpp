@@ -2,6 +2,7 @@
 // closed): the all-engines run started from Start All LE, one LE at a time, and ended by the
 // supervisor's minute work; a Normal timed run of LE2; a stop-all pass during the sequence.
 #include "korvasimulator.h"
+#include "startprobe.h"
 #include "startsequence.h"
 #include "platform/drivec.h"
 #include "platform/textfile.h"
@@ -202,7 +203,7 @@ private slots:
         w->Timer3_Timer();
         bool passed = false;
         QTimer::singleShot(0, this, [&] {
-            passed = rc->startEnAttente(0) && QMetaObject::invokeMethod(&rc->Timer16, "timeout");
+            passed = StartProbe::asked(0) && QMetaObject::invokeMethod(&rc->Timer16, "timeout");
         });
         w->Timer4_Timer();
         QVERIFY(finDesDemarrages());

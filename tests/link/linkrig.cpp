@@ -27,7 +27,7 @@ LinkRig::LinkRig() : env(std::make_unique<TestEnv>())
     h.setAlarmSwitchCaption = [this](LinkAlarm, const QString &c) { captions << c; };
     h.armRestTimer = [this](int j) { restArmed << j; };
     h.armStopAll = [this] { ++stopAllArmed; };
-    h.armTransferNote = [this] { ++transferNotes; };
+    h.armTransferNote = [this](int j, Transfer done) { transferNotes.append({j, done}); };
     h.traceStep = [this](int j) { traced << j; };
     h.wearCountersRead = [this](int j) { wearRead << j; };
     h.parametersRead = [this](int j, const codec::Fields &values) {

@@ -40,7 +40,8 @@ public:
     QStringList captions;
     QList<int> restArmed;
     int stopAllArmed = 0;
-    int transferNotes = 0;
+    // The transfers the handler told, each with its LE index.
+    QList<std::pair<int, Transfer>> transferNotes;
     QList<int> traced;
     QList<int> wearRead;
     QList<int> parametersRead;

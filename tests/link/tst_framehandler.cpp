@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(M1.ParamStamp[5][31], u8(131));
         QCOMPARE(M1.ParamStamp[5][0], u8(2));
         QCOMPARE(M1.MessageTransfert, QStringLiteral("Reading the settings on LE6 went well ! "));
-        QCOMPARE(rig->transferNotes, 1);
+        QCOMPARE(rig->transferNotes, (QList<std::pair<int, Transfer>>{{5, Transfer::Read}}));
         QCOMPARE(M1.TypeTrame[5], u8(0));
         QCOMPARE(M1.IdentTrameLE[5], u8(mark == 123 ? 123 : 0));
         QCOMPARE(M1.PhaseLE[5], u8(3));

@@ -162,7 +162,7 @@ private slots:
             QCOMPARE(r[p], p + 100);
         QCOMPARE(M1.ParamStamp[2][30], u8(130));
         QCOMPARE(M1.MessageTransfert, QStringLiteral("Backup completed successfully ! "));
-        QCOMPARE(rig->transferNotes, 1);
+        QCOMPARE(rig->transferNotes, (QList<std::pair<int, Transfer>>{{2, Transfer::Write}}));
         QCOMPARE(M1.Requete, u8(0));
         rig->send(2, FrameText());
         QCOMPARE(rig->lastReply(2)[0], 0);

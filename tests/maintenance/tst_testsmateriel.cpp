@@ -1,6 +1,7 @@
 // The hardware-test window: commands it sets, choosing an LE, the scope, Start and Stop,
 // its closing; and a stop given while a start routine waits for its parameters.
 #include "operatorclick.h"
+#include "startprobe.h"
 #include "startsequence.h"
 #include "testruncommand.h"
 #include "alarms/alarmrelay.h"
@@ -47,7 +48,7 @@ struct Banc {
     Banc()
     {
         runHooks() = {};
-        RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+        StartProbe::restore();
         setEndProgram([] {});
         M1.CheminDossier = QStringLiteral("C:\\Lamps");
         drivec::makeFolder(M1.CheminDossier);
@@ -68,7 +69,7 @@ struct Banc {
     {
         env.reset();
         runHooks() = {};
-        RunControl::attenteParamMs = RunControl::kAttenteParamMs;
+        StartProbe::restore();
         setEndProgram({});
     }
 
@@ -527,7 +528,7 @@ private slots:
         const int j = 1;
         b.relier(j);
         TestRunCommand::set(int(j), 2);
-        RunControl::attenteParamMs = 20;
+        StartProbe::setLimit(20);
         QCOMPARE(lireAuBout(runControl(), j + 1), IssueDemarrage::Echec);
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
     }
@@ -557,7 +558,7 @@ private slots:
     {
         Banc b;
         b.relier(0);
-        RunControl::attenteParamMs = 50;
+        StartProbe::setLimit(50);
         b.env->dialogs.nextAnswer = Dialogs::Answer::Yes;
         QPointer<TestsMateriel> w = b.w();
         QTimer::singleShot(0, [&] { b.log->mnuQuit->trigger(); });

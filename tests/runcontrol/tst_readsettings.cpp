@@ -31,23 +31,6 @@ private slots:
     }
 
     void refreshRow() { QCOMPARE(ligneParamRafraichie(31, 15), QStringLiteral("63    15")); }
-
-    void transferNoteTexts_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("le");
-        QTest::newRow("read of LE3") << "Reading the settings on LE3 went well ! " << 3;
-        QTest::newRow("read of LE8") << "Reading the settings on LE8 went well ! " << 8;
-        QTest::newRow("write") << "Backup completed successfully ! " << 0;
-        QTest::newRow("nothing") << "" << 0;
-        QTest::newRow("LE9 is no LE") << "Reading the settings on LE9 went well ! " << 0;
-    }
-    void transferNoteTexts()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, le);
-        QCOMPARE(runtexts::leDeLecture(text), le);
-    }
 };
 ORBELA_TEST(StartRowTest)
 

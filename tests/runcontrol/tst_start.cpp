@@ -1,6 +1,7 @@
 // Start and stop of one light engine: checks, parameter read-back, the bounded wait,
 // the transfer note, the stop routine.
 #include "testruncommand.h"
+#include "startprobe.h"
 #include "startsequence.h"
 #include "maintenance/oktransfert.h"
 #include "maintenance/valeurdesparam.h"
@@ -131,7 +132,6 @@ private slots:
         QCOMPARE(d.texteNote, QStringLiteral("Reading the settings on LE3 went well ! "));
         QCOMPARE(d.titreNote, QStringLiteral(" Warning !"));
         QVERIFY(!forms().isLoaded<OKTransfert>());
-        QCOMPARE(M1.ParamRecus, u8(1));
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(M1.NumLESel, i16(5)); // a start never moves the selection
 
@@ -268,14 +268,14 @@ private slots:
         RunRig rig;
         const int j = 4;
         rig.relier(j);
-        RunControl::attenteParamMs = 50;
+        StartProbe::setLimit(50);
         QElapsedTimer t;
         t.start();
         demarrerAuBout(rig.rc, 5);
         QVERIFY(t.elapsed() < 2000);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QCOMPARE(M1.Requete, u8(0));
-        QVERIFY(!rig.rc->startEnAttente(j));
+        QVERIFY(!StartProbe::asked(j));
         QVERIFY(mainView().cellColour(j, RowCell::Name) != kGreen);
         const QString failure = QStringLiteral("LE5  Start failed - no settings received from LE5 ");
         QCOMPARE(rig.listeErreurs(), QStringList{failure});
@@ -294,7 +294,7 @@ private slots:
         RunRig rig;
         rig.relier(2);
         rig.relier(6);
-        RunControl::attenteParamMs = 50;
+        StartProbe::setLimit(50);
         std::optional<IssueDemarrage> premier, second;
         bool secondAvantPremier = false;
         QCOMPARE(rig.rc->StartLERoutine(3,
@@ -304,8 +304,8 @@ private slots:
                                         }),
                  IssueDemarrage::EnCours);
         QCOMPARE(rig.rc->StartLERoutine(7, [&](IssueDemarrage i) { second = i; }), IssueDemarrage::EnCours);
-        QVERIFY(rig.rc->startEnAttente(2));
-        QVERIFY(!rig.rc->startEnAttente(6)); // queued for the slot
+        QVERIFY(StartProbe::asked(2));
+        QVERIFY(!StartProbe::asked(6)); // queued for the slot
         QTRY_VERIFY(premier.has_value());
         QCOMPARE(*premier, IssueDemarrage::Echec);
         QVERIFY(!secondAvantPremier);
@@ -322,7 +322,7 @@ private slots:
         RunRig rig;
         const int j = 1;
         rig.relier(j);
-        RunControl::attenteParamMs = 50;
+        StartProbe::setLimit(50);
         QTimer::singleShot(0, [&] { rig.ouvert[j] = false; });
         demarrerAuBout(rig.rc, 2);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
@@ -345,11 +345,11 @@ private slots:
             rig.rc->Timer44_Timer();
             rig.rc->Timer45_Timer();
             M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
-            rig.rc->armTransferNote(); // a write elsewhere
+            rig.rc->armTransferNote(other, Transfer::Write); // a write elsewhere
             rig.rc->Timer44_Timer();
             rig.rc->Timer45_Timer();
             QTimer::singleShot(0, [&] {
-                stillWaiting = rig.rc->startEnAttente(j) && M1.ParamRecus == 1;
+                stillWaiting = StartProbe::state(j) == StartProbe::State::Asked;
                 rig.envoyer(j, Trame::etat(0));
                 rig.envoyer(j, trameParam());
                 rig.rc->Timer44_Timer();
@@ -369,7 +369,7 @@ private slots:
         const int j = 0, other = 7;
         rig.relier(j);
         rig.relier(other);
-        RunControl::attenteParamMs = 100;
+        StartProbe::setLimit(100);
         QTimer::singleShot(0, [&] {
             rig.envoyer(other, trameParam());
             rig.rc->Timer44_Timer();
@@ -419,11 +419,11 @@ ORBELA_TEST(StartRoutineTest)
 class TransferNoteTest : public QObject {
     Q_OBJECT
 private slots:
-    void noteShowsForTwoSecondsThenSetsTheFlag()
+    void noteShowsForTwoSeconds()
     {
         RunRig rig;
         M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
-        linkHooks().armTransferNote();
+        linkHooks().armTransferNote(0, Transfer::Write);
         QVERIFY(rig.rc->Timer44.isActive());
         QCOMPARE(rig.rc->Timer44.interval(), 200);
         rig.rc->Timer44_Timer();
@@ -432,10 +432,8 @@ private slots:
         QCOMPARE(note->Label1->text(), QStringLiteral("Backup completed successfully ! "));
         QVERIFY(rig.rc->Timer45.isActive());
         QCOMPARE(rig.rc->Timer45.interval(), 2000);
-        QCOMPARE(M1.ParamRecus, u8(0));
         rig.rc->Timer45_Timer();
         QVERIFY(!forms().isLoaded<OKTransfert>());
-        QCOMPARE(M1.ParamRecus, u8(1));
         QVERIFY(!rig.rc->Timer44.isActive());
         QVERIFY(!rig.rc->Timer45.isActive());
     }
@@ -444,11 +442,11 @@ private slots:
     {
         RunRig rig;
         M1.MessageTransfert = QStringLiteral("Reading the settings on LE2 went well ! ");
-        rig.rc->armTransferNote();
+        rig.rc->armTransferNote(1, Transfer::Read);
         rig.rc->Timer44_Timer();
         QPointer<OKTransfert> first = forms().get<OKTransfert>();
         M1.MessageTransfert = QStringLiteral("Reading the settings on LE4 went well ! ");
-        rig.rc->armTransferNote();
+        rig.rc->armTransferNote(3, Transfer::Read);
         rig.rc->Timer44_Timer(); // fires again while the note is up: nothing
         QCOMPARE(forms().get<OKTransfert>(), first.data());
         QCOMPARE(first->Label1->text(), QStringLiteral("Reading the settings on LE2 went well ! "));

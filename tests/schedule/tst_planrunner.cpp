@@ -1,6 +1,7 @@
 // The Planning window runner: two windows a day opened and closed by the clock, their
 // running bars, the bounded restart, and the stops that stand.
 #include "testruncommand.h"
+#include "startprobe.h"
 #include "startsequence.h"
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
@@ -153,21 +154,51 @@ private slots:
         QVERIFY(w.rig.erreurs().isEmpty());
     }
 
-    // A stop given while the window's start routine waits stands: no run command 1, no
-    // green row.
-    void stopDuringTheStartsWaitStands_data() { deuxModes(); }
+    // A stop given while the window's start waits, the Stop item's or the controller's own
+    // stop code, stands on both roads, answered or timed out: no run command 1, no green row,
+    // no start line and no "Start failed".
+    void stopDuringTheStartsWaitStands_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("controleur");
+        QTest::addColumn<bool>("repondu");
+        for (const char *mode : {"Plan", "Asym"})
+            for (bool controleur : {false, true})
+                for (bool repondu : {true, false})
+                    QTest::addRow("%s, %s, %s", mode, controleur ? "controller's stop code" : "Stop item",
+                                  repondu ? "answered" : "timed out")
+                        << QString::fromLatin1(mode) << controleur << repondu;
+    }
     void stopDuringTheStartsWaitStands()
     {
         QFETCH(QString, mode);
+        QFETCH(bool, controleur);
+        QFETCH(bool, repondu);
         constexpr int j = 3;
         WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.relier(j, 0);
-        w.rig.repondreAuDemarrage(j, [] { StopLERoutine(j + 1); });
+        const auto arret = [&w, controleur] {
+            if (controleur) {
+                QByteArray t = RunnerRig::trame(0);
+                t.replace(9 * 5, 5, "00004"); // stop code 4
+                w.rig.envoyer(j, t);
+            } else {
+                StopLERoutine(j + 1);
+            }
+        };
+        if (repondu)
+            w.rig.repondreAuDemarrage(j, arret);
         w.a(0, QTime(5, 0, 0));
-        QVERIFY(w.rig.rc->startEnAttente(j));
+        QVERIFY(StartProbe::asked(j));
+        if (!repondu) {
+            arret();
+            StartProbe::timeOut(j);
+        }
         QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QVERIFY(mainView().cellColour(j, RowCell::Name) != vbColor(vb::Green));
+        QVERIFY(w.rig.histo().filter(QStringLiteral("Start")).isEmpty());
+        QVERIFY(w.rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
     }
 
     // A window that opens while another LE's start sequence waits (its parameter frame in,
@@ -186,7 +217,7 @@ private slots:
             w.rig.envoyerPhase(other, 0); // the other LE's request goes out
             w.rig.envoyer(other, RunnerRig::trame(0, 2));
             QTimer::singleShot(0, [&] {
-                if (w.rig.rc->startEnAttente(j)) {
+                if (StartProbe::asked(j)) {
                     bothRead = true;
                     w.rig.repondreAuDemarrage(j);
                 }
@@ -200,7 +231,7 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         w.rig.repondreAuDemarrage(j);
         w.a(0, QTime(5, 0, 1));
-        QVERIFY(w.rig.rc->startEnAttente(j));
+        QVERIFY(StartProbe::asked(j));
         QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.CdeMarcheLE[other], u8(1));

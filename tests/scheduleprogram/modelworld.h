@@ -6,6 +6,7 @@
 // (`agir`, `jouer`, `seconde`) and reads the model's verdict (`modele`) or the replies
 // (`ecoute`).
 #include "operatorclick.h"
+#include "startprobe.h"
 #include "alarms/alarmswitches.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
@@ -149,7 +150,7 @@ public:
         // The world answers the reads itself (see laisserFinir). A sequence nobody can answer
         // (a line gone) is ended by the world, as its limit would end it: no sequence runs on
         // the machine's time.
-        RunControl::attenteParamMs = kJamais;
+        StartProbe::setLimit(kJamais);
         // The world runs the stop-all sequencer's passes on its own clock: a pass that real
         // time fired as well, on a busy machine, would be a stop nobody told the model of.
         rig.rc->Timer16.setInterval(kJamais);
@@ -168,9 +169,7 @@ public:
     {
         // What the last sequence left (a start sequence, what it queued for the event loop)
         // ends before the reset, not in this sequence.
-        for (int j = 0; j < kLECount; ++j)
-            if (rig.rc->sequenceEnCours(j))
-                rig.rc->TimerAttente_Timer(j);
+        StartProbe::timeOutAll();
         QCoreApplication::sendPostedEvents();
         resetModule1();
         resetLinkState();
@@ -554,7 +553,7 @@ public:
         parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
         // Its start sequence ends before the window is looked at.
         laisserFinir();
-        if (f && f->isVisible() && !rig.rc->sequenceEnCours(j))
+        if (f && f->isVisible() && !StartProbe::underway(j))
             f->CANCELLEOpDuration_Click();
     }
 
@@ -612,7 +611,7 @@ public:
         c.code = a.n;
         c.tramesCode = 2;
         // Inside a wait the controller says it at once, so that the stop comes during it.
-        if (rig.ouvert[jj] && rig.rc->startEnAttente(j))
+        if (rig.ouvert[jj] && StartProbe::asked(j))
             trame(j);
     }
 
@@ -943,8 +942,8 @@ public:
         while (rig.rc->demarrageEnCours()) {
             unsigned maintenant = 0;
             for (int j = 0; j < kLECount; ++j)
-                maintenant |= (rig.rc->sequenceEnCours(j) ? 1u : 0u) << (2 * j) |
-                              (rig.rc->startEnAttente(j) ? 2u : 0u) << (2 * j);
+                maintenant |= (StartProbe::underway(j) ? 1u : 0u) << (2 * j) |
+                              (StartProbe::asked(j) ? 2u : 0u) << (2 * j);
             if (std::exchange(etat, maintenant) != maintenant)
                 reponsesDeSuite = 0;
             if (prochain < pendant.size() && !dansActionPendant) {
@@ -955,12 +954,12 @@ public:
                 reponsesDeSuite = 0;
                 int attend = -1;
                 for (int j = 0; j < kLECount && attend < 0; ++j)
-                    if (rig.rc->startEnAttente(j))
+                    if (StartProbe::asked(j))
                         attend = j;
                 for (int j = 0; j < kLECount && attend < 0; ++j)
-                    if (rig.rc->sequenceEnCours(j))
+                    if (StartProbe::underway(j))
                         attend = j;
-                rig.rc->TimerAttente_Timer(attend);
+                StartProbe::timeOut(attend);
             }
             QCoreApplication::sendPostedEvents();
             finCollectif();
@@ -981,7 +980,7 @@ public:
     bool repondreA()
     {
         for (int j = 0; j < kLECount; ++j) {
-            if (!rig.rc->startEnAttente(j) || !rig.ouvert[std::size_t(j)])
+            if (!StartProbe::asked(j) || !rig.ouvert[std::size_t(j)])
                 continue;
             Controleur &c = controleurs[std::size_t(j)];
             if (waitingRequests(j + 1).read)

@@ -1,6 +1,7 @@
 // Collective start and stop from the run-mode menu, the Start All LE and Stop All LE
 // buttons, and a stop that comes while a collective start waits for a start routine.
 #include "testruncommand.h"
+#include "startprobe.h"
 #include "platform/colors.h"
 #include "mainrunnerrig.h"
 #include "schedule/collective.h"
@@ -27,7 +28,7 @@ struct Lecteur {
         t.setInterval(0);
         QObject::connect(&t, &QTimer::timeout, &t, [&rig, this, pendant] {
             for (int j = 0; j < kLECount; ++j)
-                if (rig.rc->startEnAttente(j) && !ordre.contains(j)) {
+                if (StartProbe::asked(j) && !ordre.contains(j)) {
                     ordre << j;
                     if (pendant)
                         pendant(j);
@@ -198,7 +199,7 @@ private slots:
                 return;
             M1.IndexLE = 3;
             rig.log->MListeStartAllLE->trigger();
-            relanceIgnoree = M1.OpDureeAffichage[3] == 0 && !rig.rc->startEnAttente(1);
+            relanceIgnoree = M1.OpDureeAffichage[3] == 0 && !StartProbe::asked(1);
             if (stop == 0)
                 rig.log->MListeStopAllLE->trigger();
             else if (stop == 1)

@@ -3,6 +3,7 @@
 // before any box asks for an answer. On the real frame handlers' replies, in-memory lines,
 // a fixed clock.
 #include "mainrunnerrig.h"
+#include "startprobe.h"
 #include "operatorclick.h"
 #include "platform/dialogs.h"
 #include "schedule/collective.h"
@@ -45,8 +46,8 @@ void clicStart(MainRunnerRig &rig, int j)
 class NoWaitTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { RunControl::attenteParamMs = 10000; }
-    void cleanup() { RunControl::attenteParamMs = RunControl::kAttenteParamMs; }
+    void init() { StartProbe::setLimit(10000); }
+    void cleanup() { StartProbe::restore(); }
 
     // LE2 and LE5-LE8 run, LE5's device is gone: "Stop All LE" stops LE6-LE8 too, and their
     // controllers get the 2 while the closed port's box still waits for its OK.
@@ -110,7 +111,7 @@ private slots:
             rig.rc->Timer44_Timer();
             // The earlier LE's note closes only now: its start ends after this one began.
             if (j > kLE3) {
-                QVERIFY(rig.rc->startEnAttente(j));
+                QVERIFY(StartProbe::asked(j));
             }
             rig.rc->Timer45_Timer();
             QCoreApplication::processEvents();
@@ -126,25 +127,30 @@ private slots:
     }
 
     // LE3 never answers; LE4's start comes during LE3's wait: LE3 fails at its own limit
-    // (LE4's start does not move it), then LE4 asks and starts.
+    // (LE4's start does not move it). LE4's start, queued, runs no limit of its own and never
+    // fails unasked: it asks once LE3 has failed, with its whole limit, and starts.
     void aSilentLEFailsAtItsOwnTime()
     {
         MainRunnerRig rig;
         rig.relier(kLE3, 0);
         rig.relier(kLE4, 0);
         clicStart(rig, kLE3);
-        const int limiteLE3 = rig.rc->TimerAttente[kLE3].remainingTime();
+        const int limiteLE3 = StartProbe::remaining(kLE3);
         clicStart(rig, kLE4);
         QCoreApplication::processEvents();
-        QVERIFY(rig.rc->sequenceEnCours(kLE4));
-        QVERIFY(!rig.rc->startEnAttente(kLE4)); // queued behind LE3's request
-        QVERIFY(rig.rc->TimerAttente[kLE3].remainingTime() <= limiteLE3);
+        QVERIFY(StartProbe::underway(kLE4));
+        QCOMPARE(StartProbe::state(kLE4), StartProbe::State::Queued); // behind LE3's request
+        QVERIFY(StartProbe::remaining(kLE3) <= limiteLE3);
+        QCOMPARE(StartProbe::remaining(kLE4), -1);
+        StartProbe::timeOut(kLE4); // nothing to run out while queued
+        QCOMPARE(StartProbe::state(kLE4), StartProbe::State::Queued);
 
-        rig.rc->TimerAttente_Timer(kLE3);
+        StartProbe::timeOut(kLE3);
         QCOMPARE(lignesAvec(rig.erreurs(), QStringLiteral("failed")).size(), 1);
         QVERIFY(rig.erreurs().filter(QStringLiteral("failed")).first().contains(QLatin1String("LE3")));
         QCoreApplication::processEvents();
-        QVERIFY(rig.rc->startEnAttente(kLE4));
+        QCOMPARE(StartProbe::state(kLE4), StartProbe::State::Asked);
+        QVERIFY(StartProbe::remaining(kLE4) > StartProbe::limit() - 1000);
         rig.envoyerPhase(kLE4, 0);
         rig.envoyer(kLE4, RunnerRig::trame(0, 2));
         rig.rc->Timer44_Timer();
@@ -176,7 +182,7 @@ private slots:
         rig.relier(kLE4, 0);
         parClic([](const OperatorStart &s) { DemarrageCollectif(s); });
         QCoreApplication::processEvents();
-        QVERIFY(rig.rc->startEnAttente(kLE3));
+        QVERIFY(StartProbe::asked(kLE3));
         rig.envoyerPhase(kLE3, 0);
         M1.IndexStopAll = kLE3;
         rig.rc->Timer16_Timer(); // the stop-all pass reaches LE3

@@ -2,6 +2,7 @@
 // duration, START for one light engine and for all with the three-second start sequence,
 // CANCEL, and what ends the sequence.
 #include "operatorclick.h"
+#include "startprobe.h"
 #include "platform/twips.h"
 #include "schedule/runmode.h"
 #include "schedule/stripediting.h"
@@ -366,7 +367,7 @@ private slots:
         QFETCH(QString, moved);
         TimedRunRig rig;
         constexpr int kLE5 = 4;
-        RunControl::attenteParamMs = 500; // the wrong LE would wait for nothing
+        StartProbe::setLimit(500); // the wrong LE would wait for nothing
         for (int j : {kLE2, kLE5}) {
             rig.relier(j, 0);
             rig.armer(j);

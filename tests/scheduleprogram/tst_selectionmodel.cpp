@@ -12,6 +12,7 @@
 // 1). By default the plain build runs 1000 sequences and the sanitizer build 150. A failure
 // prints its seed and the shortest sequence found.
 #include "modelrun.h"
+#include "startprobe.h"
 #include "modelworld.h"
 #include "testmain.h"
 
@@ -181,7 +182,7 @@ public:
         aide.setInterval(1);
         QObject::connect(&aide, &QTimer::timeout, &aide, [this] {
             for (int j = 0; j < kLECount; ++j)
-                if (m.rig.rc->startEnAttente(j) && ouvert(j) && waitingRequests(j + 1).any() &&
+                if (StartProbe::asked(j) && ouvert(j) && waitingRequests(j + 1).any() &&
                     !m.controleurs[std::size_t(j)].parametresDus)
                     m.trame(j);
         });
@@ -795,7 +796,7 @@ private:
         const auto kk = std::size_t(k - 1);
         const bool ecriture = t.captured(2) == QLatin1String("write");
         Attente &r = registre[kk];
-        if (!(ecriture ? r.ecriture : r.lecture || m.rig.rc->startEnAttente(k - 1)))
+        if (!(ecriture ? r.ecriture : r.lecture || StartProbe::asked(k - 1)))
             echec(QStringLiteral("the error list tells a %1 for LE%2 not sent that nobody waits for: \"%3\"")
                       .arg(t.captured(2))
                       .arg(k)
@@ -885,7 +886,7 @@ private:
             if (r.lecture) {
                 r.lecture = false;
                 lectureDue[jj] = lectureDerniere[jj] = true;
-            } else if (m.rig.rc->startEnAttente(j) && (!e.parametres || e.demandeAvant)) {
+            } else if (StartProbe::asked(j) && (!e.parametres || e.demandeAvant)) {
                 // A waiting start's read. The reply to a block carries one only when a read
                 // waited: else its 2 is the echo, also while a start whose read was answered
                 // waits for its note.

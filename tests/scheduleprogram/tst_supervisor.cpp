@@ -1,6 +1,7 @@
 // The one-second supervisor: clock state, the minute work, a tick that falls due inside
 // another, the Start-button colours.
 #include "platform/colors.h"
+#include "startprobe.h"
 #include "mainrunnerrig.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
@@ -93,7 +94,7 @@ private slots:
 
         rig.seconde(); // the 61st idle second: the restart waits for the parameters
         QVERIFY(!rig.r->tickEnCours());
-        QVERIFY(rig.rc->sequenceEnCours(j));
+        QVERIFY(StartProbe::underway(j));
         QCOMPARE(rig.r->MinuteCourante, QStringLiteral("06"));
         const QStringList restart{QStringLiteral(" ------> restart  1  (14h06)  LE-3")};
         QCOMPARE(rig.erreurs(), restart);
@@ -101,7 +102,7 @@ private slots:
         rig.env->clock.advanceSecs(60);
         rig.tick(); // due while the restart still waits
         QCOMPARE(rig.r->MinuteCourante, QStringLiteral("07"));
-        QVERIFY(rig.rc->sequenceEnCours(j));
+        QVERIFY(StartProbe::underway(j));
         QCOMPARE(rig.erreurs(), restart);
 
         rig.repondreAuDemarrage(j);

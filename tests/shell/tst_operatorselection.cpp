@@ -1,6 +1,7 @@
 // The main window's actions act on the LE the operator chose and the labels name, whatever
 // start routines run meanwhile: checked on the real frame handler's replies.
 #include "testruncommand.h"
+#include "startprobe.h"
 #include "startsequence.h"
 #include "operatorpost.h"
 
@@ -281,7 +282,7 @@ private slots:
         OperatorPost p;
         p.relier(kLE3);
         p.log->Label26_MouseDown(kLE3, 2);
-        RunControl::attenteParamMs = 50;
+        StartProbe::setLimit(50);
         QTimer::singleShot(0, [&p] { p.editeur()->ReadConfig->click(); });
         QCOMPARE(lireAuBout(runControl(), kLE3 + 1), IssueDemarrage::Echec);
         QCOMPARE(p.log->List4->count(), 1);

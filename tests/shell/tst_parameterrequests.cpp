@@ -2,6 +2,7 @@
 // what a stop does to a waiting write, a reply the port refuses, and what a start leaves
 // behind. Checked on the real frame handler's replies over eight in-memory lines.
 #include "testruncommand.h"
+#include "startprobe.h"
 #include "startsequence.h"
 #include "operatorpost.h"
 
@@ -255,7 +256,7 @@ private slots:
         lectureEditeurPortee(p);
         if (readBackJoined)
             forms().get<ValeurDesParam>()->LireLP_Click(kLE3 + 1);
-        QTimer::singleShot(0, [] { runControl()->TimerAttente_Timer(kLE3); });
+        QTimer::singleShot(0, [] { StartProbe::timeOut(kLE3); });
         QCOMPARE(lireAuBout(runControl(), kLE3 + 1), IssueDemarrage::Echec);
         QVERIFY(!waitingRequests(kLE3 + 1).any());
         p.etat(kLE3);

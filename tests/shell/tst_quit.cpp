@@ -320,7 +320,7 @@ private slots:
         rig.env->dialogs.nextAnswer = Dialogs::Answer::Yes;
         rig.rc->armStopAll();
         rig.rc->armRestTimer(0);
-        rig.rc->armTransferNote();
+        rig.rc->armTransferNote(0, Transfer::Write);
         rig.rc->Timer44_Timer();
         forms().get<ValeurDesParam>()->show();
         quitProgram();

@@ -48,7 +48,6 @@ private slots:
         QCOMPARE(backColor(rig.log->Label26[0]), kButtonFace);
         QCOMPARE(backColor(rig.log->Label26[j]), vbColor(vb::YellowGreen));
         QCOMPARE(forms().get<KorvaParameters>()->Label64->text(), QStringLiteral("Selected LE : 6"));
-        QCOMPARE(M1.ParamRecus, u8(0));
         rig.envoyer(j, Trame::etat(0));
         QCOMPARE(rig.derniereReponse(j).value(0), 2);
     }

@@ -1,0 +1,270 @@
+#include "runcontrol/startunit.h"
+
+#include "link/framehandler.h"
+#include "platform/colors.h"
+#include "runcontrol/runcontrol.h"
+#include "runcontrol/runtexts.h"
+#include "files/activitylog.h"
+#include "state/mainview.h"
+#include "state/module1.h"
+#include "state/softwaresettings.h"
+#include "windows/colours.h"
+#include "windows/ending.h"
+#include "windows/textpicture.h"
+
+#include <algorithm>
+
+int StartUnit::limitMs_ = StartUnit::kLimitMs;
+
+namespace {
+// Rows of the read-settings list that hold the parameters the PC keeps.
+enum KeptRow { kRowZ1 = 13, kRowZ2 = 12, kRowZ3 = 11, kRowTempRepos = 7, kRowLPC = 6, kRowVIS = 4, kRowSHT = 3 };
+
+// LE1's start line is written only while its LFC-2 option is off.
+bool writesStartLine(int j) { return !(j == 0 && softwareSettings().lfc2Sensor(j)); }
+// LE4's start turns the main window's error list red.
+constexpr int kRedErrorListLE = 3;
+
+void logLine(const QString &text)
+{
+    M1.TexteHisto = text;
+    WriteHisto();
+    M1.CodeHisto = QStringLiteral("0");
+}
+} // namespace
+
+StartUnit::StartUnit(RunControl &rc) : rc_(rc)
+{
+    for (int j = 0; j < 8; ++j) {
+        QTimer &t = limit_[std::size_t(j)];
+        t.setSingleShot(true);
+        connect(&t, &QTimer::timeout, this, [this, j] { limitReached(j); });
+    }
+}
+
+StartUnit::State StartUnit::state(int j) const
+{
+    const auto &s = starts_[std::size_t(j)];
+    return s ? s->state : State::Ended;
+}
+
+bool StartUnit::underway() const
+{
+    for (int j = 0; j < 8; ++j)
+        if (state(j) != State::Ended)
+            return true;
+    return false;
+}
+
+bool StartUnit::checks(int j) const
+{
+    const auto i = std::size_t(j);
+    return portOuvertLE(j) && M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 && rc_.porteOuverte(j);
+}
+
+// A stop after the click, of any cause, or an end of the LE's runs stands; so does a caller's
+// "no longer wanted".
+bool StartUnit::stopped(const Start &s) const { return !runCommands().standsSince(s.ticket) || (s.wanted && !s.wanted()); }
+
+// One request slot: taken while a request waits for its LE's parameter frame.
+bool StartUnit::slotFree() const
+{
+    return std::none_of(starts_.begin(), starts_.end(), [](const auto &s) { return s && s->state == State::Asked; });
+}
+
+// What follows an answer, a note or an end goes on at the next turn of the event loop, never
+// inside the frame handler, the note or the caller's continuation that told it.
+void StartUnit::later()
+{
+    if (stepPlanned_)
+        return;
+    stepPlanned_ = true;
+    QMetaObject::invokeMethod(this, &StartUnit::step, Qt::QueuedConnection);
+}
+
+void StartUnit::step()
+{
+    stepPlanned_ = false;
+    for (int j = 0; j < 8; ++j)
+        if (state(j) == State::Confirmed)
+            finish(j);
+    serveQueue();
+}
+
+IssueDemarrage StartUnit::click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted,
+                                FinDemarrage fin)
+{
+    const auto refuse = [&fin] {
+        if (fin)
+            fin(IssueDemarrage::Refuse);
+        return IssueDemarrage::Refuse;
+    };
+    if (j < 0 || j >= 8)
+        return refuse();
+    const auto i = std::size_t(j);
+    if (!checks(j)) {
+        // The stop's closed-port box that the LE's start again would drop stands for it.
+        if (!portOuvertLE(j))
+            ++closedPortRefusals_[i];
+        return refuse();
+    }
+    const Source source = operatorStart ? Source::Operator : Source::Automatic;
+    if (starts_[i]) {
+        if (source == Source::Automatic)
+            return refuse();
+        end(j, IssueDemarrage::ArretPendantAttente); // superseded
+        if (starts_[i]) // its caller started it again meanwhile
+            return refuse();
+    }
+    starts_[i] = Start{source, runCommands().ticket(j), std::move(wanted), std::move(fin)};
+    queue_.push_back(j);
+    serveQueue();
+    return IssueDemarrage::EnCours;
+}
+
+void StartUnit::serveQueue()
+{
+    while (!queue_.empty() && slotFree()) {
+        const int j = queue_.front();
+        queue_.pop_front();
+        if (state(j) == State::Queued)
+            ask(j);
+    }
+}
+
+void StartUnit::ask(int j)
+{
+    const auto i = std::size_t(j);
+    const int k = j + 1;
+    M1.SecondesRepos[i] = 0;
+    if (!rc_.restTimer(j).isActive())
+        rc_.restTimer(j).start();
+    TextPicture *box = mainView().restBox(j);
+    box->cls();
+    setBackColor(box, vbColor(vb::Grey));
+    M1.CompteSilenceCOM[i] = 0;
+
+    starts_[i]->state = State::Asked;
+    // The request names its LE; the selection stays the operator's.
+    lastAsked_ = k;
+    limit_[i].start(limitMs_);
+    postParameterRead(k, RequestFrom::Start);
+}
+
+void StartUnit::answered(int j)
+{
+    if (j < 0 || j >= 8 || state(j) != State::Asked)
+        return;
+    starts_[std::size_t(j)]->state = State::Answered;
+    later(); // the slot is free
+}
+
+void StartUnit::noteClosed()
+{
+    for (int j = 0; j < 8; ++j)
+        if (state(j) == State::Answered)
+            confirm(j);
+}
+
+void StartUnit::limitReached(int j)
+{
+    switch (state(j)) {
+    case State::Asked:
+        fail(j);
+        break;
+    case State::Answered:
+        // The answer came in time and the note did not close: the note never fails a start.
+        // The program's end (which stops the note) ends it without a line.
+        if (quitInProgress())
+            end(j, IssueDemarrage::Echec);
+        else
+            confirm(j);
+        break;
+    case State::Queued:
+    case State::Confirmed:
+    case State::Ended:
+        break;
+    }
+}
+
+void StartUnit::confirm(int j)
+{
+    const auto i = std::size_t(j);
+    limit_[i].stop();
+    starts_[i]->state = State::Confirmed;
+    later();
+}
+
+void StartUnit::fail(int j)
+{
+    if (stopped(*starts_[std::size_t(j)])) {
+        end(j, IssueDemarrage::ArretPendantAttente);
+        return;
+    }
+    // A wait cut short by the end of the program is no failed start.
+    if (!quitInProgress()) {
+        const QString text = runtexts::texteDemarrageEchoue(j + 1);
+        mainView().errorLine(text, vbColor(vb::Red));
+        logLine(text);
+    }
+    end(j, IssueDemarrage::Echec);
+}
+
+void StartUnit::finish(int j)
+{
+    const auto i = std::size_t(j);
+    const int k = j + 1;
+    QStringList rows;
+    for (int n = 31; n >= 0; --n)
+        rows << runtexts::ligneParamDemarrage(n, M1.ParamStamp[i][std::size_t(n)]);
+    if (j == kRedErrorListLE)
+        mainView().setErrorColour(vbColor(vb::Red));
+    if (runHooks().listParameters)
+        runHooks().listParameters(j, rows);
+    // The kept parameters are read back from the lines the list shows.
+    const auto row = [&rows](int r) { return runtexts::valeurLigneParam(rows[r]); };
+    M1.Z1LE[i] = u8(row(kRowZ1));
+    M1.Z2LE[i] = u8(row(kRowZ2));
+    M1.Z3LE[i] = u8(row(kRowZ3));
+    M1.TempRefRepos[i] = i16(row(kRowTempRepos));
+    M1.NivRefLPC[i] = i16(row(kRowLPC));
+    M1.NivRefVIS[i] = i16(row(kRowVIS));
+    M1.SHTMax[i] = u8(row(kRowSHT));
+
+    const Start &s = *starts_[i];
+    if (stopped(s)) {
+        end(j, IssueDemarrage::ArretPendantAttente);
+        return;
+    }
+    M1.ConsigneLue[i][i] = 0;
+    M1.PosTrace[i] = 6;
+    // No line and no colour for a start that gives no 1.
+    if (!runCommands().startAfterWait(s.ticket)) {
+        end(j, IssueDemarrage::ArretPendantAttente);
+        return;
+    }
+    rc_.nouvelleMarche(j);
+    mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));
+    if (writesStartLine(j))
+        logLine(runtexts::texteDemarrage(k));
+    end(j, IssueDemarrage::Demarre);
+}
+
+// The start is over before its caller hears of it: the caller may start the LE again.
+void StartUnit::end(int j, IssueDemarrage issue)
+{
+    const auto i = std::size_t(j);
+    if (!starts_[i])
+        return;
+    const bool asked = starts_[i]->state != State::Queued;
+    FinDemarrage fin = std::move(starts_[i]->fin);
+    starts_[i].reset();
+    limit_[i].stop();
+    std::erase(queue_, j);
+    // Nothing may stay behind, whichever end: the start's read still waiting is withdrawn.
+    if (asked)
+        withdrawParameterRequest(j + 1, RequestFrom::Start);
+    later();
+    if (fin)
+        fin(issue);
+}

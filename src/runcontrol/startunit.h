@@ -1,0 +1,135 @@
+#pragma once
+// The start of a light engine, from the click to its line: one start per LE, in named states,
+// one function per transition.
+//
+//   click ──(checks fail)──> refused: Refuse, told at once (nothing was done)
+//     │ checks pass (port open, a valid frame seen, phase 0, gate open); ticket taken
+//     v
+//   Queued ──(no other LE's request unanswered, in click order)──> Asked
+//                                                                    │  read posted,
+//                                                                    │  its limit starts
+//            ┌──────────── its limit runs out ──────────────────────┤
+//            v                                                       │ its LE's parameter frame
+//   Ended: Echec, "LEk  Start failed - ..."                           v (the link names the LE)
+//          (silent when stopped or quitting)                      Answered
+//                                                                    │ the transfer note closes,
+//                                                                    │ or its limit runs out
+//                                                                    v
+//                                                                 Confirmed
+//                                                                    │ next turn of the event loop:
+//                                                                    │ parameters listed and kept
+//                                                                    v
+//   Ended: Demarre, its 1 and "LEk  Starting LE "   (ArretPendantAttente, silent, when stopped)
+//
+// Any state ──(an operator's start of the same LE whose checks pass)──> Ended: ArretPendantAttente,
+// silent (superseded); the newer start goes on from Queued.
+//
+// The rules:
+// - A start is judged by what held at its click: its checks are made there and never again. A
+//   queued start whose own 1 (a Normal start gives it before the routine) has taken its LE out
+//   of phase 0 still asks at its turn, so every start that gave a 1 reads its LE's parameters.
+// - One request slot: a start asks only while no other LE's request waits for its parameter
+//   frame. A queued start has no limit of its own: the slot holder's limit bounds the slot, so
+//   the queue always moves on, and no start fails before it has asked. Its limit counts from
+//   its own request.
+// - A stop given after the click, of any cause, and an end of the LE's runs (a Cancel) stand on
+//   both roads, answered or timed out: the start ends ArretPendantAttente and writes nothing.
+//   So does a start its caller no longer wants (`wanted` false at its end).
+// - The transfer note only shows. A start takes the note's timing for its line: its answer is
+//   confirmed when the note closes, so the operator has read "Reading the settings on LEk went
+//   well ! " before the LE runs; a note that does not close within the start's limit confirms
+//   nothing, the limit does, so the note never fails a start that was answered (while the
+//   program ends, which stops the note, such a start ends Echec without a line).
+// - An operator's start (its click holds an `OperatorStart`) of an LE whose earlier start still
+//   waits supersedes it; an automatic start (a watch, a window, a cycle, LE1's light control, a
+//   timed run's turn) is refused while one waits.
+// - Every start's caller is told its end once, through its `FinDemarrage`; its line, if any,
+//   is written before.
+#include "state/runcommand.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+
+// How a start routine ended.
+enum class IssueDemarrage {
+    Refuse,              // a check failed at the click: nothing was done
+    EnCours,             // the start goes on: its end comes later, through its `FinDemarrage`
+    Demarre,             // parameters read, run command 1 set, "Starting LE" written
+    ArretPendantAttente, // a stop was given after its click (the run command stays at 2), the
+                         // run commands held its 1 back, its start is no longer wanted, or a
+                         // newer operator's start of the LE superseded it: nothing written
+    Echec,               // its request got no parameters in time, "Start failed" written (none
+                         // while the program ends)
+};
+// Told once how a start routine ended: at once for a refusal, else when its start ends.
+using FinDemarrage = std::function<void(IssueDemarrage)>;
+
+class RunControl;
+
+class StartUnit : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Queued, Asked, Answered, Confirmed, Ended };
+    enum class Source { Operator, Automatic };
+    // How long a start waits for its LE's parameters from its own request.
+    static constexpr int kLimitMs = 10000;
+
+    explicit StartUnit(RunControl &rc);
+
+    // The click: a start of LE index j, an operator's when `operatorStart` is given. Refuse
+    // (told to `fin` at once) or EnCours.
+    IssueDemarrage click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted, FinDemarrage fin);
+    // The link: a parameter frame of LE index j came in.
+    void answered(int j);
+    // The transfer note closed.
+    void noteClosed();
+    // The limit of LE index j's start ran out (its timer).
+    void limitReached(int j);
+
+    // The state of LE index j's start; Ended when it has none.
+    State state(int j) const;
+    // Some start is under way, in any state.
+    bool underway() const;
+    // The LE number whose parameters a start asked for last, 0 before any (the start-up
+    // debugger traces that LE).
+    int lastAsked() const { return lastAsked_; }
+    // How many starts of LE index j were refused because its port was closed.
+    int closedPortRefusals(int j) const { return closedPortRefusals_[std::size_t(j)]; }
+
+private:
+    friend struct StartProbe;
+    struct Start {
+        Source source;
+        RunCommands::Ticket ticket; // taken at the click
+        std::function<bool()> wanted;
+        FinDemarrage fin;
+        State state = State::Queued;
+    };
+
+    bool checks(int j) const;
+    bool stopped(const Start &s) const;
+    bool slotFree() const;
+    void later();
+    void step();
+    // The transitions.
+    void serveQueue();  // Queued -> Asked, in click order
+    void ask(int j);    // Queued -> Asked
+    void confirm(int j); // Answered -> Confirmed
+    void finish(int j); // Confirmed -> Ended: its parameters, its 1, its line
+    void fail(int j);   // Asked -> Ended: no parameters in time
+    void end(int j, IssueDemarrage issue); // any -> Ended, the caller told
+
+    RunControl &rc_;
+    std::array<std::optional<Start>, 8> starts_;
+    std::array<QTimer, 8> limit_;
+    std::deque<int> queue_; // starts waiting for the request slot, first come first
+    bool stepPlanned_ = false;
+    int lastAsked_ = 0;
+    std::array<int, 8> closedPortRefusals_{};
+    static int limitMs_;
+};

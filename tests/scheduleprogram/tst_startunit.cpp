@@ -1,0 +1,172 @@
+// A start is one unit: every start that gives its LE a 1 reads that LE's parameters and ends
+// once, judged by what held at its click; a newer start of the LE supersedes it; a stop
+// during its wait stands; a closed port's warning is never dropped unsaid (a queued start's
+// own limit: tst_nowait). On the real frame handlers' replies, in-memory lines, a fixed clock.
+#include "mainrunnerrig.h"
+#include "platform/dialogs.h"
+#include "startprobe.h"
+#include "testmain.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+constexpr int kLE2 = 1, kLE3 = 2, kLE4 = 3;
+
+// LE index j's parameter frame, its SHT limit (parameter 28) `sht`.
+QByteArray blocParam(int sht)
+{
+    QByteArray t = RunnerRig::trame(0, 2);
+    t.replace(28 * 5, 5, QByteArray::number(sht).rightJustified(5, '0'));
+    return t;
+}
+
+void clicStart(MainRunnerRig &rig, int j)
+{
+    rig.armer(j, QStringLiteral("Normal"));
+    rig.w->ligne(j).start->click();
+    QCoreApplication::processEvents();
+}
+
+// LE index j's controller reports in `phase`: true when the reply asks for its parameters.
+bool lectureDemandee(MainRunnerRig &rig, int j, int phase = 0)
+{
+    rig.envoyerPhase(j, phase);
+    return rig.octetReponse(j, 0) == 2;
+}
+
+// LE index j's parameter frame comes in and its transfer note shows and closes.
+void repondre(MainRunnerRig &rig, int j, int sht = 45)
+{
+    rig.envoyer(j, blocParam(sht));
+    rig.rc->Timer44_Timer();
+    rig.rc->Timer45_Timer();
+    QCoreApplication::processEvents();
+}
+
+QStringList lignesDemarrage(const MainRunnerRig &rig)
+{
+    QStringList out;
+    for (const QString &l : rig.histo())
+        if (l.contains(QLatin1String("Start")))
+            out << l.mid(l.indexOf(QLatin1String("LE")));
+    return out;
+}
+} // namespace
+
+class StartUnitTest : public QObject {
+    Q_OBJECT
+private slots:
+
+    // Normal starts of LE2, LE3 and LE4 clicked within a second; LE2's read is answered
+    // 2.5 s late, when LE3's and LE4's 1 have run them: each queued start still asks at its
+    // turn, reads its own LE and writes its line.
+    void startsBehindALateReadEachReadTheirLE()
+    {
+        MainRunnerRig rig;
+        for (int j : {kLE2, kLE3, kLE4})
+            rig.relier(j, 0);
+        for (int j : {kLE2, kLE3, kLE4})
+            clicStart(rig, j);
+        QVERIFY(lectureDemandee(rig, kLE2));
+        for (int j : {kLE3, kLE4}) {
+            QVERIFY(!lectureDemandee(rig, j)); // queued behind LE2's request
+            QCOMPARE(rig.octetReponse(j, 2), 1); // its Normal 1 went out at the click
+        }
+        rig.env->clock.advanceSecs(2);
+        for (int j : {kLE3, kLE4})
+            rig.envoyerPhase(j, 2); // running
+        repondre(rig, kLE2, 42);
+        for (int j : {kLE3, kLE4}) {
+            QVERIFY(lectureDemandee(rig, j, 2));
+            repondre(rig, j, 40 + j + 1);
+        }
+        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QCOMPARE(lignesDemarrage(rig), (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE3  Starting LE "),
+                                                    QStringLiteral("LE4  Starting LE ")}));
+        for (int j : {kLE2, kLE3, kLE4})
+            QCOMPARE(int(M1.SHTMax[std::size_t(j)]), 40 + j + 1);
+    }
+
+    // The operator stops LE3 during its start's wait (the Stop item), answered or timed out:
+    // the stop stands, the start writes neither "Starting LE" nor "Start failed". Started
+    // again before the first read is answered: the first start ends silently, the second
+    // reads and writes the LE's last line.
+    void aStopDuringTheWaitStandsAndAStartAgainSupersedes_data()
+    {
+        QTest::addColumn<bool>("relance");
+        QTest::addColumn<bool>("repondu");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<int>("commande");
+        const QString echec = QStringLiteral("LE3  Start failed - no settings received from LE3 ");
+        QTest::newRow("stopped, answered") << false << true << QStringList{} << 2;
+        QTest::newRow("stopped, timed out") << false << false << QStringList{} << 2;
+        QTest::newRow("started again, answered") << true << true << QStringList{"LE3  Starting LE "} << 1;
+        QTest::newRow("started again, timed out") << true << false << QStringList{echec} << 1;
+    }
+    void aStopDuringTheWaitStandsAndAStartAgainSupersedes()
+    {
+        QFETCH(bool, relance);
+        QFETCH(bool, repondu);
+        QFETCH(QStringList, lignes);
+        QFETCH(int, commande);
+        MainRunnerRig rig;
+        rig.relier(kLE3, 0);
+        clicStart(rig, kLE3);
+        QVERIFY(lectureDemandee(rig, kLE3));
+        StopLERoutine(kLE3 + 1);
+        if (relance) {
+            rig.envoyerPhase(kLE3, 0);
+            QCOMPARE(rig.octetReponse(kLE3, 2), 2);
+            clicStart(rig, kLE3);
+            QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
+        }
+        if (repondu)
+            repondre(rig, kLE3);
+        else
+            StartProbe::timeOut(kLE3);
+        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QCOMPARE(lignesDemarrage(rig), lignes);
+        if (!lignes.isEmpty())
+            QVERIFY(rig.histo().last().endsWith(lignes.last()));
+        rig.envoyerPhase(kLE3, 0);
+        QCOMPARE(rig.octetReponse(kLE3, 2), commande);
+    }
+
+    // LE3's parameters came in but the transfer note has not closed when the start's limit
+    // runs out: the answer was in time, the start is confirmed and starts.
+    void anAnsweredStartIsNeverFailedByItsNote()
+    {
+        MainRunnerRig rig;
+        rig.relier(kLE3, 0);
+        clicStart(rig, kLE3);
+        QVERIFY(lectureDemandee(rig, kLE3));
+        rig.envoyer(kLE3, blocParam(45));
+        QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Answered);
+        StartProbe::timeOut(kLE3);
+        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
+        QCOMPARE(int(M1.SHTMax[kLE3]), 45);
+    }
+
+    // LE3's port is closed: the operator's Stop and Start again, inside a step that lets
+    // events run, still bring the closed port's box once the step is over.
+    void aClosedPortsWarningSurvivesAStartAgain()
+    {
+        MainRunnerRig rig;
+        rig.relier(kLE3, 5);
+        rig.ouvert[kLE3] = false;
+        {
+            Dialogs::Step etape;
+            StopLERoutine(kLE3 + 1);
+            clicStart(rig, kLE3);
+            QVERIFY(rig.env->dialogs.calls.isEmpty());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("COMx unactivated")});
+    }
+};
+ORBELA_TEST(StartUnitTest)
+
+#include "tst_startunit.moc"
