@@ -372,6 +372,8 @@ void RunControl::effetsArret(int j, StopKind kind)
         terminerMarches(j);
     if (r.le1LightOff && j == 0)
         M1.EtatOnOffLFC3 = 0;
+    if (r.timedRunOff)
+        M1.OpDureeAffichage[std::size_t(j)] = 0;
     // The port at the stop decides: its line now, or the warning once the operation that
     // gave the stop is over.
     if (r.line == StopLine::Stop && !portOuvert(j)) {
@@ -447,7 +449,8 @@ void RunControl::ligneArret(int j, const StopRule &r)
             M1.OffLogge[i] = 1;
         break;
     case StopLine::NameCell:
-        M1.ConsigneLue[i][i] = 0;
+        if (r.givesStop)
+            M1.ConsigneLue[i][i] = 0;
         mainView().setCellColour(j, RowCell::Name, kButtonFace);
         break;
     case StopLine::Setpoint:

@@ -15,15 +15,6 @@
 namespace {
 const QColor kVertPale = vbColor(0xC0FFC0);
 
-// The collective stop of one LE: its automatic run ends and it gets the stop.
-void arreterLE(int i)
-{
-    const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
-    setBackColor(l.nom, kButtonFace);
-    setBackColor(l.mode, kButtonFace);
-    stopLE(i, StopKind::StopAll);
-}
-
 bool demarrageEnCours()
 {
     if (!mainView().loaded())
@@ -80,7 +71,7 @@ void demarrageCollectifDe(QPointer<RunControl> rc, std::shared_ptr<const HeldOpe
             const u8 cde = runCommands().command(i);
             if (rc->demarrageCollectifArrete && !demarreDepuis &&
                 (cde == 1 || (issue == IssueDemarrage::ArretPendantAttente && cde != 2)))
-                arreterLE(i);
+                stopLE(i, StopKind::CollectiveStart);
             demarrageCollectifDe(rc, start, i + 1);
         });
         return;
@@ -112,29 +103,14 @@ void DemarrageCollectif(const OperatorStart &start)
     demarrageCollectifDe(rc, std::make_shared<const HeldOperatorStart>(start), 0);
 }
 
-void EffacerSel()
-{
-    SelectionStart *s = forms().get<SelectionStart>();
-    for (int i = 0; i < kLECount; ++i) {
-        setBackColor(s->ligne(i).nom, kButtonFace);
-        setBackColor(s->ligne(i).mode, kButtonFace);
-    }
-}
-
 void ArretCollectif()
 {
     if (!runControl())
         return; // no main window: nothing runs to be stopped
-    if (demarrageEnCours())
-        runControl()->demarrageCollectifArrete = true;
-    EffacerSel();
-    // Every LE's automatic run ends; the LEs commanded to run also get the stop.
-    for (int i = 0; i < kLECount; ++i) {
-        if (runCommands().command(i) == 1)
-            arreterLE(i);
-        else
-            finirMarcheAuto(i);
-    }
+    // Its rule ends every LE's automatic run and a collective start under way; the LEs
+    // commanded to run also get the stop.
+    for (int i = 0; i < kLECount; ++i)
+        stopLE(i, StopKind::StopAll);
     for (auto &ligne : M1.ModeLE)
         for (std::size_t m = 0; m <= 7; ++m)
             ligne[m] = m == 7 ? 1 : 0;
@@ -200,7 +176,7 @@ void StoptAllLE_Click()
     M1.LEDuree = 0;
     if (runModeHooks().unloadOperationDuration)
         runModeHooks().unloadOperationDuration();
-    // Every slot, LE1's too: no watchdog restarts an LE after Stop All LE.
-    for (std::size_t slot = 0; slot <= 8; ++slot)
-        M1.DureeDemandee[slot] = 0;
+    // No watchdog restarts an LE after Stop All LE: each LE's slot ended with its runs at its
+    // stop, the all-engines run's here.
+    M1.DureeDemandee[8] = 0;
 }

@@ -9,8 +9,6 @@
 
 void DemarrageCollectif(const OperatorStart &start);
 void ArretCollectif();
-// The sixteen name and mode labels of the schedule window back to the button face.
-void EffacerSel();
 
 void MListeStartAllLE_Click(const OperatorStart &start);
 void MListeStopAllLE_Click();

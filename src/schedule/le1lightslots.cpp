@@ -3,5 +3,4 @@
 #include "schedule/lightcontrol.h"
 
 void le1WindowStart(Runner &) { lumiere::DebutFenetreLE1(); }
-void le1WindowEnd(Runner &, bool ligne) { lumiere::FinFenetreLE1(ligne); }
 void le1LightControl(Runner &) { lumiere::ControleLumiereLE1(); }

@@ -261,11 +261,12 @@ void MListeMode_Click(int mode)
         StopLERoutine(n);
 }
 
-void StopLEPanneau(int k)
+void runmode::arretPanneau(int k)
 {
     if (k < 0 || k >= kLECount)
         return;
-    stopLE(k, StopKind::TracePane);
-    runmode::ecrireEtat(runmode::kStopLE, k, true);
-    runmode::modeUnique(std::size_t(k), 5);
+    ecrireEtat(kStopLE, k, true);
+    modeUnique(std::size_t(k), 5);
 }
+
+void StopLEPanneau(int k) { stopLE(k, StopKind::TracePane); }

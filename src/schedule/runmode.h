@@ -27,12 +27,15 @@ enum Colonne { kNormal, kSymetrique, kAsymetrique, kPlanning, kStop, kStopLE };
 // Writes column `c` of the schedule state of LE index k; the four mode columns write most
 // of their cells only for an LE in phase 0.
 void ecrireEtat(Colonne c, int k, bool phase0);
+// The run mode's state after the pane's "Stop LE" of LE index k (its stop's paneRunMode): the
+// pane's column of the schedule state, mode Stop.
+void arretPanneau(int k);
 
 } // namespace runmode
 
 // The item of mode m (1 normal, 2 symmetric, 3 asymmetric, 4 planing, 5 Stop) for the LE
 // that NumLESel holds: the operator's choice, which the status line names.
 void MListeMode_Click(int mode);
-// "Stop LE" of the trace pane for LE index k: the stop command, its schedule ended, mode
-// Stop; no label, log line or window.
+// "Stop LE" of the trace pane for LE index k: its stop (StopKind::TracePane), whose rule ends
+// its schedule and sets mode Stop; no label, log line or window.
 void StopLEPanneau(int k);

@@ -161,7 +161,6 @@ void DureeToutesLE()
             if (!dansToutes(j) && !(portOuvertLE(j) && enMarche) && !quitteSansArret)
                 continue;
             stopLE(j, StopKind::AllEnginesEnd);
-            M1.OpDureeAffichage[jj] = 0;
         }
         M1.DureeToutes[8] = 0;
         if (mainView().loaded()) {
@@ -181,11 +180,8 @@ void DureesNormales()
         // An armed run ends at its minute whatever mode the operator picked meanwhile.
         if (M1.DureeToutes[jj] != 1)
             continue;
-        if (finAtteinte(j) && runCommands().command(j) == 1) {
-            M1.OpDureeAffichage[jj] = 0;
-            labelsAuRepos(j);
+        if (finAtteinte(j) && runCommands().command(j) == 1)
             stopLE(j, StopKind::TimedRunEnd);
-        }
         compterMinute(j);
     }
 }

@@ -36,17 +36,6 @@ void barreFenetre(Picture *bande, int bord)
     bande->box(bord + 8, 0, M1.PositionHorloge - 712, 360, vb::Green, true);
 }
 
-
-// The stop of a window's close step, true when given: at the clock's close, and after a
-// stop that ended the schedule unless an operator's start since (the gate open again) is
-// newer than that stop.
-bool arretDeFermeture(int j, u8 actif, StopKind kind)
-{
-    if (actif != 1 && runControl()->porteOuverte(j))
-        return false;
-    stopLE(j, kind);
-    return true;
-}
 } // namespace
 
 void Runner::FenetresAsym()
@@ -156,8 +145,7 @@ void Runner::FenetreAsym(int j)
     }
     if (M1.AsymFenetreDemarree[i] == 1) {
         // LE1's light state goes off at every close, with the stop's line when one is given.
-        if (!arretDeFermeture(j, M1.AsymActif[i], StopKind::AsymWindowClose) && j == 0)
-            le1WindowEnd(*this, false);
+        stopLE(j, StopKind::AsymWindowClose);
         M1.AsymFenetreDemarree[i] = 0;
         RelanceAsym[i] = 0;
         // The watch ends with the window, and its bar with it.
@@ -196,8 +184,7 @@ void Runner::FenetrePlan(int j)
         return;
     }
     if (M1.PlanFenetreDemarree[i] == 1) {
-        if (!arretDeFermeture(j, M1.PlanActif[i], StopKind::PlanWindowClose))
-            mainView().setCellColour(int(i), RowCell::Name, kButtonFace);
+        stopLE(j, StopKind::PlanWindowClose);
         M1.PlanFenetreDemarree[i] = 0;
         RelancePlan[i] = 0;
         M1.AttenteRestart[i] = 0; // the next window watches afresh

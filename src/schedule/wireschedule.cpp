@@ -27,6 +27,30 @@ namespace {
 bool fenetreChargee() { return forms().isLoaded<SelectionStart>(); }
 SelectionStart *fenetre() { return forms().get<SelectionStart>(); }
 RefLevelTrigLFC3 *seuils() { return forms().get<RefLevelTrigLFC3>(); }
+
+// A window's close still stops its LE while its schedule is active, or after a stop that ended
+// it unless the LE's gate opened since (an operator's start, an arming item): a schedule armed
+// anew has a run of its own.
+bool fermetureTient(int j, StopKind kind)
+{
+    const auto i = std::size_t(j);
+    const u8 actif = kind == StopKind::PlanWindowClose ? M1.PlanActif[i] : M1.AsymActif[i];
+    const RunControl *rc = runControl();
+    return actif == 1 || !rc || !rc->porteOuverte(j);
+}
+
+// What a stop does in the schedule, after the run control's part.
+void effetsArret(int j, StopKind kind)
+{
+    const StopRule r = stopRule(kind);
+    if (r.scheduleCells && fenetreChargee()) {
+        const SelectionStart::Ligne l = fenetre()->ligne(j);
+        setBackColor(l.nom, kButtonFace);
+        setBackColor(l.mode, kButtonFace);
+    }
+    if (r.paneRunMode)
+        runmode::arretPanneau(j);
+}
 } // namespace
 
 void wireSchedule(QObject *host)
@@ -87,6 +111,7 @@ void wireSchedule(QObject *host)
         if (Runner *r = s->findChild<Runner *>(QString(), Qt::FindDirectChildrenOnly))
             r->PhaseRunAtteinte[std::size_t(j)] = 0;
     };
+    installScheduleStopEffects(fermetureTient, effetsArret);
     QAction *startTous = principale.menuItem(MainMenuItem::RunStartAllLE);
     QAction *stopTous = principale.menuItem(MainMenuItem::RunStopAllLE);
     auto *boutonStartTous = static_cast<QPushButton *>(principale.control(MainControl::StartAll));

@@ -4,22 +4,59 @@
 #include <QAction>
 
 namespace {
-std::function<void(int, StopKind)> &stopEffects()
+struct StopEffects {
+    std::function<void(int, StopKind)> runControl;
+    std::function<bool(int, StopKind)> windowHolds;
+    std::function<void(int, StopKind)> schedule;
+};
+StopEffects &stopEffects()
 {
-    static std::function<void(int, StopKind)> effects;
+    static StopEffects effects;
     return effects;
+}
+
+// The kind whose rule applies to LE index j now: the kind asked for, or its `otherwise`.
+StopKind applies(int j, StopKind kind)
+{
+    const StopRule r = stopRule(kind);
+    switch (r.when) {
+    case StopWhen::Always:
+        return kind;
+    case StopWhen::Commanded:
+        return runCommands().command(j) == 1 ? kind : r.otherwise;
+    case StopWhen::WindowHolds: {
+        // Without the schedule there is no window armed anew: the close holds.
+        const auto &holds = stopEffects().windowHolds;
+        return !holds || holds(j, kind) ? kind : r.otherwise;
+    }
+    }
+    return kind;
 }
 } // namespace
 
-void installStopEffects(std::function<void(int j, StopKind kind)> effects) { stopEffects() = std::move(effects); }
+void installStopEffects(std::function<void(int j, StopKind kind)> effects)
+{
+    stopEffects().runControl = std::move(effects);
+}
+
+void installScheduleStopEffects(std::function<bool(int j, StopKind kind)> windowHolds,
+                                std::function<void(int j, StopKind kind)> effects)
+{
+    stopEffects().windowHolds = std::move(windowHolds);
+    stopEffects().schedule = std::move(effects);
+}
 
 void stopLE(int j, StopKind kind)
 {
     if (j < 0 || j >= kLECount)
         return;
+    kind = applies(j, kind);
     runCommands().stop(j, stopRule(kind));
-    if (const auto &effects = stopEffects())
-        effects(j, kind);
+    const StopEffects &effects = stopEffects();
+    if (effects.runControl)
+        effects.runControl(j, kind);
+    if (effects.schedule)
+        effects.schedule(j, kind);
 }
 
 void onOperatorStart(QAbstractButton *control, QObject *context, std::function<void(const OperatorStart &)> handler)
@@ -62,8 +99,10 @@ void RunCommands::stop(int j, const StopRule &rule)
     if (j < 0 || j >= kLECount)
         return;
     const auto i = index(j);
-    set(j, 2);
-    lastAnyStop_[i] = ++clock_;
+    if (rule.givesStop) {
+        set(j, 2);
+        lastAnyStop_[i] = ++clock_;
+    }
     if (rule.endsRuns)
         endRuns(j);
 }

@@ -8,8 +8,10 @@
 // - a stop given while the LE's line is away stays until a reply carries it.
 //
 // Stopping an LE is one operation, `stopLE`, whatever path gives it: the kind of stop says
-// all it does. The run control puts in place what a stop does above the run command (the end
-// of the LE's runs, its line, its warning) with `installStopEffects`.
+// all it does, its callers add nothing of their own. What a stop does above the run command is
+// put in place by the layer that owns it: the run control's part (the end of the LE's runs, its
+// line, its warning) with `installStopEffects`, the schedule's (its window's cells, the run
+// mode's state, whether a window's close still holds) with `installScheduleStopEffects`.
 #include "state/module1.h"
 
 #include <array>
@@ -32,11 +34,15 @@ enum class StopKind {
     HalfCycle,     // the end of a Symmetric on half
     LightControl,  // LE1's light control: the level is above its threshold
     AsymWindowClose, // the close step of an Asymmetric window
+    AsymWindowEnd,   // ... of one whose schedule was armed anew since: no 2
     PlanWindowClose, // the close step of a Planning window
+    PlanWindowEnd,   // ... of one whose schedule was armed anew since: no 2
     TracePane,     // "Stop LE" of the trace pane
     HardwareTests, // Stop of the hardware tests
     StopItem,      // the run mode's Stop item
-    StopAll,       // "Stop All LE" (and the collective start's stop of an LE it passed)
+    StopAll,       // "Stop All LE"
+    StopAllIdle,   // ... of an LE not commanded to run: no 2
+    CollectiveStart, // the collective start's stop of an LE it passed
     AlarmPass,     // a pass of the stop-all sequencer
     TimedRunEnd,   // the end of an LE's timed run
     AllEnginesEnd, // the end of the all-engines run
@@ -44,10 +50,10 @@ enum class StopKind {
 };
 
 // The line a stop writes, when its port is open. Every kind but None and Alarm also has the
-// LE's power setpoint read again at its next phase 5.
+// LE's power setpoint read again at its next phase 5, when the stop gives its 2.
 enum class StopLine {
     None,
-    Stop,     // "LEk  Stop LE", once a run, the name cell back to the button face
+    Stop,     // "LEk  Off LE ", once a run, the name cell back to the button face
     Alarm,    // the same in the error list in orange, for an activated LE not logged yet
     Light,    // "LE1  Stop LE (auto)"
     Window,   // LE1 only: "LE1  Stop LE (Porte_OFF)", once a run
@@ -55,9 +61,16 @@ enum class StopLine {
     Setpoint, // no line
 };
 
-// What a stop of a kind does besides its 2, which it always gives and keeps for the line's
-// return whatever the port. Every effect of a stop is a field here; the stop's callers add
-// none of their own.
+// When a stop of a kind is given to its LE; when not, the rule of its `otherwise` kind applies.
+enum class StopWhen {
+    Always,
+    Commanded,   // the LE is commanded to run (its run command is 1)
+    WindowHolds, // the window's schedule is still active, or a stop ended it and neither an
+                 // operator's start nor an arming item has opened the LE's gate since
+};
+
+// What a stop of a kind does. Its 2, when it gives one, is kept for the line's return whatever
+// the port. Every effect of a stop is a field here; the stop's callers add none of their own.
 struct StopRule {
     StopCause cause;
     bool endsRuns = false;       // gate, watches, windows, Symmetric cycle, timed run, LE1's light
@@ -68,12 +81,22 @@ struct StopRule {
                                  // comes once the operation that gave the stop is over
     bool qthOff = false;         // the QTH lamps' commands and button go off
     bool le1LightOff = false;    // LE1's light state goes off
+    bool scheduleCells = false;  // the LE's name and mode cells of the schedule window back to the
+                                 // button face
+    bool paneRunMode = false;    // the run mode's state of the pane's "Stop LE": that column of the
+                                 // schedule state written, mode Stop
+    bool timedRunOff = false;    // the LE's timed run leaves the day strip (its display flag off)
+    bool givesStop = true;       // the 2; without it no stop of the LE is recorded, only the end of
+                                 // its runs when the rule ends them
+    StopWhen when = StopWhen::Always;
+    StopKind otherwise = StopKind::Controller; // what applies when `when` does not hold
 };
 
 constexpr StopRule stopRule(StopKind kind)
 {
     using C = StopCause;
     using L = StopLine;
+    using W = StopWhen;
     switch (kind) {
     case StopKind::Controller:
         return {.cause = C::Controller};
@@ -82,10 +105,17 @@ constexpr StopRule stopRule(StopKind kind)
     case StopKind::LightControl:
         return {.cause = C::Schedule, .line = L::Light, .le1LightOff = true};
     case StopKind::AsymWindowClose:
-        return {.cause = C::Schedule, .line = L::Window, .le1LightOff = true};
+        return {.cause = C::Schedule, .line = L::Window, .le1LightOff = true, .when = W::WindowHolds,
+                .otherwise = StopKind::AsymWindowEnd};
+    case StopKind::AsymWindowEnd:
+        return {.cause = C::Schedule, .le1LightOff = true, .givesStop = false};
     case StopKind::PlanWindowClose:
-        return {.cause = C::Schedule, .line = L::NameCell};
+        return {.cause = C::Schedule, .line = L::NameCell, .when = W::WindowHolds,
+                .otherwise = StopKind::PlanWindowEnd};
+    case StopKind::PlanWindowEnd:
+        return {.cause = C::Schedule, .line = L::NameCell, .givesStop = false};
     case StopKind::TracePane:
+        return {.cause = C::Operator, .endsRuns = true, .paneRunMode = true};
     case StopKind::HardwareTests:
         return {.cause = C::Operator, .endsRuns = true};
     case StopKind::StopItem:
@@ -93,24 +123,36 @@ constexpr StopRule stopRule(StopKind kind)
                 .le1LightOff = true};
     case StopKind::StopAll:
         return {.cause = C::Operator, .endsRuns = true, .endsCollective = true, .line = L::Stop, .warnClosed = true,
-                .qthOff = true};
+                .qthOff = true, .scheduleCells = true, .when = W::Commanded, .otherwise = StopKind::StopAllIdle};
+    case StopKind::StopAllIdle:
+        return {.cause = C::Operator, .endsRuns = true, .endsCollective = true, .scheduleCells = true,
+                .givesStop = false};
+    case StopKind::CollectiveStart:
+        return {.cause = C::Operator, .endsRuns = true, .endsCollective = true, .line = L::Stop, .warnClosed = true,
+                .qthOff = true, .scheduleCells = true};
     case StopKind::AlarmPass:
         return {.cause = C::Alarm, .endsRuns = true, .endsCollective = true, .line = L::Alarm};
     case StopKind::TimedRunEnd:
-        return {.cause = C::RunEnd, .endsRuns = true, .line = L::Stop, .warnClosed = true, .qthOff = true};
+        return {.cause = C::RunEnd, .endsRuns = true, .line = L::Stop, .warnClosed = true, .qthOff = true,
+                .scheduleCells = true, .timedRunOff = true};
     case StopKind::AllEnginesEnd:
-        return {.cause = C::RunEnd, .endsRuns = true, .line = L::Stop, .qthOff = true};
+        return {.cause = C::RunEnd, .endsRuns = true, .line = L::Stop, .qthOff = true, .timedRunOff = true};
     case StopKind::LastCycle:
         return {.cause = C::RunEnd, .endsRuns = true, .line = L::NameCell};
     }
     return {.cause = C::Operator, .endsRuns = true};
 }
 
-// Stops LE index j as a stop of that kind does.
+// Stops LE index j as a stop of that kind does, or as its `otherwise` kind when its `when`
+// does not hold.
 void stopLE(int j, StopKind kind);
 // What a stop does above the run command, put in place by the run control; the 2 is given
 // before it runs.
 void installStopEffects(std::function<void(int j, StopKind kind)> effects);
+// The schedule's part: whether a window's close still holds (StopWhen::WindowHolds, for the
+// kind's window), and what the stop does in the schedule, after the run control's part.
+void installScheduleStopEffects(std::function<bool(int j, StopKind kind)> windowHolds,
+                                std::function<void(int j, StopKind kind)> effects);
 
 class QAbstractButton;
 class QAction;
@@ -197,7 +239,8 @@ public:
     void reset();
 
 private:
-    // The 2 of a stop of that rule: every stop is a `stopLE`.
+    // The 2 of a stop of that rule, when it gives one, and the end of the LE's runs when it
+    // ends them: every stop is a `stopLE`.
     friend void stopLE(int j, StopKind kind);
     void stop(int j, const StopRule &rule);
 

@@ -48,6 +48,7 @@ private slots:
             {"hardware tests", StopKind::HardwareTests, false, aucune, aucune, 0, 128, Cas::Jamais},
             {"Stop item", StopKind::StopItem, false, arret, aucune, 1, 0, Cas::Ouvert},
             {"Stop All LE", StopKind::StopAll, false, arret, aucune, 1, 128, Cas::Ouvert},
+            {"collective start's stop", StopKind::CollectiveStart, false, arret, aucune, 1, 128, Cas::Ouvert},
             {"alarm pass", StopKind::AlarmPass, false, arret, arret, 0, 128, Cas::Jamais},
             {"timed run's end", StopKind::TimedRunEnd, false, arret, aucune, 1, 128, Cas::Ouvert},
             {"all-engines end", StopKind::AllEnginesEnd, false, arret, aucune, 0, 128, Cas::Ouvert},
