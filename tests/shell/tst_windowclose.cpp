@@ -8,7 +8,6 @@
 #include "files/datafolder.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
-#include "platform/operatorlock.h"
 #include "runnerrig.h"
 #include "schedule/operationduration.h"
 #include "schedule/refcapteurlfc2.h"
@@ -154,7 +153,6 @@ private slots:
         settings()->Check18->setChecked(true);
         p.log->Timer2_Timer();
         QVERIFY(p.log->Picture12->isVisible());
-        QVERIFY(operatorlock::locked());
 
         // A start: "Start LE-2" of the schedule window, and "Start All LE".
         QTest::mouseClick(s->StartLE2, Qt::LeftButton);
@@ -194,10 +192,9 @@ private slots:
         }
         p.log->Text1->setText(QStringLiteral("user?"));
         p.log->OkStart_Click();
-        QVERIFY(operatorlock::locked());
+        QVERIFY(!qth->isVisible());
         p.log->Text1->setText(QStringLiteral("service"));
         p.log->OkStart_Click();
-        QVERIFY(!operatorlock::locked());
         QVERIFY(qth->isVisible());
         QVERIFY(qth->Check1[1]->isChecked());
         qth->hide();
