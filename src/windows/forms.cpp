@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include <algorithm>
+
 Forms &Forms::instance()
 {
     static Forms f;
@@ -96,7 +98,8 @@ void Forms::shown(Form *w)
 {
     if (!operatorlock::locked() || w->underLock() != Form::UnderLock::Hidden)
         return;
-    hiddenByLock_.emplace_back(w);
+    if (std::find(hiddenByLock_.begin(), hiddenByLock_.end(), w) == hiddenByLock_.end())
+        hiddenByLock_.emplace_back(w);
     // Not within its own show event.
     QMetaObject::invokeMethod(
         w,

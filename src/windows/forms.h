@@ -22,7 +22,7 @@ public:
 
     // What the window is while the login panel waits for a password.
     enum class UnderLock {
-        Hidden,    // hidden, shown again after the login: nothing in it is lost
+        Hidden,    // hidden, its contents kept, shown again after a Service Mode login
         StopsOnly, // stays, and takes input only on its stop controls
         Open,      // stays as it is: nothing in it starts, arms or sets
     };
