@@ -7,6 +7,7 @@
 #include "alarms/shtpc.h"
 #include "files/datafolder.h"
 #include "platform/colors.h"
+#include "records/datalog2.h"
 #include "platform/drivec.h"
 #include "runnerrig.h"
 #include "schedule/operationduration.h"
@@ -77,6 +78,9 @@ private slots:
             << "ConfigurationRS232" << false << ""
             << "The port table was not saved: the ports stay as they were.";
         QTest::newRow("port window unchanged: nothing to tell") << "ConfigurationRS232 unchanged" << false << "" << "";
+        QTest::newRow("datalogger recording LE1 and LE3: off, and told")
+            << "Datalog2" << false << ""
+            << "The datalogger stopped recording LE1, LE3 until each is activated again.";
     }
     void closeRequest()
     {
@@ -112,6 +116,10 @@ private slots:
             w = forms().get<RefCapteurLFC2>();
         } else if (window == QLatin1String("BoiteDialogue")) {
             w = forms().get<BoiteDialogue>();
+        } else if (window == QLatin1String("Datalog2")) {
+            auto *d = forms().get<Datalog2>();
+            d->DatalogActif[0] = d->DatalogActif[2] = 1;
+            w = d;
         } else if (window.startsWith(QLatin1String("ConfigurationRS232"))) {
             auto *c = forms().get<ConfigurationRS232>();
             if (!window.endsWith(QLatin1String("unchanged")))
