@@ -83,9 +83,9 @@ public:
     void destroyAll();
 
     // The login panel waits for a password (true) or a login took place (false): the
-    // windows hide or take only their stops as each says (Form::underLock), and starts,
-    // arming and settings are refused program-wide. A window that shows during the lock
-    // hides at once. At its end the hidden ones show again when `showHidden`, else they stay
+    // windows hide or take only their stops as each says (Form::underLock), so no setting is
+    // within reach, and starts and arming are refused program-wide (operatorlock). A window
+    // that shows during the lock hides at once. At its end the hidden ones show again when `showHidden`, else they stay
     // loaded and hidden, their contents kept, until their own menu item shows them.
     void setLocked(bool locked, bool showHidden = true);
     // The window showed: hidden again while the lock holds and it hides under it.
