@@ -206,6 +206,48 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
     }
 
+    // Cancel inside a started window ends its schedule, and the close step at the next tick
+    // stops the LE. When an arming item has opened the LE's gate again since, the schedule is
+    // the item's: the close gives no 2, writes no line and leaves the setpoint, but LE1's light
+    // state still goes off and the Planning LE's name cell still goes back to the button face.
+    void closeOfAWindowArmedAnew_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("j");
+        QTest::addColumn<bool>("armee");
+        for (const bool armee : {false, true}) {
+            const char *quoi = armee ? "armed anew" : "left ended";
+            QTest::addRow("Asymmetric LE1, %s", quoi) << QStringLiteral("Asym") << 0 << armee;
+            QTest::addRow("Planning LE3, %s", quoi) << QStringLiteral("Plan") << 2 << armee;
+        }
+    }
+    void closeOfAWindowArmedAnew()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, j);
+        QFETCH(bool, armee);
+        const auto i = std::size_t(j);
+        MainWindowRig w(j, mode, {k0800, k0830}, kMatin);
+        w.a(0, QTime(8, 0, 0));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        w.rig.r->Cancel_Click(j);
+        if (armee)
+            armer(j);
+        TestRunCommand::set(j, 0);
+        M1.EtatOnOffLFC3 = 128;
+        M1.ConsigneLue[i][i] = 1;
+        const int lignesAvant = int(w.rig.histo().size());
+
+        w.a(0, QTime(8, 0, 1));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(armee ? 0 : 2));
+        QCOMPARE(int(w.rig.histo().size()) - lignesAvant, !armee && mode == QLatin1String("Asym") ? 1 : 0);
+        QCOMPARE(int(M1.ConsigneLue[i][i]), armee ? 1 : 0);
+        if (mode == QLatin1String("Asym"))
+            QCOMPARE(int(M1.EtatOnOffLFC3), 0);
+        else
+            QCOMPARE(backColor(w.rig.log->Label26[i]), kButtonFace);
+    }
+
     // A window that ran well (past the limit, never idle) leaves no count behind: the next
     // day's opening books no restart.
     void goodWindowLeavesNoCount()
