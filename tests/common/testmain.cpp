@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QStringList>
 #include <QTest>
 
@@ -33,7 +34,27 @@ int registerTest(const char *name, std::function<QObject *()> make)
 }
 } // namespace orbelatest
 
+namespace {
+// The functions QtTest runs of a test object, by its own rule: private slots without
+// parameters or result, but the fixtures and the data functions.
+void listFunctions(const char *name, const QObject &test)
+{
+    const QMetaObject *meta = test.metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        const QByteArray f = m.name();
+        if (m.methodType() != QMetaMethod::Slot || m.access() != QMetaMethod::Private || m.parameterCount() != 0
+            || m.returnMetaType() != QMetaType::fromType<void>() || f.endsWith("_data") || f == "initTestCase"
+            || f == "cleanupTestCase" || f == "init" || f == "cleanup")
+            continue;
+        std::printf("%s::%s()\n", name, f.constData());
+    }
+}
+} // namespace
+
 // Usage: orbela-test-<area> [TestClass] [QtTest options...]
+// An area alone with -functions lists every class's test functions, "Class::function()" a line
+// (QtTest itself would list the first class's alone, without its name).
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -52,6 +73,13 @@ int main(int argc, char *argv[])
         for (const auto &e : tests)
             std::fprintf(stderr, "  %s\n", e.name);
         return 2;
+    }
+    if (only.isEmpty() && args.contains(QLatin1String("-functions"))) {
+        for (const auto &e : tests) {
+            std::unique_ptr<QObject> test(e.make());
+            listFunctions(e.name, *test);
+        }
+        return 0;
     }
     int failed = 0;
     for (const auto &e : tests) {
