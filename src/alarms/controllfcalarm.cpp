@@ -29,6 +29,7 @@ ControlLfcAlarm::ControlLfcAlarm(QWidget *parent) : Form(parent)
     mnuQuit = mnuFile->addAction(QStringLiteral("Quit"));
     connect(mnuResetAlarm, &QAction::triggered, this, &ControlLfcAlarm::ResetAlarm);
     connect(mnuQuit, &QAction::triggered, this, &ControlLfcAlarm::mnuQuit_Click);
+    closeAs([this] { mnuQuit->trigger(); }); // no close box: a close request saves as Quit
 
     Label12 = alarmwindow::blinkLabel(client, 1200, 120, 2775, 255);
     Label2 = alarmwindow::label(client, QStringLiteral("LE Active : "), 600, 480, 1800, 255);

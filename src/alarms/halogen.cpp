@@ -36,6 +36,7 @@ Halogen::Halogen(QWidget *parent) : Form(parent)
     mnuQuitterHalogen = MnuFileHalogen->addAction(QStringLiteral("Quit"));
     connect(mnuResetAlarm, &QAction::triggered, this, &Halogen::ResetAlarmHalogen);
     connect(mnuQuitterHalogen, &QAction::triggered, this, &Halogen::mnuQuitterHalogen_Click);
+    closeAs([this] { mnuQuitterHalogen->trigger(); }); // no close box: a close request saves as Quit
 
     Frame4 = new QGroupBox(QStringLiteral("  Channel  (AD1-X) "), client);
     placeTwips(Frame4, 360, 480, 2895, 495);

@@ -51,6 +51,7 @@ SHTPC::SHTPC(QWidget *parent) : Form(parent)
     mnuQuit = mnuFile->addAction(QStringLiteral("Quit"));
     connect(mnuResetAlarm, &QAction::triggered, this, &SHTPC::mnuResetAlarm_Click);
     connect(mnuQuit, &QAction::triggered, this, &SHTPC::mnuQuit_Click);
+    closeAs([this] { mnuQuit->trigger(); }); // no close box: a close request saves as Quit
 
     Label7 = alarmwindow::blinkLabel(client, 720, 240, 3615, 255);
     Label3 = alarmwindow::label(client, QStringLiteral("Source"), 720, 720);

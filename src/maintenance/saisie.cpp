@@ -80,6 +80,7 @@ Saisie::Saisie(QWidget *parent) : Form(parent)
     placeTwips(AnnulerSaisie, 1680, 2280, 1335, 495);
     connect(ValidationSaisie, &QPushButton::clicked, this, &Saisie::ValidationSaisie_Click);
     connect(AnnulerSaisie, &QPushButton::clicked, this, &Saisie::AnnulerSaisie_Click);
+    closeAs([this] { AnnulerSaisie->click(); }); // no close box: a close request is Cancel
     // Enter presses the default button, or the button that has the focus.
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, [this] {

@@ -93,6 +93,9 @@ public:
     void Check2_Click();
     void StartTestLE_Click(const OperatorStart &start);
     void StoptTestLE_Click();
+    // Under the login panel it stays for its Stop; its Start is refused with every start.
+    UnderLock underLock() const override { return UnderLock::StopsOnly; }
+    bool isStopControl(const QWidget *w) const override { return w == StoptTestLE; }
     void ClearScreen_Click();
     void Check3_Click();
     void Check4_Click();

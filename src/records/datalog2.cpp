@@ -212,9 +212,17 @@ void Datalog2::showEvent(QShowEvent *e)
 
 void Datalog2::closeEvent(QCloseEvent *e)
 {
-    // The close box unloads the window, and with it every recording flag; the destruction
-    // waits until the close event is over.
+    // The close box unloads the window, and with it every recording flag, which it says; the
+    // destruction waits until the close event is over.
     e->accept();
+    QStringList recorded;
+    for (std::size_t i = 0; i < DatalogActif.size(); ++i)
+        if (DatalogActif[i] != 0)
+            recorded << QStringLiteral("LE%1").arg(i + 1);
+    if (!recorded.isEmpty())
+        Dialogs::instance().warn(QStringLiteral("The datalogger stopped recording ") + recorded.join(QStringLiteral(", ")) +
+                                     QStringLiteral(" until each is activated again."),
+                                 QStringLiteral(" Warning"));
     abandon_ = enEnregistrement_;
     dechargerApres();
 }

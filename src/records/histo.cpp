@@ -44,6 +44,7 @@ Histo::Histo(QWidget *parent) : Form(parent)
     connect(mnuEffLeFichier, &QAction::triggered, this, &Histo::mnuEffLeFichier_Click);
     connect(mnuPrinter, &QAction::triggered, this, &Histo::mnuPrinter_Click);
     connect(mnuQuitterHisto, &QAction::triggered, this, &Histo::mnuQuitterHisto_Click);
+    closeAs([this] { mnuQuitterHisto->trigger(); }); // no close box: a close request is Quit
 
     List1 = new QListWidget(client);
     placeTwips(List1, 120, 120, 13215, 9420);

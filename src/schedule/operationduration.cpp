@@ -92,6 +92,8 @@ OperationDuration::OperationDuration(QWidget *parent) : Form(parent)
     connect(&Timer4, &QTimer::timeout, this, &OperationDuration::Timer4_Timer);
     onOperatorStart(STARTLEOpDuration, this, [this](const OperatorStart &start) { STARTLEOpDuration_Click(start); });
     connect(CANCELLEOpDuration, &QPushButton::clicked, this, &OperationDuration::CANCELLEOpDuration_Click);
+    // No close box: the window manager's close is CANCEL, which gives "Start All LE" back.
+    closeAs([this] { CANCELLEOpDuration->click(); });
 }
 
 void OperationDuration::load() { Timer1.start(); }

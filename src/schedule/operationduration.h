@@ -23,6 +23,9 @@ class OperationDuration : public Form {
 public:
     explicit OperationDuration(QWidget *parent = nullptr);
     void load() override;
+    // Under the login panel only CANCEL is taken: it ends a start sequence under way.
+    UnderLock underLock() const override { return UnderLock::StopsOnly; }
+    bool isStopControl(const QWidget *w) const override { return w == CANCELLEOpDuration; }
 
     // Heights in twips: the entry part alone, and with the all-engines list.
     static constexpr int kHauteurEntree = 3255;

@@ -73,6 +73,7 @@ RefCapteurLFC2::RefCapteurLFC2(QWidget *parent) : Form(parent)
     minuterie(this, Timer1, 20, [this] { Timer1_Timer(); });
     connect(Valide, &QPushButton::clicked, this, &RefCapteurLFC2::Valide_Click);
     connect(Command1, &QPushButton::clicked, this, &RefCapteurLFC2::Command1_Click);
+    closeAs([this] { Command1->click(); }); // no close box: a close request is Cancel
 }
 
 void RefCapteurLFC2::load() { Timer1.start(); }

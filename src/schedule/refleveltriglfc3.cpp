@@ -145,6 +145,7 @@ RefLevelTrigLFC3::RefLevelTrigLFC3(QWidget *parent) : Form(parent)
     minuterie(this, Timer3, 1000, [this] { Timer3_Timer(); });
     connect(Valide, &QPushButton::clicked, this, &RefLevelTrigLFC3::Valide_Click);
     connect(Command1, &QPushButton::clicked, this, &RefLevelTrigLFC3::Command1_Click);
+    closeAs([this] { Command1->click(); }); // no close box: a close request is Cancel
 }
 
 void RefLevelTrigLFC3::load()

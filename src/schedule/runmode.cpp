@@ -2,6 +2,7 @@
 
 #include "link/framehandler.h"
 #include "platform/colors.h"
+#include "platform/operatorlock.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/selectionstart.h"
 #include "windows/colours.h"
@@ -208,6 +209,9 @@ void MListeMode_Click(int mode)
     using namespace runmode;
     const int n = M1.NumLESel;
     if (mode < 1 || mode > 5 || n < 1 || n > kLECount)
+        return;
+    // Nobody logged in: a mode is not armed; Stop still stops.
+    if (mode != 5 && operatorlock::locked())
         return;
     const int k = n - 1;
     const auto kk = std::size_t(k);

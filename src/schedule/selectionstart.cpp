@@ -312,6 +312,14 @@ SelectionStart::Ligne SelectionStart::ligne(int j) const
 }
 
 
+bool SelectionStart::isStopControl(const QWidget *w) const
+{
+    for (const RowSpec &r : kRows)
+        if (w == this->*r.cancel)
+            return true;
+    return false;
+}
+
 void SelectionStart::setHauteur(int twips) { setFixedHeight(twipsToPx(twips - kTitreEtBords)); }
 
 int SelectionStart::hauteur() const { return pxToTwips(height()) + kTitreEtBords; }

@@ -121,6 +121,9 @@ public:
     // The closing step: stores the position, writes AdressesFenetresStart.ini, hides the
     // window and refuses the close.
     bool closingStep() override;
+    // Stays in sight under the login panel, its Cancel buttons (the schedules' end) usable.
+    UnderLock underLock() const override { return UnderLock::StopsOnly; }
+    bool isStopControl(const QWidget *w) const override;
     // The timers Quit stops after the closing step.
     void stopQuitTimers();
 

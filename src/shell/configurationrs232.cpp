@@ -162,11 +162,23 @@ void ConfigurationRS232::showEvent(QShowEvent *e)
     }
 }
 
+bool ConfigurationRS232::edited() const
+{
+    for (std::size_t k = 0; k < 8; ++k)
+        if (Text1[k]->text() != M1.PortCOMLu[k] ||
+            Check1[k]->isChecked() != (M1.PortCOMActifLu[k] == QLatin1String("1")))
+            return true;
+    return false;
+}
+
 void ConfigurationRS232::closeEvent(QCloseEvent *e)
 {
-    // The close box unloads the window without saving; the destruction waits until the
-    // close event is over.
+    // The close box unloads the window without saving, and says so when it drops a change;
+    // the destruction waits until the close event is over.
     e->accept();
+    if (edited())
+        Dialogs::instance().warn(QStringLiteral("The port table was not saved: the ports stay as they were."),
+                                 QStringLiteral(" Warning! "));
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { forms().unload<ConfigurationRS232>(); }, Qt::QueuedConnection);
 }

@@ -67,6 +67,8 @@ private:
     // The port number check: each box above 14, or holding what the file cannot hold, is
     // told and set to "0". True when one was.
     bool refuseWrongNumbers();
+    // The boxes differ from the table the window was loaded with.
+    bool edited() const;
     bool warning_ = false; // the port-number message is on screen
     NotStoredNotice *notStored_ = nullptr; // the table in force is not in the file
     bool centred_ = false;

@@ -37,6 +37,8 @@ class Log : public Form {
 public:
     explicit Log(QWidget *parent = nullptr);
     void load() override;
+    // The login panel covers what it must; "Stop All LE" above it stays, and a start is refused.
+    UnderLock underLock() const override { return UnderLock::Open; }
 
     // The area below the menu bar that holds every control.
     QWidget *client() const { return client_; }

@@ -142,6 +142,8 @@ void Log::Timer2_Timer()
     List3->hide();
     Picture12->show();
     Picture12->raise();
+    // Nobody is logged in: the other windows neither start, arm nor set anything meanwhile.
+    forms().setLocked(true);
     Timer13.start();
     Timer2.stop();
 }
@@ -237,6 +239,8 @@ void Log::AffichageEcranPrincipal(int mode)
         forms().unload<ParamLogicielVB>();
         settings();
     }
+    // What the lock hid shows again for the Service Mode; a user opens what the level allows.
+    forms().setLocked(false, mode == 1);
 }
 
 void Log::Picture14_Click()
@@ -254,6 +258,7 @@ void Log::Picture14_Click()
     Label76->show();
     Text1->clear();
     Picture12->hide();
+    forms().setLocked(false);
 }
 
 void Log::mnuStartperatorMode_Click()

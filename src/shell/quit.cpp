@@ -161,6 +161,7 @@ void programEndedBySettings()
 
 void endProgramAtOnce()
 {
+    // What Quit tells at its end, Quitt tells too: a file whose last save failed ends unsaved.
     const textfile::FailureList failures;
-    endTelling(failures);
+    endTellingFailures(failures);
 }

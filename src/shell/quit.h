@@ -17,5 +17,6 @@ void programEndedBySettings();
 QStringList quitWindowOrder();
 
 // The login panel's "Quitt": no question, no closing step, nothing saved; only the images on
-// their way to the disk are written first, and one that could not be is told.
+// their way to the disk are written first. As at Quit's end, one that could not be, and every
+// file of drive C: whose last save failed, is told before the end.
 void endProgramAtOnce();

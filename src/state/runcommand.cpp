@@ -1,5 +1,7 @@
 #include "state/runcommand.h"
 
+#include "platform/operatorlock.h"
+
 #include <QAbstractButton>
 #include <QAction>
 
@@ -62,6 +64,9 @@ void stopLE(int j, StopKind kind)
 void onOperatorStart(QAbstractButton *control, QObject *context, std::function<void(const OperatorStart &)> handler)
 {
     QObject::connect(control, &QAbstractButton::clicked, context, [handler = std::move(handler)] {
+        // Nobody logged in: no start from any window.
+        if (operatorlock::locked())
+            return;
         const OperatorStart start;
         handler(start);
     });
@@ -70,6 +75,8 @@ void onOperatorStart(QAbstractButton *control, QObject *context, std::function<v
 void onOperatorStart(QAction *item, QObject *context, std::function<void(const OperatorStart &)> handler)
 {
     QObject::connect(item, &QAction::triggered, context, [handler = std::move(handler)] {
+        if (operatorlock::locked())
+            return;
         const OperatorStart start;
         handler(start);
     });

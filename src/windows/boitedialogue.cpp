@@ -72,6 +72,8 @@ BoiteDialogue::BoiteDialogue(QWidget *parent) : Form(parent)
             Qt::QueuedConnection);
     });
 
+    closeAs([this] { OkValide->click(); }); // no close box: a close request is the OK
+
     Timer1.setInterval(500);
     Timer2.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &BoiteDialogue::Timer1_Timer);

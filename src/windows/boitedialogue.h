@@ -14,6 +14,8 @@ class BoiteDialogue : public Form {
 public:
     explicit BoiteDialogue(QWidget *parent = nullptr);
     void load() override;
+    // An alarm stays in sight under the login panel; its OK only acknowledges.
+    UnderLock underLock() const override { return UnderLock::Open; }
 
     QLabel *Picture1 = nullptr;
     QLabel *Label1 = nullptr;

@@ -49,7 +49,7 @@ std::optional<QPoint> nearestFree(const QRect &wanted, const std::vector<QRect> 
 
 QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen)
 {
-    if (!covers(wanted, keepFree))
+    if (screen.contains(wanted) && !covers(wanted, keepFree))
         return wanted.topLeft();
     if (const auto p = nearestFree(wanted, keepFree, screen, true))
         return *p;

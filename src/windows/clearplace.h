@@ -9,9 +9,10 @@
 class QWidget;
 
 // The place for a frame of `wanted`'s size that covers none of `keepFree`: `wanted`'s own when
-// it covers none; else the free place nearest to it that lies wholly within `screen`; else,
-// where none fits there, the nearest free place whose top-left corner (the title bar) is on
-// the screen; else `wanted`'s own.
+// it covers none and lies wholly within `screen`; else the free place nearest to it that lies
+// wholly within `screen` (a place stored on a larger screen moves onto this one, all its
+// controls in reach); else, where none fits there, the nearest free place whose top-left
+// corner (the title bar) is on the screen; else `wanted`'s own.
 QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen);
 
 // Moves window `w` so that its frame stands at `place`, or, where it would cover what the

@@ -42,6 +42,7 @@ FenQuestion::FenQuestion(QWidget *parent) : Form(parent)
         hide();
         closeLater();
     });
+    closeAs([this] { Ret2->click(); }); // no close box: a close request answers No
 }
 
 void FenQuestion::load() { Marge = kMargeImpression; }

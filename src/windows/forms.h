@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <typeindex>
+#include <vector>
 
 class Form : public QWidget {
     Q_OBJECT
@@ -17,6 +19,29 @@ public:
     virtual void load() {}
     // The closing step: return false to refuse the close (the window stays loaded).
     virtual bool closingStep() { return true; }
+
+    // What the window is while the login panel waits for a password.
+    enum class UnderLock {
+        Hidden,    // hidden, its contents kept, shown again after a Service Mode login
+        StopsOnly, // stays, and takes input only on its stop controls
+        Open,      // stays as it is: nothing in it starts, arms or sets
+    };
+    virtual UnderLock underLock() const { return UnderLock::Hidden; }
+    // A control that stays usable on a StopsOnly window.
+    virtual bool isStopControl(const QWidget *) const { return false; }
+
+    // A close request of the window manager (Alt+F4, or a close box it draws on a window that
+    // asked for none): a window with a close box of its own handles it in its own closeEvent;
+    // one without answers it as its own Cancel or Quit does, given here, and refuses it when
+    // none is given.
+    void closeAs(std::function<void()> ownClose) { ownClose_ = std::move(ownClose); }
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    std::function<void()> ownClose_;
 };
 
 class Forms {
@@ -57,8 +82,20 @@ public:
     // Destroy every window without its closing step (end of the program, tests).
     void destroyAll();
 
+    // The login panel waits for a password (true) or a login took place (false): the
+    // windows hide or take only their stops as each says (Form::underLock), and starts,
+    // arming and settings are refused program-wide. A window that shows during the lock
+    // hides at once. At its end the hidden ones show again when `showHidden`, else they stay
+    // loaded and hidden, their contents kept, until their own menu item shows them.
+    void setLocked(bool locked, bool showHidden = true);
+    // The window showed: hidden again while the lock holds and it hides under it.
+    void shown(Form *w);
+
 private:
     std::map<std::type_index, QPointer<Form>> loaded_;
+    std::vector<QPointer<Form>> hiddenByLock_;
+    class LockFilter;
+    LockFilter *filter_ = nullptr;
 };
 
 inline Forms &forms() { return Forms::instance(); }

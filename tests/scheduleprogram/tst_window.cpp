@@ -178,14 +178,19 @@ private slots:
     {
         QTest::addColumn<QPoint>("at"); // pixels
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("positive") << QPoint(100, 20) << QByteArray(" 1500 \r\n 300 \r\n\r\n\r\n\r\n\r\n");
-        QTest::newRow("negative") << QPoint(-10, 40) << QByteArray("-150 \r\n 600 \r\n\r\n\r\n\r\n\r\n");
-        QTest::newRow("zero") << QPoint(0, 0) << QByteArray(" 0 \r\n 0 \r\n\r\n\r\n\r\n\r\n");
+        QTest::addColumn<QPoint>("back"); // where the opening step shows it again
+        QTest::newRow("positive") << QPoint(100, 20) << QByteArray(" 1500 \r\n 300 \r\n\r\n\r\n\r\n\r\n")
+                                  << QPoint(100, 20);
+        // Partly off the screen: stored as it was, shown again wholly on the screen.
+        QTest::newRow("negative") << QPoint(-10, 40) << QByteArray("-150 \r\n 600 \r\n\r\n\r\n\r\n\r\n")
+                                  << QPoint(0, 40);
+        QTest::newRow("zero") << QPoint(0, 0) << QByteArray(" 0 \r\n 0 \r\n\r\n\r\n\r\n\r\n") << QPoint(0, 0);
     }
     void closingStoresThePosition()
     {
         QFETCH(QPoint, at);
         QFETCH(QByteArray, file);
+        QFETCH(QPoint, back);
         ScheduleRig rig;
         rig.w->show();
         rig.w->move(at);
@@ -200,7 +205,7 @@ private slots:
         // Reopened by the opening step, the window comes back there.
         rig.w->move(300, 300);
         rig.w->Timer1_Timer();
-        QCOMPARE(rig.w->pos(), at);
+        QCOMPARE(rig.w->pos(), back);
     }
 
     // Never shown in this run: the position read at start-up goes back to the file.

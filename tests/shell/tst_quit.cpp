@@ -234,26 +234,32 @@ private slots:
 
     // Files whose last save failed before Quit hold values in force that the end drops:
     // Quit's box names each of them (in the order of their names), though Quit itself
-    // wrote them no more.
+    // wrote them no more. The login panel's "Quitt" tells the same.
     void quitNamesEveryFileLeftUnsaved_data()
     {
         QTest::addColumn<QList<int>>("saves");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("QTH alarm window") << QList<int>{0} << QStringList{"Consigne.ini", "StatusHalogen.ini"};
-        QTest::newRow("SHT alarm window") << QList<int>{1} << QStringList{"SHTConsigne.ini", "SHTPCStatusHal.ini"};
-        QTest::newRow("LFC alarm window") << QList<int>{2} << QStringList{"ConsSliderLCF.ini"};
-        QTest::newRow("port table") << QList<int>{3} << QStringList{"ParamComx2.ini"};
-        QTest::newRow("calibration factors") << QList<int>{4} << QStringList{"Coefficients2.ini"};
-        QTest::newRow("datalogger's choices") << QList<int>{5} << QStringList{"LE1CochesDatalog2.ini"};
+        QTest::addColumn<bool>("quitt");
+        QTest::newRow("QTH alarm window") << QList<int>{0} << QStringList{"Consigne.ini", "StatusHalogen.ini"} << false;
+        QTest::newRow("SHT alarm window") << QList<int>{1} << QStringList{"SHTConsigne.ini", "SHTPCStatusHal.ini"}
+                                          << false;
+        QTest::newRow("LFC alarm window") << QList<int>{2} << QStringList{"ConsSliderLCF.ini"} << false;
+        QTest::newRow("port table") << QList<int>{3} << QStringList{"ParamComx2.ini"} << false;
+        QTest::newRow("calibration factors") << QList<int>{4} << QStringList{"Coefficients2.ini"} << false;
+        QTest::newRow("datalogger's choices") << QList<int>{5} << QStringList{"LE1CochesDatalog2.ini"} << false;
         QTest::newRow("all eight") << QList<int>{0, 1, 2, 3, 4, 5}
                                    << QStringList{"Coefficients2.ini", "ConsSliderLCF.ini", "Consigne.ini",
                                                   "LE1CochesDatalog2.ini", "ParamComx2.ini", "SHTConsigne.ini",
-                                                  "SHTPCStatusHal.ini", "StatusHalogen.ini"};
+                                                  "SHTPCStatusHal.ini", "StatusHalogen.ini"}
+                                   << false;
+        QTest::newRow("QTH alarm window, then Quitt")
+            << QList<int>{0} << QStringList{"Consigne.ini", "StatusHalogen.ini"} << true;
     }
     void quitNamesEveryFileLeftUnsaved()
     {
         QFETCH(QList<int>, saves);
         QFETCH(QStringList, files);
+        QFETCH(bool, quitt);
         Running r;
         M1.ModeLogin = 1;
         M1.DateDuJour = QStringLiteral("13/12/2026");
@@ -284,10 +290,13 @@ private slots:
             return Dialogs::Answer::Ok;
         };
         const qsizetype before = r.env.dialogs.calls.size();
-        r.log->mnuQuit_Click();
+        if (quitt)
+            r.log->QuitteProg->click();
+        else
+            r.log->mnuQuit_Click();
         QCOMPARE(r.ended, 1);
         QVERIFY(!mainWindowShownAtTheBox);
-        QCOMPARE(r.env.dialogs.calls.size(), before + 2);
+        QCOMPARE(r.env.dialogs.calls.size(), before + (quitt ? 1 : 2)); // Quitt asks nothing
         QStringList expected{QStringLiteral("Could not be saved before the program ends:")};
         for (const QString &f : files)
             expected << QStringLiteral("C:\\Lamps\\") + f;

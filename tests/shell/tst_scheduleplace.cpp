@@ -48,8 +48,13 @@ private slots:
         QTest::addColumn<QRect>("screen");
         QTest::addColumn<QPoint>("expected");
         const QRect large(0, 0, 1280, 1024);
-        QTest::newRow("a place that leaves them free is kept, also partly off the screen")
-            << QRect(600, 400, 1001, 620) << large << QPoint(600, 400);
+        QTest::newRow("a place that leaves them free is kept") << QRect(270, 400, 1001, 620) << large
+                                                               << QPoint(270, 400);
+        // Stored on a larger screen: its Start and Cancel column lay beyond this one's edge.
+        QTest::newRow("a free place partly off the screen: the nearest wholly on it")
+            << QRect(600, 400, 1001, 620) << large << QPoint(279, 400);
+        QTest::newRow("from below a larger screen: up onto it, still free")
+            << QRect(300, 900, 1001, 620) << large << QPoint(279, 404);
         QTest::newRow("the fresh 0, 0: right of the names, below the buttons")
             << QRect(0, 0, 1001, 620) << large << QPoint(250, 217);
         QTest::newRow("a small window over Stop All LE: just below it") << QRect(400, 100, 300, 200) << large
