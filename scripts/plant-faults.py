@@ -6,7 +6,7 @@ tree, the test executables of its areas are built, each runs whole, the failing 
 are listed, and the file is put back with `git checkout`. One table row a fault: the tests
 that failed, or "passes" when none did.
 
-    scripts/plant-faults.py [--build build-clang] [--only TEXT ...] [--areas a,b] [--wide]
+    scripts/plant-faults.py [--build build-clang] [--only TEXT ...] [--areas a,b:Class] [--wide]
     scripts/plant-faults.py --apply NAME      # plants one and leaves it in the tree
     scripts/plant-faults.py --check           # every fault's text is found once
 
@@ -23,6 +23,13 @@ import sys
 # on the randomized models of scheduleprogram as well); soak and e2e are left out for time.
 WIDE = ["alarms", "korvasim", "link", "maintenance", "noview", "platform", "records", "runcontrol", "schedule",
         "shell", "traces"]
+
+# The areas whose tests could see a fault of the start unit, the box after the operation, the
+# placing routine and the close handling.
+SU = ["runcontrol", "scheduleprogram"]
+BOX = ["platform", "records", "runcontrol"]
+PLACE = ["shell", "schedule"]
+CLOSE = ["shell", "alarms", "records", "maintenance", "schedule"]
 
 # name, file, original text, planted text, areas whose tests could see it
 FAULTS = [
@@ -361,6 +368,185 @@ FAULTS = [
     ("the warning after an operation shown inside a step that lets events run", "src/platform/dialogs.cpp",
      "    a.prevu = false;\n    if (a.etapes > 0)\n        return;", "    a.prevu = false;\n    if (a.etapes > 1)\n        return;",
      ["platform", "records"]),
+
+    # Fifth round's sample: the start unit, the box after the operation, the stop rule's new
+    # columns, the placing routine, the close handling, the login lock and Quitt.
+    # The start unit
+    ("s5 a start's checks skip the frame ident", "src/runcontrol/startunit.cpp",
+     "return portOuvertLE(j) && M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0",
+     "return portOuvertLE(j) && M1.PhaseLE[i] == 0", SU),
+    ("s5 a start's checks skip the phase", "src/runcontrol/startunit.cpp",
+     "M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 && rc_.porteOuverte(j);",
+     "M1.IdentTrameLE[i] == 123 && rc_.porteOuverte(j);", SU),
+    ("s5 a start's checks skip the gate", "src/runcontrol/startunit.cpp",
+     "M1.PhaseLE[i] == 0 && rc_.porteOuverte(j);", "M1.PhaseLE[i] == 0;", SU),
+    ("s5 a start's checks skip the port", "src/runcontrol/startunit.cpp",
+     "return portOuvertLE(j) && M1.IdentTrameLE[i] == 123", "return M1.IdentTrameLE[i] == 123", SU),
+    ("s5 a stop after the click does not stand", "src/runcontrol/startunit.cpp",
+     "return !runCommands().standsSince(s.ticket) || (s.wanted && !s.wanted());",
+     "return (s.wanted && !s.wanted());", SU),
+    ("s5 a start no longer wanted still starts", "src/runcontrol/startunit.cpp",
+     "return !runCommands().standsSince(s.ticket) || (s.wanted && !s.wanted());",
+     "return !runCommands().standsSince(s.ticket);", SU),
+    ("s5 the request slot held until the start's end", "src/runcontrol/startunit.cpp",
+     "return s && s->state == State::Asked;", "return s && s->state != State::Queued;", SU),
+    ("s5 the queue served last come first", "src/runcontrol/startunit.cpp",
+     "    queue_.push_back(j);", "    queue_.push_front(j);", SU),
+    ("s5 a queued start asks while another's request waits", "src/runcontrol/startunit.cpp",
+     "while (!queue_.empty() && slotFree())", "while (!queue_.empty())", SU),
+    ("s5 an automatic start supersedes a waiting one", "src/runcontrol/startunit.cpp",
+     "if (source == Source::Automatic)", "if (source == Source::Operator)", SU),
+    ("s5 a refusal for another check counted as a closed port", "src/runcontrol/startunit.cpp",
+     "        if (!portOuvertLE(j))\n            ++closedPortRefusals_[i];",
+     "        if (portOuvertLE(j))\n            ++closedPortRefusals_[i];", SU),
+    ("s5 only the first closed-port refusal counted", "src/runcontrol/startunit.cpp",
+     "            ++closedPortRefusals_[i];", "            closedPortRefusals_[i] = 1;", SU),
+    ("s5 the rest countdown not reset at the request", "src/runcontrol/startunit.cpp",
+     "    M1.SecondesRepos[i] = 0;\n    if (!rc_.restTimer(j)", "    if (!rc_.restTimer(j)", SU),
+    ("s5 the rest box not greyed at the request", "src/runcontrol/startunit.cpp",
+     "setBackColor(box, vbColor(vb::Grey));", "setBackColor(box, vbColor(vb::White));", SU),
+    ("s5 the silence count not reset at the request", "src/runcontrol/startunit.cpp",
+     "    M1.CompteSilenceCOM[i] = 0;\n", "", SU),
+    ("s5 the LE asked last given as its index", "src/runcontrol/startunit.cpp",
+     "    lastAsked_ = k;", "    lastAsked_ = j;", SU),
+    ("s5 the start's read asked as another's", "src/runcontrol/startunit.cpp",
+     "    postParameterRead(k, RequestFrom::Start);", "    postParameterRead(k, RequestFrom::Other);", SU),
+    ("s5 an answer to a start still queued taken", "src/runcontrol/startunit.cpp",
+     "if (j < 0 || j >= 8 || state(j) != State::Asked)", "if (j < 0 || j >= 8 || state(j) == State::Ended)", SU),
+    ("s5 the note's close confirms a start not answered", "src/runcontrol/startunit.cpp",
+     "        if (state(j) == State::Answered)\n            confirm(j);",
+     "        if (state(j) != State::Ended)\n            confirm(j);", SU),
+    ("s5 an answered start fails at its limit", "src/runcontrol/startunit.cpp",
+     "        else\n            confirm(j);", "        else\n            fail(j);", SU),
+    ("s5 an unanswered start confirmed at its limit", "src/runcontrol/startunit.cpp",
+     "    case State::Asked:\n        fail(j);", "    case State::Asked:\n        confirm(j);", SU),
+    ("s5 an answered start starts at its limit during Quit", "src/runcontrol/startunit.cpp",
+     "        if (quitInProgress())\n            end(j, IssueDemarrage::Echec);\n        else\n            confirm(j);",
+     "        confirm(j);", SU),
+    ("s5 a failed start's line written while quitting", "src/runcontrol/startunit.cpp",
+     "    if (!quitInProgress()) {\n        const QString text", "    {\n        const QString text", SU),
+    ("s5 a failed start not in the error list", "src/runcontrol/startunit.cpp",
+     "        mainView().errorLine(text, vbColor(vb::Red));\n", "", SU),
+    ("s5 a failed start not in the activity log", "src/runcontrol/startunit.cpp",
+     "        logLine(text);\n", "", SU),
+    ("s5 a start stopped before its limit told failed", "src/runcontrol/startunit.cpp",
+     "    if (stopped(*starts_[std::size_t(j)])) {", "    if (!stopped(*starts_[std::size_t(j)])) {", SU),
+    ("s5 a failed start told refused", "src/runcontrol/startunit.cpp",
+     "        logLine(text);\n    }\n    end(j, IssueDemarrage::Echec);",
+     "        logLine(text);\n    }\n    end(j, IssueDemarrage::Refuse);", SU),
+    ("s5 the last parameter row not listed", "src/runcontrol/startunit.cpp",
+     "for (int n = 31; n >= 0; --n)", "for (int n = 31; n > 0; --n)", SU),
+    ("s5 LE3's start turns the error list red", "src/runcontrol/startunit.cpp",
+     "constexpr int kRedErrorListLE = 3;", "constexpr int kRedErrorListLE = 2;", SU),
+    ("s5 Z1 kept from Z2's row", "src/runcontrol/startunit.cpp",
+     "kRowZ1 = 13, kRowZ2 = 12", "kRowZ1 = 12, kRowZ2 = 12", SU),
+    ("s5 the SHT limit kept from the VIS row", "src/runcontrol/startunit.cpp",
+     "kRowVIS = 4, kRowSHT = 3", "kRowVIS = 4, kRowSHT = 4", SU),
+    ("s5 the VIS reference kept from the LPC row", "src/runcontrol/startunit.cpp",
+     "M1.NivRefVIS[i] = i16(row(kRowVIS));", "M1.NivRefVIS[i] = i16(row(kRowLPC));", SU),
+    ("s5 the trace not begun again at a start", "src/runcontrol/startunit.cpp",
+     "    M1.PosTrace[i] = 6;", "    M1.PosTrace[i] = 0;", SU),
+    ("s5 the started LE's name cell cyan", "src/runcontrol/startunit.cpp",
+     "mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));",
+     "mainView().setCellColour(j, RowCell::Name, vbColor(vb::Cyan));", SU),
+    ("s5 LE2's start line hangs on its LFC-2 option", "src/runcontrol/startunit.cpp",
+     "bool writesStartLine(int j) { return !(j == 0 &&", "bool writesStartLine(int j) { return !(j == 1 &&", SU),
+    ("s5 a superseded start told failed", "src/runcontrol/startunit.cpp",
+     "end(j, IssueDemarrage::ArretPendantAttente); // superseded", "end(j, IssueDemarrage::Echec); // superseded", SU),
+    ("s5 an asked start's read left waiting at its end", "src/runcontrol/startunit.cpp",
+     "    if (asked)\n", "    if (!asked)\n", SU),
+    ("s5 a queued start's end leaves it in the queue", "src/runcontrol/startunit.cpp",
+     "    std::erase(queue_, j);\n", "", SU),
+    ("s5 only an asked start counts as under way", "src/runcontrol/startunit.cpp",
+     "        if (state(j) != State::Ended)\n            return true;",
+     "        if (state(j) == State::Asked)\n            return true;", SU),
+    # The stop's effects in the run control and the box after the operation
+    ("s5 the closed-port box shown for an LE started since", "src/runcontrol/runcontrol.cpp",
+     "return runCommands().command(j) == 2 ||", "return runCommands().command(j) != 1 ||", SU),
+    ("s5 the closed-port box kept after a start that went on", "src/runcontrol/runcontrol.cpp",
+     "self->starts_.closedPortRefusals(j) > refus", "self->starts_.closedPortRefusals(j) >= refus", SU),
+    ("s5 every stop that ends runs takes the timed run off the strip", "src/runcontrol/runcontrol.cpp",
+     "    if (r.timedRunOff)\n", "    if (r.endsRuns)\n", SU),
+    ("s5 a closed port skips every stop line", "src/runcontrol/runcontrol.cpp",
+     "if (r.line == StopLine::Stop && !portOuvert(j)) {", "if (!portOuvert(j)) {", SU),
+    ("s5 a window's end without a 2 reads the setpoint again", "src/runcontrol/runcontrol.cpp",
+     "        if (r.givesStop)\n            M1.ConsigneLue[i][i] = 0;", "            M1.ConsigneLue[i][i] = 0;", SU),
+    ("s5 a warning with nothing to judge it never shown", "src/platform/dialogs.cpp",
+     "[](const auto &du) { return !du || du(); }", "[](const auto &du) { return du && du(); }", BOX),
+    ("s5 a warning asked twice shown only when both still stand", "src/platform/dialogs.cpp",
+     "std::any_of(w.dus.begin(), w.dus.end()", "std::all_of(w.dus.begin(), w.dus.end()", BOX),
+    ("s5 two warnings of one text under two titles merged", "src/platform/dialogs.cpp",
+     "return x.texte == text && x.titre == title;", "return x.texte == text;", BOX),
+    ("s5 a warning asked in a step waits for the next one", "src/platform/dialogs.cpp",
+     "    --apres().etapes;\n    prevoir();", "    --apres().etapes;", BOX),
+    ("s5 each closed port its own box", "src/platform/dialogs.cpp",
+     "    if (w == a.attente.end())\n        w = a.attente.insert", "    w = a.attente.insert", BOX),
+    # The stop rule's new columns
+    ("s5 a stop that ends runs gives a 2 without its rule", "src/state/runcommand.cpp",
+     "    if (rule.givesStop) {", "    if (rule.givesStop || rule.endsRuns) {", SU),
+    ("s5 Stop All gives an idle LE a 2", "src/state/runcommand.cpp",
+     "runCommands().command(j) == 1 ? kind : r.otherwise", "runCommands().command(j) != 2 ? kind : r.otherwise", SU),
+    ("s5 a window's close holds once it was armed anew", "src/state/runcommand.cpp",
+     "holds(j, kind) ? kind : r.otherwise", "holds(j, kind) ? r.otherwise : kind", SU),
+    ("s5 a button starts while nobody is logged in", "src/state/runcommand.cpp",
+     "        // Nobody logged in: no start from any window.\n        if (operatorlock::locked())\n            return;\n",
+     "", ["shell", "scheduleprogram", "maintenance"]),
+    ("s5 a menu item starts while nobody is logged in", "src/state/runcommand.cpp",
+     "[handler = std::move(handler)] {\n        if (operatorlock::locked())\n            return;\n",
+     "[handler = std::move(handler)] {\n", ["shell", "scheduleprogram", "maintenance"]),
+    # The placing routine
+    ("s5 a place off the screen kept when clear", "src/windows/clearplace.cpp",
+     "if (screen.contains(wanted) && !covers(wanted, keepFree))", "if (!covers(wanted, keepFree))", PLACE),
+    ("s5 a window only partly over the controls kept there", "src/windows/clearplace.cpp",
+     "{ return frame.intersects(r); }", "{ return frame.contains(r); }", PLACE),
+    ("s5 the screen's right edge one pixel short", "src/windows/clearplace.cpp",
+     "screen.right() + 1 - w}", "screen.right() - w}", PLACE),
+    ("s5 the place below the controls overlaps their last row", "src/windows/clearplace.cpp",
+     "{r.bottom() + 1, r.top() - h}", "{r.bottom(), r.top() - h}", PLACE),
+    ("s5 the whole-window pass checks the corner only", "src/windows/clearplace.cpp",
+     "wholeOnScreen ? screen.contains(frame) : screen.contains(frame.topLeft())",
+     "wholeOnScreen ? screen.contains(frame.topLeft()) : screen.contains(frame)", PLACE),
+    ("s5 a stored place partly on a screen moved to its corner", "src/schedule/selectionstart.cpp",
+     "return s->availableGeometry().intersects(cible); }", "return s->availableGeometry().contains(cible); }", PLACE),
+    ("s5 the schedule window placed at every showing", "src/schedule/selectionstart.cpp",
+     "    if (!dejaMontree_)\n        placerALaPositionStockee();", "    if (dejaMontree_)\n        placerALaPositionStockee();",
+     PLACE),
+    # The close handling
+    ("s5 a window that asked for no close box closes at Alt+F4", "src/windows/forms.cpp",
+     "    if (ownCloseBox && !ownClose_) {", "    if (ownCloseBox || !ownClose_) {", CLOSE),
+    ("s5 a window with a hint but a close box answers as its Cancel", "src/windows/forms.cpp",
+     "!windowFlags().testFlag(Qt::CustomizeWindowHint) || windowFlags().testFlag(Qt::WindowCloseButtonHint)",
+     "!windowFlags().testFlag(Qt::CustomizeWindowHint)", CLOSE),
+    ("s5 a refused close request accepted", "src/windows/forms.cpp",
+     "    e->ignore();\n    if (ownClose_)", "    e->accept();\n    if (ownClose_)", CLOSE),
+    ("s5 the Datalogger's close box names the LEs not recording", "src/records/datalog2.cpp",
+     "        if (DatalogActif[i] != 0)\n            recorded", "        if (DatalogActif[i] == 0)\n            recorded",
+     ["records", "shell"]),
+    ("s5 a Yes/No question's close request answers Yes", "src/windows/fenquestion.cpp",
+     "closeAs([this] { Ret2->click(); })", "closeAs([this] { Ret1->click(); })", CLOSE),
+    # The login lock
+    ("s5 keys reach a locked window's other controls", "src/windows/forms.cpp",
+     "        case QEvent::KeyPress:\n", "", CLOSE),
+    ("s5 the lock blocks the windows that stay open", "src/windows/forms.cpp",
+     "if (!form || form->underLock() != Form::UnderLock::StopsOnly)",
+     "if (!form || form->underLock() == Form::UnderLock::Hidden)", CLOSE),
+    ("s5 the lock remembers windows that were not shown", "src/windows/forms.cpp",
+     "if (w && w->isVisible() && w->underLock() == Form::UnderLock::Hidden) {",
+     "if (w && w->underLock() == Form::UnderLock::Hidden) {", CLOSE),
+    ("s5 a user login shows what the lock hid", "src/windows/forms.cpp",
+     "        if (w && showHidden)\n", "        if (w)\n", CLOSE),
+    ("s5 a window shown after the lock's end hidden again", "src/windows/forms.cpp",
+     "            if (operatorlock::locked())\n                w->hide();", "                w->hide();", CLOSE),
+    ("s5 the Service Mode's password leaves the lock", "src/shell/login.cpp",
+     "    Picture12->hide();\n    forms().setLocked(false);\n", "    Picture12->hide();\n", ["shell"]),
+    ("s5 the login panel does not lock", "src/shell/login.cpp",
+     "    forms().setLocked(true);\n", "", ["shell"]),
+    ("s5 the lock's windows back for the user, not the Service Mode", "src/shell/login.cpp",
+     "forms().setLocked(false, mode == 1);", "forms().setLocked(false, mode == 0);", ["shell"]),
+    # Quitt
+    ("s5 Quitt does not tell the files whose last save failed", "src/shell/quit.cpp",
+     "ends unsaved.\n    const textfile::FailureList failures;\n    endTellingFailures(failures);",
+     "ends unsaved.\n    const textfile::FailureList failures;\n    endTelling(failures);", ["shell"]),
 ]
 
 
@@ -388,16 +574,19 @@ def plant(fault):
 
 
 def failures(build, areas):
-    """The failing test functions of those areas; None when the build fails."""
-    targets = [f"orbela-test-{a}" for a in areas]
+    """The failing test functions of those areas; None when the build fails. An area given as
+    "area:Class" runs that test class of the area alone."""
+    targets = sorted({f"orbela-test-{a.split(':')[0]}" for a in areas})
     b = run(["cmake", "--build", build, "--parallel", "3", "--target", *targets])
     if b.returncode != 0:
         return None
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     failed = []
     for a in areas:
+        area, _, only = a.partition(":")
         try:
-            t = run([os.path.join(build, "tests", f"orbela-test-{a}")], env=env, timeout=900)
+            t = run([os.path.join(build, "tests", f"orbela-test-{area}"), *([only] if only else [])], env=env,
+                    timeout=900)
             out = t.stdout + t.stderr
             code = t.returncode
         except subprocess.TimeoutExpired:
@@ -455,7 +644,7 @@ def main():
         caught += bool(found)
         print(f"| {f[0]} | {where} | {', '.join(found) if found else 'passes'} |", flush=True)
     print(f"\ncaught {caught} of {len(jobs)}")
-    built = WIDE + ["scheduleprogram"] if a.wide else [x for f in jobs for x in f[4]]
+    built = WIDE + ["scheduleprogram"] if a.wide else [x.split(":")[0] for f in jobs for x in f[4]]
     run(["cmake", "--build", a.build, "--parallel", "3", "--target", *sorted({f"orbela-test-{x}" for x in built})])
 
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 class DialogsTest : public QObject {
@@ -37,6 +38,42 @@ private slots:
         QCOMPARE(env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
         QCoreApplication::processEvents();
         QCOMPARE(env.dialogs.calls.size(), 1);
+    }
+
+    // The warnings asked during one operation, each "text|title|due" (due: "yes", "no", or
+    // empty for a warning that always stands): one box a text and title, shown when any of its
+    // requests still stands.
+    void warningsOfOneOperation_data()
+    {
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QStringList>("boxes");
+        const QString port = QStringLiteral("COMx unactivated| Warning!");
+        QTest::newRow("one stop still due") << QStringList{port + "|yes"} << QStringList{port};
+        QTest::newRow("one stop started over since") << QStringList{port + "|no"} << QStringList{};
+        QTest::newRow("one warning that always stands") << QStringList{port + "|"} << QStringList{port};
+        QTest::newRow("two stops, the first started over") << QStringList{port + "|no", port + "|yes"} << QStringList{port};
+        QTest::newRow("two stops, the second started over") << QStringList{port + "|yes", port + "|no"} << QStringList{port};
+        QTest::newRow("two stops, both started over") << QStringList{port + "|no", port + "|no"} << QStringList{};
+        QTest::newRow("one text under two titles")
+            << QStringList{port + "|yes", "COMx unactivated| Error|yes"} << QStringList{port, "COMx unactivated| Error"};
+    }
+    void warningsOfOneOperation()
+    {
+        QFETCH(QStringList, requests);
+        QFETCH(QStringList, boxes);
+        TestEnv env;
+        for (const QString &r : requests) {
+            const QStringList f = r.split(QLatin1Char('|'));
+            std::function<bool()> due;
+            if (!f[2].isEmpty())
+                due = [yes = f[2] == QLatin1String("yes")] { return yes; };
+            Dialogs::warnAfterOperation(f[0], f[1], due);
+        }
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (const auto &c : env.dialogs.calls)
+            shown << c.text + QLatin1Char('|') + c.title;
+        QCOMPARE(shown, boxes);
     }
 };
 ORBELA_TEST(DialogsTest)

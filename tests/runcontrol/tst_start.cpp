@@ -3,6 +3,7 @@
 #include "testruncommand.h"
 #include "startprobe.h"
 #include "startsequence.h"
+#include "maintenance/espionstart.h"
 #include "maintenance/oktransfert.h"
 #include "maintenance/valeurdesparam.h"
 #include "platform/colors.h"
@@ -10,6 +11,7 @@
 #include "runrig.h"
 #include "state/module1.h"
 #include "windows/colours.h"
+#include "windows/ending.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -161,6 +163,10 @@ private slots:
         QCOMPARE(mainView().cellColour(j, RowCell::Name), kGreen);
         QCOMPARE(rig.lignesHisto(),
                  QStringList{QStringLiteral("  14:05:09    03/07/2026    000    LE3  Starting LE ")});
+        // The start-up debugger traces the LE started, not the one selected.
+        EspionStart *debugger = forms().get<EspionStart>();
+        debugger->Timer1_Timer();
+        QCOMPARE(debugger->windowTitle(), QStringLiteral("  Debugger startup (Start LE)-3)"));
 
         // The next reply carries the run command.
         rig.envoyer(j, Trame::etat(0));
@@ -284,6 +290,38 @@ private slots:
         // A frame after the failed start carries no read request.
         rig.envoyer(j, Trame::etat(0));
         QCOMPARE(rig.derniereReponse(j).value(0), 0);
+    }
+
+    // The program ends (Quit's Yes) while a start waits, asked or answered with its note still
+    // showing: its limit ends it without a line, a colour or a run.
+    void programEndDuringTheWaitEndsTheStartSilently_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("asked, no answer yet") << false;
+        QTest::newRow("answered, the note still showing") << true;
+    }
+    void programEndDuringTheWaitEndsTheStartSilently()
+    {
+        QFETCH(bool, answered);
+        RunRig rig;
+        const int j = 3;
+        rig.relier(j);
+        std::optional<IssueDemarrage> issue;
+        QCOMPARE(rig.rc->StartLERoutine(j + 1, [&](IssueDemarrage i) { issue = i; }), IssueDemarrage::EnCours);
+        QVERIFY(StartProbe::asked(j));
+        if (answered) {
+            rig.envoyer(j, Trame::etat(0));
+            rig.envoyer(j, trameParam());
+        }
+        setQuitInProgress(true);
+        StartProbe::timeOut(j);
+        QCoreApplication::processEvents();
+        setQuitInProgress(false);
+        QCOMPARE(issue, std::optional<IssueDemarrage>(IssueDemarrage::Echec));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        QVERIFY(rig.lignesHisto().isEmpty());
+        QVERIFY(rig.listeErreurs().isEmpty());
+        QVERIFY(mainView().cellColour(j, RowCell::Name) != kGreen);
     }
 
     // Two starts, both links silent: the second queues for the request slot while the first's

@@ -100,6 +100,52 @@ private slots:
         QCOMPARE(rig.derniereReponse(j)[2], 2);
         QCOMPARE(rig.rc->commanderMarche(j), autoPasse);
     }
+
+    // What a stop leaves of LE1's run command, its timed run's mark on the day strip and its
+    // power setpoint's read, by kind and by what the LE was commanded: Stop All gives no 2 to
+    // an LE not commanded to run, a window's end that holds no more gives none, only a timed
+    // run's end or the end of all engines takes the timed run off the strip.
+    void whatAStopLeaves_data()
+    {
+        QTest::addColumn<StopKind>("kind");
+        QTest::addColumn<int>("before"); // the run command before the stop
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("timedRunShown");
+        QTest::addColumn<bool>("setpointReadAgain");
+        QTest::newRow("Stop All LE, running") << StopKind::StopAll << 1 << 2 << true << true;
+        QTest::newRow("Stop All LE, not commanded") << StopKind::StopAll << 0 << 0 << true << false;
+        QTest::newRow("Asymmetric window's end, armed anew") << StopKind::AsymWindowEnd << 1 << 1 << true << false;
+        QTest::newRow("Planning window's end, armed anew") << StopKind::PlanWindowEnd << 1 << 1 << true << false;
+        QTest::newRow("Stop item") << StopKind::StopItem << 1 << 2 << true << true;
+        QTest::newRow("timed run's end") << StopKind::TimedRunEnd << 1 << 2 << false << true;
+        QTest::newRow("all-engines end") << StopKind::AllEnginesEnd << 1 << 2 << false << true;
+    }
+    void whatAStopLeaves()
+    {
+        QFETCH(StopKind, kind);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(bool, timedRunShown);
+        QFETCH(bool, setpointReadAgain);
+        constexpr int j = 0;
+        RunRig rig;
+        rig.settingsValues().activatedLE[j] = true;
+        rig.relier(j, before == 1 ? 5 : 0);
+        if (before == 1)
+            parClic([&](const OperatorStart &s) { rig.rc->marcheOperateur(s, j); });
+        rig.envoyer(j, Trame::etat(before == 1 ? 5 : 0));
+        QCOMPARE(int(M1.CdeMarcheLE[j]), before);
+        M1.OpDureeAffichage[j] = 1;
+        M1.ConsigneLue[j][j] = 1;
+
+        stopLE(j, kind);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(int(M1.OpDureeAffichage[j]), timedRunShown ? 1 : 0);
+        QCOMPARE(M1.ConsigneLue[j][j] == 0, setpointReadAgain);
+        rig.envoyer(j, Trame::etat(before == 1 ? 5 : 0));
+        QCOMPARE(int(rig.derniereReponse(j)[2]), after);
+    }
 };
 ORBELA_TEST(StopKindsTest)
 

@@ -150,21 +150,81 @@ private slots:
         QCOMPARE(int(M1.SHTMax[kLE3]), 45);
     }
 
+    // LE3's start queues behind LE2's request; a parameter frame of LE3 that no start asked
+    // for comes in meanwhile, its note closing: LE3's start still asks at its turn and keeps
+    // what its own read brings.
+    void aQueuedStartWaitsForItsOwnRead()
+    {
+        MainRunnerRig rig;
+        for (int j : {kLE2, kLE3})
+            rig.relier(j, 0);
+        for (int j : {kLE2, kLE3})
+            clicStart(rig, j);
+        QVERIFY(lectureDemandee(rig, kLE2));
+        repondre(rig, kLE3, 50);
+        repondre(rig, kLE2, 42);
+        QVERIFY(lectureDemandee(rig, kLE3, 2));
+        repondre(rig, kLE3, 47);
+        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QCOMPARE(lignesDemarrage(rig),
+                 (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE3  Starting LE ")}));
+        QCOMPARE(int(M1.SHTMax[kLE3]), 47);
+    }
+
+    // LE2 asks, LE3 and LE4 queue behind it; the operator clicks LE3's Start again: the newer
+    // start of LE3 queues after LE4's, which asks first.
+    void aStartClickedAgainQueuesInClickOrder()
+    {
+        MainRunnerRig rig;
+        for (int j : {kLE2, kLE3, kLE4})
+            rig.relier(j, 0);
+        for (int j : {kLE2, kLE3, kLE4, kLE3})
+            clicStart(rig, j);
+        QVERIFY(lectureDemandee(rig, kLE2));
+        repondre(rig, kLE2);
+        QVERIFY(!lectureDemandee(rig, kLE3));
+        QVERIFY(lectureDemandee(rig, kLE4));
+        repondre(rig, kLE4);
+        QVERIFY(lectureDemandee(rig, kLE3));
+        repondre(rig, kLE3);
+        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QCOMPARE(lignesDemarrage(rig), (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE4  Starting LE "),
+                                                    QStringLiteral("LE3  Starting LE ")}));
+    }
+
     // LE3's port is closed: the operator's Stop and Start again, inside a step that lets
-    // events run, still bring the closed port's box once the step is over.
+    // events run, still bring the closed port's box once the step is over, also when a start
+    // was refused for the port before.
+    void aClosedPortsWarningSurvivesAStartAgain_data()
+    {
+        QTest::addColumn<int>("refusedBefore");
+        QTest::addColumn<bool>("reopened"); // the port open again before the start
+        QTest::addColumn<QStringList>("boxes");
+        const QStringList box{QStringLiteral("COMx unactivated")};
+        QTest::newRow("the first start refused") << 0 << false << box;
+        QTest::newRow("after a start refused before") << 1 << false << box;
+        QTest::newRow("the port open again, the start not refused for it") << 0 << true << QStringList{};
+    }
     void aClosedPortsWarningSurvivesAStartAgain()
     {
+        QFETCH(int, refusedBefore);
+        QFETCH(bool, reopened);
+        QFETCH(QStringList, boxes);
         MainRunnerRig rig;
         rig.relier(kLE3, 5);
         rig.ouvert[kLE3] = false;
+        for (int n = 0; n < refusedBefore; ++n)
+            clicStart(rig, kLE3);
+        rig.env->dialogs.calls.clear();
         {
             Dialogs::Step etape;
             StopLERoutine(kLE3 + 1);
+            rig.ouvert[kLE3] = reopened;
             clicStart(rig, kLE3);
             QVERIFY(rig.env->dialogs.calls.isEmpty());
         }
         QCoreApplication::processEvents();
-        QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("COMx unactivated")});
+        QCOMPARE(rig.env->dialogs.texts(), boxes);
     }
 };
 ORBELA_TEST(StartUnitTest)

@@ -5,6 +5,7 @@
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
+#include "files/activitylog.h"
 #include "files/datafolder.h"
 #include "platform/colors.h"
 #include "records/datalog2.h"
@@ -20,6 +21,7 @@
 #include "shell/wiring.h"
 #include "windows/boitedialogue.h"
 #include "windows/colours.h"
+#include "windows/fenquestion.h"
 #include "windows/windowplace.h"
 #include "testmain.h"
 
@@ -64,23 +66,26 @@ private slots:
         QTest::addColumn<bool>("staysShown");
         QTest::addColumn<QString>("saved"); // the file its own close writes
         QTest::addColumn<QString>("told");  // what the operator is told, if anything
-        QTest::newRow("main window: refused") << "Log" << true << "" << "";
+        QTest::addColumn<QString>("kept");  // a file its own close leaves as it was
+        QTest::newRow("main window: refused") << "Log" << true << "" << "" << "";
         QTest::newRow("schedule window: its closing step") << "SelectionStart" << false
-                                                            << "AdressesFenetresStart.ini" << "";
-        QTest::newRow("Operation duration for all LEs: CANCEL") << "OperationDuration" << false << "" << "";
-        QTest::newRow("QTH window, a channel ticked: Quit saves") << "Halogen" << false << "StatusHalogen.ini" << "";
-        QTest::newRow("SHT window, a new reference: Quit saves") << "SHTPC" << false << "SHTConsigne.ini" << "";
+                                                            << "AdressesFenetresStart.ini" << "" << "";
+        QTest::newRow("Operation duration for all LEs: CANCEL") << "OperationDuration" << false << "" << "" << "";
+        QTest::newRow("QTH window, a channel ticked: Quit saves") << "Halogen" << false << "StatusHalogen.ini" << "" << "";
+        QTest::newRow("SHT window, a new reference: Quit saves") << "SHTPC" << false << "SHTConsigne.ini" << "" << "";
         QTest::newRow("LFC window, a new limit: Quit saves") << "ControlLfcAlarm" << false << "ConsSliderLCF.ini"
-                                                             << "";
-        QTest::newRow("LFC-2 reference: Cancel") << "RefCapteurLFC2" << false << "" << "";
-        QTest::newRow("alarm box: OK") << "BoiteDialogue" << false << "" << "";
+                                                             << "" << "";
+        QTest::newRow("LFC-2 reference: Cancel") << "RefCapteurLFC2" << false << "" << "" << "";
+        QTest::newRow("alarm box: OK") << "BoiteDialogue" << false << "" << "" << "";
         QTest::newRow("port window, a port changed: dropped, and told")
             << "ConfigurationRS232" << false << ""
-            << "The port table was not saved: the ports stay as they were.";
-        QTest::newRow("port window unchanged: nothing to tell") << "ConfigurationRS232 unchanged" << false << "" << "";
+            << "The port table was not saved: the ports stay as they were." << "";
+        QTest::newRow("port window unchanged: nothing to tell") << "ConfigurationRS232 unchanged" << false << "" << "" << "";
         QTest::newRow("datalogger recording LE1 and LE3: off, and told")
             << "Datalog2" << false << ""
-            << "The datalogger stopped recording LE1, LE3 until each is activated again.";
+            << "The datalogger stopped recording LE1, LE3 until each is activated again." << "";
+        QTest::newRow("the log's delete question: answers No") << "FenQuestion" << false << "" << ""
+                                                                << "Histo.txt";
     }
     void closeRequest()
     {
@@ -88,6 +93,7 @@ private slots:
         QFETCH(bool, staysShown);
         QFETCH(QString, saved);
         QFETCH(QString, told);
+        QFETCH(QString, kept);
         Program p;
         const QByteArray before = saved.isEmpty() ? QByteArray() : contents(saved);
         QPointer<QWidget> w;
@@ -120,6 +126,11 @@ private slots:
             auto *d = forms().get<Datalog2>();
             d->DatalogActif[0] = d->DatalogActif[2] = 1;
             w = d;
+        } else if (window == QLatin1String("FenQuestion")) {
+            QVERIFY(ajouterLigneHisto(QStringLiteral("LE1  Starting LE ")));
+            auto *q = forms().get<FenQuestion>();
+            q->Label1->setText(kQuestionEffacer);
+            w = q;
         } else if (window.startsWith(QLatin1String("ConfigurationRS232"))) {
             auto *c = forms().get<ConfigurationRS232>();
             if (!window.endsWith(QLatin1String("unchanged")))
@@ -129,11 +140,14 @@ private slots:
         QVERIFY(w);
         w->show();
         const qsizetype toldBefore = p.env->dialogs.calls.size();
+        const QByteArray keptBefore = kept.isEmpty() ? QByteArray() : contents(kept);
         askToClose(w);
 
         QCOMPARE(w && w->isVisible(), staysShown);
         if (!saved.isEmpty())
             QVERIFY2(contents(saved) != before, qPrintable(saved + QStringLiteral(" was not saved")));
+        if (!kept.isEmpty())
+            QVERIFY2(!keptBefore.isEmpty() && contents(kept) == keptBefore, qPrintable(kept + QStringLiteral(" changed")));
         const QStringList texts = p.env->dialogs.texts().mid(toldBefore);
         QCOMPARE(texts, told.isEmpty() ? QStringList() : QStringList{told});
         // No control stays disabled by a close.
@@ -141,11 +155,28 @@ private slots:
         QVERIFY(p.log->StoptAllLE->isEnabled());
     }
 
-    // The login panel waits: from the schedule window and the run-mode menu nothing starts,
-    // arms or changes; its Cancel and the stops go through; a window that sets things hides
-    // and comes back, as it was, with the Service Mode.
+    // The login panel waits: from the schedule window, the main window's button and menu and
+    // the run-mode menu nothing starts, arms or changes; its Cancel and the stops go through;
+    // a window that sets things hides and comes back, as it was, with the Service Mode, by its
+    // password or the hidden box, also when it was shown again as the login came; a user's
+    // login leaves it hidden. Either login ends the lock: a start goes through again.
+    void lockedWhileTheLoginPanelWaits_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("hiddenBox");
+        QTest::addColumn<bool>("shownAsTheLoginComes");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("the Service password") << "service" << false << false << true;
+        QTest::newRow("the Service password in the hidden box") << "service" << true << false << true;
+        QTest::newRow("the Service password as the window shows again") << "service" << false << true << true;
+        QTest::newRow("the user's password") << "user" << false << false << false;
+    }
     void lockedWhileTheLoginPanelWaits()
     {
+        QFETCH(QString, password);
+        QFETCH(bool, hiddenBox);
+        QFETCH(bool, shownAsTheLoginComes);
+        QFETCH(bool, back);
         Program p;
         SelectionStart *s = forms().get<SelectionStart>();
         for (int j : {0, 1, 2})
@@ -158,6 +189,7 @@ private slots:
         qth->Check1[1]->setChecked(true);
         showInFront(qth);
         QVERIFY(QTest::qWaitForWindowExposed(qth));
+        auto *sht = forms().get<SHTPC>(); // loaded, never shown
         settings()->Check18->setChecked(true);
         p.log->Timer2_Timer();
         QVERIFY(p.log->Picture12->isVisible());
@@ -166,6 +198,7 @@ private slots:
         QTest::mouseClick(s->StartLE2, Qt::LeftButton);
         s->StartLE2->click();
         p.log->StartAllLE->click();
+        mainView().menuItem(MainMenuItem::RunStartAllLE)->trigger();
         QVERIFY(M1.CdeMarcheLE[1] != 1);
         QVERIFY(!forms().isLoaded<OperationDuration>());
         // An arming: LE1 from the run-mode menu.
@@ -191,7 +224,8 @@ private slots:
         MListeMode_Click(5);
         QCOMPARE(M1.CdeMarcheLE[1], u8(2));
 
-        // The Service Mode: the hidden window is back with its tick, and starts pass again.
+        // The login: the hidden window back with its tick for the Service Mode, and starts
+        // pass again.
         {
             QFile f(drivec::toLocal(passwords::passwordFile()));
             QVERIFY(drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32")));
@@ -201,10 +235,20 @@ private slots:
         p.log->Text1->setText(QStringLiteral("user?"));
         p.log->OkStart_Click();
         QVERIFY(!qth->isVisible());
-        p.log->Text1->setText(QStringLiteral("service"));
-        p.log->OkStart_Click();
-        QVERIFY(qth->isVisible());
+        if (shownAsTheLoginComes)
+            showInFront(qth);
+        p.log->Text1->setText(password);
+        if (hiddenBox)
+            p.log->Picture14_Click();
+        else
+            p.log->OkStart_Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(qth->isVisible(), back);
         QVERIFY(qth->Check1[1]->isChecked());
+        QVERIFY(!sht->isVisible()); // what the lock did not hide stays as it was
+        p.log->StartAllLE->click();
+        QVERIFY(forms().isLoaded<OperationDuration>());
+        forms().get<OperationDuration>()->CANCELLEOpDuration->click();
         qth->hide();
         s->hide();
     }
