@@ -47,7 +47,8 @@
 //    carried to the LE, its line there all along), sooner than the limit from that request,
 //    or after a stop given during its wait; "Starting LE" comes only after the LE's
 //    parameter frame answered its read. A wait the LE's controller stopped in ends with no
-//    1 of its own. "Start All LE" ends. (Judged by the clock only when the driver gives it.)
+//    1 of its own. "Start All LE" ends. (Judged only when the driver gives its clock and the
+//    controllers' parameter frames: `clock`, `parameterFrame`.)
 // Besides: only an alarm (one the driver raised, or its line in the log) arms a stop-all
 // pass, which reaches LE1 to LE8 one a second; an SHT alarm of the controllers comes only
 // for the LE the holder option watches; a run the operator started plainly is stopped by
@@ -200,7 +201,8 @@ public:
     void operatorStart(int j, Run run = Run::Any, bool takesOver = true)
     {
         Le &l = le(j);
-        l.no1 = false;
+        // A start of its own: an earlier start's wait is superseded, a stop in it is behind.
+        l.no1 = l.owed = l.stopInWait = false;
         l.stopped = false;
         l.owe2 = false;
         l.fresh = false;
@@ -477,7 +479,7 @@ public:
         Le &l = le(j);
         const int cde = static_cast<unsigned char>(r.at(2));
         const bool read = static_cast<unsigned char>(r.at(0)) == 2;
-        if (cde == 1 && l.cmd != 1 && l.no1)
+        if (cde == 1 && l.cmd != 1 && l.no1 && timeKnown_)
             fail(QStringLiteral("LE%1 got run command 1 from a start whose wait its controller's stop met").arg(j + 1));
         if (read) {
             readReached(l, j);
@@ -910,7 +912,7 @@ private:
         if (l.owed && !l.owedRead) {
             for (std::size_t m = 0; m < 8; ++m) {
                 const Le &o = les_[m];
-                if (o.owed && !o.owedRead && o.owedNo < l.owedNo)
+                if (o.owed && !o.owedRead && o.owedNo < l.owedNo && timeKnown_)
                     fail(QStringLiteral("LE%1's start asked before LE%2's, clicked before it").arg(j + 1).arg(m + 1));
             }
             l.owedRead = true;
@@ -926,6 +928,8 @@ private:
     void startEnded(int j, bool failed)
     {
         Le &l = le(j);
+        if (!timeKnown_)
+            return;
         if (failed && l.stopInWait)
             fail(QStringLiteral("LE%1's start logged \"Start failed\" after a stop during its wait").arg(j + 1));
         else if (failed && !l.readOpen && !l.awayInWait)
