@@ -917,9 +917,11 @@ private:
             }
             l.owedRead = true;
         }
-        // Each read is a request of its own: a new wait.
+        // Each read is a request of its own: a new wait. A parameter frame of the same second
+        // may answer it (the request was made before the frame came, the read went out after).
+        l.paramSinceRead = l.paramSinceRead && l.paramAt == now_;
         l.readAt = now_;
-        l.paramSinceRead = l.ctlStopInWait = false;
+        l.ctlStopInWait = false;
         l.readOpen = true;
         l.no1 = false;
     }
