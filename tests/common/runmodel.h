@@ -264,7 +264,8 @@ public:
     void startGivesOne(int j)
     {
         Le &l = le(j);
-        if (!l.open || l.phase != 0)
+        // The program starts no read of an LE it has never heard from.
+        if (!l.open || l.phase != 0 || !l.heard)
             return;
         int waiting = 0;
         for (const Le &m : les_)
@@ -456,6 +457,7 @@ public:
 
     void frame(int j, int phase)
     {
+        le(j).heard = true;
         le(j).phase = phase;
         le(j).rested = le(j).rested || phase == 6;
     }
@@ -802,6 +804,7 @@ private:
         bool no1 = false; // a wait its controller's stop met has ended: no 1 of its own
         bool awayInWait = false; // its line went during the wait
         bool noStartLine = false; // LE1's LFC-2 option: no "Starting LE"
+        bool heard = false; // its controller has sent a frame
     };
     // A start's limit, the seconds a start may take to end.
     static constexpr long kLimitSecs = 10, kEndSecs = 14;
