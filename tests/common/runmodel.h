@@ -40,7 +40,7 @@
 //    when LE1's controller stopped while that restart waited for its parameters.
 // 6. A start that gives its LE run command 1 at the operator's click (the Start button of a
 //    Normal run, START of its timed run, the hardware tests' Start of an idle LE, on an open
-//    line) reads that LE's parameters, after every such start clicked before it, and logs its
+//    line, its controller heard from) reads that LE's parameters, after every such start clicked before it, and logs its
 //    end once: "LEk  Starting LE", "LEk  Start failed - no settings received from LEk", or
 //    nothing when a stop, its controller's stop, its line going or another start of the LE
 //    came during its wait. No start logs "Start failed" before its request went out (a read
