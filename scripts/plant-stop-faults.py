@@ -16,7 +16,8 @@ and the row lists those that fail.
 --check plants each fault alone, checks that every edit finds its text as often as the table
 says, compiles every file of src/ the fault changes (a header: the files of src/ that include
 it) as the build compiles them (build-clang/compile_commands.json, syntax only), runs the
-layers check and puts the tree back; it runs no test, and fails when a fault does not apply,
+layers check for an edit that changes an #include (it wants a tree built after src/ last
+changed, which a planting's checkout is not) and puts the tree back; it runs no test, and fails when a fault does not apply,
 does not compile or breaks the layers. --check --full-build builds the test executables instead.
 It then plants each operator's start of an automatic path (NOT_COMPILING) alone the same way
 and fails when one does not apply, or compiles, or fails on anything but `OperatorStart`.
@@ -150,6 +151,38 @@ FAULTS = [
      " && !runCommands().stoppedSinceOperatorStart(i);", ";", 0),
     ("an LE closed at START joins the run at its turn whatever happened since", "src/schedule/timedruns.cpp",
      "    if (!t.dedans[jj] && memeMarche(j)) {", "    if (!t.dedans[jj]) {", 0),
+    # A start as one unit: the queue for the request slot, each start's limit, its
+    # confirmation, its end for its caller. Each row is one edit of the start sequence (the
+    # run control's queue and limits, or its callers' continuations).
+    ("the queue for the request slot served last come first", "src/runcontrol/runcontrol.cpp",
+     "        const int j = fileSlot_.front();\n        fileSlot_.pop_front();",
+     "        const int j = fileSlot_.back();\n        fileSlot_.pop_back();", 0),
+    ("a queued start asking at its turn without its checks", "src/runcontrol/runcontrol.cpp",
+     "        if (verifieDemarrage(j) && !attente_[std::size_t(j)])\n            demanderParametres(j);",
+     "        if (!attente_[std::size_t(j)])\n            demanderParametres(j);", 0),
+    ("a queued start that ran out of time left in the queue", "src/runcontrol/runcontrol.cpp",
+     "    std::erase(fileSlot_, j);\n", "", 0),
+    ("the request's limit counted from the click", "src/runcontrol/runcontrol.cpp",
+     "    // Its own time counts from its own request.\n    TimerAttente[i].start(attenteParamMs);\n", "", 0),
+    ("an old confirmation ending the LE's next start before its own answer", "src/runcontrol/runcontrol.cpp",
+     "    lectureArrivee_[i] = false;\n    lectureConfirmee_[i] = false;\n    M1.ParamRecus = 0;",
+     "    lectureArrivee_[i] = false;\n    M1.ParamRecus = 0;", 0),
+    ("the collective start never ending after an LE whose read failed", "src/schedule/collective.cpp",
+     "            demarrageCollectifDe(rc, start, i + 1);\n        });",
+     "            if (issue != IssueDemarrage::Echec)\n                demarrageCollectifDe(rc, start, i + 1);\n        });", 0),
+    ("a timed run whose read timed out losing its end", "src/schedule/operationduration.cpp",
+     "        if (issue == IssueDemarrage::ArretPendantAttente) {\n            // Stopped during the wait",
+     "        if (issue != IssueDemarrage::Demarre) {\n            // Stopped during the wait", 0),
+    ("the ticket taken at the request instead of the click", "src/runcontrol/runcontrol.cpp",
+     "    attente_[i] = true;\n    lectureArrivee_[i] = false;",
+     "    attente_[i] = true;\n    sequences_[i]->ticket = runCommands().ticket(j);\n    lectureArrivee_[i] = false;", 0),
+    ("the all-engines run's joining LE keeping the START ticket", [
+        ("src/schedule/operationduration.cpp", "        timedruns::tourDonne(n);\n", "", 0),
+        ("src/schedule/timedruns.cpp", "        t.dedans[jj] = true;\n        t.tour[jj] = runCommands().ticket(j);\n",
+         "        t.dedans[jj] = true;\n", 0)]),
+    ("a merged box dropped when one of its LEs started again", "src/platform/dialogs.cpp",
+     "if (std::any_of(w.dus.begin(), w.dus.end(), [](const auto &du) { return !du || du(); }))",
+     "if (std::all_of(w.dus.begin(), w.dus.end(), [](const auto &du) { return !du || du(); }))", 0),
 ]
 
 # An operator's start given by an automatic path: only a click makes the `OperatorStart` an
@@ -281,8 +314,10 @@ def units(path):
     return found
 
 
-def compiles(commands, paths):
-    """The first error of compiling what the changed paths reach, empty when none."""
+def compiles(commands, paths, layers_too=True):
+    """The first error of compiling what the changed paths reach, empty when none. The layers
+    check (which wants a tree built after the last change of src/) only for an edit that
+    changes an #include."""
     for unit in dict.fromkeys(u for p in paths for u in units(p)):
         if unit not in commands:
             continue
@@ -291,8 +326,11 @@ def compiles(commands, paths):
         if c.returncode != 0:
             errors = [l for l in c.stderr.splitlines() if "error" in l]
             return f"{unit}: " + (errors[0] if errors else "does not compile")
+    if not layers_too:
+        return ""
     layers = run(["scripts/check-layers"])
-    return "" if layers.returncode == 0 else "layers: " + layers.stdout.strip().splitlines()[0]
+    said = (layers.stdout.strip() or layers.stderr.strip() or "fails").splitlines()
+    return "" if layers.returncode == 0 else "layers: " + said[0]
 
 
 def refused(commands, paths):
@@ -331,7 +369,8 @@ def check(a, jobs):
         try:
             if not why:
                 changed = run(["git", "diff", "--name-only", "--", "src"]).stdout.split()
-                why = build(a.build, a.tests, a.parallel) if a.full_build else compiles(commands, changed)
+                includes = not isinstance(how, tuple) or any("#include" in e[2] for e in edits_of(how))
+                why = build(a.build, a.tests, a.parallel) if a.full_build else compiles(commands, changed, includes)
         finally:
             run(["git", "checkout", "--", "src"])
         print(f"| {name} | {'applies, compiles' if not why else why} |", flush=True)
