@@ -1059,7 +1059,10 @@ public:
             if (!demarrages::demande(*rig.rc, j) || !rig.ouvert[std::size_t(j)])
                 continue;
             Controleur &c = controleurs[std::size_t(j)];
-            if (!c.parametresDus && waitingRequests(j + 1).read)
+            // A controller that still owes an earlier read, late or never, sends its frames
+            // all the same: the next one carries the new request (the world's minute steps
+            // would leave it unsent until after its limit).
+            if ((!c.parametresDus || c.delai != 0) && waitingRequests(j + 1).read)
                 trame(j);
             if (c.parametresDus && c.delai == 0) {
                 parametres(j);
