@@ -249,7 +249,8 @@ public:
             if (l.owed && now_ > l.owedBy)
                 fail(l.owedRead ? QStringLiteral("LE%1's start read its parameters and logged no end").arg(i + 1)
                                 : QStringLiteral("LE%1's start gave its 1 and never read its parameters").arg(i + 1));
-            if (l.readOpen && (now_ > l.readAt + kLimitSecs + 3 || (l.paramSinceRead && now_ > l.paramAt + 3)))
+            if (l.readOpen &&
+                (now_ > l.readAt + kLimitSecs + 3 || (l.paramSinceRead && !l.paramMaybe && now_ > l.paramAt + 3)))
                 l.readOpen = l.stopInWait = l.ctlStopInWait = l.awayInWait = false;
         }
         if (collective_ && timeKnown_ && now_ > collectiveBy_)
@@ -281,9 +282,10 @@ public:
     void parameterFrame(int j)
     {
         Le &l = le(j);
-        if (!l.paramSinceRead)
+        if (!l.paramSinceRead || l.paramMaybe)
             l.paramAt = now_;
         l.paramSinceRead = true;
+        l.paramMaybe = false;
         if (l.owed && l.owedRead && l.noStartLine)
             l.owed = false;
     }
@@ -799,6 +801,7 @@ private:
         long readAt = 0, paramAt = 0; // ... at that second; its parameter frame's
         bool lastReplyRead = false; // the LE's last reply carried a read
         bool paramSinceRead = false; // its parameter frame came since that read
+        bool paramMaybe = false; // ... or just before it, in its second: it may answer it or not
         bool stopInWait = false; // an operator's or an alarm's stop came during that wait
         bool ctlStopInWait = false; // ... its controller's stop
         bool no1 = false; // a wait its controller's stop met has ended: no 1 of its own
@@ -885,6 +888,7 @@ private:
     // come when its line is back).
     void due(Le &l, bool normal)
     {
+        waitStopped(l);
         standingStop(l);
         l.owe2 = true;
         if (l.open)
@@ -921,8 +925,10 @@ private:
             l.owedRead = true;
         }
         // Each read is a request of its own: a new wait. A parameter frame of the same second
-        // may answer it (the request was made before the frame came, the read went out after).
+        // may answer it (the request was made before the frame came, the read went out after),
+        // or not (the frame came before the request): the wait may then run to its limit.
         l.paramSinceRead = l.paramSinceRead && l.paramAt == now_;
+        l.paramMaybe = l.paramSinceRead;
         l.readAt = now_;
         l.ctlStopInWait = false;
         l.readOpen = true;
@@ -946,7 +952,7 @@ private:
         if (l.owed && l.owedRead)
             l.owed = false;
         l.no1 = std::exchange(l.ctlStopInWait, false);
-        l.readOpen = l.stopInWait = l.awayInWait = l.paramSinceRead = false;
+        l.readOpen = l.stopInWait = l.awayInWait = l.paramSinceRead = l.paramMaybe = false;
     }
 
     void lineOff(int j)
