@@ -251,7 +251,7 @@ public:
                                 : QStringLiteral("LE%1's start gave its 1 and never read its parameters").arg(i + 1));
             if (l.readOpen &&
                 (now_ > l.readAt + kLimitSecs + 3 || (l.paramSinceRead && !l.paramMaybe && now_ > l.paramAt + 3)))
-                l.readOpen = l.stopInWait = l.ctlStopInWait = l.awayInWait = false;
+                l.readOpen = l.stopInWait = l.ctlStopInWait = false;
         }
         if (collective_ && timeKnown_ && now_ > collectiveBy_)
             fail(QStringLiteral("\"Start All LE\" never ended"));
@@ -831,7 +831,8 @@ private:
     }
 
     // The Normal watch the operator armed at rest and started: its controller ended the run
-    // (phase 6, then 0); on the 61st idle tick it restarts it, three times at most.
+    // (phase 6, then 0); on the 61st idle tick it restarts it, three times at most. Its read
+    // may queue behind another LE's request: no idle tick counts while one waits.
     void watchSecond(Le &l, int j, Run shown)
     {
         if (l.watch != Watch::Running)
@@ -842,7 +843,9 @@ private:
         }
         if (l.phase == 6)
             l.watchSix = true;
-        else if (l.watchSix && l.phase == 0 && ++l.watchIdle > 62)
+        else if (l.watchSix && l.phase == 0 &&
+                 std::none_of(les_.begin(), les_.end(), [&l](const Le &m) { return &m != &l && m.readOpen; }) &&
+                 ++l.watchIdle > 62)
             fail(QStringLiteral("LE%1's watch did not restart the run its controller ended").arg(j + 1));
     }
 
