@@ -255,6 +255,13 @@ public:
         }
         if (collective_ && timeKnown_ && now_ > collectiveBy_)
             fail(QStringLiteral("\"Start All LE\" never ended"));
+        // A jump of the clock (to midnight) stands for hours in which nothing of the program
+        // ran: what a start still owes is due as long after it as it was before.
+        if (const long jump = seconds - now_; timeKnown_ && jump > kJumpSecs) {
+            collectiveBy_ += jump;
+            for (Le &l : les_)
+                l.owedBy += jump;
+        }
         now_ = seconds;
         timeKnown_ = true;
     }
@@ -811,6 +818,8 @@ private:
     };
     // A start's limit, the seconds a start may take to end.
     static constexpr long kLimitSecs = 10, kEndSecs = 14;
+    // Longer than any step of the world's clock but its jump to midnight.
+    static constexpr long kJumpSecs = 3600;
 
     static std::size_t idx(int j) { return std::size_t(j < 0 ? 0 : j > 7 ? 7 : j); }
     Le &le(int j) { return les_[idx(j)]; }

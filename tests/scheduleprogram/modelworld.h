@@ -454,14 +454,6 @@ public:
 
     void actionMinuit(const Action &)
     {
-        // The jump stands for hours: the starts under way end on the clock first (a late
-        // answer, a limit), as they would have in those hours.
-        for (int n = 0; n < kFinsAuPlus && !dansActionPendant && modele.violation().isEmpty() &&
-                        (demarrages::unEnCours(*rig.rc) || collectifEnCours);
-             ++n) {
-            seconde(1);
-            finEtape();
-        }
         const QDateTime maintenant = rig.env->clock.now();
         const QDateTime minuit(maintenant.date(), QTime(23, 59, 50));
         if (maintenant < minuit) {
