@@ -914,6 +914,14 @@ private slots:
             << avec(kSilencieux, {faire(Quoi::Start, 1, 0, {{Quoi::Start, 2, 0}, {Quoi::Secondes, 1, 1}, {Quoi::Start, 3, 0}}),
                                   faire(Quoi::Secondes, 1, 40)})
             << QStringLiteral("LE4  Start failed - no settings received from LE4 ") << 0;
+        // LE3's start, queued behind the silent LE2, is stopped and started again: the new start
+        // asks after LE4's, clicked before it.
+        QTest::newRow("a queued start started again takes its new place in the queue")
+            << avec(kSilencieux, {faire(Quoi::Start, 1, 0,
+                                        {{Quoi::Start, 2, 0}, {Quoi::Start, 3, 0}, {Quoi::Mode, 2, 5}, {Quoi::Mode, 2, 1},
+                                         {Quoi::Start, 2, 0}}),
+                                  faire(Quoi::Secondes, 1, 30)})
+            << QStringLiteral("LE3  Starting LE ") << 1;
         QTest::newRow("the Stop item, Normal and Start again during the wait")
             << avec(3, {faire(Quoi::Start, 1, 0, {{Quoi::Mode, 1, 5}, {Quoi::Mode, 1, 1}, {Quoi::Start, 1, 0}}),
                         faire(Quoi::Secondes, 1, 20)})
