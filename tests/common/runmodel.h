@@ -202,7 +202,7 @@ public:
     {
         Le &l = le(j);
         // A start of its own: an earlier start's wait is superseded, a stop in it is behind.
-        l.no1 = l.owed = l.stopInWait = false;
+        l.no1 = l.owed = l.stopInWait = l.ctlStopQueued = false;
         l.stopped = false;
         l.owe2 = false;
         l.fresh = false;
@@ -283,7 +283,7 @@ public:
         l.owedBy = now_ + kEndSecs * (2 + waiting);
         // A request made right after a read reached the LE joins that read.
         l.owedRead = l.lastReplyRead;
-        l.stopInWait = l.awayInWait = false;
+        l.stopInWait = l.awayInWait = l.ctlStopQueued = false;
     }
 
     void parameterFrame(int j)
@@ -475,6 +475,8 @@ public:
     {
         // Its controller's stop ends a start's wait: nothing of it is owed any more, and
         // that wait gives no 1 of its own.
+        // A start still queued (it owes its read) keeps the mark for that read's wait.
+        le(j).ctlStopQueued = le(j).ctlStopQueued || (le(j).owed && !le(j).owedRead);
         le(j).owed = false;
         le(j).ctlStopInWait = le(j).ctlStopInWait || le(j).readOpen;
         le(j).cause = true;
@@ -811,6 +813,7 @@ private:
         bool paramMaybe = false; // ... or just before it, in its second: it may answer it or not
         bool stopInWait = false; // an operator's or an alarm's stop came during that wait
         bool ctlStopInWait = false; // ... its controller's stop
+        bool ctlStopQueued = false; // ... while the start was queued, before its read
         bool no1 = false; // a wait its controller's stop met has ended: no 1 of its own
         bool awayInWait = false; // its line went during the wait
         bool noStartLine = false; // LE1's LFC-2 option: no "Starting LE"
@@ -942,7 +945,7 @@ private:
         l.paramSinceRead = l.paramSinceRead && l.paramAt == now_;
         l.paramMaybe = l.paramSinceRead;
         l.readAt = now_;
-        l.ctlStopInWait = false;
+        l.ctlStopInWait = std::exchange(l.ctlStopQueued, false);
         l.readOpen = true;
         l.no1 = false;
     }

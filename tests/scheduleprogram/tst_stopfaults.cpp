@@ -922,6 +922,21 @@ private slots:
                                          {Quoi::Start, 2, 0}}),
                                   faire(Quoi::Secondes, 1, 30)})
             << QStringLiteral("LE3  Starting LE ") << 1;
+        // LE3 answers 3 s late; its start is stopped and started again while LE2's request
+        // holds the slot: the first read's answer comes while the new start is queued and is
+        // none of its own (the new start asks after LE2's limit).
+        QTest::newRow("an old answer while the LE's next start is queued")
+            << avec(kSilencieux, {faire(Quoi::Lent, 2, 3),
+                                  faire(Quoi::Start, 2, 0,
+                                        {{Quoi::Start, 1, 0}, {Quoi::Mode, 2, 5}, {Quoi::Mode, 2, 1}, {Quoi::Start, 2, 0}}),
+                                  faire(Quoi::Secondes, 1, 30)})
+            << QStringLiteral("LE3  Starting LE ") << 1;
+        // LE3's controller reports a stop code while LE3's start is queued behind the silent LE2:
+        // the stop stands, the start asks at its turn and gives no 1 of its own.
+        QTest::newRow("a controller's stop while the start is queued")
+            << avec(kSilencieux, {faire(Quoi::Start, 1, 0, {{Quoi::Start, 2, 0}, {Quoi::Code, 2, 4}}),
+                                  faire(Quoi::Secondes, 1, 30)})
+            << QStringLiteral("LE3  Starting LE ") << 0;
         QTest::newRow("the Stop item, Normal and Start again during the wait")
             << avec(3, {faire(Quoi::Start, 1, 0, {{Quoi::Mode, 1, 5}, {Quoi::Mode, 1, 1}, {Quoi::Start, 1, 0}}),
                         faire(Quoi::Secondes, 1, 20)})
