@@ -255,9 +255,10 @@ public:
         }
         if (collective_ && timeKnown_ && now_ > collectiveBy_)
             fail(QStringLiteral("\"Start All LE\" never ended"));
-        // A jump of the clock (to midnight) stands for hours in which nothing of the program
-        // ran: what a start still owes is due as long after it as it was before.
-        if (const long jump = seconds - now_; timeKnown_ && jump > kJumpSecs) {
+        // A step of the clock longer than a second (a minute, the jump to midnight) counts as
+        // one: the limits that ran out in it come at its end, one a step, so what a start
+        // still owes is due as many steps after it as it was seconds before.
+        if (const long jump = seconds - now_ - 1; timeKnown_ && jump > 0) {
             collectiveBy_ += jump;
             for (Le &l : les_)
                 l.owedBy += jump;
@@ -590,8 +591,9 @@ public:
                     }
                     continue;
                 }
-                // One the run never got going may get its end or not.
-                if (l.cmd == 1 || l.ranInAll) {
+                // One the run never got going may get its end or not; so may one that "Start
+                // All LE", under way at START, may have taken out of the run since.
+                if (l.cmd == 1 || (l.ranInAll && !(l.collectiveAfterStart && !runs(l)))) {
                     due(l, false);
                 } else {
                     ++l.offMax;
@@ -619,6 +621,8 @@ public:
             l.watch = Watch::None;
             l.allMay = false;
             l.ranInAll = false;
+            // "Start All LE" still under way may reach it later and take it out of the run.
+            l.collectiveAfterStart = collective_;
             // Taken in now when its line is open, else at its turn if it is back then.
             l.inAll = l.takenInAll = l.open;
             l.twoSinceTaken = false;
@@ -814,6 +818,7 @@ private:
         bool stopInWait = false; // an operator's or an alarm's stop came during that wait
         bool ctlStopInWait = false; // ... its controller's stop
         bool ctlStopQueued = false; // ... while the start was queued, before its read
+        bool collectiveAfterStart = false; // "Start All LE" was under way at the all-engines START
         bool no1 = false; // a wait its controller's stop met has ended: no 1 of its own
         bool awayInWait = false; // its line went during the wait
         bool noStartLine = false; // LE1's LFC-2 option: no "Starting LE"
@@ -821,8 +826,6 @@ private:
     };
     // A start's limit, the seconds a start may take to end.
     static constexpr long kLimitSecs = 10, kEndSecs = 14;
-    // Longer than any step of the world's clock but its jump to midnight.
-    static constexpr long kJumpSecs = 3600;
 
     static std::size_t idx(int j) { return std::size_t(j < 0 ? 0 : j > 7 ? 7 : j); }
     Le &le(int j) { return les_[idx(j)]; }
@@ -934,7 +937,9 @@ private:
         if (l.owed && !l.owedRead) {
             for (std::size_t m = 0; m < 8; ++m) {
                 const Le &o = les_[m];
-                if (o.owed && !o.owedRead && o.owedNo < l.owedNo && timeKnown_)
+                // "Start All LE" under way may still reach o: its start supersedes o's, asking
+                // after those queued since.
+                if (o.owed && !o.owedRead && o.owedNo < l.owedNo && timeKnown_ && !(collective_ && o.collectiveOwed))
                     fail(QStringLiteral("LE%1's start asked before LE%2's, clicked before it").arg(j + 1).arg(m + 1));
             }
             l.owedRead = true;
