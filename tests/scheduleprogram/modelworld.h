@@ -864,7 +864,15 @@ public:
     // sends a frame and reads its reply.
     void seconde(int secondes)
     {
-        rig.env->clock.advanceSecs(secondes);
+        // What falls due inside a longer step (a late answer, the note's close, a start's
+        // limit) comes at its own second, before the step's tick, as on the machine's time.
+        const qint64 cible = maintenant() + secondes;
+        while (echeances(cible)) {
+            QCoreApplication::sendPostedEvents();
+            laisserFinir();
+            lireHisto();
+        }
+        rig.env->clock.advanceSecs(int(cible - maintenant()));
         horloge();
         // The supervisor's minute work runs at a new minute and at a new date (a jump to the
         // same minute of another day); its first tick takes the date as it finds it.
@@ -1097,11 +1105,12 @@ public:
     // What is due by this second, the earliest first (an answer before a limit of the same
     // second): a late answer (one whose line is away is lost), the note's close, a start's
     // limit. True when it did something.
-    bool echeances()
+    // `avant`: what falls due before that second, the clock moved to each one's own second.
+    bool echeances(qint64 avant = -1)
     {
         const qint64 t = maintenant();
         enum class Echeance { Rien, Reponse, Note, Limite } quoi = Echeance::Rien;
-        qint64 quand = t + 1;
+        qint64 quand = avant < 0 ? t + 1 : avant;
         int le = -1;
         const auto plusTot = [&](qint64 q, Echeance k, int j) {
             if (q < quand) {
@@ -1120,6 +1129,10 @@ public:
         for (int j = 0; j < kLECount; ++j)
             if (const qint64 arme = demarrages::limiteArmeeA(*rig.rc, j); arme >= 0)
                 plusTot(arme + demarrages::limiteSecondes(), Echeance::Limite, j);
+        if (quoi != Echeance::Rien && quand > t) {
+            rig.env->clock.advanceSecs(quand - t);
+            horloge();
+        }
         switch (quoi) {
         case Echeance::Rien:
             return false;
