@@ -476,8 +476,10 @@ public:
     {
         // Its controller's stop ends a start's wait: nothing of it is owed any more, and
         // that wait gives no 1 of its own.
-        // A start still queued (it owes its read) keeps the mark for that read's wait.
-        le(j).ctlStopQueued = le(j).ctlStopQueued || (le(j).owed && !le(j).owedRead);
+        // A start still queued (it owes its read) keeps the mark for that read's wait, unless
+        // "Start All LE" under way may still reach the LE: its start would supersede that one.
+        le(j).ctlStopQueued = le(j).ctlStopQueued ||
+                              (le(j).owed && !le(j).owedRead && !(collective_ && le(j).collectiveOwed));
         le(j).owed = false;
         le(j).ctlStopInWait = le(j).ctlStopInWait || le(j).readOpen;
         le(j).cause = true;
@@ -812,6 +814,7 @@ private:
         bool owedRead = false; // ... a read reached the LE since the click
         bool readOpen = false; // a read reached the LE and no end was logged since
         long readAt = 0, paramAt = 0; // ... at that second; its parameter frame's
+        long firstReadAt = 0; // the first read of that wait
         bool lastReplyRead = false; // the LE's last reply carried a read
         bool paramSinceRead = false; // its parameter frame came since that read
         bool paramMaybe = false; // ... or just before it, in its second: it may answer it or not
@@ -949,6 +952,10 @@ private:
         // or not (the frame came before the request): the wait may then run to its limit.
         l.paramSinceRead = l.paramSinceRead && l.paramAt == now_;
         l.paramMaybe = l.paramSinceRead;
+        // A request may join a read already carried (the link's) and go again at the next
+        // frame: the start's limit counts from the first read of its wait.
+        if (!l.readOpen)
+            l.firstReadAt = now_;
         l.readAt = now_;
         l.ctlStopInWait = std::exchange(l.ctlStopQueued, false);
         l.readOpen = true;
@@ -965,8 +972,8 @@ private:
             fail(QStringLiteral("LE%1's start logged \"Start failed\" after a stop during its wait").arg(j + 1));
         else if (failed && !l.readOpen && !l.awayInWait)
             fail(QStringLiteral("LE%1's start logged \"Start failed\" before its request went out").arg(j + 1));
-        else if (failed && l.readOpen && timeKnown_ && now_ - l.readAt < kLimitSecs - 1)
-            fail(QStringLiteral("LE%1's start logged \"Start failed\" %2 s after its request").arg(j + 1).arg(now_ - l.readAt));
+        else if (failed && l.readOpen && timeKnown_ && now_ - l.firstReadAt < kLimitSecs - 1)
+            fail(QStringLiteral("LE%1's start logged \"Start failed\" %2 s after its request").arg(j + 1).arg(now_ - l.firstReadAt));
         else if (!failed && !l.paramSinceRead)
             fail(QStringLiteral("LE%1's start logged \"Starting LE\" with no parameter frame since its read").arg(j + 1));
         if (l.owed && l.owedRead)
