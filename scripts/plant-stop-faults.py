@@ -16,7 +16,8 @@ and the row lists those that fail.
 --check plants each fault alone, checks that every edit finds its text as often as the table
 says, compiles every file of src/ the fault changes (a header: the files of src/ that include
 it) as the build compiles them (build-clang/compile_commands.json, syntax only), runs the
-layers check and puts the tree back; it runs no test, and fails when a fault does not apply,
+layers check for an edit that changes an #include (it wants a tree built after src/ last
+changed, which a planting's checkout is not) and puts the tree back; it runs no test, and fails when a fault does not apply,
 does not compile or breaks the layers. --check --full-build builds the test executables instead.
 It then plants each operator's start of an automatic path (NOT_COMPILING) alone the same way
 and fails when one does not apply, or compiles, or fails on anything but `OperatorStart`.
@@ -33,6 +34,8 @@ import sys
 
 # name, file, text, replacement ("" deletes), which occurrence (0: the only one, -1: every
 # one); a fault of several edits is (name, [(file, text, replacement, which), ...]).
+UNIT = "src/runcontrol/startunit.cpp"
+
 FAULTS = [
     # The end of an LE's runs (`finirMarcheAuto`, which every stop that ends them calls).
     ("the end of the runs forgets `SurveillanceSym`", "src/runcontrol/runcontrol.cpp",
@@ -150,20 +153,74 @@ FAULTS = [
      " && !runCommands().stoppedSinceOperatorStart(i);", ";", 0),
     ("an LE closed at START joins the run at its turn whatever happened since", "src/schedule/timedruns.cpp",
      "    if (!t.dedans[jj] && memeMarche(j)) {", "    if (!t.dedans[jj]) {", 0),
+    # A start as one unit (src/runcontrol/startunit.cpp): the queue for the request slot, each
+    # start's limit, its answer and confirmation, its end for its caller. Each row is one rule of
+    # the unit broken, or a caller's continuation.
+    ("the queue for the request slot served last come first", UNIT,
+     "        const int j = queue_.front();\n        queue_.pop_front();",
+     "        const int j = queue_.back();\n        queue_.pop_back();", 0),
+    ("a queued start asking without its click's checks (the phase not looked at)", UNIT,
+     "M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 && rc_.porteOuverte(j)",
+     "M1.IdentTrameLE[i] == 123 && rc_.porteOuverte(j)", 0),
+    ("a start that ended left in the queue", UNIT,
+     "    limit_[i].stop();\n    std::erase(queue_, j);\n", "    limit_[i].stop();\n", 0),
+    ("the request's limit counted from the click", [
+        (UNIT, "    queue_.push_back(j);\n    serveQueue();", "    queue_.push_back(j);\n    limit_[i].start(limitMs_);\n    serveQueue();", 0),
+        (UNIT, "    lastAsked_ = k;\n    limit_[i].start(limitMs_);\n", "    lastAsked_ = k;\n", 0),
+        (UNIT, "    case State::Asked:\n        fail(j);", "    case State::Queued:\n    case State::Asked:\n        fail(j);", 0),
+        (UNIT, "    case State::Queued:\n    case State::Confirmed:", "    case State::Confirmed:", 0)]),
+    ("an old confirmation ending the LE's next start before its own answer", UNIT,
+     "        if (state(j) == State::Answered)\n            confirm(j);",
+     "        if (state(j) == State::Answered || state(j) == State::Asked)\n            confirm(j);", 0),
+    ("the collective start never ending after an LE whose read failed", "src/schedule/collective.cpp",
+     "            demarrageCollectifDe(rc, start, i + 1);\n        });",
+     "            if (issue != IssueDemarrage::Echec)\n                demarrageCollectifDe(rc, start, i + 1);\n        });", 0),
+    ("a timed run whose read timed out losing its end", "src/schedule/operationduration.cpp",
+     "        if (issue == IssueDemarrage::ArretPendantAttente) {\n            // Stopped during the wait",
+     "        if (issue != IssueDemarrage::Demarre) {\n            // Stopped during the wait", 0),
+    ("the ticket taken at the request instead of the click", UNIT,
+     "    starts_[i]->state = State::Asked;\n",
+     "    starts_[i]->ticket = runCommands().ticket(j);\n    starts_[i]->state = State::Asked;\n", 0),
+    ("the all-engines run's joining LE keeping the START ticket", [
+        ("src/schedule/operationduration.cpp", "        timedruns::tourDonne(n);\n", "", 0),
+        ("src/schedule/timedruns.cpp", "        t.dedans[jj] = true;\n        t.tour[jj] = runCommands().ticket(j);\n",
+         "        t.dedans[jj] = true;\n", 0)]),
+    ("a merged box dropped when one of its LEs started again", "src/platform/dialogs.cpp",
+     "if (std::any_of(w.dus.begin(), w.dus.end(), [](const auto &du) { return !du || du(); }))",
+     "if (std::all_of(w.dus.begin(), w.dus.end(), [](const auto &du) { return !du || du(); }))", 0),
+    # Issue 68's faults as they would come back in the start unit.
+    ("68.1: a queued start checked again at its turn", UNIT,
+     "        if (state(j) == State::Queued)\n            ask(j);",
+     "        if (state(j) == State::Queued && checks(j))\n            ask(j);\n"
+     "        else if (state(j) == State::Queued)\n            end(j, IssueDemarrage::Refuse);", 0),
+    ("68.2: a queued start's limit from its click, renewed at its request", [
+        (UNIT, "    queue_.push_back(j);\n    serveQueue();", "    queue_.push_back(j);\n    limit_[i].start(limitMs_);\n    serveQueue();", 0),
+        (UNIT, "    case State::Asked:\n        fail(j);", "    case State::Queued:\n    case State::Asked:\n        fail(j);", 0),
+        (UNIT, "    case State::Queued:\n    case State::Confirmed:", "    case State::Confirmed:", 0)]),
+    ("68.3: an operator's start refused while the LE's earlier start waits", UNIT,
+     "        if (source == Source::Automatic)\n            return refuse();", "        return refuse();", 0),
+    ("68.4: \"Start failed\" after a stop during the wait", UNIT,
+     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, IssueDemarrage::ArretPendantAttente);\n        return;\n    }\n"
+     "    // A wait cut short", "    // A wait cut short", 0),
+    ("68.5: a stopped wait that timed out ends as a failed start (its window gives its 1)", UNIT,
+     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, IssueDemarrage::ArretPendantAttente);",
+     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, IssueDemarrage::Echec);", 0),
+    ("68.6: the closed port's box dropped when its LE is started again", UNIT,
+     "        if (!portOuvertLE(j))\n            ++closedPortRefusals_[i];\n", "", 0),
 ]
 
 # An operator's start given by an automatic path: only a click makes the `OperatorStart` an
 # operator's start takes, so each of these must apply and fail to compile, on that type.
 # --check plants them alone; the model's run passes them by.
 NOT_COMPILING = [
-    ("the start routine gives its 1 as an operator's start", "src/runcontrol/runcontrol.cpp",
-     "    if (!runCommands().startAfterWait(s.ticket)) {\n        terminerSequence(j, IssueDemarrage::ArretPendantAttente);\n"
+    ("the start routine gives its 1 as an operator's start", UNIT,
+     "    if (!runCommands().startAfterWait(s.ticket)) {\n        end(j, IssueDemarrage::ArretPendantAttente);\n"
      "        return;\n    }",
      "    runCommands().operatorStartNow(OperatorStart(), j);", 0),
-    ("... through the run control's operator's start", "src/runcontrol/runcontrol.cpp",
-     "    if (!runCommands().startAfterWait(s.ticket)) {\n        terminerSequence(j, IssueDemarrage::ArretPendantAttente);\n"
+    ("... through the run control's operator's start", UNIT,
+     "    if (!runCommands().startAfterWait(s.ticket)) {\n        end(j, IssueDemarrage::ArretPendantAttente);\n"
      "        return;\n    }",
-     "    marcheOperateur(j, Cycle::Garde);", 0),
+     "    rc_.marcheOperateur(j, RunControl::Cycle::Garde);", 0),
     ("the owner's automatic start passes as an operator's start", "src/state/runcommand.cpp",
      "    if (j < 0 || j >= kLECount || stoppedSinceOperatorStart(j))\n        return false;\n    set(j, 1);",
      "    operatorStartNow(OperatorStart(), j);", 0),
@@ -281,8 +338,10 @@ def units(path):
     return found
 
 
-def compiles(commands, paths):
-    """The first error of compiling what the changed paths reach, empty when none."""
+def compiles(commands, paths, layers_too=True):
+    """The first error of compiling what the changed paths reach, empty when none. The layers
+    check (which wants a tree built after the last change of src/) only for an edit that
+    changes an #include."""
     for unit in dict.fromkeys(u for p in paths for u in units(p)):
         if unit not in commands:
             continue
@@ -291,8 +350,11 @@ def compiles(commands, paths):
         if c.returncode != 0:
             errors = [l for l in c.stderr.splitlines() if "error" in l]
             return f"{unit}: " + (errors[0] if errors else "does not compile")
+    if not layers_too:
+        return ""
     layers = run(["scripts/check-layers"])
-    return "" if layers.returncode == 0 else "layers: " + layers.stdout.strip().splitlines()[0]
+    said = (layers.stdout.strip() or layers.stderr.strip() or "fails").splitlines()
+    return "" if layers.returncode == 0 else "layers: " + said[0]
 
 
 def refused(commands, paths):
@@ -331,7 +393,8 @@ def check(a, jobs):
         try:
             if not why:
                 changed = run(["git", "diff", "--name-only", "--", "src"]).stdout.split()
-                why = build(a.build, a.tests, a.parallel) if a.full_build else compiles(commands, changed)
+                includes = not isinstance(how, tuple) or any("#include" in e[2] for e in edits_of(how))
+                why = build(a.build, a.tests, a.parallel) if a.full_build else compiles(commands, changed, includes)
         finally:
             run(["git", "checkout", "--", "src"])
         print(f"| {name} | {'applies, compiles' if not why else why} |", flush=True)

@@ -38,6 +38,17 @@
 //    and the start (the hardware tests' Start and "Start All LE" arm nothing); LE1's
 //    light control writes "Starting LE (auto)" only after its own "Stop LE (auto)", and not
 //    when LE1's controller stopped while that restart waited for its parameters.
+// 6. A start that gives its LE run command 1 at the operator's click (the Start button of a
+//    Normal run, START of its timed run, the hardware tests' Start of an idle LE, on an open
+//    line, its controller heard from) reads that LE's parameters, after every such start clicked before it, and logs its
+//    end once: "LEk  Starting LE", "LEk  Start failed - no settings received from LEk", or
+//    nothing when a stop, its controller's stop, its line going or another start of the LE
+//    came during its wait. No start logs "Start failed" before its request went out (a read
+//    carried to the LE, its line there all along), sooner than the limit from that request,
+//    or after a stop given during its wait; "Starting LE" comes only after the LE's
+//    parameter frame answered its read. A wait the LE's controller stopped in ends with no
+//    1 of its own. "Start All LE" ends. (Judged only when the driver gives its clock and the
+//    controllers' parameter frames: `clock`, `parameterFrame`.)
 // Besides: only an alarm (one the driver raised, or its line in the log) arms a stop-all
 // pass, which reaches LE1 to LE8 one a second; an SHT alarm of the controllers comes only
 // for the LE the holder option watches; a run the operator started plainly is stopped by
@@ -81,6 +92,11 @@
 //   logText(bytes)            text just written to the activity log
 //   endStep()                 a step is over: its stops' lines are settled
 //   waitBar(shown)            after a supervisor tick's step: the bar is shown
+//   clock(s)                  the driver's clock, in seconds (rule 6's limits and ends)
+//   startGivesOne(j)          an operator's start that gives j its 1 at the click is about to run
+//   parameterFrame(j)         j's controller sent its parameter frame
+//   lfc2(j, on)               j's LFC-2 option (LE1 with it on logs no "Starting LE")
+//   startsOwed()              some start still owes its end (rule 6), or "Start All LE" runs
 //   violation()               the first broken rule, empty while none
 #include <QByteArray>
 #include <QList>
@@ -185,6 +201,8 @@ public:
     void operatorStart(int j, Run run = Run::Any, bool takesOver = true)
     {
         Le &l = le(j);
+        // A start of its own: an earlier start's wait is superseded, a stop in it is behind.
+        l.no1 = l.owed = l.stopInWait = l.ctlStopQueued = false;
         l.stopped = false;
         l.owe2 = false;
         l.fresh = false;
@@ -221,9 +239,74 @@ public:
             lightStopped_ = lightWaiting_ = false;
     }
 
+    // Rule 6's clock, in seconds; until it is given nothing is judged by time.
+    // Judged as the clock leaves a second: an end owed by then, a wait over by then (its
+    // limit from its read, or the note after its parameter frame).
+    void clock(long seconds)
+    {
+        for (std::size_t i = 0; i < 8 && timeKnown_; ++i) {
+            Le &l = les_[i];
+            if (l.owed && now_ > l.owedBy)
+                fail(l.owedRead ? QStringLiteral("LE%1's start read its parameters and logged no end").arg(i + 1)
+                                : QStringLiteral("LE%1's start gave its 1 and never read its parameters").arg(i + 1));
+            if (l.readOpen &&
+                (now_ > l.readAt + kLimitSecs + 3 || (l.paramSinceRead && !l.paramMaybe && now_ > l.paramAt + 3)))
+                l.readOpen = l.stopInWait = l.ctlStopInWait = false;
+        }
+        if (collective_ && timeKnown_ && now_ > collectiveBy_)
+            fail(QStringLiteral("\"Start All LE\" never ended"));
+        // A step of the clock longer than a second (a minute, the jump to midnight) counts as
+        // one: the limits that ran out in it come at its end, one a step, so what a start
+        // still owes is due as many steps after it as it was seconds before.
+        if (const long jump = seconds - now_ - 1; timeKnown_ && jump > 0) {
+            collectiveBy_ += jump;
+            for (Le &l : les_)
+                l.owedBy += jump;
+        }
+        now_ = seconds;
+        timeKnown_ = true;
+    }
+    void lfc2(int j, bool on) { le(j).noStartLine = j == 0 && on; }
+
+    // An operator's start that gives j its 1 at the click and then reads its parameters: it
+    // owes that read and its end. It supersedes an earlier start of j.
+    void startGivesOne(int j)
+    {
+        Le &l = le(j);
+        // The program starts no read of an LE it has never heard from.
+        if (!l.open || l.phase != 0 || !l.heard)
+            return;
+        int waiting = 0;
+        for (const Le &m : les_)
+            waiting += &m != &l && (m.owed || m.readOpen);
+        l.owed = true;
+        l.owedNo = ++clicks_;
+        l.owedBy = now_ + kEndSecs * (2 + waiting);
+        // A request made right after a read reached the LE joins that read.
+        l.owedRead = l.lastReplyRead;
+        l.stopInWait = l.awayInWait = l.ctlStopQueued = false;
+    }
+
+    void parameterFrame(int j)
+    {
+        Le &l = le(j);
+        if (!l.paramSinceRead || l.paramMaybe)
+            l.paramAt = now_;
+        l.paramSinceRead = true;
+        l.paramMaybe = false;
+        if (l.owed && l.owedRead && l.noStartLine)
+            l.owed = false;
+    }
+
+    bool startsOwed() const
+    {
+        return collective_ || std::any_of(les_.begin(), les_.end(), [](const Le &l) { return l.owed; });
+    }
+
     void stop(int j, Stop how = Stop::Item)
     {
         Le &l = le(j);
+        waitStopped(l);
         const bool commanded = l.cmd == 1 && l.fresh;
         const bool unsure = !l.fresh || l.maybeRan || lightMayRestart(j);
         const bool inAllRun = l.inAll && l.allOwned;
@@ -277,6 +360,7 @@ public:
         passing_ = passIndex_ != 0;
         passTicked_ = true;
         Le &l = le(i);
+        waitStopped(l);
         const bool ran = l.ranSinceLine, unsure = l.maybeRan || !l.fresh || lightMayRestart(i);
         standingStop(l);
         l.owe2 = true;
@@ -372,6 +456,7 @@ public:
             l.collectiveOwed = true;
         }
         collective_ = true;
+        collectiveBy_ = now_ + kEndSecs * 9;
     }
     void collectiveEnd()
     {
@@ -382,12 +467,21 @@ public:
 
     void frame(int j, int phase)
     {
+        le(j).heard = true;
         le(j).phase = phase;
         le(j).rested = le(j).rested || phase == 6;
     }
 
     void controllerStop(int j)
     {
+        // Its controller's stop ends a start's wait: nothing of it is owed any more, and
+        // that wait gives no 1 of its own.
+        // A start still queued (it owes its read) keeps the mark for that read's wait, unless
+        // "Start All LE" under way may still reach the LE: its start would supersede that one.
+        le(j).ctlStopQueued = le(j).ctlStopQueued ||
+                              (le(j).owed && !le(j).owedRead && !(collective_ && le(j).collectiveOwed));
+        le(j).owed = false;
+        le(j).ctlStopInWait = le(j).ctlStopInWait || le(j).readOpen;
         le(j).cause = true;
         le(j).twoSinceTaken = true;
         if (j == 0 && lightWaiting_)
@@ -401,7 +495,10 @@ public:
         Le &l = le(j);
         const int cde = static_cast<unsigned char>(r.at(2));
         const bool read = static_cast<unsigned char>(r.at(0)) == 2;
+        if (cde == 1 && l.cmd != 1 && l.no1 && timeKnown_)
+            fail(QStringLiteral("LE%1 got run command 1 from a start whose wait its controller's stop met").arg(j + 1));
         if (read) {
+            readReached(l, j);
             // A parameter read: a start routine waits for j; its 1 may come after the wait.
             l.maybeRan = true;
             if (j == 0 && lightStopped_)
@@ -446,6 +543,7 @@ public:
             l.ranSinceLine = true;
             l.maybeRan = false;
         }
+        l.lastReplyRead = read;
         l.cmd = cde;
         l.fresh = true;
         l.lineSinceReply = false;
@@ -495,8 +593,9 @@ public:
                     }
                     continue;
                 }
-                // One the run never got going may get its end or not.
-                if (l.cmd == 1 || l.ranInAll) {
+                // One the run never got going may get its end or not; so may one that "Start
+                // All LE", under way at START, may have taken out of the run since.
+                if (l.cmd == 1 || (l.ranInAll && !(l.collectiveAfterStart && !runs(l)))) {
                     due(l, false);
                 } else {
                     ++l.offMax;
@@ -524,6 +623,8 @@ public:
             l.watch = Watch::None;
             l.allMay = false;
             l.ranInAll = false;
+            // "Start All LE" still under way may reach it later and take it out of the run.
+            l.collectiveAfterStart = collective_;
             // Taken in now when its line is open, else at its turn if it is back then.
             l.inAll = l.takenInAll = l.open;
             l.twoSinceTaken = false;
@@ -536,6 +637,7 @@ public:
         if (allEnd_ < 0 || turn_ > 7)
             return;
         Le &l = les_[std::size_t(turn_++)];
+        l.no1 = false;
         if (l.open && l.allOwned && !l.stopped) {
             l.inAll = l.takenInAll = true;
             l.twoSinceTaken = false;
@@ -560,6 +662,10 @@ public:
 
     void setOpen(int j, bool open)
     {
+        if (!open) {
+            le(j).owed = false;
+            le(j).awayInWait = true;
+        }
         le(j).open = open;
         le(j).lineSinceReply = true;
         le(j).watch = Watch::None;
@@ -602,6 +708,7 @@ public:
                 // The light control gave LE1 its 2: no reply has carried it yet.
                 lightStopped_ = le(0).cause = true;
                 le(0).fresh = false;
+                le(0).no1 = false;
             }
             else if (leOf(line, "  Starting LE (auto)") == 0) {
                 if (!std::exchange(lightStopped_, false) || le(0).stopped)
@@ -616,6 +723,10 @@ public:
                          .arg(shtOption_ < 6 ? QStringLiteral("LE%1").arg(shtOption_ + 1) : QStringLiteral("none")));
             if (const int j = leBefore(line, "  Starting LE"); j >= 0)
                 le(j).maybeRan = true;
+            if (const int j = leOf(line, "  Starting LE"); j >= 0)
+                startEnded(j, false);
+            else if (const int j = leBefore(line, "  Start failed"); j >= 0)
+                startEnded(j, true);
         }
     }
 
@@ -697,7 +808,27 @@ private:
         bool winStarted = false; // a 1 went out in it: the window started the LE
         bool closeDue = false; // a stop ended that schedule: the close step comes next tick
         bool closing = false; // the close step of this tick
+        // Rule 6: an operator's start that gave its 1 at the click owes its read and its end.
+        bool owed = false;
+        long owedNo = 0, owedBy = 0; // its click's rank, the second by which its end is due
+        bool owedRead = false; // ... a read reached the LE since the click
+        bool readOpen = false; // a read reached the LE and no end was logged since
+        long readAt = 0, paramAt = 0; // ... at that second; its parameter frame's
+        long firstReadAt = 0; // the first read of that wait
+        bool lastReplyRead = false; // the LE's last reply carried a read
+        bool paramSinceRead = false; // its parameter frame came since that read
+        bool paramMaybe = false; // ... or just before it, in its second: it may answer it or not
+        bool stopInWait = false; // an operator's or an alarm's stop came during that wait
+        bool ctlStopInWait = false; // ... its controller's stop
+        bool ctlStopQueued = false; // ... while the start was queued, before its read
+        bool collectiveAfterStart = false; // "Start All LE" was under way at the all-engines START
+        bool no1 = false; // a wait its controller's stop met has ended: no 1 of its own
+        bool awayInWait = false; // its line went during the wait
+        bool noStartLine = false; // LE1's LFC-2 option: no "Starting LE"
+        bool heard = false; // its controller has sent a frame
     };
+    // A start's limit, the seconds a start may take to end.
+    static constexpr long kLimitSecs = 10, kEndSecs = 14;
 
     static std::size_t idx(int j) { return std::size_t(j < 0 ? 0 : j > 7 ? 7 : j); }
     Le &le(int j) { return les_[idx(j)]; }
@@ -718,7 +849,8 @@ private:
     }
 
     // The Normal watch the operator armed at rest and started: its controller ended the run
-    // (phase 6, then 0); on the 61st idle tick it restarts it, three times at most.
+    // (phase 6, then 0); on the 61st idle tick it restarts it, three times at most. Its read
+    // may queue behind another LE's request: no idle tick counts while one waits.
     void watchSecond(Le &l, int j, Run shown)
     {
         if (l.watch != Watch::Running)
@@ -729,7 +861,9 @@ private:
         }
         if (l.phase == 6)
             l.watchSix = true;
-        else if (l.watchSix && l.phase == 0 && ++l.watchIdle > 62)
+        else if (l.watchSix && l.phase == 0 &&
+                 std::none_of(les_.begin(), les_.end(), [&l](const Le &m) { return &m != &l && m.readOpen; }) &&
+                 ++l.watchIdle > 62)
             fail(QStringLiteral("LE%1's watch did not restart the run its controller ended").arg(j + 1));
     }
 
@@ -775,6 +909,7 @@ private:
     // come when its line is back).
     void due(Le &l, bool normal)
     {
+        waitStopped(l);
         standingStop(l);
         l.owe2 = true;
         if (l.open)
@@ -789,6 +924,62 @@ private:
         collectiveLine_ = true;
         for (Le &l : les_)
             l.cause = true;
+    }
+
+    // An operator's or an alarm's stop of the LE during a start's wait: that start ends with
+    // no failure (nothing is owed of it).
+    static void waitStopped(Le &l)
+    {
+        l.stopInWait = l.stopInWait || l.owed || l.readOpen;
+        l.owed = false;
+    }
+
+    // A read reached LE j: it comes after those of the starts clicked before it.
+    void readReached(Le &l, int j)
+    {
+        if (l.owed && !l.owedRead) {
+            for (std::size_t m = 0; m < 8; ++m) {
+                const Le &o = les_[m];
+                // "Start All LE" under way may still reach o: its start supersedes o's, asking
+                // after those queued since.
+                if (o.owed && !o.owedRead && o.owedNo < l.owedNo && timeKnown_ && !(collective_ && o.collectiveOwed))
+                    fail(QStringLiteral("LE%1's start asked before LE%2's, clicked before it").arg(j + 1).arg(m + 1));
+            }
+            l.owedRead = true;
+        }
+        // Each read is a request of its own: a new wait. A parameter frame of the same second
+        // may answer it (the request was made before the frame came, the read went out after),
+        // or not (the frame came before the request): the wait may then run to its limit.
+        l.paramSinceRead = l.paramSinceRead && l.paramAt == now_;
+        l.paramMaybe = l.paramSinceRead;
+        // A request may join a read already carried (the link's) and go again at the next
+        // frame: the start's limit counts from the first read of its wait.
+        if (!l.readOpen)
+            l.firstReadAt = now_;
+        l.readAt = now_;
+        l.ctlStopInWait = std::exchange(l.ctlStopQueued, false);
+        l.readOpen = true;
+        l.no1 = false;
+    }
+
+    // "LEk  Starting LE" or its "Start failed" line.
+    void startEnded(int j, bool failed)
+    {
+        Le &l = le(j);
+        if (!timeKnown_)
+            return;
+        if (failed && l.stopInWait)
+            fail(QStringLiteral("LE%1's start logged \"Start failed\" after a stop during its wait").arg(j + 1));
+        else if (failed && !l.readOpen && !l.awayInWait)
+            fail(QStringLiteral("LE%1's start logged \"Start failed\" before its request went out").arg(j + 1));
+        else if (failed && l.readOpen && timeKnown_ && now_ - l.firstReadAt < kLimitSecs - 1)
+            fail(QStringLiteral("LE%1's start logged \"Start failed\" %2 s after its request").arg(j + 1).arg(now_ - l.firstReadAt));
+        else if (!failed && !l.paramSinceRead)
+            fail(QStringLiteral("LE%1's start logged \"Starting LE\" with no parameter frame since its read").arg(j + 1));
+        if (l.owed && l.owedRead)
+            l.owed = false;
+        l.no1 = std::exchange(l.ctlStopInWait, false);
+        l.readOpen = l.stopInWait = l.awayInWait = l.paramSinceRead = l.paramMaybe = false;
     }
 
     void lineOff(int j)
@@ -852,6 +1043,10 @@ private:
     long minutes_ = 0;
     long allEnd_ = -1;
     int turn_ = 0; // the all-engines run's start sequence: the LE of its next turn
+    long now_ = 0; // the driver's clock, in seconds
+    bool timeKnown_ = false;
+    long clicks_ = 0; // the operator's starts that owe their end, counted
+    long collectiveBy_ = 0; // "Start All LE" ends by then
     int passIndex_ = 0; // the stop-all pass: the LE of its next tick
     bool passing_ = false; // a pass is under way (an alarm line or its first tick)
     bool passedBefore_ = false;

@@ -31,6 +31,12 @@ struct StartProbe {
     }
     // The time left of LE index j's limit, -1 when it does not run.
     static int remaining(int j) { return unit().limit_[std::size_t(j)].remainingTime(); }
+    // The limit LE index j's running limit was armed with, -1 when it does not run.
+    static int armedLimit(int j)
+    {
+        const QTimer &t = unit().limit_[std::size_t(j)];
+        return t.isActive() ? t.interval() : -1;
+    }
     // The limit every start takes from its request; `restore` puts the program's back.
     static int limit() { return StartUnit::limitMs_; }
     static void setLimit(int ms) { StartUnit::limitMs_ = ms; }

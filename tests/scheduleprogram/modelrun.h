@@ -144,7 +144,9 @@ void randomSequences(Tirer tirer, std::vector<Pas> Sequence::*pas, std::vector<P
             continue;
         }
         const bool seul = !jouerSeul<Banc>(s).isEmpty();
-        const Sequence courte = seul ? raccourcir<Banc>(s, pas, pendant) : s;
+        // ORBELA_MODEL_WHOLE=1: the sequence as drawn, with the rule it breaks (its shortest
+        // sequence may break another).
+        const Sequence courte = seul && envNombre("ORBELA_MODEL_WHOLE", 0) == 0 ? raccourcir<Banc>(s, pas, pendant) : s;
         QFAIL(qPrintable(QStringLiteral("seed %1: %2%3")
                              .arg(graine)
                              .arg(echec, seul ? QString() : QStringLiteral(" (only after the sequences before it)")) +

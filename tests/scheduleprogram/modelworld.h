@@ -6,7 +6,6 @@
 // (`agir`, `jouer`, `seconde`) and reads the model's verdict (`modele`) or the replies
 // (`ecoute`).
 #include "operatorclick.h"
-#include "startprobe.h"
 #include "alarms/alarmswitches.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
@@ -18,6 +17,7 @@
 #include "platform/drivec.h"
 #include "records/datalog2.h"
 #include "runmodel.h"
+#include "startprobe.h"
 #include "schedule/collective.h"
 #include "schedule/lightcontrol.h"
 #include "schedule/refleveltriglfc3.h"
@@ -75,7 +75,12 @@ enum class Quoi {
                      // over, its controller switched off and on meanwhile; back within the
                      // end's tick, and the operator starts the LE then (n = 0: the hardware
                      // tests' Start, 1: the Normal item and the Start button)
+    Lent, // the LE's controller answers the parameter reads n seconds after they reach it
+          // from now on (0: at once, kSilencieux: never)
 };
+
+// A controller that never answers a parameter read.
+constexpr int kSilencieux = -1;
 
 struct Action {
     Quoi quoi;
@@ -93,10 +98,36 @@ struct Depart {
     std::array<bool, 8> ouvert{};
     bool lfc2 = false;
     QTime heure;
+    std::array<int, 8> delai{}; // each controller's answer to a read: Quoi::Lent's n
 };
 
 // The interval of a program timer that the world fires itself on its own clock.
 constexpr int kJamais = 24 * 3600 * 1000;
+
+// What the world reads and does of the program's start sequences, in one place: it plays
+// their limits on its own clock, and looks at nothing else of a start. The program's limit
+// timer never runs on the machine's time: its interval is a day plus the world's second at
+// which the program armed it, so that the world knows when each limit was armed.
+namespace demarrages {
+// The limit of a start, from when the program arms it.
+inline int limiteSecondes() { return StartUnit::kLimitMs / 1000; }
+// The world's clock (its second `maintenant`): what the program arms from now on carries it.
+inline void horloge(qint64 maintenant) { StartProbe::setLimit(kJamais + int(maintenant)); }
+// The world's second at which the limit of LE index j's start was last armed; -1 when none runs.
+inline qint64 limiteArmeeA(const RunControl &, int j)
+{
+    const int armee = StartProbe::armedLimit(j);
+    return armee < 0 ? -1 : qint64(armee) - kJamais;
+}
+// That limit runs out.
+inline void expirer(RunControl &, int j) { StartProbe::timeOut(j); }
+// LE index j has a start under way (queued, or asking) ...
+inline bool enCours(const RunControl &, int j) { return StartProbe::underway(j); }
+// ... whose request went out and waits for the LE's parameters.
+inline bool demande(const RunControl &, int j) { return StartProbe::asked(j); }
+// Some start is under way.
+inline bool unEnCours(const RunControl &rc) { return rc.demarrageEnCours(); }
+} // namespace demarrages
 
 // One controller: phases 0 to 6 as the replies command them, a short rest.
 struct Controleur {
@@ -104,7 +135,9 @@ struct Controleur {
     int phaseVue = 0; // the phase of its last frame: what the program shows of it
     int repos = 0;
     bool arretDemande = false; // asks to stop in its next frame
-    bool parametresDus = false; // a read request came: its parameter frame is owed
+    bool parametresDus = false; // a read request came: its parameter frame is owed ...
+    qint64 parametresA = 0; // ... at this second of the world's clock
+    int delai = 0; // seconds from a read to its answer (kSilencieux: none)
     int lfc3 = 40;
     bool chaud = false; // its SHT reads hot while it runs
     int code = 0; // the stop code its frames report ...
@@ -147,10 +180,9 @@ class Monde {
 public:
     Monde()
     {
-        // The world answers the reads itself (see laisserFinir). A sequence nobody can answer
-        // (a line gone) is ended by the world, as its limit would end it: no sequence runs on
-        // the machine's time.
-        StartProbe::setLimit(kJamais);
+        // The world answers the reads itself and runs the starts' limits on its own clock
+        // (see laisserFinir): no sequence runs on the machine's time.
+        demarrages::horloge(maintenant());
         // The world runs the stop-all sequencer's passes on its own clock: a pass that real
         // time fired as well, on a busy machine, would be a stop nobody told the model of.
         rig.rc->Timer16.setInterval(kJamais);
@@ -169,7 +201,9 @@ public:
     {
         // What the last sequence left (a start sequence, what it queued for the event loop)
         // ends before the reset, not in this sequence.
-        StartProbe::timeOutAll();
+        for (int j = 0; j < kLECount; ++j)
+            if (demarrages::enCours(*rig.rc, j))
+                demarrages::expirer(*rig.rc, j);
         QCoreApplication::sendPostedEvents();
         resetModule1();
         resetLinkState();
@@ -244,6 +278,7 @@ public:
             settings()->Check7[std::size_t(j)]->setChecked(false);
             rig.ouvert[std::size_t(j)] = d.ouvert[std::size_t(j)];
             controleurs[std::size_t(j)] = Controleur{};
+            controleurs[std::size_t(j)].delai = d.delai[std::size_t(j)];
             minuteSymMs[std::size_t(j)] = 0;
         }
         settings()->Check4[0]->setChecked(d.lfc2);
@@ -260,8 +295,12 @@ public:
         seuils->Text2->setText(QStringLiteral("60"));
         M1.CalLFC2[0] = 50;
         rig.env->clock.set(QDateTime(QDate(2026, 7, 3), d.heure));
+        demarrages::horloge(maintenant());
+        noteFermeeA = -1;
         rig.env->dialogs.calls.clear();
         modele = RunModel{};
+        modele.clock(maintenant());
+        modele.lfc2(0, d.lfc2);
         modele.shtWatch(6);
         derniereCde.fill(0);
         for (int j = 0; j < kLECount; ++j)
@@ -288,6 +327,13 @@ public:
                 break;
         }
         pendant.clear();
+        // The starts still under way end on the clock (a late answer, a limit).
+        for (int n = 0; n < kFinsAuPlus && attendreLesFins && modele.violation().isEmpty() &&
+                        (demarrages::unEnCours(*rig.rc) || modele.startsOwed());
+             ++n) {
+            seconde(1);
+            finEtape();
+        }
         return modele.violation();
     }
 
@@ -384,6 +430,9 @@ public:
         case Quoi::Sht:
             actionSht(a);
             return;
+        case Quoi::Lent:
+            controleurs[std::size_t(a.le)].delai = a.n;
+            return;
         }
     }
 
@@ -407,8 +456,10 @@ public:
     {
         const QDateTime maintenant = rig.env->clock.now();
         const QDateTime minuit(maintenant.date(), QTime(23, 59, 50));
-        if (maintenant < minuit)
+        if (maintenant < minuit) {
             rig.env->clock.set(minuit);
+            horloge();
+        }
     }
 
     void actionMode(const Action &a)
@@ -451,8 +502,11 @@ public:
         static const QString kModes[] = {QStringLiteral("Normal"), QStringLiteral("Sym"), QStringLiteral("Asym"),
                                          QStringLiteral("Plan")};
         const auto mode = std::find(std::begin(kModes), std::end(kModes), m);
-        if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes))
+        if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes)) {
             modele.startButton(j, RunModel::Run(int(mode - kModes) + 1), controleurs[jj].phaseVue == 0);
+            if (mode == kModes && controleurs[jj].phaseVue == 0)
+                modele.startGivesOne(j);
+        }
         l.start->click();
     }
 
@@ -547,13 +601,15 @@ public:
             backColor(l.nom) == vbColor(vb::Orange)) {
             modele.operatorStart(j, RunModel::Run::Plain);
             modele.timedRun(j, a.n);
+            if (controleurs[std::size_t(j)].phaseVue == 0)
+                modele.startGivesOne(j);
         }
         f->Text1->setText(QStringLiteral("0"));
         f->Text2->setText(QString::number(a.n));
         parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
         // Its start sequence ends before the window is looked at.
         laisserFinir();
-        if (f && f->isVisible() && !StartProbe::underway(j))
+        if (f && f->isVisible() && !demarrages::enCours(*rig.rc, j))
             f->CANCELLEOpDuration_Click();
     }
 
@@ -589,8 +645,10 @@ public:
         TestsMateriel *t = forms().get<TestsMateriel>();
         t->Option2_Click(j);
         // The button starts an LE its controller shows idle only.
-        if (controleurs[jj].phaseVue == 0)
+        if (controleurs[jj].phaseVue == 0) {
             modele.testsStart(j);
+            modele.startGivesOne(j);
+        }
         t->StartTestLE->click();
     }
 
@@ -611,7 +669,7 @@ public:
         c.code = a.n;
         c.tramesCode = 2;
         // Inside a wait the controller says it at once, so that the stop comes during it.
-        if (rig.ouvert[jj] && StartProbe::asked(j))
+        if (rig.ouvert[jj] && demarrages::demande(*rig.rc, j))
             trame(j);
     }
 
@@ -806,7 +864,16 @@ public:
     // sends a frame and reads its reply.
     void seconde(int secondes)
     {
-        rig.env->clock.advanceSecs(secondes);
+        // What falls due inside a longer step (a late answer, the note's close, a start's
+        // limit) comes at its own second, before the step's tick, as on the machine's time.
+        const qint64 cible = maintenant() + secondes;
+        while (echeances(cible)) {
+            QCoreApplication::sendPostedEvents();
+            laisserFinir();
+            lireHisto();
+        }
+        rig.env->clock.advanceSecs(int(cible - maintenant()));
+        horloge();
         // The supervisor's minute work runs at a new minute and at a new date (a jump to the
         // same minute of another day); its first tick takes the date as it finds it.
         const QDateTime maintenant = rig.env->clock.now();
@@ -872,6 +939,10 @@ public:
                 c.phase = 0;
             trame(j);
         }
+        // What came due in this second: late answers, the note's close, the starts' limits.
+        while (echeances())
+            QCoreApplication::sendPostedEvents();
+        laisserFinir();
         modele.secondEnds();
     }
 
@@ -904,6 +975,8 @@ public:
 
     void surReponse(int j, const QByteArray &b)
     {
+        // What the program logged before it wrote the reply comes first.
+        lireHisto();
         if (journal && b.size() >= 3 &&
             (b.at(2) != std::exchange(derniereCde[std::size_t(j)], b.at(2)) || static_cast<unsigned char>(b.at(0)) == 2))
             noter(QStringLiteral("LE%1 reply: run command %2%3")
@@ -923,43 +996,40 @@ public:
             c.phase = 6;
             c.repos = 3;
         }
-        if (static_cast<unsigned char>(b.at(0)) == 2)
+        if (static_cast<unsigned char>(b.at(0)) == 2 && !c.parametresDus) {
             c.parametresDus = true;
+            c.parametresA = maintenant() + std::max(c.delai, 0);
+        }
     }
 
     // The start sequences under way go on, from the world's side of the event loop, never
     // inside a program call: the step's actions for the time of a sequence come first, one a
     // turn (one given inside another's settling waits for it), then the controllers answer
-    // the reads and the transfer note comes and goes; after each turn the event loop runs
-    // what the program queued for it (the sequences' next moves). A sequence nothing here can
-    // answer ends as at its limit.
+    // the reads that are due and the transfer note comes and goes, then a start's limit that
+    // has run out on the world's clock ends it; after each turn the event loop runs what the
+    // program queued for it (the sequences' next moves). A start nothing answers now waits
+    // for a later second (a late answer, its limit).
     void laisserFinir()
     {
         if (dansActionPendant)
             return;
         int reponsesDeSuite = 0; // answers while the same sequences wait in the same places
         unsigned etat = 0;
-        while (rig.rc->demarrageEnCours()) {
+        while (demarrages::unEnCours(*rig.rc)) {
             unsigned maintenant = 0;
             for (int j = 0; j < kLECount; ++j)
-                maintenant |= (StartProbe::underway(j) ? 1u : 0u) << (2 * j) |
-                              (StartProbe::asked(j) ? 2u : 0u) << (2 * j);
+                maintenant |= (demarrages::enCours(*rig.rc, j) ? 1u : 0u) << (2 * j) |
+                              (demarrages::demande(*rig.rc, j) ? 2u : 0u) << (2 * j);
             if (std::exchange(etat, maintenant) != maintenant)
                 reponsesDeSuite = 0;
             if (prochain < pendant.size() && !dansActionPendant) {
                 const bool avant = std::exchange(dansActionPendant, true);
                 agir(pendant[prochain++]);
                 dansActionPendant = avant;
-            } else if (!repondreA() || ++reponsesDeSuite > kReponsesAuPlus) {
-                reponsesDeSuite = 0;
-                int attend = -1;
-                for (int j = 0; j < kLECount && attend < 0; ++j)
-                    if (StartProbe::asked(j))
-                        attend = j;
-                for (int j = 0; j < kLECount && attend < 0; ++j)
-                    if (StartProbe::underway(j))
-                        attend = j;
-                StartProbe::timeOut(attend);
+            } else if (reponsesDeSuite >= kReponsesAuPlus || (!repondreA() && !echeances())) {
+                break;
+            } else {
+                ++reponsesDeSuite;
             }
             QCoreApplication::sendPostedEvents();
             finCollectif();
@@ -976,25 +1046,112 @@ public:
         }
     }
 
-    // True when it did something for the waiting starts.
+    // The world's clock moved: the program's limits and the model go by it.
+    void horloge()
+    {
+        demarrages::horloge(maintenant());
+        modele.clock(maintenant());
+    }
+
+    // The world's clock in seconds (from the day its sequences begin).
+    qint64 maintenant() const
+    {
+        return QDateTime(QDate(2026, 7, 3), QTime(0, 0)).secsTo(rig.env->clock.now());
+    }
+
+    // True when it did something for the waiting starts: the frame that carries a request,
+    // or an answer due now.
     bool repondreA()
     {
         for (int j = 0; j < kLECount; ++j) {
-            if (!StartProbe::asked(j) || !rig.ouvert[std::size_t(j)])
+            if (!demarrages::demande(*rig.rc, j) || !rig.ouvert[std::size_t(j)])
                 continue;
             Controleur &c = controleurs[std::size_t(j)];
-            if (waitingRequests(j + 1).read)
+            // A controller that still owes an earlier read, late or never, sends its frames
+            // all the same: the next one carries the new request (the world's minute steps
+            // would leave it unsent until after its limit).
+            if ((!c.parametresDus || c.delai != 0) && waitingRequests(j + 1).read)
                 trame(j);
-            if (c.parametresDus) {
-                c.parametresDus = false;
-                korva::Fields champ{};
-                champ[0] = 2;
-                champ[30] = 123;
-                rig.envoyer(j, korva::encodeFields(champ));
-                rig.rc->Timer44_Timer();
-                rig.rc->Timer45_Timer();
+            if (c.parametresDus && c.delai == 0) {
+                parametres(j);
                 return true;
             }
+        }
+        return false;
+    }
+
+    // The parameter frame of LE index j, and its transfer note: closed at once after an
+    // answer at once, two seconds later after a late one (the note's own time).
+    void parametres(int j)
+    {
+        Controleur &c = controleurs[std::size_t(j)];
+        c.parametresDus = false;
+        if (journal && c.delai != 0)
+            noter(QStringLiteral("LE%1 parameter frame").arg(j + 1));
+        lireHisto();
+        modele.parameterFrame(j);
+        korva::Fields champ{};
+        champ[0] = 2;
+        champ[30] = 123;
+        rig.envoyer(j, korva::encodeFields(champ));
+        rig.rc->Timer44_Timer();
+        if (c.delai == 0) {
+            rig.rc->Timer45_Timer();
+        } else if (noteFermeeA < 0) {
+            noteFermeeA = maintenant() + 2;
+        }
+    }
+
+    // What is due by this second, the earliest first (an answer before a limit of the same
+    // second): a late answer (one whose line is away is lost), the note's close, a start's
+    // limit. True when it did something.
+    // `avant`: what falls due before that second, the clock moved to each one's own second.
+    bool echeances(qint64 avant = -1)
+    {
+        const qint64 t = maintenant();
+        enum class Echeance { Rien, Reponse, Note, Limite } quoi = Echeance::Rien;
+        qint64 quand = avant < 0 ? t + 1 : avant;
+        int le = -1;
+        const auto plusTot = [&](qint64 q, Echeance k, int j) {
+            if (q < quand) {
+                quand = q;
+                quoi = k;
+                le = j;
+            }
+        };
+        for (int j = 0; j < kLECount; ++j) {
+            const Controleur &c = controleurs[std::size_t(j)];
+            if (c.parametresDus && c.delai != 0 && c.delai != kSilencieux)
+                plusTot(c.parametresA, Echeance::Reponse, j);
+        }
+        if (noteFermeeA >= 0)
+            plusTot(noteFermeeA, Echeance::Note, -1);
+        for (int j = 0; j < kLECount; ++j)
+            if (const qint64 arme = demarrages::limiteArmeeA(*rig.rc, j); arme >= 0)
+                plusTot(arme + demarrages::limiteSecondes(), Echeance::Limite, j);
+        if (quoi != Echeance::Rien && quand > t) {
+            rig.env->clock.advanceSecs(quand - t);
+            horloge();
+        }
+        switch (quoi) {
+        case Echeance::Rien:
+            return false;
+        case Echeance::Reponse:
+            if (rig.ouvert[std::size_t(le)])
+                parametres(le);
+            else
+                controleurs[std::size_t(le)].parametresDus = false;
+            return true;
+        case Echeance::Note:
+            noteFermeeA = -1;
+            if (rig.rc->Timer45.isActive())
+                rig.rc->Timer45_Timer();
+            return true;
+        case Echeance::Limite:
+            if (journal)
+                noter(QStringLiteral("LE%1's start: its limit runs out").arg(le + 1));
+            demarrages::expirer(*rig.rc, le);
+            return true;
         }
         return false;
     }
@@ -1051,6 +1208,8 @@ public:
     // Set: the run-mode menu's items only when the LE's menu offers them (else a fixed
     // sequence plays each item it names).
     bool menusSeuls = false;
+    // Set: after the last step the clock runs on until every start has ended.
+    bool attendreLesFins = false;
     // When set: each change of an LE's run command in its replies, each parameter read and
     // each log line, with the time (a failure's account).
     QString *journal = nullptr;
@@ -1069,8 +1228,10 @@ private:
                                    // program's collective start is over)
     bool surveillanceQTH = false; // the QTH watch runs ...
     bool surveillanceLFC = false; // ... the LFC watch
+    qint64 noteFermeeA = -1; // the transfer note after a late answer closes at this second
     int delaiQTHMs = 0; // the QTH alarm's arming delay under way
     static constexpr int kReponsesAuPlus = 8;
+    static constexpr int kFinsAuPlus = 140;
 };
 
 } // namespace mondemodele

@@ -79,9 +79,17 @@ private slots:
                               QStringLiteral("LE7  Off LE "), QStringLiteral("LE8  Off LE ")}));
     }
 
-    // Two closed ports in one "Stop All LE": one box, after the commands.
+    // Two closed ports in one "Stop All LE": one box, after the commands; still one when one
+    // of the two LEs runs again before it shows (the other's warning is still due).
+    void twoClosedPortsMakeOneBox_data()
+    {
+        QTest::addColumn<bool>("encore");
+        QTest::newRow("both still stopped") << false;
+        QTest::newRow("LE3 running again before the box") << true;
+    }
     void twoClosedPortsMakeOneBox()
     {
+        QFETCH(bool, encore);
         MainRunnerRig rig;
         for (int j : {2, 3, 4}) {
             rig.relier(j, 5);
@@ -89,6 +97,8 @@ private slots:
         }
         rig.ouvert[2] = rig.ouvert[3] = false;
         MListeStopAllLE_Click();
+        if (encore)
+            TestRunCommand::set(2, 1);
         QCoreApplication::processEvents();
         QCOMPARE(rig.env->dialogs.calls.size(), 1);
         QCOMPARE(commandeEnvoyee(rig, 4, 5), 2);

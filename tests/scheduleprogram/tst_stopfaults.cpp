@@ -884,6 +884,101 @@ private slots:
         QVERIFY(monde.modele.stopped(0));
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
     }
+
+    // Starts that overlap, reads answered late or never, limits that run out on the world's
+    // clock: every start that gives its LE a 1 reads that LE and logs its own end once, a
+    // stop given during a wait stands, "Start All LE" ends. The model judges each row (the
+    // clock runs on after the last step until every start has ended); `ligne` is then
+    // written `nombre` times. LE2 = index 1.
+    void aStartReadsItsLEAndEndsOnce_data()
+    {
+        QTest::addColumn<std::vector<Etape>>("etapes");
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<int>("nombre");
+        const std::vector<Etape> normaux{faire(Quoi::Mode, 1, 1), faire(Quoi::Mode, 2, 1), faire(Quoi::Mode, 3, 1)};
+        const auto avec = [&normaux](int delai, std::vector<Etape> puis) {
+            std::vector<Etape> e{faire(Quoi::Lent, 1, delai)};
+            e.insert(e.end(), normaux.begin(), normaux.end());
+            e.insert(e.end(), puis.begin(), puis.end());
+            return e;
+        };
+        // The third second is the first after 2.5 s on the world's clock.
+        QTest::newRow("three Normal starts within a second behind a read answered 2.5 s late")
+            << avec(3, {faire(Quoi::Start, 1, 0, {{Quoi::Start, 2, 0}, {Quoi::Start, 3, 0}}), faire(Quoi::Secondes, 1, 20)})
+            << QStringLiteral("LE4  Starting LE ") << 1;
+        QTest::newRow("a start queued behind a silent LE asks and starts")
+            << avec(kSilencieux, {faire(Quoi::Start, 1, 0, {{Quoi::Secondes, 1, 1}, {Quoi::Start, 2, 0}}),
+                                  faire(Quoi::Secondes, 1, 30)})
+            << QStringLiteral("LE3  Starting LE ") << 1;
+        QTest::newRow("three starts behind a silent LE, the last a second later")
+            << avec(kSilencieux, {faire(Quoi::Start, 1, 0, {{Quoi::Start, 2, 0}, {Quoi::Secondes, 1, 1}, {Quoi::Start, 3, 0}}),
+                                  faire(Quoi::Secondes, 1, 40)})
+            << QStringLiteral("LE4  Start failed - no settings received from LE4 ") << 0;
+        // LE3's start, queued behind the silent LE2, is stopped and started again: the new start
+        // asks after LE4's, clicked before it.
+        QTest::newRow("a queued start started again takes its new place in the queue")
+            << avec(kSilencieux, {faire(Quoi::Start, 1, 0,
+                                        {{Quoi::Start, 2, 0}, {Quoi::Start, 3, 0}, {Quoi::Mode, 2, 5}, {Quoi::Mode, 2, 1},
+                                         {Quoi::Start, 2, 0}}),
+                                  faire(Quoi::Secondes, 1, 30)})
+            << QStringLiteral("LE3  Starting LE ") << 1;
+        // LE3 answers 3 s late; its start is stopped and started again while LE2's request
+        // holds the slot: the first read's answer comes while the new start is queued and is
+        // none of its own (the new start asks after LE2's limit).
+        QTest::newRow("an old answer while the LE's next start is queued")
+            << avec(kSilencieux, {faire(Quoi::Lent, 2, 3),
+                                  faire(Quoi::Start, 2, 0,
+                                        {{Quoi::Start, 1, 0}, {Quoi::Mode, 2, 5}, {Quoi::Mode, 2, 1}, {Quoi::Start, 2, 0}}),
+                                  faire(Quoi::Secondes, 1, 30)})
+            << QStringLiteral("LE3  Starting LE ") << 1;
+        // LE3's controller reports a stop code while LE3's start is queued behind the silent LE2:
+        // the stop stands, the start asks at its turn and gives no 1 of its own.
+        QTest::newRow("a controller's stop while the start is queued")
+            << avec(kSilencieux, {faire(Quoi::Start, 1, 0, {{Quoi::Start, 2, 0}, {Quoi::Code, 2, 4}}),
+                                  faire(Quoi::Secondes, 1, 30)})
+            << QStringLiteral("LE3  Starting LE ") << 0;
+        QTest::newRow("the Stop item, Normal and Start again during the wait")
+            << avec(3, {faire(Quoi::Start, 1, 0, {{Quoi::Mode, 1, 5}, {Quoi::Mode, 1, 1}, {Quoi::Start, 1, 0}}),
+                        faire(Quoi::Secondes, 1, 20)})
+            << QStringLiteral("LE2  Starting LE ") << 1;
+        QTest::newRow("a stop during a wait no answer ends")
+            << avec(kSilencieux, {faire(Quoi::Start, 1, 0, {{Quoi::StopLE, 1, 0}}), faire(Quoi::Secondes, 1, 20)})
+            << QStringLiteral("LE2  Start failed - no settings received from LE2 ") << 0;
+        QTest::newRow("a stop during a wait answered after the limit")
+            << avec(12, {faire(Quoi::Start, 1, 0, {{Quoi::Mode, 1, 5}}), faire(Quoi::Secondes, 1, 20)})
+            << QStringLiteral("LE2  Start failed - no settings received from LE2 ") << 0;
+        QTest::newRow("a window's start met by its controller's stop code, unanswered")
+            << std::vector<Etape>{faire(Quoi::Lent, 1, kSilencieux), faire(Quoi::Mode, 1, 4), faire(Quoi::Editer, 1),
+                                  faire(Quoi::Start, 1), faire(Quoi::Minutes, 1, 1, {{Quoi::Code, 1, 5}}),
+                                  faire(Quoi::Secondes, 1, 20)}
+            << QStringLiteral("LE2  Starting LE ") << 0;
+        QTest::newRow("a timed run whose read timed out ends at its minute")
+            << avec(kSilencieux, {faire(Quoi::Duree, 1, 5), faire(Quoi::Minutes, 1, 7)})
+            << QStringLiteral("LE2  Off LE ") << 1;
+        QTest::newRow("Start All LE behind a silent LE ends")
+            << avec(kSilencieux, {faire(Quoi::StartTous, 1), faire(Quoi::Secondes, 1, 65), faire(Quoi::Secondes, 1, 65)})
+            << QStringLiteral("LE3  Starting LE ") << 1;
+        // The first read's answer comes after that start's limit; the second's in time.
+        QTest::newRow("a start after an answer later than the last start's limit")
+            << avec(12, {faire(Quoi::Start, 1), faire(Quoi::Secondes, 1, 15), faire(Quoi::Lent, 1, 3), faire(Quoi::Mode, 1, 5),
+                         faire(Quoi::Secondes, 1, 5), faire(Quoi::Mode, 1, 1), faire(Quoi::Start, 1),
+                         faire(Quoi::Secondes, 1, 5)})
+            << QStringLiteral("LE2  Starting LE ") << 1;
+    }
+    void aStartReadsItsLEAndEndsOnce()
+    {
+        QFETCH(std::vector<Etape>, etapes);
+        QFETCH(QString, ligne);
+        QFETCH(int, nombre);
+        Monde monde;
+        QString journal;
+        monde.journal = &journal;
+        monde.attendreLesFins = true;
+        monde.remettre(depart(QStringLiteral("10:04:05")));
+        const QString regle = monde.jouer(etapes);
+        QVERIFY2(regle.isEmpty(), qPrintable(regle + QLatin1Char('\n') + journal));
+        QVERIFY2(lignes(ligne) == nombre, qPrintable(journal));
+    }
 };
 ORBELA_TEST(StopFaultsTest)
 #include "tst_stopfaults.moc"

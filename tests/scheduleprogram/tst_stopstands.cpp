@@ -27,7 +27,7 @@ QString texte(const Action &a)
                                  "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
                                  "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere", "ArretSeul", "EssaiStart", "Ligne", "Sht",
                                  "EssaiStop", "Code", "LigneFin", "AlarmeQTH", "AlarmeLFC", "StopAlarme",
-                                 "LigneFinReprise"};
+                                 "LigneFinReprise", "Lent"};
     return QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(a.quoi)])).arg(a.le + 1).arg(a.n);
 }
 
@@ -160,8 +160,17 @@ enum class Visee {
     LigneFermeeAuStart,
     MarcheApresRepos,
     GardeApresArret,
-    RetourAvantSonTour
+    RetourAvantSonTour,
+    DemarragesSerres,
+    RedemarrageDansAttente
 };
+
+// How late a slow controller answers a read: 2 or 3 s, after the start's limit, or never.
+int delaiTire(std::mt19937 &g)
+{
+    static const int kDelais[] = {2, 3, 12, kSilencieux};
+    return kDelais[g() % std::size(kDelais)];
+}
 
 // The steps of one of them (on a start at 10:xx:05, the LEs it plays on open).
 std::vector<Action> visee(Visee v, std::mt19937 &g, Depart &d)
@@ -258,6 +267,55 @@ std::vector<Action> visee(Visee v, std::mt19937 &g, Depart &d)
                            {Quoi::Minutes, 2, 8}});
         return a;
     }
+    case Visee::DemarragesSerres: {
+        // LE2, LE3 and LE4 started within a second (the Start button, START of a timed run,
+        // the hardware tests' Start, or "Start All LE"), LE2's controller answering late or
+        // never; a stop or its line's going sometimes comes while the others queue.
+        for (int le = 1; le <= 3; ++le)
+            d.ouvert[std::size_t(le)] = true;
+        d.delai[1] = delaiTire(g);
+        static constexpr Quoi kStarts[] = {Quoi::Start, Quoi::Start, Quoi::Duree, Quoi::EssaiStart};
+        const Quoi premier = kStarts[un(int(std::size(kStarts)))];
+        std::vector<Action> a{{Quoi::Mode, 1, 1}, {Quoi::Mode, 2, 1}, {Quoi::Mode, 3, 1}};
+        if (un(5) == 0) {
+            a.insert(a.end(), {{Quoi::StartTous, 1, 0}, {Quoi::Secondes, 1, 30}, {Quoi::Secondes, 1, 65}});
+            return a;
+        }
+        a.push_back({premier, 1, premier == Quoi::Duree ? 5 : 0});
+        // The others in the same second, or a second later.
+        if (un(2) == 0)
+            a.push_back({Quoi::Secondes, 1, 1});
+        a.insert(a.end(), {{Quoi::Start, 2, 0}, {Quoi::Start, 3, 0}});
+        static constexpr Quoi kPendant[] = {Quoi::Mode, Quoi::StopLE, Quoi::Cancel, Quoi::Ligne, Quoi::Code};
+        if (un(3) == 0) {
+            const Quoi q = kPendant[un(int(std::size(kPendant)))];
+            a.push_back({q, 2 + un(2), q == Quoi::Mode ? 5 : q == Quoi::Code ? 3 + un(4) : 0});
+        }
+        a.insert(a.end(), {{Quoi::Secondes, 1, 5}, {Quoi::Secondes, 1, 30}, {Quoi::Minutes, 1, 7}});
+        return a;
+    }
+    case Visee::RedemarrageDansAttente: {
+        // LE2's controller answering late or never: its Normal start stopped during its wait
+        // and started again; or started again after its limit, before or after its late
+        // answer; or its Planning window's start met by its controller's stop code.
+        d.ouvert[1] = true;
+        d.delai[1] = delaiTire(g);
+        static constexpr Quoi kArrets[] = {Quoi::Mode, Quoi::StopLE, Quoi::EssaiStop, Quoi::Cancel, Quoi::StopTous};
+        const Quoi arret = kArrets[un(int(std::size(kArrets)))];
+        switch (un(3)) {
+        case 0:
+            return {{Quoi::Mode, 1, 1}, {Quoi::Start, 1, 0}, {Quoi::Secondes, 1, 1 + un(3)},
+                    {arret, 1, arret == Quoi::Mode ? 5 : 0}, {Quoi::Mode, 1, 1}, {Quoi::Start, 1, 0},
+                    {Quoi::Secondes, 1, 30}, {Quoi::Secondes, 1, 30}};
+        case 1:
+            return {{Quoi::Mode, 1, 1},        {Quoi::Start, 1, 0}, {Quoi::Secondes, 1, 11 + un(5)},
+                    {Quoi::Mode, 1, 5},        {Quoi::Secondes, 1, 4}, {Quoi::Mode, 1, 1},
+                    {Quoi::Start, 1, 0},       {Quoi::Secondes, 1, 30}};
+        default:
+            return {{Quoi::Mode, 1, 4}, {Quoi::Editer, 1, 0}, {Quoi::Start, 1, 0}, {Quoi::Minutes, 1, 1},
+                    {Quoi::Code, 1, 3 + un(4)}, {Quoi::Secondes, 1, 15}, {Quoi::Secondes, 1, 30}};
+        }
+    }
     case Visee::Aucune: break;
     }
     return {};
@@ -308,12 +366,19 @@ Sequence tirerSequence(quint64 graine)
     }
     // An aimed path in place of the drawn beginning.
     std::mt19937 v(std::uint32_t(graine * 40503u + 977u));
-    if (const unsigned k = v() % 24; k >= 1 && k <= 7) {
+    if (const unsigned k = v() % 24; k >= 1 && k <= 9) {
         s.etapes.erase(s.etapes.begin(), s.etapes.begin() + libres);
         std::vector<Etape> debut;
         for (const Action &a : visee(Visee(k), v, s.depart))
             debut.push_back({a, {}});
         s.etapes.insert(s.etapes.begin(), debut.begin(), debut.end());
+    }
+    // One sequence in four has a controller that answers its reads late or never, from a
+    // stream of its own.
+    std::mt19937 w(std::uint32_t(graine * 69069u + 4241u));
+    if (w() % 4 == 0) {
+        const int le = w() % 8 < 5 ? int(w() % 3) : int(w() % 8);
+        s.depart.delai[std::size_t(le)] = delaiTire(w);
     }
     return s;
 }
@@ -321,7 +386,11 @@ Sequence tirerSequence(quint64 graine)
 // The sequence on the world it is given.
 struct Banc {
     Monde monde;
-    Banc() { monde.menusSeuls = true; }
+    Banc()
+    {
+        monde.menusSeuls = true;
+        monde.attendreLesFins = true;
+    }
     QString jouer(const Sequence &s)
     {
         monde.remettre(s.depart);
@@ -353,12 +422,16 @@ private slots:
                                                 b.monde.journal = &journal;
                                                 regle = b.jouer(courte);
                                             }
-                                            return QStringLiteral("\nports open %1, LE1 LFC-2 %2, start %3\n%4  it breaks: %5\n"
-                                                                  "  what came:\n%6")
+                                            QString lents;
+                                            for (int j = 0; j < 8; ++j)
+                                                if (const int n = courte.depart.delai[std::size_t(j)])
+                                                    lents += QStringLiteral(" LE%1 %2").arg(j + 1).arg(n == kSilencieux ? QStringLiteral("never") : QStringLiteral("%1 s").arg(n));
+                                            return QStringLiteral("\nports open %1, LE1 LFC-2 %2, start %3, reads answered late:%4\n%5  it breaks: %6\n"
+                                                                  "  what came:\n%7")
                                                 .arg(modelrun::ouverts(courte.depart.ouvert))
                                                 .arg(courte.depart.lfc2)
                                                 .arg(courte.depart.heure.toString(QStringLiteral("HH:mm:ss")))
-                                                .arg(texte(courte.etapes), regle, journal);
+                                                .arg(lents.isEmpty() ? QStringLiteral(" none") : lents, texte(courte.etapes), regle, journal);
                                         });
     }
 };
