@@ -3,6 +3,7 @@
 #include "platform/colors.h"
 #include "platform/textfile.h"
 #include "runcontrol/runcontrol.h"
+#include "runcontrol/startunit.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/runner.h"
 #include "files/activitylog.h"
@@ -126,14 +127,17 @@ void ControleLumiereLE1()
         etiquetteEtat(s.apresMidi ? f->Label34 : f->Label33, "OFF", kRougeClair);
         break;
     case Bascule::Redemarrage:
-        if (!commanderMarche(0))
+        // One restart at a time: a second one during its wait would give a 1 over a stop
+        // that came in that wait.
+        if (RunControl *rc = runControl(); !rc || rc->starts().state(0) != StartUnit::State::Ended ||
+                                           !commanderMarche(0))
             break;
         // A stop given during the restart's wait (the controller's own too) stands: the
         // restart is over, so none comes again, and none is shown or logged, even when another
-        // start took the LE up since.
+        // start took the LE up since. Only a start that read its parameters is shown and logged.
         LectParamStampLE(1, {}, [f, tour = runCommands().ticket(0), apresMidi = s.apresMidi](IssueDemarrage issue) {
             M1.ArretAutoLumiere[0] = 0;
-            if (issue == IssueDemarrage::ArretPendantAttente || !runCommands().standsSince(tour) ||
+            if (issue != IssueDemarrage::Demarre || !runCommands().standsSince(tour) ||
                 runCommands().operatorStartSince(tour))
                 return;
             if (f)
