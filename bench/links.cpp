@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     QPushButton startAll;
     onOperatorStart(&startAll, &startAll, [](const OperatorStart &start) {
         for (int j = 0; j < kEngines; ++j)
-            marcheOperateur(start, j);
+            runByOperator(start, j);
     });
     startAll.click();
     log->show();

@@ -37,7 +37,7 @@ import sys
 UNIT = "src/runcontrol/startunit.cpp"
 
 FAULTS = [
-    # The end of an LE's runs (`finirMarcheAuto`, which every stop that ends them calls).
+    # The end of an LE's runs (`endAutomaticRuns`, which every stop that ends them calls).
     ("the end of the runs forgets `SurveillanceSym`", "src/runcontrol/runcontrol.cpp",
      "    M1.SurveillanceSym[i] = 0;\n", "", 0),
     ("... `SurveillanceAsym`/`AsymActif`", "src/runcontrol/runcontrol.cpp",
@@ -53,10 +53,10 @@ FAULTS = [
     # The starts that pass by the run control's gate (the owner still asked; a write of the
     # run command itself no longer compiles).
     ("the all-engines start sequence passes by the gate", "src/schedule/operationduration.cpp",
-     "timedruns::rejoindreToutes(n) && commanderMarche(n)",
+     "timedruns::rejoindreToutes(n) && commandRun(n)",
      "timedruns::rejoindreToutes(n) && runCommands().automaticStart(n)", 0),
     ("the Symmetric off-half end passes by the gate", "src/schedule/symmetric.cpp",
-     "!commanderMarche(j)", "!runCommands().automaticStart(j)", 0),
+     "!commandRun(j)", "!runCommands().automaticStart(j)", 0),
     # A stop path that does not end the LE's runs: its kind's rule, or its own call.
     ("the collective stop does not end the runs of an LE not commanded to run", "src/state/runcommand.h",
      "    case StopKind::StopAllIdle:\n        return {.cause = C::Operator, .endsRuns = true,",
@@ -67,7 +67,7 @@ FAULTS = [
      "    case StopKind::StopItem:\n        return {.cause = C::Operator, .endsRuns = true,",
      "    case StopKind::StopItem:\n        return {.cause = C::Operator, .endsRuns = false,", 0),
     ("Cancel does not", "src/schedule/startcancel.cpp",
-     "    finirMarcheAuto(int(i));\n", "", 0),
+     "    endAutomaticRuns(int(i));\n", "", 0),
     ("a Normal timed run's end does not", "src/state/runcommand.h",
      "    case StopKind::TimedRunEnd:\n        return {.cause = C::RunEnd, .endsRuns = true,",
      "    case StopKind::TimedRunEnd:\n        return {.cause = C::RunEnd, .endsRuns = false,", 0),
@@ -76,8 +76,8 @@ FAULTS = [
      "        return {.cause = C::Operator, .endsRuns = true};\n    case StopKind::HardwareTests:\n"
      "        return {.cause = C::Operator};", 0),
     ("a stop logged twice", "src/runcontrol/runcontrol.cpp",
-     "        ligneHisto(runtexts::texteArret(j + 1));\n        M1.OffLogge[i] = 1;\n",
-     "        ligneHisto(runtexts::texteArret(j + 1));\n", 0),
+     "        logLine(runtexts::offText(j + 1));\n        M1.OffLogge[i] = 1;\n",
+     "        logLine(runtexts::offText(j + 1));\n", 0),
     ("the window's close line after another stop's line", "src/runcontrol/runcontrol.cpp",
      "if (j == 0 && M1.OffLogge[i] == 0)", "if (j == 0)", 0),
     ("a stop-all pass that ends after LE7", "src/runcontrol/runcontrol.cpp",
@@ -87,31 +87,31 @@ FAULTS = [
      "    if (c == kStop) {\n        StopLERoutine(n);\n        runCommands().carried(k, 2);\n"
      "        runCommands().clear(k);\n    }", 0),
     ("LE1's light restart ignoring its wait's stop", "src/schedule/lightcontrol.cpp",
-     "issue == IssueDemarrage::ArretPendantAttente || !runCommands().standsSince(tour) ||\n"
+     "issue == StartOutcome::StoppedDuringWait || !runCommands().standsSince(tour) ||\n"
      "                runCommands().operatorStartSince(tour)",
-     "issue == IssueDemarrage::Echec && runCommands().standsSince(tour) && runCommands().operatorStartSince(tour)", 0),
+     "issue == StartOutcome::Failed && runCommands().standsSince(tour) && runCommands().operatorStartSince(tour)", 0),
     # The faults of earlier reviews, put back by hand where their mend cannot be undone alone.
     ("the all-engines start sequence starts an LE it no longer ends", "src/schedule/operationduration.cpp",
-     "timedruns::rejoindreToutes(n) && commanderMarche(n)",
-     "(timedruns::rejoindreToutes(n) || true) && commanderMarche(n)", 0),
+     "timedruns::rejoindreToutes(n) && commandRun(n)",
+     "(timedruns::rejoindreToutes(n) || true) && commandRun(n)", 0),
     ("a start routine's wait overlooks a stop an arming item followed", "src/state/runcommand.cpp",
      "lastAnyStop_[i] <= ticket.at_ && lastStop_[i] <= ticket.at_;", "lastAnyStop_[i] <= ticket.at_;", 0),
     ("Cancel writes 0 over a 2 not yet carried", "src/schedule/startcancel.cpp",
      "    runCommands().clear(int(i));", "    runCommands().carried(int(i), 2);\n    runCommands().clear(int(i));", 0),
     ("an operator's start keeps the Symmetric minute timer", "src/runcontrol/runcontrol.cpp",
-     "    if (cycle == Cycle::Finit && runHooks().endSymmetricCycle)\n        runHooks().endSymmetricCycle(j);\n",
+     "    if (cycle == Cycle::End && runHooks().endSymmetricCycle)\n        runHooks().endSymmetricCycle(j);\n",
      "", 0),
     ("START clears the own timed run of an LE whose port is closed", "src/schedule/operationduration.cpp",
      "        M1.DureeDemandee[i] = 1;\n    }", "        M1.DureeDemandee[i] = 1;\n        M1.DureeToutes[i] = 0;\n    }", 0),
     ("LE1's light state stays on after an item ends its window", "src/schedule/runmode.cpp",
      "    if (k == 0 && phase0 && M1.AsymFenetreDemarree[0] == 1)\n        M1.EtatOnOffLFC3 = 0;\n", "", 0),
     ("an operator's start leaves the last stop's line mark", "src/runcontrol/runcontrol.cpp",
-     "    runCommands().operatorStartNow(start, j);\n    nouvelleMarche(j);",
+     "    runCommands().operatorStartNow(start, j);\n    newRun(j);",
      "    runCommands().operatorStartNow(start, j);", 0),
     ("Cancel arms the stop-all sequencer", "src/schedule/startcancel.cpp",
-     "    finirMarcheAuto(int(i));\n", "    finirMarcheAuto(int(i));\n    runControl()->armStopAll();\n", 0),
+     "    endAutomaticRuns(int(i));\n", "    endAutomaticRuns(int(i));\n    runControl()->armStopAll();\n", 0),
     ("an operator's start leaves the \"armed alone\" mark", "src/runcontrol/runcontrol.cpp",
-     "    armeSeul_[std::size_t(j)] = false;\n    runCommands().operatorStart(start, j);\n    if (cycle",
+     "    armedOnly_[std::size_t(j)] = false;\n    runCommands().operatorStart(start, j);\n    if (cycle",
      "    runCommands().operatorStart(start, j);\n    if (cycle", 0),
     ("a turn leaves the LE's own timed run", "src/schedule/operationduration.cpp",
      "        M1.DureeToutes[std::size_t(n)] = 0;\n", "", 0),
@@ -128,9 +128,9 @@ FAULTS = [
     ("a window's close stops a schedule armed anew since", "src/state/runcommand.cpp",
      "return !holds || holds(j, kind) ? kind : r.otherwise;", "return kind;", 0),
     ("the all-engines end stops only the LEs of the run", "src/schedule/timedruns.cpp",
-     "if (!dansToutes(j) && !(portOuvertLE(j) && enMarche) && !quitteSansArret)", "if (!dansToutes(j))", 0),
+     "if (!dansToutes(j) && !(lePortOpen(j) && enMarche) && !quitteSansArret)", "if (!dansToutes(j))", 0),
     ("the hardware tests' Start ends the Symmetric cycle", "src/maintenance/testsmateriel.cpp",
-     "marcheOperateur(start, k - 1, RunControl::Cycle::Garde);", "marcheOperateur(start, k - 1);", 0),
+     "runByOperator(start, k - 1, RunControl::Cycle::Keep);", "runByOperator(start, k - 1);", 0),
     # The owner of the run command.
     ("a 2 replaced by 0 before a reply carried it", "src/state/runcommand.cpp",
      "    if (j < 0 || j >= kLECount || stopNotCarried(j))\n        return;\n    set(j, 0);",
@@ -139,16 +139,16 @@ FAULTS = [
      "    if (j < 0 || j >= kLECount || stoppedSinceOperatorStart(j))\n        return false;\n    set(j, 1);",
      "    if (j < 0 || j >= kLECount)\n        return false;\n    set(j, 1);", 0),
     ("a stop on a closed line dropped", "src/runcontrol/runcontrol.cpp",
-     "    if (r.line == StopLine::Stop && !portOuvert(j)) {",
-     "    if (!portOuvert(j)) {\n        runCommands().carried(j, 2);\n        runCommands().clear(j);\n    }\n"
-     "    if (r.line == StopLine::Stop && !portOuvert(j)) {", 0),
+     "    if (r.line == StopLine::Stop && !portIsOpen(j)) {",
+     "    if (!portIsOpen(j)) {\n        runCommands().carried(j, 2);\n        runCommands().clear(j);\n    }\n"
+     "    if (r.line == StopLine::Stop && !portIsOpen(j)) {", 0),
     # One rule, "no automatic start after a stop that ends the runs", kept in one place: each
     # of these goes round it.
     ("the owner's `stop` never ends the runs", "src/state/runcommand.cpp",
      "    if (rule.endsRuns)\n        endRuns(j);\n", "", 0),
     ("the stop operation never ends the runs", [
         ("src/state/runcommand.cpp", "    if (rule.endsRuns)\n        endRuns(j);\n", "", 0),
-        ("src/runcontrol/runcontrol.cpp", "    if (r.endsRuns)\n        terminerMarches(j);\n", "", 0)]),
+        ("src/runcontrol/runcontrol.cpp", "    if (r.endsRuns)\n        clearRuns(j);\n", "", 0)]),
     ("the collective start's after-wait check ignores the owner", "src/schedule/collective.cpp",
      " && !runCommands().stoppedSinceOperatorStart(i);", ";", 0),
     ("an LE closed at START joins the run at its turn whatever happened since", "src/schedule/timedruns.cpp",
@@ -160,8 +160,8 @@ FAULTS = [
      "        const int j = queue_.front();\n        queue_.pop_front();",
      "        const int j = queue_.back();\n        queue_.pop_back();", 0),
     ("a queued start asking without its click's checks (the phase not looked at)", UNIT,
-     "M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 && rc_.porteOuverte(j)",
-     "M1.IdentTrameLE[i] == 123 && rc_.porteOuverte(j)", 0),
+     "M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 && rc_.gateOpen(j)",
+     "M1.IdentTrameLE[i] == 123 && rc_.gateOpen(j)", 0),
     ("a start that ended left in the queue", UNIT,
      "    limit_[i].stop();\n    std::erase(queue_, j);\n", "    limit_[i].stop();\n", 0),
     ("the request's limit counted from the click", [
@@ -174,10 +174,10 @@ FAULTS = [
      "        if (state(j) == State::Answered || state(j) == State::Asked)\n            confirm(j);", 0),
     ("the collective start never ending after an LE whose read failed", "src/schedule/collective.cpp",
      "            demarrageCollectifDe(rc, start, i + 1);\n        });",
-     "            if (issue != IssueDemarrage::Echec)\n                demarrageCollectifDe(rc, start, i + 1);\n        });", 0),
+     "            if (issue != StartOutcome::Failed)\n                demarrageCollectifDe(rc, start, i + 1);\n        });", 0),
     ("a timed run whose read timed out losing its end", "src/schedule/operationduration.cpp",
-     "        if (issue == IssueDemarrage::ArretPendantAttente) {\n            // Stopped during the wait",
-     "        if (issue != IssueDemarrage::Demarre) {\n            // Stopped during the wait", 0),
+     "        if (issue == StartOutcome::StoppedDuringWait) {\n            // Stopped during the wait",
+     "        if (issue != StartOutcome::Started) {\n            // Stopped during the wait", 0),
     ("the ticket taken at the request instead of the click", UNIT,
      "    starts_[i]->state = State::Asked;\n",
      "    starts_[i]->ticket = runCommands().ticket(j);\n    starts_[i]->state = State::Asked;\n", 0),
@@ -192,7 +192,7 @@ FAULTS = [
     ("68.1: a queued start checked again at its turn", UNIT,
      "        if (state(j) == State::Queued)\n            ask(j);",
      "        if (state(j) == State::Queued && checks(j))\n            ask(j);\n"
-     "        else if (state(j) == State::Queued)\n            end(j, IssueDemarrage::Refuse);", 0),
+     "        else if (state(j) == State::Queued)\n            end(j, StartOutcome::Refused);", 0),
     ("68.2: a queued start's limit from its click, renewed at its request", [
         (UNIT, "    queue_.push_back(j);\n    serveQueue();", "    queue_.push_back(j);\n    limit_[i].start(limitMs_);\n    serveQueue();", 0),
         (UNIT, "    case State::Asked:\n        fail(j);", "    case State::Queued:\n    case State::Asked:\n        fail(j);", 0),
@@ -200,13 +200,13 @@ FAULTS = [
     ("68.3: an operator's start refused while the LE's earlier start waits", UNIT,
      "        if (source == Source::Automatic)\n            return refuse();", "        return refuse();", 0),
     ("68.4: \"Start failed\" after a stop during the wait", UNIT,
-     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, IssueDemarrage::ArretPendantAttente);\n        return;\n    }\n"
+     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, StartOutcome::StoppedDuringWait);\n        return;\n    }\n"
      "    // A wait cut short", "    // A wait cut short", 0),
     ("68.5: a stopped wait that timed out ends as a failed start (its window gives its 1)", UNIT,
-     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, IssueDemarrage::ArretPendantAttente);",
-     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, IssueDemarrage::Echec);", 0),
+     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, StartOutcome::StoppedDuringWait);",
+     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, StartOutcome::Failed);", 0),
     ("68.6: the closed port's box dropped when its LE is started again", UNIT,
-     "        if (!portOuvertLE(j))\n            ++closedPortRefusals_[i];\n", "", 0),
+     "        if (!lePortOpen(j))\n            ++closedPortRefusals_[i];\n", "", 0),
 ]
 
 # An operator's start given by an automatic path: only a click makes the `OperatorStart` an
@@ -214,30 +214,30 @@ FAULTS = [
 # --check plants them alone; the model's run passes them by.
 NOT_COMPILING = [
     ("the start routine gives its 1 as an operator's start", UNIT,
-     "    if (!runCommands().startAfterWait(s.ticket)) {\n        end(j, IssueDemarrage::ArretPendantAttente);\n"
+     "    if (!runCommands().startAfterWait(s.ticket)) {\n        end(j, StartOutcome::StoppedDuringWait);\n"
      "        return;\n    }",
      "    runCommands().operatorStartNow(OperatorStart(), j);", 0),
     ("... through the run control's operator's start", UNIT,
-     "    if (!runCommands().startAfterWait(s.ticket)) {\n        end(j, IssueDemarrage::ArretPendantAttente);\n"
+     "    if (!runCommands().startAfterWait(s.ticket)) {\n        end(j, StartOutcome::StoppedDuringWait);\n"
      "        return;\n    }",
-     "    rc_.marcheOperateur(j, RunControl::Cycle::Garde);", 0),
+     "    rc_.runByOperator(j, RunControl::Cycle::Keep);", 0),
     ("the owner's automatic start passes as an operator's start", "src/state/runcommand.cpp",
      "    if (j < 0 || j >= kLECount || stoppedSinceOperatorStart(j))\n        return false;\n    set(j, 1);",
      "    operatorStartNow(OperatorStart(), j);", 0),
     ("the Symmetric off half's end gives its 1 as an operator's start", "src/schedule/symmetric.cpp",
-     "!commanderMarche(j)", "!(marcheOperateur(j, RunControl::Cycle::Garde), true)", 0),
+     "!commandRun(j)", "!(runByOperator(j, RunControl::Cycle::Keep), true)", 0),
     ("LE1's light restart gives its 1 as an operator's start", "src/schedule/lightcontrol.cpp",
-     "        if (!commanderMarche(0))\n            break;",
-     "        marcheOperateur(0, RunControl::Cycle::Garde);", 0),
+     "        if (!commandRun(0))\n            break;",
+     "        runByOperator(0, RunControl::Cycle::Keep);", 0),
     ("the Normal and Symmetric watches' restart as an operator's start", "src/schedule/restartwatchdog.cpp",
-     "        StartLERoutine(j + 1, [i, j](IssueDemarrage issue) {",
-     "        marcheOperateur(OperatorStart(), j);\n        StartLERoutine(j + 1, [i, j](IssueDemarrage issue) {", 0),
+     "        StartLERoutine(j + 1, [i, j](StartOutcome issue) {",
+     "        runByOperator(OperatorStart(), j);\n        StartLERoutine(j + 1, [i, j](StartOutcome issue) {", 0),
     ("a window's start (Asymmetric, Planning) as an operator's start", "src/schedule/windowrunners.cpp",
-     "issue != IssueDemarrage::ArretPendantAttente && commanderMarche(j)",
-     "issue != IssueDemarrage::ArretPendantAttente && (marcheOperateur(j), true)", 0),
+     "issue != StartOutcome::StoppedDuringWait && commandRun(j)",
+     "issue != StartOutcome::StoppedDuringWait && (runByOperator(j), true)", 0),
     ("the all-engines run's turn as an operator's start", "src/schedule/operationduration.cpp",
-     "timedruns::rejoindreToutes(n) && commanderMarche(n)",
-     "timedruns::rejoindreToutes(n) && (demarrageOperateur(n), commanderMarche(n))", 0),
+     "timedruns::rejoindreToutes(n) && commandRun(n)",
+     "timedruns::rejoindreToutes(n) && (startByOperator(n), commandRun(n))", 0),
 ]
 
 

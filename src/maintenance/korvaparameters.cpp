@@ -237,7 +237,7 @@ int KorvaParameters::openTarget() const
 {
     if (le_ == 0)
         return 0;
-    if (!portOuvertLE(le_ - 1)) {
+    if (!lePortOpen(le_ - 1)) {
         Dialogs::instance().warn(QStringLiteral("The Port Com") + QString::number(le_) +
                                      QStringLiteral(" is not activated ! "),
                                  QStringLiteral(" Warning ! "));

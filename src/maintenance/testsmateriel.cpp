@@ -269,7 +269,7 @@ void TestsMateriel::lier(int le)
         return;
     le_ = le;
     Option2[std::size_t(le - 1)]->setChecked(true);
-    activerCommandes(portOuvertLE(le - 1));
+    activerCommandes(lePortOpen(le - 1));
     StartTestLE->setText(QStringLiteral("Start LE") + QString::number(le));
     StoptTestLE->setText(QStringLiteral("Stop LE") + QString::number(le));
 }
@@ -285,7 +285,7 @@ void TestsMateriel::activerCommandes(bool actives)
 void TestsMateriel::peindreOptions()
 {
     for (int i = 0; i < kLECount; ++i)
-        setBackColor(Option2[std::size_t(i)], portOuvertLE(i) ? kPortOuvert : kPortFerme);
+        setBackColor(Option2[std::size_t(i)], lePortOpen(i) ? kPortOuvert : kPortFerme);
 }
 
 // ---- LE, relays, tests, start and stop ----
@@ -326,7 +326,7 @@ void TestsMateriel::StartTestLE_Click(const OperatorStart &start)
     QPointer<TestsMateriel> self(this);
     if (M1.PhaseLE[std::size_t(k - 1)] == 0) {
         // A Symmetric cycle the LE runs goes on: its next half end still commands it.
-        marcheOperateur(start, k - 1, RunControl::Cycle::Garde);
+        runByOperator(start, k - 1, RunControl::Cycle::Keep);
         LectParamStampLE(start, k);
     }
     // The window may have been closed while the routine waited.

@@ -89,7 +89,7 @@ void ValeurDesParam::Timer3_Timer()
         if (!active)
             continue;
         aucune = false;
-        LireLP[k]->setEnabled(M1.PhaseLE[k] == 0 && portOuvertLE(int(k)));
+        LireLP[k]->setEnabled(M1.PhaseLE[k] == 0 && lePortOpen(int(k)));
         const int x = kGauche + kColonne * (k < 6 ? place++ : int(k));
         List[k]->move(twipsToPx(x), List[k]->y());
         LireLP[k]->move(twipsToPx(x), LireLP[k]->y());
@@ -102,7 +102,7 @@ void ValeurDesParam::LireLP_Click(int k)
 {
     if (k < 1 || k > 8)
         return;
-    if (!portOuvertLE(k - 1)) {
+    if (!lePortOpen(k - 1)) {
         Dialogs::instance().warn(QStringLiteral("The Port Com") + QString::number(k) +
                                      QStringLiteral(" is not activated ! "),
                                  QStringLiteral(" Warning ! "));

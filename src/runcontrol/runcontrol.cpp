@@ -35,16 +35,16 @@ constexpr QTimer RunControl::*kRepos[8] = {&RunControl::Timer36, &RunControl::Ti
                                            &RunControl::Timer39, &RunControl::Timer40, &RunControl::Timer41,
                                            &RunControl::Timer53, &RunControl::Timer69};
 
-QString cheminDonnees(const char *fichier)
+QString dataPath(const char *fichier)
 {
     return drivec::toLocal(M1.CheminDossier + QStringLiteral("\\") + QString::fromLatin1(fichier));
 }
 
 // Rewrites a settings file of the data folder; a failure is told once in the error list,
 // until the file is written again.
-bool ecrireFichierDonnees(const char *fichier, const QStringList &lignes)
+bool writeDataFile(const char *fichier, const QStringList &lignes)
 {
-    const QString chemin = cheminDonnees(fichier);
+    const QString chemin = dataPath(fichier);
     const bool ecrit = textfile::writeWhole(chemin, lignes);
     if (textfile::failureToTell(chemin, ecrit))
         reportInRed(QStringLiteral("Settings file cannot be written: ") +
@@ -52,14 +52,14 @@ bool ecrireFichierDonnees(const char *fichier, const QStringList &lignes)
     return ecrit;
 }
 
-void ligneHisto(const QString &texte)
+void logLine(const QString &texte)
 {
     M1.TexteHisto = texte;
     WriteHisto();
     M1.CodeHisto = QStringLiteral("0");
 }
 
-RunControl *runControlSiCharge()
+RunControl *loadedRunControl()
 {
     if (!mainView().loaded())
         return nullptr;
@@ -72,15 +72,15 @@ void withRunControl(void (RunControl::*routine)(P...), A &&...args)
     if (RunControl *r = attachRunControl(mainView().host()))
         (r->*routine)(std::forward<A>(args)...);
 }
-QAction *article(MainMenuItem m) { return mainView().menuItem(m); }
-QScrollBar *curseurPuissance() { return static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider)); }
-QPushButton *boutonPrincipal(MainControl c) { return static_cast<QPushButton *>(mainView().control(c)); }
+QAction *menuEntry(MainMenuItem m) { return mainView().menuItem(m); }
+QScrollBar *powerSlider() { return static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider)); }
+QPushButton *mainButton(MainControl c) { return static_cast<QPushButton *>(mainView().control(c)); }
 } // namespace
 
 namespace {
-void installerEffetsArret()
+void installRunStopEffects()
 {
-    installStopEffects([](int j, StopKind kind) { withRunControl(&RunControl::effetsArret, j, kind); });
+    installStopEffects([](int j, StopKind kind) { withRunControl(&RunControl::applyStopEffects, j, kind); });
 }
 } // namespace
 
@@ -92,7 +92,7 @@ RunHooks &runHooks()
 
 RunControl::RunControl(QObject *host) : QObject(host)
 {
-    installerEffetsArret();
+    installRunStopEffects();
     for (int j = 0; j < 8; ++j)
         restTimer(j).setInterval(1000);
     Timer16.setInterval(1000);
@@ -106,7 +106,7 @@ RunControl::RunControl(QObject *host) : QObject(host)
         t->setTimerType(Qt::PreciseTimer);
 
     for (int j = 0; j < 8; ++j)
-        connect(&restTimer(j), &QTimer::timeout, this, [this, j] { ReposTimer(j); });
+        connect(&restTimer(j), &QTimer::timeout, this, [this, j] { restTick(j); });
     connect(&Timer16, &QTimer::timeout, this, &RunControl::Timer16_Timer);
     connect(&Timer44, &QTimer::timeout, this, &RunControl::Timer44_Timer);
     connect(&Timer45, &QTimer::timeout, this, &RunControl::Timer45_Timer);
@@ -114,16 +114,16 @@ RunControl::RunControl(QObject *host) : QObject(host)
     connect(&Timer48, &QTimer::timeout, this, &RunControl::Timer48_Timer);
     connect(&Timer55, &QTimer::timeout, this, &RunControl::Timer55_Timer);
     connect(&Timer63, &QTimer::timeout, this, &RunControl::Timer63_Timer);
-    connect(curseurPuissance(), &QScrollBar::valueChanged, this, &RunControl::VScroll1_Change);
-    connect(boutonPrincipal(MainControl::SingleLE), &QPushButton::clicked, this, &RunControl::PWIndividuel_Click);
-    connect(boutonPrincipal(MainControl::SetAllLE), &QPushButton::clicked, this, &RunControl::CopiePWSlider_Click);
+    connect(powerSlider(), &QScrollBar::valueChanged, this, &RunControl::VScroll1_Change);
+    connect(mainButton(MainControl::SingleLE), &QPushButton::clicked, this, &RunControl::PWIndividuel_Click);
+    connect(mainButton(MainControl::SetAllLE), &QPushButton::clicked, this, &RunControl::CopiePWSlider_Click);
     onClick(mainView().control(MainControl::PowerLabel), [this] { Label17_Click(); });
-    connect(boutonPrincipal(MainControl::QthButton), &QPushButton::clicked, this, &RunControl::CommHalOperator_Click);
-    connect(article(MainMenuItem::RegulateActive), &QAction::triggered, this, &RunControl::mnuRegulateActive_Click);
-    connect(article(MainMenuItem::ResetMagDrive), &QAction::triggered, this, &RunControl::MnuResetMagDrive_Click);
+    connect(mainButton(MainControl::QthButton), &QPushButton::clicked, this, &RunControl::CommHalOperator_Click);
+    connect(menuEntry(MainMenuItem::RegulateActive), &QAction::triggered, this, &RunControl::mnuRegulateActive_Click);
+    connect(menuEntry(MainMenuItem::ResetMagDrive), &QAction::triggered, this, &RunControl::MnuResetMagDrive_Click);
 
-    setBackColor(boutonPrincipal(MainControl::QthButton), kPaleGrey);
-    setBackColor(boutonPrincipal(MainControl::SetAllLE), kPaleGrey);
+    setBackColor(mainButton(MainControl::QthButton), kPaleGrey);
+    setBackColor(mainButton(MainControl::SetAllLE), kPaleGrey);
 }
 
 RunControl *attachRunControl(QObject *host)
@@ -139,20 +139,20 @@ RunControl *attachRunControl(QObject *host)
 
 void wireRunControl()
 {
-    installerEffetsArret();
+    installRunStopEffects();
     // The frame handlers arm the rest countdowns, the stop-all sequencer and the transfer
     // note of the main window that is loaded.
     LinkHooks &link = linkHooks();
     link.armRestTimer = [](int j) {
-        if (RunControl *r = runControlSiCharge())
+        if (RunControl *r = loadedRunControl())
             r->armRestTimer(j);
     };
     link.armStopAll = [] {
-        if (RunControl *r = runControlSiCharge())
+        if (RunControl *r = loadedRunControl())
             r->armStopAll();
     };
     link.armTransferNote = [](int j, Transfer done) {
-        if (RunControl *r = runControlSiCharge())
+        if (RunControl *r = loadedRunControl())
             r->armTransferNote(j, done);
     };
 }
@@ -161,58 +161,58 @@ RunControl *runControl() { return attachRunControl(mainView().host()); }
 
 // Without a main window there is no run control: a routine does nothing, a start is refused.
 namespace {
-IssueDemarrage refus(const FinDemarrage &fin)
+StartOutcome refuse(const StartDone &fin)
 {
     if (fin)
-        fin(IssueDemarrage::Refuse);
-    return IssueDemarrage::Refuse;
+        fin(StartOutcome::Refused);
+    return StartOutcome::Refused;
 }
 } // namespace
 
-IssueDemarrage StartLERoutine(int LE, FinDemarrage fin)
+StartOutcome StartLERoutine(int LE, StartDone fin)
 {
     RunControl *r = runControl();
-    return r ? r->StartLERoutine(LE, std::move(fin)) : refus(fin);
+    return r ? r->StartLERoutine(LE, std::move(fin)) : refuse(fin);
 }
-IssueDemarrage StartLERoutine(const OperatorStart &start, int LE, FinDemarrage fin)
+StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin)
 {
     RunControl *r = runControl();
-    return r ? r->StartLERoutine(start, LE, std::move(fin)) : refus(fin);
+    return r ? r->StartLERoutine(start, LE, std::move(fin)) : refuse(fin);
 }
-IssueDemarrage LectParamStampLE(int k, std::function<bool()> encoreVoulue, FinDemarrage fin)
+StartOutcome LectParamStampLE(int k, std::function<bool()> wanted, StartDone fin)
 {
     RunControl *r = runControl();
-    return r ? r->LectParamStampLE(k, std::move(encoreVoulue), std::move(fin)) : refus(fin);
+    return r ? r->LectParamStampLE(k, std::move(wanted), std::move(fin)) : refuse(fin);
 }
-IssueDemarrage LectParamStampLE(const OperatorStart &start, int k, FinDemarrage fin)
+StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin)
 {
     RunControl *r = runControl();
-    return r ? r->LectParamStampLE(start, k, std::move(fin)) : refus(fin);
+    return r ? r->LectParamStampLE(start, k, std::move(fin)) : refuse(fin);
 }
-bool commanderMarche(int j)
+bool commandRun(int j)
 {
     RunControl *r = runControl();
-    return r && r->commanderMarche(j);
+    return r && r->commandRun(j);
 }
 void StopLERoutine(int LE) { withRunControl(&RunControl::StopLERoutine, LE); }
-void ouvrirPorte(const OperatorStart &start, int j) { withRunControl(&RunControl::ouvrirPorte, start, j); }
-void armer(int j) { withRunControl(&RunControl::armer, j); }
-void demarrageOperateur(const OperatorStart &start, int j)
+void openGate(const OperatorStart &start, int j) { withRunControl(&RunControl::openGate, start, j); }
+void armGate(int j) { withRunControl(&RunControl::armGate, j); }
+void startByOperator(const OperatorStart &start, int j)
 {
-    withRunControl(&RunControl::demarrageOperateur, start, j, RunControl::Cycle::Finit);
+    withRunControl(&RunControl::startByOperator, start, j, RunControl::Cycle::End);
 }
-void marcheOperateur(const OperatorStart &start, int j, RunControl::Cycle cycle)
+void runByOperator(const OperatorStart &start, int j, RunControl::Cycle cycle)
 {
-    withRunControl(&RunControl::marcheOperateur, start, j, cycle);
+    withRunControl(&RunControl::runByOperator, start, j, cycle);
 }
-void finirMarcheAuto(int j) { withRunControl(&RunControl::finirMarcheAuto, j); }
-void marcheOperateurTous(const OperatorStart &start) { withRunControl(&RunControl::marcheOperateurTous, start); }
+void endAutomaticRuns(int j) { withRunControl(&RunControl::endAutomaticRuns, j); }
+void runAllByOperator(const OperatorStart &start) { withRunControl(&RunControl::runAllByOperator, start); }
 
 QTimer &RunControl::restTimer(int j) { return this->*kRepos[j]; }
 
-bool RunControl::portOuvert(int j) const { return portOuvertLE(j); }
+bool RunControl::portIsOpen(int j) const { return lePortOpen(j); }
 
-bool portOuvertLE(int j)
+bool lePortOpen(int j)
 {
     if (j < 0 || j >= 8)
         return false;
@@ -223,24 +223,24 @@ bool portOuvertLE(int j)
 
 // ---- Start and stop of one light engine ----
 
-IssueDemarrage RunControl::StartLERoutine(int LE, FinDemarrage fin) { return demarrer(nullptr, LE, std::move(fin)); }
-IssueDemarrage RunControl::StartLERoutine(const OperatorStart &start, int LE, FinDemarrage fin)
+StartOutcome RunControl::StartLERoutine(int LE, StartDone fin) { return beginStart(nullptr, LE, std::move(fin)); }
+StartOutcome RunControl::StartLERoutine(const OperatorStart &start, int LE, StartDone fin)
 {
-    return demarrer(&start, LE, std::move(fin));
+    return beginStart(&start, LE, std::move(fin));
 }
 
 // StartLERoutine: the alarm bookkeeping, then the start itself.
-IssueDemarrage RunControl::demarrer(const OperatorStart *start, int LE, FinDemarrage fin)
+StartOutcome RunControl::beginStart(const OperatorStart *start, int LE, StartDone fin)
 {
-    article(MainMenuItem::AlarmHalogen)->setText(QStringLiteral("QTH-Lamps"));
-    article(MainMenuItem::AlarmPlateau)->setText(QStringLiteral("SHT (KORVA and PC)"));
-    article(MainMenuItem::AlarmLfc)->setText(QStringLiteral("LFC"));
-    article(MainMenuItem::StopAlarm)->setText(QStringLiteral("Stop Alarm"));
+    menuEntry(MainMenuItem::AlarmHalogen)->setText(QStringLiteral("QTH-Lamps"));
+    menuEntry(MainMenuItem::AlarmPlateau)->setText(QStringLiteral("SHT (KORVA and PC)"));
+    menuEntry(MainMenuItem::AlarmLfc)->setText(QStringLiteral("LFC"));
+    menuEntry(MainMenuItem::StopAlarm)->setText(QStringLiteral("Stop Alarm"));
     if (LE == 0)
-        return refus(fin);
+        return refuse(fin);
     // A start the gate refuses is no start: the alarm bookkeeping stays as it is.
-    if (LE >= 1 && LE <= 8 && !porteOuverte(LE - 1))
-        return refus(fin);
+    if (LE >= 1 && LE <= 8 && !gateOpen(LE - 1))
+        return refuse(fin);
 
     M1.AlarmeSHTPCVue = 0;
     for (int c = 0; c < 4; ++c)
@@ -248,7 +248,7 @@ IssueDemarrage RunControl::demarrer(const OperatorStart *start, int LE, FinDemar
     M1.AlarmeLFCVueLE.fill(0);
     M1.AlarmeSHTVueLE.fill(0);
     // A stop is logged once: the flags that say so are cleared by the run command 1 of the
-    // next run (`commanderMarche`), not by a start that may be refused.
+    // next run (`commandRun`), not by a start that may be refused.
     for (int j = 0; j < 6; ++j)
         M1.StopAlarmeLoggee[std::size_t(j)] = 0;
     if (LE >= 1 && LE <= 8)
@@ -263,82 +263,82 @@ IssueDemarrage RunControl::demarrer(const OperatorStart *start, int LE, FinDemar
     return starts_.click(LE - 1, start, {}, std::move(fin));
 }
 
-IssueDemarrage RunControl::LectParamStampLE(int k, std::function<bool()> encoreVoulue, FinDemarrage fin)
+StartOutcome RunControl::LectParamStampLE(int k, std::function<bool()> wanted, StartDone fin)
 {
-    return starts_.click(k - 1, nullptr, std::move(encoreVoulue), std::move(fin));
+    return starts_.click(k - 1, nullptr, std::move(wanted), std::move(fin));
 }
-IssueDemarrage RunControl::LectParamStampLE(const OperatorStart &start, int k, FinDemarrage fin)
+StartOutcome RunControl::LectParamStampLE(const OperatorStart &start, int k, StartDone fin)
 {
     return starts_.click(k - 1, &start, {}, std::move(fin));
 }
 
 // ---- The gate of the automatic starts and the end of an automatic run ----
 
-void RunControl::ouvrirPorte(const OperatorStart &start, int j)
+void RunControl::openGate(const OperatorStart &start, int j)
 {
     if (j >= 0 && j < 8) {
-        porte_[std::size_t(j)] = true;
-        armeSeul_[std::size_t(j)] = false;
+        gate_[std::size_t(j)] = true;
+        armedOnly_[std::size_t(j)] = false;
         runCommands().operatorStart(start, j);
     }
 }
 
-void RunControl::armer(int j)
+void RunControl::armGate(int j)
 {
     if (j < 0 || j >= 8)
         return;
     const auto i = std::size_t(j);
-    if (!porte_[i])
-        armeSeul_[i] = true;
-    porte_[i] = true;
+    if (!gate_[i])
+        armedOnly_[i] = true;
+    gate_[i] = true;
 }
 
-void RunControl::demarrageOperateur(const OperatorStart &start, int j, Cycle cycle)
+void RunControl::startByOperator(const OperatorStart &start, int j, Cycle cycle)
 {
     if (j < 0 || j >= 8)
         return;
-    porte_[std::size_t(j)] = true;
-    armeSeul_[std::size_t(j)] = false;
+    gate_[std::size_t(j)] = true;
+    armedOnly_[std::size_t(j)] = false;
     runCommands().operatorStart(start, j);
-    if (cycle == Cycle::Finit && runHooks().endSymmetricCycle)
+    if (cycle == Cycle::End && runHooks().endSymmetricCycle)
         runHooks().endSymmetricCycle(j);
 }
 
-void RunControl::marcheOperateur(const OperatorStart &start, int j, Cycle cycle)
+void RunControl::runByOperator(const OperatorStart &start, int j, Cycle cycle)
 {
-    demarrageOperateur(start, j, cycle);
+    startByOperator(start, j, cycle);
     if (j < 0 || j >= 8)
         return;
     runCommands().operatorStartNow(start, j);
-    nouvelleMarche(j);
+    newRun(j);
 }
 
-void RunControl::marcheOperateurTous(const OperatorStart &start) { runCommands().operatorStartNow(start, 8); }
+void RunControl::runAllByOperator(const OperatorStart &start) { runCommands().operatorStartNow(start, 8); }
 
-bool RunControl::commanderMarche(int j)
+bool RunControl::commandRun(int j)
 {
     // The run commands hold the rule: a closed gate is a stop since the operator's start.
     if (j < 0 || j >= 8 || !runCommands().automaticStart(j))
         return false;
-    nouvelleMarche(j);
+    newRun(j);
     return true;
 }
 
 // A new run: its stop is not logged yet.
-void RunControl::nouvelleMarche(int j) { M1.OffLogge[std::size_t(j)] = 0; }
+void RunControl::newRun(int j) { M1.OffLogge[std::size_t(j)] = 0; }
 
-void RunControl::finirMarcheAuto(int j)
+void RunControl::endAutomaticRuns(int j)
 {
     if (j < 0 || j >= 8)
         return;
     runCommands().endRuns(j);
-    terminerMarches(j);
+    clearRuns(j);
 }
 
-void RunControl::terminerMarches(int j)
+void RunControl::clearRuns(int j)
 {
     const auto i = std::size_t(j);
-    porte_[i] = false;
+    gate_[i] = false;
     // Normal and all-engines restart watchdog, and the LE's timed run.
     M1.DureeDemandee[i] = 0;
     M1.LEDureeActive[i] = 0;
@@ -361,49 +361,49 @@ void RunControl::terminerMarches(int j)
 
 void RunControl::StopLERoutine(int LE) { stopLE(LE - 1, StopKind::StopItem); }
 
-void RunControl::effetsArret(int j, StopKind kind)
+void RunControl::applyStopEffects(int j, StopKind kind)
 {
     if (j < 0 || j >= 8)
         return;
     const StopRule r = stopRule(kind);
-    if (r.endsCollective && demarrageCollectifEnCours)
-        demarrageCollectifArrete = true;
+    if (r.endsCollective && collectiveStartUnderway)
+        collectiveStartStopped = true;
     if (r.endsRuns)
-        terminerMarches(j);
+        clearRuns(j);
     if (r.le1LightOff && j == 0)
         M1.EtatOnOffLFC3 = 0;
     if (r.timedRunOff)
         M1.OpDureeAffichage[std::size_t(j)] = 0;
     // The port at the stop decides: its line now, or the warning once the operation that
     // gave the stop is over.
-    if (r.line == StopLine::Stop && !portOuvert(j)) {
+    if (r.line == StopLine::Stop && !portIsOpen(j)) {
         if (r.warnClosed)
-            avertirPortFerme(j, r);
+            warnClosedPort(j, r);
         return;
     }
-    ligneArret(j, r);
+    writeStopLine(j, r);
 }
 
 // The commands go out first: the QTH lamps now, the box after the operation (the collective
 // stop's loop, the tick, the frame) so it holds no LE's stop. One box for all the ports it
 // found closed.
-void RunControl::avertirPortFerme(int j, const StopRule &r)
+void RunControl::warnClosedPort(int j, const StopRule &r)
 {
     if (r.qthOff)
-        lampesQTHEteintes();
+        qthLampsOff();
     // A stop the operator has started the LE over since needs no warning any more, unless
     // that start was refused for the closed port: the box then says it.
     const QPointer<RunControl> self(this);
     Dialogs::warnAfterOperation(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"),
-                                [self, j, refus = starts_.closedPortRefusals(j)] {
+                                [self, j, refuse = starts_.closedPortRefusals(j)] {
                                     return runCommands().command(j) == 2 ||
-                                           (self && self->starts_.closedPortRefusals(j) > refus);
+                                           (self && self->starts_.closedPortRefusals(j) > refuse);
                                 });
 }
 
 // A stop's line, once a run: the stop-all pass and the window's close do not log a stop
 // whose line is written already.
-void RunControl::ligneArret(int j, const StopRule &r)
+void RunControl::writeStopLine(int j, const StopRule &r)
 {
     const auto i = std::size_t(j);
     const auto ligneLE1 = [](const char *message) {
@@ -416,7 +416,7 @@ void RunControl::ligneArret(int j, const StopRule &r)
     case StopLine::Stop:
         M1.ConsigneLue[i][i] = 0;
         mainView().setCellColour(j, RowCell::Name, kButtonFace);
-        ligneHisto(runtexts::texteArret(j + 1));
+        logLine(runtexts::offText(j + 1));
         M1.OffLogge[i] = 1;
         break;
     case StopLine::Alarm: {
@@ -428,7 +428,7 @@ void RunControl::ligneArret(int j, const StopRule &r)
             waitbar::cacher();
         }
         if (M1.OffLogge[i] == 0 && active) {
-            M1.TexteHisto = runtexts::texteArret(j + 1);
+            M1.TexteHisto = runtexts::offText(j + 1);
             mainView().errorLine(M1.TexteHisto, vbColor(vb::Orange));
             WriteHisto();
             M1.CodeHisto = QStringLiteral("0");
@@ -458,20 +458,20 @@ void RunControl::ligneArret(int j, const StopRule &r)
         break;
     }
     if (r.qthOff)
-        lampesQTHEteintes();
+        qthLampsOff();
 }
 
-void RunControl::lampesQTHEteintes()
+void RunControl::qthLampsOff()
 {
     for (int m = 0; m < 6; ++m)
         M1.CdeQTH[std::size_t(m)] = 0;
-    boutonPrincipal(MainControl::QthButton)->setText(QStringLiteral("QTH-Start"));
-    setBackColor(boutonPrincipal(MainControl::QthButton), kButtonFace);
+    mainButton(MainControl::QthButton)->setText(QStringLiteral("QTH-Start"));
+    setBackColor(mainButton(MainControl::QthButton), kButtonFace);
     M1.QTHActif = 0;
-    ecrireStartHalogen(QStringLiteral("0"));
+    writeStartHalogen(QStringLiteral("0"));
 }
 
-void RunControl::ecrireStartHalogen(const QString &valeur) { ecrireFichierDonnees("StartHalogen.ini", {valeur}); }
+void RunControl::writeStartHalogen(const QString &valeur) { writeDataFile("StartHalogen.ini", {valeur}); }
 
 // ---- Transfer note ----
 
@@ -509,7 +509,7 @@ void RunControl::armRestTimer(int j)
         restTimer(j).start();
 }
 
-void RunControl::ReposTimer(int j)
+void RunControl::restTick(int j)
 {
     const auto jj = std::size_t(j);
     TextPicture *box = mainView().restBox(j);
@@ -528,7 +528,7 @@ void RunControl::ReposTimer(int j)
     QFont f = box->font();
     f.setPointSizeF(8);
     box->setFont(f);
-    box->print(15, 19, runtexts::texteRepos(M1.SecondesRepos[jj]));
+    box->print(15, 19, runtexts::restText(M1.SecondesRepos[jj]));
 }
 
 // ---- Stop-all sequencer ----
@@ -558,24 +558,24 @@ void RunControl::Timer16_Timer()
 
 void RunControl::VScroll1_Change()
 {
-    static_cast<QLabel *>(mainView().control(MainControl::PowerText))->setText(QString::number(curseurPuissance()->value() * 10));
-    setBackColor(boutonPrincipal(MainControl::SingleLE), kButtonFace);
+    static_cast<QLabel *>(mainView().control(MainControl::PowerText))->setText(QString::number(powerSlider()->value() * 10));
+    setBackColor(mainButton(MainControl::SingleLE), kButtonFace);
 }
 
 bool RunControl::ValeurPWPh5()
 {
-    const QString chemin = cheminDonnees("ConsignePW2.ini");
+    const QString chemin = dataPath("ConsignePW2.ini");
     const auto lues = codec::powerSetpointsOf(chemin);
     std::array<i16, 8> fichier{};
     for (std::size_t m = 0; m < 8; ++m)
         fichier[m] = lues[m];
     const int k = M1.NumLESel;
-    const int v = curseurPuissance()->value();
+    const int v = powerSlider()->value();
     if (k >= 1 && k <= 8)
         fichier[std::size_t(k - 1)] = i16(v);
     // A value the file does not hold would be taken back at the LE's next phase-5 entry:
     // nothing changes unless it is written.
-    if (!ecrireFichierDonnees("ConsignePW2.ini", runtexts::lignesConsignes(fichier)))
+    if (!writeDataFile("ConsignePW2.ini", runtexts::setpointLines(fichier)))
         return false;
     if (k >= 1 && k <= 8)
         M1.ConsignePWEnvoi[std::size_t(k - 1)] = u8(v);
@@ -589,34 +589,34 @@ bool RunControl::ValeurPWPh5()
 void RunControl::PWIndividuel_Click()
 {
     if (ValeurPWPh5())
-        setBackColor(boutonPrincipal(MainControl::SingleLE), kGreen);
+        setBackColor(mainButton(MainControl::SingleLE), kGreen);
 }
 
 void RunControl::CopiePWSlider_Click()
 {
-    const int v = curseurPuissance()->value();
+    const int v = powerSlider()->value();
     std::array<i16, 8> fichier{};
     fichier.fill(i16(v));
-    if (!ecrireFichierDonnees("ConsignePW2.ini", runtexts::lignesConsignes(fichier)))
+    if (!writeDataFile("ConsignePW2.ini", runtexts::setpointLines(fichier)))
         return;
     for (std::size_t m = 0; m < 8; ++m) {
         M1.ConsignePW[m] = i16(v);
         M1.ConsignePWEnvoi[m] = u8(v);
         mainView().setCellText(int(m), RowCell::PowerIn, QString::number(v * 10));
     }
-    setBackColor(boutonPrincipal(MainControl::SetAllLE), kGreen);
+    setBackColor(mainButton(MainControl::SetAllLE), kGreen);
     Timer55.start();
 }
 
 void RunControl::Timer55_Timer()
 {
-    setBackColor(boutonPrincipal(MainControl::SetAllLE), kPaleGrey);
+    setBackColor(mainButton(MainControl::SetAllLE), kPaleGrey);
     Timer55.stop();
 }
 
 void RunControl::Label17_Click()
 {
-    const auto lues = codec::powerSetpointsOf(cheminDonnees("ConsignePW2.ini"));
+    const auto lues = codec::powerSetpointsOf(dataPath("ConsignePW2.ini"));
     for (std::size_t m = 0; m < 8; ++m) {
         mainView().setCellText(int(m), RowCell::PowerIn, QString::number(lues[m] * 10));
         M1.ConsignePW[m] = lues[m];
@@ -627,18 +627,18 @@ void RunControl::Label17_Click()
 
 void RunControl::CommHalOperator_Click()
 {
-    QPushButton *bouton = boutonPrincipal(MainControl::QthButton);
+    QPushButton *bouton = mainButton(MainControl::QthButton);
     const bool allumer = M1.QTHActif == 0;
     const QColor face = allumer ? kLightOrange : kButtonFace;
     for (std::size_t j = 0; j < 6; ++j) {
         if (!softwareSettings().activated(int(j)))
             continue;
-        if (portOuvert(int(j)))
+        if (portIsOpen(int(j)))
             M1.CdeQTH[j] = allumer ? 1 : 0;
         setBackColor(bouton, face);
     }
     if (backColor(bouton) == face)
-        ecrireStartHalogen(allumer ? QStringLiteral("1") : QStringLiteral("0"));
+        writeStartHalogen(allumer ? QStringLiteral("1") : QStringLiteral("0"));
     bouton->setText(allumer ? QStringLiteral("QTH-Stop") : QStringLiteral("QTH-Start"));
     M1.QTHActif = allumer ? 1 : 0;
 }
@@ -649,9 +649,9 @@ void RunControl::mnuRegulateActive_Click()
         if (M1.PhaseLE[j] == 5) {
             M1.ArgCdeSpeciale[j] = 1;
             M1.CdeSpeciale[j] = 4;
-            gele_[j] = true;
+            frozen_[j] = true;
         }
-    article(MainMenuItem::RegulateActive)->setChecked(true);
+    menuEntry(MainMenuItem::RegulateActive)->setChecked(true);
     Timer63.start();
 }
 
@@ -659,13 +659,13 @@ void RunControl::Timer63_Timer()
 {
     // Every LE that this freeze froze is released, also one that has left phase 5.
     for (std::size_t j = 0; j < 8; ++j) {
-        if (M1.PhaseLE[j] == 5 || gele_[j]) {
+        if (M1.PhaseLE[j] == 5 || frozen_[j]) {
             M1.ArgCdeSpeciale[j] = 0;
             M1.CdeSpeciale[j] = 4;
         }
-        gele_[j] = false;
+        frozen_[j] = false;
     }
-    article(MainMenuItem::RegulateActive)->setChecked(false);
+    menuEntry(MainMenuItem::RegulateActive)->setChecked(false);
     Timer63.stop();
 }
 
@@ -678,7 +678,7 @@ void RunControl::MnuResetMagDrive_Click()
     // A reset still pending for another LE ends now, so its command cannot stay behind.
     if (Timer48.isActive() && M1.LEResetMag != j)
         Timer48_Timer();
-    const bool envoye = M1.PhaseLE[j] == 0 && portOuvert(int(j)) && M1.IdentTrameLE[j] == 123;
+    const bool envoye = M1.PhaseLE[j] == 0 && portIsOpen(int(j)) && M1.IdentTrameLE[j] == 123;
     if (envoye) {
         // Argument 0: never a wear-counter erase or a freeze left from an earlier command.
         M1.ArgCdeSpeciale[j] = 0;
@@ -686,7 +686,7 @@ void RunControl::MnuResetMagDrive_Click()
         M1.LEResetMag = u8(j);
         Timer48.start();
     }
-    mainView().errorLine(runtexts::texteResetMag(n, envoye), vbColor(envoye ? vb::Green : vb::Red));
+    mainView().errorLine(runtexts::resetMagText(n, envoye), vbColor(envoye ? vb::Green : vb::Red));
 }
 
 void RunControl::Timer48_Timer()
@@ -701,11 +701,11 @@ void RunControl::Timer47_Timer()
     const bool selValide = k >= 1 && k <= 8;
     const auto j = std::size_t(selValide ? k - 1 : 0);
     const bool lue = selValide && M1.ConsigneLue[j][j] != 0;
-    curseurPuissance()->setEnabled(lue);
-    boutonPrincipal(MainControl::SingleLE)->setEnabled(lue);
-    boutonPrincipal(MainControl::SetAllLE)->setEnabled(lue);
+    powerSlider()->setEnabled(lue);
+    mainButton(MainControl::SingleLE)->setEnabled(lue);
+    mainButton(MainControl::SetAllLE)->setEnabled(lue);
 
-    QPushButton *qth = boutonPrincipal(MainControl::QthButton);
+    QPushButton *qth = mainButton(MainControl::QthButton);
     const bool optionQTH = softwareSettings().qthOption();
     qth->setVisible(lue && optionQTH);
     if (M1.ModeLogin != 0) {

@@ -58,68 +58,68 @@ public:
 
     // Start and stop of one light engine (LE number 1..8).
     // A start is one unit (runcontrol/startunit.h): checked at its click, it waits without
-    // holding anything and tells `fin` its end once. The routines return Refuse (its checks
-    // failed; `fin` is told at once) or EnCours. The overloads with an `OperatorStart` are
+    // holding anything and tells `fin` its end once. The routines return Refused (its checks
+    // failed; `fin` is told at once) or Underway. The overloads with an `OperatorStart` are
     // an operator's start, which supersedes the LE's start still waiting; the others are
     // automatic. A caller that sets the run command itself after the routine must leave a
-    // stop given during the wait in place (the end ArretPendantAttente).
-    IssueDemarrage StartLERoutine(int LE, FinDemarrage fin = {});
-    IssueDemarrage StartLERoutine(const OperatorStart &start, int LE, FinDemarrage fin = {});
-    IssueDemarrage LectParamStampLE(int k, std::function<bool()> encoreVoulue = {}, FinDemarrage fin = {});
-    IssueDemarrage LectParamStampLE(const OperatorStart &start, int k, FinDemarrage fin = {});
+    // stop given during the wait in place (the end StoppedDuringWait).
+    StartOutcome StartLERoutine(int LE, StartDone fin = {});
+    StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin = {});
+    StartOutcome LectParamStampLE(int k, std::function<bool()> wanted = {}, StartDone fin = {});
+    StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin = {});
     StartUnit &starts() { return starts_; }
     const StartUnit &starts() const { return starts_; }
     // The run mode's Stop item for LE number 1..8 (stopLE, StopKind::StopItem).
     void StopLERoutine(int LE);
     // What a stop of a kind does above the run command (stopLE gives the 2 first).
-    void effetsArret(int j, StopKind kind);
+    void applyStopEffects(int j, StopKind kind);
 
     // The gate of the automatic starts of each LE. An automatic source (watchdogs, windows,
     // cycles, timed runs, LE1's light control) gives the run command only through
-    // `commanderMarche`; `finirMarcheAuto` closes the gate, and only an operator's start or
+    // `commandRun`; `endAutomaticRuns` closes the gate, and only an operator's start or
     // arming action opens it again. Open at start: nothing has been stopped yet.
-    // `ouvrirPorte` is an operator's start whose run begins later (the collective start's
+    // `openGate` is an operator's start whose run begins later (the collective start's
     // click, START of the all-engines run for a closed port).
-    void ouvrirPorte(const OperatorStart &start, int j);
-    bool porteOuverte(int j) const { return porte_[std::size_t(j)]; }
+    void openGate(const OperatorStart &start, int j);
+    bool gateOpen(int j) const { return gate_[std::size_t(j)]; }
     // An arming item opens the gate for the starts it leads to, but a watch that counts the
     // rest of a stopped run must not restart it: the restart watches ask
-    // `redemarrageAutorise`, open only while no arming alone has opened the gate since a stop.
-    void armer(int j);
-    bool redemarrageAutorise(int j) const { return porte_[std::size_t(j)] && !armeSeul_[std::size_t(j)]; }
+    // `restartAllowed`, open only while no arming alone has opened the gate since a stop.
+    void armGate(int j);
+    bool restartAllowed(int j) const { return gate_[std::size_t(j)] && !armedOnly_[std::size_t(j)]; }
     // An operator's start of LE index j (a Start button, START of a timed run or of the
     // all-engines run, the collective start, the hardware tests' Start): its gate opens and
     // a run of its own begins, so the Symmetric cycle of an older run stops (a Symmetric
     // start starts its cycle after this), except for the hardware tests' Start, which leaves
     // the cycle counting. An arming item is no start: it only opens the gate. Each takes the
     // operator's start that only a click makes (state/runcommand.h).
-    enum class Cycle { Finit, Garde };
-    void demarrageOperateur(const OperatorStart &start, int j, Cycle cycle = Cycle::Finit);
+    enum class Cycle { End, Keep };
+    void startByOperator(const OperatorStart &start, int j, Cycle cycle = Cycle::End);
     // ... that gives run command 1 at once, before any check of a start routine: a new run,
     // whose stop is still to be logged.
-    void marcheOperateur(const OperatorStart &start, int j, Cycle cycle = Cycle::Finit);
+    void runByOperator(const OperatorStart &start, int j, Cycle cycle = Cycle::End);
     // "Start All LE": recorded as an operator's start of item 8 ("all light engines").
-    void marcheOperateurTous(const OperatorStart &start);
+    void runAllByOperator(const OperatorStart &start);
     // Run command 1 for LE index j from an automatic source, when the run commands' rules let
     // it pass (no stop that ended its runs since the operator's start: its gate is open);
     // false (nothing set) otherwise.
-    bool commanderMarche(int j);
+    bool commandRun(int j);
     // Ends every automatic run of LE index j: closes its gate; ends its restart watches, its
     // Symmetric cycle, its window schedules, its timed run, LE1's light-control restart and
     // its turn in a collective start; hides the wait bar of a watch it ends. It is the end
     // with no stop (Cancel): it gives no run command and writes no line. A stop that ends the
     // runs does the same through stopLE, whose owner records the end itself.
-    void finirMarcheAuto(int j);
+    void endAutomaticRuns(int j);
 
     // A collective start is under way; a stop during it (the collective stop, a pass of the
     // stop-all sequencer) ends it.
-    bool demarrageCollectifEnCours = false;
-    bool demarrageCollectifArrete = false;
+    bool collectiveStartUnderway = false;
+    bool collectiveStartStopped = false;
 
     // True while some start is under way, in any state.
-    bool demarrageEnCours() const { return starts_.underway(); }
+    bool startUnderway() const { return starts_.underway(); }
     // A new run: its stop is not logged yet.
-    void nouvelleMarche(int j);
+    void newRun(int j);
 
     // What the frame handlers arm.
     void armRestTimer(int j);
@@ -129,7 +129,7 @@ public:
     void armTransferNote(int j, Transfer done);
 
     // Tick handlers (tests call them directly).
-    void ReposTimer(int j); // rest timer of LE index j
+    void restTick(int j); // rest timer of LE index j
     void Timer16_Timer();
     void Timer44_Timer();
     void Timer45_Timer();
@@ -150,18 +150,18 @@ public:
     void MnuResetMagDrive_Click();
 
 private:
-    bool portOuvert(int j) const;
-    // The end of the LE's automatic runs above the run command (finirMarcheAuto's work).
-    void terminerMarches(int j);
-    void ligneArret(int j, const StopRule &r);
-    void avertirPortFerme(int j, const StopRule &r);
-    void lampesQTHEteintes();
-    IssueDemarrage demarrer(const OperatorStart *start, int LE, FinDemarrage fin);
-    void ecrireStartHalogen(const QString &valeur);
+    bool portIsOpen(int j) const;
+    // The end of the LE's automatic runs above the run command (endAutomaticRuns's work).
+    void clearRuns(int j);
+    void writeStopLine(int j, const StopRule &r);
+    void warnClosedPort(int j, const StopRule &r);
+    void qthLampsOff();
+    StartOutcome beginStart(const OperatorStart *start, int LE, StartDone fin);
+    void writeStartHalogen(const QString &valeur);
 
-    std::array<bool, 8> gele_{}; // frozen by the freeze in progress
-    std::array<bool, 8> porte_{true, true, true, true, true, true, true, true};
-    std::array<bool, 8> armeSeul_{}; // the gate was opened by an arming item alone since a stop
+    std::array<bool, 8> frozen_{}; // frozen by the freeze in progress
+    std::array<bool, 8> gate_{true, true, true, true, true, true, true, true};
+    std::array<bool, 8> armedOnly_{}; // the gate was opened by an arming item alone since a stop
     StartUnit starts_{*this};
 };
 
@@ -175,19 +175,19 @@ RunControl *attachRunControl(QObject *host);
 void wireRunControl();
 
 // The port of LE index j (MSComm<j+1>) is open.
-bool portOuvertLE(int j);
+bool lePortOpen(int j);
 
 // The routines by their names, for the other subsystems.
-IssueDemarrage StartLERoutine(int LE, FinDemarrage fin = {});
-IssueDemarrage StartLERoutine(const OperatorStart &start, int LE, FinDemarrage fin = {});
-IssueDemarrage LectParamStampLE(int k, std::function<bool()> encoreVoulue = {}, FinDemarrage fin = {});
-IssueDemarrage LectParamStampLE(const OperatorStart &start, int k, FinDemarrage fin = {});
+StartOutcome StartLERoutine(int LE, StartDone fin = {});
+StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin = {});
+StartOutcome LectParamStampLE(int k, std::function<bool()> wanted = {}, StartDone fin = {});
+StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin = {});
 void StopLERoutine(int LE);
 // The gate and the end of the automatic runs of LE index j, for the other subsystems.
-void ouvrirPorte(const OperatorStart &start, int j);
-void armer(int j);
-void demarrageOperateur(const OperatorStart &start, int j);
-void marcheOperateur(const OperatorStart &start, int j, RunControl::Cycle cycle = RunControl::Cycle::Finit);
-void marcheOperateurTous(const OperatorStart &start);
-bool commanderMarche(int j);
-void finirMarcheAuto(int j);
+void openGate(const OperatorStart &start, int j);
+void armGate(int j);
+void startByOperator(const OperatorStart &start, int j);
+void runByOperator(const OperatorStart &start, int j, RunControl::Cycle cycle = RunControl::Cycle::End);
+void runAllByOperator(const OperatorStart &start);
+bool commandRun(int j);
+void endAutomaticRuns(int j);

@@ -10,12 +10,12 @@ const QString kTroisBlancs = QStringLiteral("   ");
 QString nomLE(int le) { return QStringLiteral("LE") + QString::number(le); }
 } // namespace
 
-QString ligneParamDemarrage(int parametre, int valeur)
+QString startParamLine(int parametre, int valeur)
 {
     return QStringLiteral("%1").arg(parametre, 2, 10, QLatin1Char('0')) + kTroisBlancs + QString::number(valeur);
 }
 
-int valeurLigneParam(const QString &ligne)
+int paramLineValue(const QString &ligne)
 {
     const qsizetype at = ligne.indexOf(kTroisBlancs);
     if (at < 0)
@@ -25,12 +25,12 @@ int valeurLigneParam(const QString &ligne)
     return ok ? v : 0;
 }
 
-QString texteRepos(int secondes)
+QString restText(int secondes)
 {
     return QStringLiteral(" Rest ") + QStringLiteral(" ") + QString::number(secondes) + QStringLiteral(" sec.");
 }
 
-QStringList lignesConsignes(const std::array<std::int16_t, 8> &valeurs)
+QStringList setpointLines(const std::array<std::int16_t, 8> &valeurs)
 {
     QStringList out;
     for (std::int16_t v : valeurs)
@@ -39,16 +39,16 @@ QStringList lignesConsignes(const std::array<std::int16_t, 8> &valeurs)
     return out;
 }
 
-QString texteDemarrage(int le) { return nomLE(le) + QStringLiteral("  Starting LE "); }
-QString texteArret(int le) { return nomLE(le) + QStringLiteral("  Off LE "); }
+QString startText(int le) { return nomLE(le) + QStringLiteral("  Starting LE "); }
+QString offText(int le) { return nomLE(le) + QStringLiteral("  Off LE "); }
 
-QString texteDemarrageEchoue(int le)
+QString startFailedText(int le)
 {
     return nomLE(le) + QStringLiteral("  Start failed - no settings received from LE") + QString::number(le) +
            QStringLiteral(" ");
 }
 
-QString texteResetMag(int le, bool envoye)
+QString resetMagText(int le, bool envoye)
 {
     return nomLE(le) + (envoye ? QStringLiteral("  Reset MagDrive - ok ")
                                : QStringLiteral("  Reset MagDrive - not sent (LE not idle or not connected) "));

@@ -10,20 +10,20 @@ namespace runtexts {
 
 // One row of a read-settings list as the start routine writes it: the parameter number
 // as two digits, three blanks, the value in plain decimal ("05   7", "18   120").
-QString ligneParamDemarrage(int parametre, int valeur);
+QString startParamLine(int parametre, int valeur);
 // The number after the three blanks of such a row (0 when there is none).
-int valeurLigneParam(const QString &ligne);
+int paramLineValue(const QString &ligne);
 
 // The rest countdown's text: " Rest ", the seconds with one blank before, " sec.".
-QString texteRepos(int secondes);
+QString restText(int secondes);
 
 // The eight lines of ConsignePW2.ini: each value in print form, " 50 ".
-QStringList lignesConsignes(const std::array<std::int16_t, 8> &valeurs);
+QStringList setpointLines(const std::array<std::int16_t, 8> &valeurs);
 
 // Activity-log and error-list texts
-QString texteDemarrage(int le); // "LE3  Starting LE "
-QString texteArret(int le); // "LE3  Off LE "
-QString texteDemarrageEchoue(int le); // the start gave up: no settings came back
-QString texteResetMag(int le, bool envoye);
+QString startText(int le); // "LE3  Starting LE "
+QString offText(int le); // "LE3  Off LE "
+QString startFailedText(int le); // the start gave up: no settings came back
+QString resetMagText(int le, bool envoye);
 
 } // namespace runtexts

@@ -59,7 +59,7 @@ bool StartUnit::underway() const
 bool StartUnit::checks(int j) const
 {
     const auto i = std::size_t(j);
-    return portOuvertLE(j) && M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 && rc_.porteOuverte(j);
+    return lePortOpen(j) && M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 && rc_.gateOpen(j);
 }
 
 // A stop after the click, of any cause, or an end of the LE's runs stands; so does a caller's
@@ -91,20 +91,20 @@ void StartUnit::step()
     serveQueue();
 }
 
-IssueDemarrage StartUnit::click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted,
-                                FinDemarrage fin)
+StartOutcome StartUnit::click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted,
+                                StartDone fin)
 {
     const auto refuse = [&fin] {
         if (fin)
-            fin(IssueDemarrage::Refuse);
-        return IssueDemarrage::Refuse;
+            fin(StartOutcome::Refused);
+        return StartOutcome::Refused;
     };
     if (j < 0 || j >= 8)
         return refuse();
     const auto i = std::size_t(j);
     if (!checks(j)) {
         // The stop's closed-port box that the LE's start again would drop stands for it.
-        if (!portOuvertLE(j))
+        if (!lePortOpen(j))
             ++closedPortRefusals_[i];
         return refuse();
     }
@@ -112,14 +112,14 @@ IssueDemarrage StartUnit::click(int j, const OperatorStart *operatorStart, std::
     if (starts_[i]) {
         if (source == Source::Automatic)
             return refuse();
-        end(j, IssueDemarrage::ArretPendantAttente); // superseded
+        end(j, StartOutcome::StoppedDuringWait); // superseded
         if (starts_[i]) // its caller started it again meanwhile
             return refuse();
     }
     starts_[i] = Start{source, runCommands().ticket(j), std::move(wanted), std::move(fin)};
     queue_.push_back(j);
     serveQueue();
-    return IssueDemarrage::EnCours;
+    return StartOutcome::Underway;
 }
 
 void StartUnit::serveQueue()
@@ -176,7 +176,7 @@ void StartUnit::limitReached(int j)
         // The answer came in time and the note did not close: the note never fails a start.
         // The program's end (which stops the note) ends it without a line.
         if (quitInProgress())
-            end(j, IssueDemarrage::Echec);
+            end(j, StartOutcome::Failed);
         else
             confirm(j);
         break;
@@ -198,16 +198,16 @@ void StartUnit::confirm(int j)
 void StartUnit::fail(int j)
 {
     if (stopped(*starts_[std::size_t(j)])) {
-        end(j, IssueDemarrage::ArretPendantAttente);
+        end(j, StartOutcome::StoppedDuringWait);
         return;
     }
     // A wait cut short by the end of the program is no failed start.
     if (!quitInProgress()) {
-        const QString text = runtexts::texteDemarrageEchoue(j + 1);
+        const QString text = runtexts::startFailedText(j + 1);
         mainView().errorLine(text, vbColor(vb::Red));
         logLine(text);
     }
-    end(j, IssueDemarrage::Echec);
+    end(j, StartOutcome::Failed);
 }
 
 void StartUnit::finish(int j)
@@ -216,13 +216,13 @@ void StartUnit::finish(int j)
     const int k = j + 1;
     QStringList rows;
     for (int n = 31; n >= 0; --n)
-        rows << runtexts::ligneParamDemarrage(n, M1.ParamStamp[i][std::size_t(n)]);
+        rows << runtexts::startParamLine(n, M1.ParamStamp[i][std::size_t(n)]);
     if (j == kRedErrorListLE)
         mainView().setErrorColour(vbColor(vb::Red));
     if (runHooks().listParameters)
         runHooks().listParameters(j, rows);
     // The kept parameters are read back from the lines the list shows.
-    const auto row = [&rows](int r) { return runtexts::valeurLigneParam(rows[r]); };
+    const auto row = [&rows](int r) { return runtexts::paramLineValue(rows[r]); };
     M1.Z1LE[i] = u8(row(kRowZ1));
     M1.Z2LE[i] = u8(row(kRowZ2));
     M1.Z3LE[i] = u8(row(kRowZ3));
@@ -233,31 +233,31 @@ void StartUnit::finish(int j)
 
     const Start &s = *starts_[i];
     if (stopped(s)) {
-        end(j, IssueDemarrage::ArretPendantAttente);
+        end(j, StartOutcome::StoppedDuringWait);
         return;
     }
     M1.ConsigneLue[i][i] = 0;
     M1.PosTrace[i] = 6;
     // No line and no colour for a start that gives no 1.
     if (!runCommands().startAfterWait(s.ticket)) {
-        end(j, IssueDemarrage::ArretPendantAttente);
+        end(j, StartOutcome::StoppedDuringWait);
         return;
     }
-    rc_.nouvelleMarche(j);
+    rc_.newRun(j);
     mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));
     if (writesStartLine(j))
-        logLine(runtexts::texteDemarrage(k));
-    end(j, IssueDemarrage::Demarre);
+        logLine(runtexts::startText(k));
+    end(j, StartOutcome::Started);
 }
 
 // The start is over before its caller hears of it: the caller may start the LE again.
-void StartUnit::end(int j, IssueDemarrage issue)
+void StartUnit::end(int j, StartOutcome issue)
 {
     const auto i = std::size_t(j);
     if (!starts_[i])
         return;
     const bool asked = starts_[i]->state != State::Queued;
-    FinDemarrage fin = std::move(starts_[i]->fin);
+    StartDone fin = std::move(starts_[i]->fin);
     starts_[i].reset();
     limit_[i].stop();
     std::erase(queue_, j);

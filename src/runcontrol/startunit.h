@@ -2,7 +2,7 @@
 // The start of a light engine, from the click to its line: one start per LE, in named states,
 // one function per transition.
 //
-//   click ──(checks fail)──> refused: Refuse, told at once (nothing was done)
+//   click ──(checks fail)──> refused: Refused, told at once (nothing was done)
 //     │ checks pass (port open, a valid frame seen, phase 0, gate open); ticket taken
 //     v
 //   Queued ──(no other LE's request unanswered, in click order)──> Asked
@@ -10,7 +10,7 @@
 //                                                                    │  its limit starts
 //            ┌──────────── its limit runs out ──────────────────────┤
 //            v                                                       │ its LE's parameter frame
-//   Ended: Echec, "LEk  Start failed - ..."                           v (the link names the LE)
+//   Ended: Failed, "LEk  Start failed - ..."                           v (the link names the LE)
 //          (silent when stopped or quitting)                      Answered
 //                                                                    │ the transfer note closes,
 //                                                                    │ or its limit runs out
@@ -19,9 +19,9 @@
 //                                                                    │ next turn of the event loop:
 //                                                                    │ parameters listed and kept
 //                                                                    v
-//   Ended: Demarre, its 1 and "LEk  Starting LE "   (ArretPendantAttente, silent, when stopped)
+//   Ended: Started, its 1 and "LEk  Starting LE "   (StoppedDuringWait, silent, when stopped)
 //
-// Any state ──(an operator's start of the same LE whose checks pass)──> Ended: ArretPendantAttente,
+// Any state ──(an operator's start of the same LE whose checks pass)──> Ended: StoppedDuringWait,
 // silent (superseded); the newer start goes on from Queued.
 //
 // The rules:
@@ -33,17 +33,17 @@
 //   the queue always moves on, and no start fails before it has asked. Its limit counts from
 //   its own request.
 // - A stop given after the click, of any cause, and an end of the LE's runs (a Cancel) stand on
-//   both roads, answered or timed out: the start ends ArretPendantAttente and writes nothing.
+//   both roads, answered or timed out: the start ends StoppedDuringWait and writes nothing.
 //   So does a start its caller no longer wants (`wanted` false at its end).
 // - The transfer note only shows. A start takes the note's timing for its line: its answer is
 //   confirmed when the note closes, so the operator has read "Reading the settings on LEk went
 //   well ! " before the LE runs; a note that does not close within the start's limit confirms
 //   nothing, the limit does, so the note never fails a start that was answered (while the
-//   program ends, which stops the note, such a start ends Echec without a line).
+//   program ends, which stops the note, such a start ends Failed without a line).
 // - An operator's start (its click holds an `OperatorStart`) of an LE whose earlier start still
 //   waits supersedes it; an automatic start (a watch, a window, a cycle, LE1's light control, a
 //   timed run's turn) is refused while one waits.
-// - Every start's caller is told its end once, through its `FinDemarrage`; its line, if any,
+// - Every start's caller is told its end once, through its `StartDone`; its line, if any,
 //   is written before.
 #include "state/runcommand.h"
 
@@ -56,18 +56,18 @@
 #include <optional>
 
 // How a start routine ended.
-enum class IssueDemarrage {
-    Refuse,              // a check failed at the click: nothing was done
-    EnCours,             // the start goes on: its end comes later, through its `FinDemarrage`
-    Demarre,             // parameters read, run command 1 set, "Starting LE" written
-    ArretPendantAttente, // a stop was given after its click (the run command stays at 2), the
+enum class StartOutcome {
+    Refused,              // a check failed at the click: nothing was done
+    Underway,             // the start goes on: its end comes later, through its `StartDone`
+    Started,             // parameters read, run command 1 set, "Starting LE" written
+    StoppedDuringWait, // a stop was given after its click (the run command stays at 2), the
                          // run commands held its 1 back, its start is no longer wanted, or a
                          // newer operator's start of the LE superseded it: nothing written
-    Echec,               // its request got no parameters in time, "Start failed" written (none
+    Failed,               // its request got no parameters in time, "Start failed" written (none
                          // while the program ends)
 };
 // Told once how a start routine ended: at once for a refusal, else when its start ends.
-using FinDemarrage = std::function<void(IssueDemarrage)>;
+using StartDone = std::function<void(StartOutcome)>;
 
 class RunControl;
 
@@ -81,9 +81,9 @@ public:
 
     explicit StartUnit(RunControl &rc);
 
-    // The click: a start of LE index j, an operator's when `operatorStart` is given. Refuse
-    // (told to `fin` at once) or EnCours.
-    IssueDemarrage click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted, FinDemarrage fin);
+    // The click: a start of LE index j, an operator's when `operatorStart` is given. Refused
+    // (told to `fin` at once) or Underway.
+    StartOutcome click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted, StartDone fin);
     // The link: a parameter frame of LE index j came in.
     void answered(int j);
     // The transfer note closed.
@@ -107,7 +107,7 @@ private:
         Source source;
         RunCommands::Ticket ticket; // taken at the click
         std::function<bool()> wanted;
-        FinDemarrage fin;
+        StartDone fin;
         State state = State::Queued;
     };
 
@@ -122,7 +122,7 @@ private:
     void confirm(int j); // Answered -> Confirmed
     void finish(int j); // Confirmed -> Ended: its parameters, its 1, its line
     void fail(int j);   // Asked -> Ended: no parameters in time
-    void end(int j, IssueDemarrage issue); // any -> Ended, the caller told
+    void end(int j, StartOutcome issue); // any -> Ended, the caller told
 
     RunControl &rc_;
     std::array<std::optional<Start>, 8> starts_;

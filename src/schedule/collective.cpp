@@ -15,11 +15,11 @@
 namespace {
 const QColor kVertPale = vbColor(0xC0FFC0);
 
-bool demarrageEnCours()
+bool startUnderway()
 {
     if (!mainView().loaded())
         return false;
-    return runControl()->demarrageCollectifEnCours;
+    return runControl()->collectiveStartUnderway;
 }
 } // namespace
 
@@ -28,9 +28,9 @@ namespace {
 // after the last LE's start, and not when a stop ended it.
 void finDemarrageCollectif(RunControl *rc)
 {
-    const bool arrete = rc->demarrageCollectifArrete;
-    rc->demarrageCollectifEnCours = false;
-    rc->demarrageCollectifArrete = false;
+    const bool arrete = rc->collectiveStartStopped;
+    rc->collectiveStartUnderway = false;
+    rc->collectiveStartStopped = false;
     if (arrete)
         return;
     for (auto &ligne : M1.ModeLE)
@@ -43,10 +43,10 @@ void finDemarrageCollectif(RunControl *rc)
 // LE's start sequence has ended, whatever its end.
 void demarrageCollectifDe(QPointer<RunControl> rc, std::shared_ptr<const HeldOperatorStart> start, int from)
 {
-    for (int i = from; i < kLECount && !rc->demarrageCollectifArrete; ++i) {
+    for (int i = from; i < kLECount && !rc->collectiveStartStopped; ++i) {
         // An LE stopped since the collective start began is passed over, also when an
         // arming item opened its gate again: only an operator's start after the stop is newer.
-        if (!portOuvertLE(i) || !rc->porteOuverte(i) || runCommands().stoppedSinceOperatorStart(i))
+        if (!lePortOpen(i) || !rc->gateOpen(i) || runCommands().stoppedSinceOperatorStart(i))
             continue;
         const auto ii = std::size_t(i);
         const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(i);
@@ -59,9 +59,9 @@ void demarrageCollectifDe(QPointer<RunControl> rc, std::shared_ptr<const HeldOpe
         M1.LEDureeActive[ii] = 1;
         M1.LEEcran = u8(i);
         mainView().tracePanesLate();
-        rc->demarrageOperateur(start->start(), i);
+        rc->startByOperator(start->start(), i);
         const RunCommands::Ticket tour = runCommands().ticket(i);
-        rc->StartLERoutine(start->start(), i + 1, [rc, start, i, tour](IssueDemarrage issue) {
+        rc->StartLERoutine(start->start(), i + 1, [rc, start, i, tour](StartOutcome issue) {
             if (!rc)
                 return;
             // Stopped while its start waited: it gets the stop it missed. A stop that reached
@@ -69,8 +69,8 @@ void demarrageCollectifDe(QPointer<RunControl> rc, std::shared_ptr<const HeldOpe
             // it since is newer than that stop (an arming item is no start).
             const bool demarreDepuis = runCommands().operatorStartSince(tour) && !runCommands().stoppedSinceOperatorStart(i);
             const u8 cde = runCommands().command(i);
-            if (rc->demarrageCollectifArrete && !demarreDepuis &&
-                (cde == 1 || (issue == IssueDemarrage::ArretPendantAttente && cde != 2)))
+            if (rc->collectiveStartStopped && !demarreDepuis &&
+                (cde == 1 || (issue == StartOutcome::StoppedDuringWait && cde != 2)))
                 stopLE(i, StopKind::CollectiveStart);
             demarrageCollectifDe(rc, start, i + 1);
         });
@@ -83,12 +83,12 @@ void demarrageCollectifDe(QPointer<RunControl> rc, std::shared_ptr<const HeldOpe
 void DemarrageCollectif(const OperatorStart &start)
 {
     QPointer<RunControl> rc = runControl();
-    if (!rc || rc->demarrageCollectifEnCours)
+    if (!rc || rc->collectiveStartUnderway)
         return;
-    rc->demarrageCollectifEnCours = true;
-    rc->demarrageCollectifArrete = false;
+    rc->collectiveStartUnderway = true;
+    rc->collectiveStartStopped = false;
     for (int i = 0; i < kLECount; ++i)
-        rc->ouvrirPorte(start, i);
+        rc->openGate(start, i);
 
     SelectionStart *s = forms().get<SelectionStart>();
     s->setWindowTitle(QStringLiteral(" Selection des LE-1 à LE-8"));
@@ -97,7 +97,7 @@ void DemarrageCollectif(const OperatorStart &start)
     // one whose stop waits for its line.
     for (int i = 0; i < kLECount; ++i) {
         const u8 phase = M1.PhaseLE[std::size_t(i)];
-        if (!(portOuvertLE(i) && phase >= 1 && phase <= 5))
+        if (!(lePortOpen(i) && phase >= 1 && phase <= 5))
             runCommands().clear(i);
     }
     demarrageCollectifDe(rc, std::make_shared<const HeldOperatorStart>(start), 0);
@@ -118,7 +118,7 @@ void ArretCollectif()
 
 void MListeStartAllLE_Click(const OperatorStart &start)
 {
-    if (demarrageEnCours())
+    if (startUnderway())
         return;
     M1.OpDureeAffichage[std::min<std::size_t>(M1.IndexLE, 9)] = 1;
     DemarrageCollectif(start);
@@ -158,7 +158,7 @@ void StartAllLE_Click(const OperatorStart &start)
     startTous->setEnabled(false);
     M1.LEDureeActive[8] = 1;
     M1.DureeDemandee[8] = 1;
-    marcheOperateurTous(start);
+    runAllByOperator(start);
 }
 
 void StoptAllLE_Click()

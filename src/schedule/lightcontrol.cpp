@@ -130,14 +130,14 @@ void ControleLumiereLE1()
         // One restart at a time: a second one during its wait would give a 1 over a stop
         // that came in that wait.
         if (RunControl *rc = runControl(); !rc || rc->starts().state(0) != StartUnit::State::Ended ||
-                                           !commanderMarche(0))
+                                           !commandRun(0))
             break;
         // A stop given during the restart's wait (the controller's own too) stands: the
         // restart is over, so none comes again, and none is shown or logged, even when another
-        // start took the LE up since. Only a start that read its parameters is shown and logged.
-        LectParamStampLE(1, {}, [f, tour = runCommands().ticket(0), apresMidi = s.apresMidi](IssueDemarrage issue) {
+        // start took the LE up since.
+        LectParamStampLE(1, {}, [f, tour = runCommands().ticket(0), apresMidi = s.apresMidi](StartOutcome issue) {
             M1.ArretAutoLumiere[0] = 0;
-            if (issue != IssueDemarrage::Demarre || !runCommands().standsSince(tour) ||
+            if (issue == StartOutcome::StoppedDuringWait || !runCommands().standsSince(tour) ||
                 runCommands().operatorStartSince(tour))
                 return;
             if (f)

@@ -182,10 +182,10 @@ void OperationDuration::demarrerUn(const OperatorStart &start, int j, const time
     STARTLEOpDuration->setEnabled(false);
     const QPointer<OperationDuration> self(this);
     // A Symmetric cycle still counting stops: it must not stop the timed run at its half.
-    marcheOperateur(start, j);
+    runByOperator(start, j);
     M1.OpDureeLancee[jj] = 1;
-    const auto fin = [self, jj](IssueDemarrage issue) {
-        if (issue == IssueDemarrage::ArretPendantAttente) {
+    const auto fin = [self, jj](StartOutcome issue) {
+        if (issue == StartOutcome::StoppedDuringWait) {
             // Stopped during the wait: its run is over before it began, nothing may start it again.
             M1.DureeToutes[jj] = 0;
             M1.DureeDemandee[jj] = 0;
@@ -194,7 +194,7 @@ void OperationDuration::demarrerUn(const OperatorStart &start, int j, const time
             M1.LEDureeActive[jj] = 1;
             M1.DureeDemandee[jj] = 1;
             // A mode item given during the wait does not take its end from the run it started.
-            if (issue == IssueDemarrage::Demarre)
+            if (issue == StartOutcome::Started)
                 M1.DureeToutes[jj] = 1;
         }
         // Closed, or opened anew, during the wait: that window is left as it is.
@@ -213,10 +213,10 @@ void OperationDuration::demarrerTous(const OperatorStart &start, const timedruns
     showInFront(selection());
     // START starts every LE whose port is open, and lets one closed now join at its turn.
     for (int j = 0; j < kLECount; ++j) {
-        if (portOuvertLE(j))
-            demarrageOperateur(start, j);
+        if (lePortOpen(j))
+            startByOperator(start, j);
         else
-            ouvrirPorte(start, j);
+            openGate(start, j);
     }
     for (std::size_t i = 0; i < 8; ++i) {
         Picture1[i]->setBackColor(kBlanc);
@@ -226,7 +226,7 @@ void OperationDuration::demarrerTous(const OperatorStart &start, const timedruns
     setHauteur(kHauteurListe);
     std::array<bool, 8> ouverts{};
     for (int j = 0; j < kLECount; ++j)
-        ouverts[std::size_t(j)] = portOuvertLE(j);
+        ouverts[std::size_t(j)] = lePortOpen(j);
     timedruns::debutToutes(ouverts);
     for (int j = 0; j < kLECount; ++j) {
         const auto jj = std::size_t(j);
@@ -285,7 +285,7 @@ void OperationDuration::Timer4_Timer()
     // since is not started again, and its row reads as that of an LE that is not there (an
     // arming item changes nothing). An LE whose port was closed at START joins the run here.
     // Every LE the sequence starts ends with the run.
-    if (portOuvertLE(n) && timedruns::rejoindreToutes(n) && commanderMarche(n)) {
+    if (lePortOpen(n) && timedruns::rejoindreToutes(n) && commandRun(n)) {
         const QPointer<OperationDuration> self(this);
         // The run takes the LE over (one that joins only now too): its own timed run and its
         // Symmetric cycle are over.
@@ -294,7 +294,7 @@ void OperationDuration::Timer4_Timer()
         timedruns::tourDonne(n);
         selection()->ligne(n).minuteSym->stop();
         // The next LE's turn comes once this LE's exchange is complete or failed.
-        LectParamStampLE(n + 1, {}, [self, n](IssueDemarrage) {
+        LectParamStampLE(n + 1, {}, [self, n](StartOutcome) {
             // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
             if (!self || !self->sequenceEnCours_)
                 return;

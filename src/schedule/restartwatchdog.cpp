@@ -26,13 +26,13 @@ void Runner::compterEtRedemarrer(int j, bool compter, bool barre)
         return;
     // A stop stands: a closed gate makes no restart and no restart line, nor does one an
     // arming item alone opened (the rest it counted is the stopped run's).
-    if (M1.NbRestart[i] < 3 && runControl()->redemarrageAutorise(j)) {
+    if (M1.NbRestart[i] < 3 && runControl()->restartAllowed(j)) {
         mainView().errorLine(
             runnertexts::ligneRedemarrage(M1.NbRestart[i] + 1, HeureCourante, MinuteCourante, j + 1));
         // A restart held back because the LE's runs are over gave no 1: it is none. One that
         // the controller's stop met in its wait counts, so a stopping LE is not retried forever.
-        StartLERoutine(j + 1, [i, j](IssueDemarrage issue) {
-            if (issue != IssueDemarrage::ArretPendantAttente || runControl()->redemarrageAutorise(j))
+        StartLERoutine(j + 1, [i, j](StartOutcome issue) {
+            if (issue != StartOutcome::StoppedDuringWait || runControl()->restartAllowed(j))
                 ++M1.NbRestart[i];
         });
     }
@@ -59,7 +59,7 @@ void Runner::SurveillanceNormale(int j)
     // The bar shows a count that goes on to a restart: a count left by another watch is not
     // one, nor one that no restart ends.
     if (M1.DureeDemandee[i] == 1 && M1.AttenteRestart[i] >= 1 && M1.NbRestart[i] < 3 &&
-        runControl()->redemarrageAutorise(j))
+        runControl()->restartAllowed(j))
         waitbar::montrer(j, M1.AttenteRestart[i], soufre(i) ? waitbar::kNormalSoufre : waitbar::kNormal);
 }
 

@@ -223,7 +223,7 @@ void MListeMode_Click(int mode)
     // The mode items arm the LE: its automatic starts may run again. Stop ends them all, with
     // its stop at the end.
     if (c != kStop)
-        armer(k);
+        armGate(k);
     if (a.suffixe)
         s->setWindowTitle(QStringLiteral(" Selection LE-") + QString::number(n) + QString::fromUtf8(a.suffixe));
     // The strips are the day's record: they are saved before anything is painted over them

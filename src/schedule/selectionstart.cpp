@@ -456,7 +456,7 @@ void SelectionStart::Timer2_Timer()
         Picture1->line(p, 195, p + 130, 330, kBleu);
     Picture1->line(p, 195, p, 6300, kBleu);
     BoiteHeure();
-    for (const daystrip::LigneLecture &l : daystrip::lecturesDuree(portOuvertLE)) {
+    for (const daystrip::LigneLecture &l : daystrip::lecturesDuree(lePortOpen)) {
         // The read-out stands on the area's own colour: the dotted hour lines stop at its text.
         Picture1->box(780, l.y, 780 + Picture1->textWidth(l.texte), l.y + Picture1->textHeight(), Picture1->backColor(),
                       true);

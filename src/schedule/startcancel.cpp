@@ -44,7 +44,7 @@ void Runner::StartLE_Click(const OperatorStart &start, int j)
         // Set before the routine's checks, so the next reply carries it whatever they find.
         // A Symmetric cycle still counting (the Normal item came while the LE ran) stops: it
         // must not stop the Normal run at its half.
-        marcheOperateur(start, j);
+        runByOperator(start, j);
         LectParamStampLE(start, j + 1);
     }
 
@@ -53,7 +53,7 @@ void Runner::StartLE_Click(const OperatorStart &start, int j)
             Dialogs::instance().message(QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! "),
                                         Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QString());
         } else {
-            demarrageOperateur(start, j);
+            startByOperator(start, j);
             M1.HeureDebutSym[i] = M1.HeureDuJour;
             M1.DateDebutSym[i] = M1.DateDuJour;
             // The date beside "JMA (start)", the time beside "HMS (start)", as a press on
@@ -82,7 +82,7 @@ void Runner::StartLE_Click(const OperatorStart &start, int j)
         demarre(l);
         if (j == 0)
             mainView().markLE1WindowStart(kBleuFonce);
-        demarrageOperateur(start, j);
+        startByOperator(start, j);
         M1.AsymActif[i] = 1;
         mainView().setCellColour(int(i), RowCell::Name, kRemis);
     }
@@ -93,7 +93,7 @@ void Runner::StartLE_Click(const OperatorStart &start, int j)
             PlanM[e][i] = M1.MinutesBords[e][i];
         }
         demarre(l);
-        demarrageOperateur(start, j);
+        startByOperator(start, j);
         M1.PlanActif[i] = 1;
         mainView().setCellColour(int(i), RowCell::Name, kRemis);
     }
@@ -126,7 +126,7 @@ void Runner::BlocB()
     // The schedule ends whole (watches, windows, cycle, timed run): nothing automatic starts
     // the LE again, and a start routine waiting for it gives no run command. No stop is sent,
     // and none on its way is taken back.
-    finirMarcheAuto(int(i));
+    endAutomaticRuns(int(i));
     runCommands().clear(int(i));
     for (std::size_t m = 0; m <= 7; ++m)
         M1.ModeLE[i][m] = m == 5 ? 1 : 0;

@@ -40,7 +40,7 @@ void Runner::MinuteSym_Timer(int j)
     // End of the off half: a full cycle, started without a parameter read-back. A stop
     // that ended the run stands; the cycle goes on past a stop still on its way to the LE.
     const RunControl *r = runControl();
-    if (!commanderMarche(j) && !(r && r->porteOuverte(j))) {
+    if (!commandRun(j) && !(r && r->gateOpen(j))) {
         l.minuteSym->stop();
         return;
     }

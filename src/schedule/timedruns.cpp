@@ -157,8 +157,8 @@ void DureeToutesLE()
             const bool enMarche = cde == 1 || (cde == 0 && phase >= 1 && phase <= 5);
             const auto &tour = toutes().tour[jj];
             const bool quitteSansArret =
-                !portOuvertLE(j) && toutes().dedans[jj] && tour && runCommands().noStopSince(*tour);
-            if (!dansToutes(j) && !(portOuvertLE(j) && enMarche) && !quitteSansArret)
+                !lePortOpen(j) && toutes().dedans[jj] && tour && runCommands().noStopSince(*tour);
+            if (!dansToutes(j) && !(lePortOpen(j) && enMarche) && !quitteSansArret)
                 continue;
             stopLE(j, StopKind::AllEnginesEnd);
         }

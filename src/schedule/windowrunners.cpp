@@ -56,19 +56,19 @@ bool Runner::demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, 
 {
     // One parameter read at a time: a window that opens while a start sequence waits (the
     // operator's, another window's) starts at a later tick, once that sequence has ended.
-    if (runControl()->demarrageEnCours())
+    if (runControl()->startUnderway())
         return false;
     QPointer<Runner> self(this);
     // The run command is set whatever the checks found, but a stop given during the wait
     // stands; a schedule ended or armed anew meanwhile (a stop, a Cancel, a mode item) gets
     // nothing: no command, no colour, and a window not started yet counts as not started.
-    const auto fin = [self, j, &demarree, &relance, &actif, le1Asym](IssueDemarrage issue) {
+    const auto fin = [self, j, &demarree, &relance, &actif, le1Asym](StartOutcome issue) {
         if (!self)
             return;
         relance = 0;
-        if (!runControl()->porteOuverte(j) || actif != 1)
+        if (!runControl()->gateOpen(j) || actif != 1)
             return;
-        if (issue != IssueDemarrage::ArretPendantAttente && commanderMarche(j)) {
+        if (issue != StartOutcome::StoppedDuringWait && commandRun(j)) {
             mainView().setCellColour(j, RowCell::Name, kVert);
             if (le1Asym)
                 le1WindowStart(*self);
@@ -76,7 +76,7 @@ bool Runner::demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, 
         demarree = 1;
     };
     // A sequence under way ends at its own events: the window goes on at a tick after it.
-    return LectParamStampLE(j + 1, [&actif] { return actif == 1; }, fin) == IssueDemarrage::Refuse;
+    return LectParamStampLE(j + 1, [&actif] { return actif == 1; }, fin) == StartOutcome::Refused;
 }
 
 void Runner::surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &relance, bool orangeAuRedemarrage,

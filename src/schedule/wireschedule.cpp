@@ -36,11 +36,11 @@ bool fermetureTient(int j, StopKind kind)
     const auto i = std::size_t(j);
     const u8 actif = kind == StopKind::PlanWindowClose ? M1.PlanActif[i] : M1.AsymActif[i];
     const RunControl *rc = runControl();
-    return actif == 1 || !rc || !rc->porteOuverte(j);
+    return actif == 1 || !rc || !rc->gateOpen(j);
 }
 
 // What a stop does in the schedule, after the run control's part.
-void effetsArret(int j, StopKind kind)
+void applyStopEffects(int j, StopKind kind)
 {
     const StopRule r = stopRule(kind);
     if (r.scheduleCells && fenetreChargee()) {
@@ -111,7 +111,7 @@ void wireSchedule(QObject *host)
         if (Runner *r = s->findChild<Runner *>(QString(), Qt::FindDirectChildrenOnly))
             r->PhaseRunAtteinte[std::size_t(j)] = 0;
     };
-    installScheduleStopEffects(fermetureTient, effetsArret);
+    installScheduleStopEffects(fermetureTient, applyStopEffects);
     QAction *startTous = principale.menuItem(MainMenuItem::RunStartAllLE);
     QAction *stopTous = principale.menuItem(MainMenuItem::RunStopAllLE);
     auto *boutonStartTous = static_cast<QPushButton *>(principale.control(MainControl::StartAll));

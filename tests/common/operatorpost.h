@@ -83,7 +83,7 @@ struct OperatorPost : MemoryLines {
         etat(j, phase);
     }
     // The start routine of LE index j, its controller answering the read while it waits.
-    IssueDemarrage demarrer(int j, int base = 10)
+    StartOutcome demarrer(int j, int base = 10)
     {
         QTimer::singleShot(0, [this, j, base] {
             etat(j);

@@ -16,38 +16,38 @@
 inline int gardeDemarrage(int ms) { return ms > 0 ? ms : 2 * StartProbe::limit() + 5000; }
 
 // Starts with `lancer(fin)` and lets events run until `fin` is told; the sequence's own limit
-// ends it in the end, `ms` only guards the test. EnCours when it has not ended by then.
+// ends it in the end, `ms` only guards the test. Underway when it has not ended by then.
 template <typename Lancer>
-IssueDemarrage jusquAuBout(Lancer &&lancer, int ms = 0)
+StartOutcome jusquAuBout(Lancer &&lancer, int ms = 0)
 {
     struct Etat {
-        std::optional<IssueDemarrage> issue;
+        std::optional<StartOutcome> issue;
         QPointer<QEventLoop> boucle;
     };
     auto etat = std::make_shared<Etat>();
-    const IssueDemarrage debut = lancer([etat](IssueDemarrage issue) {
+    const StartOutcome debut = lancer([etat](StartOutcome issue) {
         etat->issue = issue;
         if (etat->boucle)
             etat->boucle->quit();
     });
-    if (debut != IssueDemarrage::EnCours || etat->issue)
+    if (debut != StartOutcome::Underway || etat->issue)
         return etat->issue.value_or(debut);
     QEventLoop boucle;
     etat->boucle = &boucle;
     QTimer::singleShot(gardeDemarrage(ms), &boucle, &QEventLoop::quit);
     boucle.exec();
-    return etat->issue.value_or(IssueDemarrage::EnCours);
+    return etat->issue.value_or(StartOutcome::Underway);
 }
 
 // StartLERoutine(LE) and LectParamStampLE(k) of the run control, to their ends.
-inline IssueDemarrage demarrerAuBout(RunControl *rc, int LE)
+inline StartOutcome demarrerAuBout(RunControl *rc, int LE)
 {
-    return jusquAuBout([rc, LE](FinDemarrage fin) { return rc->StartLERoutine(LE, std::move(fin)); });
+    return jusquAuBout([rc, LE](StartDone fin) { return rc->StartLERoutine(LE, std::move(fin)); });
 }
-inline IssueDemarrage lireAuBout(RunControl *rc, int k, std::function<bool()> encoreVoulue = {})
+inline StartOutcome lireAuBout(RunControl *rc, int k, std::function<bool()> wanted = {})
 {
-    return jusquAuBout([rc, k, &encoreVoulue](FinDemarrage fin) {
-        return rc->LectParamStampLE(k, std::move(encoreVoulue), std::move(fin));
+    return jusquAuBout([rc, k, &wanted](StartDone fin) {
+        return rc->LectParamStampLE(k, std::move(wanted), std::move(fin));
     });
 }
 
@@ -60,7 +60,7 @@ inline bool finDesDemarrages(int ms = 0)
     return QTest::qWaitFor(
         [] {
             RunControl *rc = runControl();
-            return !rc || !rc->demarrageEnCours();
+            return !rc || !rc->startUnderway();
         },
         gardeDemarrage(ms));
 }

@@ -121,8 +121,8 @@ private slots:
         log->Label26_MouseDown(1, 2); // any row: the menu's items act on all
         log->MListeStartAllLE->trigger();
         // Each LE's start goes on at its own frames, one after the other.
-        QVERIFY(rc->demarrageCollectifEnCours);
-        QTRY_VERIFY_WITH_TIMEOUT(!rc->demarrageCollectifEnCours, 10000);
+        QVERIFY(rc->collectiveStartUnderway);
+        QTRY_VERIFY_WITH_TIMEOUT(!rc->collectiveStartUnderway, 10000);
         for (int j : {0, 1, 3})
             QCOMPARE(M1.CdeMarcheLE[std::size_t(j)], u8(1));
         QTRY_VERIFY_WITH_TIMEOUT(events.contains("C4"), 3000);

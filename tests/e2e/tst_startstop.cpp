@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1));
         // The countdown end the start asked for (its tick, run here by hand if still due).
         if (rc->restTimer(kJ).isActive())
-            rc->ReposTimer(kJ);
+            rc->restTick(kJ);
         QVERIFY(!rc->restTimer(kJ).isActive());
         const qsizetype repliesAtStart = sim->replies().size();
 
@@ -165,12 +165,12 @@ private slots:
         QCOMPARE(M1.SecondesRepos[kJ], u8(90));
         QCOMPARE(M1.ReposLance[kJ], u8(0));
         TextPicture *box = forms().get<Log>()->Picture4[kJ];
-        rc->ReposTimer(kJ);
+        rc->restTick(kJ);
         QCOMPARE(box->texts().last().text, QStringLiteral(" Rest  89 sec."));
         for (int s = 2; s <= 90; ++s)
-            rc->ReposTimer(kJ);
+            rc->restTick(kJ);
         QCOMPARE(box->texts().last().text, QStringLiteral(" Rest  0 sec."));
-        rc->ReposTimer(kJ);
+        rc->restTick(kJ);
         QVERIFY(!rc->restTimer(kJ).isActive());
         QCOMPARE(backColor(box), vbColor(vb::Grey));
         QCOMPARE(M1.SecondesRepos[kJ], u8(90));

@@ -45,7 +45,7 @@ struct Poste : OperatorPost {
             etat(j);
             bloc(j, 10);
         });
-        QCOMPARE(lireAuBout(runControl(), j + 1), IssueDemarrage::Demarre);
+        QCOMPARE(lireAuBout(runControl(), j + 1), StartOutcome::Started);
     }
 
     // The operator types every row over the defaults.

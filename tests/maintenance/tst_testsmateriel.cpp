@@ -499,8 +499,8 @@ private slots:
         QTest::addColumn<bool>("stopDuringWait");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("runCommand");
-        QTest::newRow("restart") << false << int(IssueDemarrage::Demarre) << 1;
-        QTest::newRow("stop during the restart's wait") << true << int(IssueDemarrage::ArretPendantAttente) << 2;
+        QTest::newRow("restart") << false << int(StartOutcome::Started) << 1;
+        QTest::newRow("stop during the restart's wait") << true << int(StartOutcome::StoppedDuringWait) << 2;
     }
     void restartAfterAStopStartsUnlessStoppedDuringItsWait()
     {
@@ -529,7 +529,7 @@ private slots:
         b.relier(j);
         TestRunCommand::set(int(j), 2);
         StartProbe::setLimit(20);
-        QCOMPARE(lireAuBout(runControl(), j + 1), IssueDemarrage::Echec);
+        QCOMPARE(lireAuBout(runControl(), j + 1), StartOutcome::Failed);
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
     }
 

@@ -56,7 +56,7 @@ private slots:
         TextPicture *box = mainView().restBox(j);
         rig.rc->armRestTimer(j);
         M1.SecondesRepos[j] = 90;
-        rig.rc->ReposTimer(j);
+        rig.rc->restTick(j);
         QCOMPARE(texte(box), QStringLiteral(" Rest  89 sec."));
         QCOMPARE(box->texts().size(), 1);
         QCOMPARE(box->texts().last().color, QColor(Qt::white));
@@ -65,12 +65,12 @@ private slots:
         QCOMPARE(box->boxes().last().color, kMagenta);
         QCOMPARE(box->boxes().last().twips, QRect(QPoint(0, 0), QPoint(5430, 1695)));
         for (int s = 2; s <= 89; ++s)
-            rig.rc->ReposTimer(j);
+            rig.rc->restTick(j);
         QCOMPARE(texte(box), QStringLiteral(" Rest  1 sec."));
-        rig.rc->ReposTimer(j);
+        rig.rc->restTick(j);
         QCOMPARE(texte(box), QStringLiteral(" Rest  0 sec."));
         QVERIFY(rig.rc->restTimer(j).isActive());
-        rig.rc->ReposTimer(j); // 91 s after arming
+        rig.rc->restTick(j); // 91 s after arming
         QVERIFY(box->texts().isEmpty());
         QVERIFY(box->boxes().isEmpty());
         QCOMPARE(backColor(box), kGrey);
@@ -84,9 +84,9 @@ private slots:
         const int j = 1;
         rig.rc->armRestTimer(j);
         M1.SecondesRepos[j] = 40;
-        rig.rc->ReposTimer(j);
+        rig.rc->restTick(j);
         M1.SecondesRepos[j] = 0; // a start, a stop item or a closed port
-        rig.rc->ReposTimer(j);
+        rig.rc->restTick(j);
         QVERIFY(mainView().restBox(j)->boxes().isEmpty());
         QCOMPARE(backColor(mainView().restBox(j)), kGrey);
         QCOMPARE(M1.SecondesRepos[j], u8(90));
@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(rig.listeErreurs().size(), 1);
         // A new run of LE1 (its run command 1, after an arming) clears the flag: its next
         // stop is logged.
-        parClic([&](const OperatorStart &s) { rig.rc->ouvrirPorte(s, 0); });
-        QVERIFY(rig.rc->commanderMarche(0));
+        parClic([&](const OperatorStart &s) { rig.rc->openGate(s, 0); });
+        QVERIFY(rig.rc->commandRun(0));
         M1.IndexStopAll = 0;
         rig.rc->Timer16_Timer();
         QCOMPARE(rig.listeErreurs().size(), 2);

@@ -26,8 +26,8 @@ private slots:
         QFETCH(int, parameter);
         QFETCH(int, value);
         QFETCH(QString, row);
-        QCOMPARE(runtexts::ligneParamDemarrage(parameter, value), row);
-        QCOMPARE(runtexts::valeurLigneParam(row), value);
+        QCOMPARE(runtexts::startParamLine(parameter, value), row);
+        QCOMPARE(runtexts::paramLineValue(row), value);
     }
 
     void refreshRow() { QCOMPARE(ligneParamRafraichie(31, 15), QStringLiteral("63    15")); }

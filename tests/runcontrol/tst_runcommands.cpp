@@ -56,10 +56,10 @@ private slots:
         for (Fait f : faits) {
             switch (f) {
             case Fait::Marche:
-                parClic([&](const OperatorStart &s) { rig.rc->marcheOperateur(s, j); });
+                parClic([&](const OperatorStart &s) { rig.rc->runByOperator(s, j); });
                 break;
             case Fait::Demarrage:
-                parClic([&](const OperatorStart &s) { rig.rc->demarrageOperateur(s, j); });
+                parClic([&](const OperatorStart &s) { rig.rc->startByOperator(s, j); });
                 break;
             case Fait::Arret:
                 stopLE(j, StopKind::HardwareTests);
@@ -68,11 +68,11 @@ private slots:
                 stopLE(j, StopKind::HalfCycle);
                 break;
             case Fait::Cancel:
-                rig.rc->finirMarcheAuto(j);
+                rig.rc->endAutomaticRuns(j);
                 runCommands().clear(j);
                 break;
             case Fait::Armer:
-                rig.rc->armer(j);
+                rig.rc->armGate(j);
                 break;
             case Fait::Trame:
                 rig.envoyer(j, Trame::etat(5));
@@ -83,7 +83,7 @@ private slots:
                 break;
             }
         }
-        QCOMPARE(rig.rc->commanderMarche(j), passe);
+        QCOMPARE(rig.rc->commandRun(j), passe);
         rig.envoyer(j, Trame::etat(5));
         QCOMPARE(rig.derniereReponse(j)[2], octet2);
     }

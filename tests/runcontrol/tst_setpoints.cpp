@@ -32,7 +32,7 @@ class SetpointFileTest : public QObject {
 private slots:
     void writtenInPrintForm()
     {
-        const QStringList lines = runtexts::lignesConsignes({50, 30, 130, 50, 50, 50, 50, 7});
+        const QStringList lines = runtexts::setpointLines({50, 30, 130, 50, 50, 50, 50, 7});
         QCOMPARE(lines, (QStringList{" 50 ", " 30 ", " 130 ", " 50 ", " 50 ", " 50 ", " 50 ", " 7 "}));
     }
 };

@@ -306,8 +306,8 @@ private slots:
         RunRig rig;
         const int j = 3;
         rig.relier(j);
-        std::optional<IssueDemarrage> issue;
-        QCOMPARE(rig.rc->StartLERoutine(j + 1, [&](IssueDemarrage i) { issue = i; }), IssueDemarrage::EnCours);
+        std::optional<StartOutcome> issue;
+        QCOMPARE(rig.rc->StartLERoutine(j + 1, [&](StartOutcome i) { issue = i; }), StartOutcome::Underway);
         QVERIFY(StartProbe::asked(j));
         if (answered) {
             rig.envoyer(j, Trame::etat(0));
@@ -317,7 +317,7 @@ private slots:
         StartProbe::timeOut(j);
         QCoreApplication::processEvents();
         setQuitInProgress(false);
-        QCOMPARE(issue, std::optional<IssueDemarrage>(IssueDemarrage::Echec));
+        QCOMPARE(issue, std::optional<StartOutcome>(StartOutcome::Failed));
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QVERIFY(rig.lignesHisto().isEmpty());
         QVERIFY(rig.listeErreurs().isEmpty());
@@ -333,26 +333,26 @@ private slots:
         rig.relier(2);
         rig.relier(6);
         StartProbe::setLimit(50);
-        std::optional<IssueDemarrage> premier, second;
+        std::optional<StartOutcome> premier, second;
         bool secondAvantPremier = false;
         QCOMPARE(rig.rc->StartLERoutine(3,
-                                        [&](IssueDemarrage i) {
+                                        [&](StartOutcome i) {
                                             premier = i;
                                             secondAvantPremier = second.has_value();
                                         }),
-                 IssueDemarrage::EnCours);
-        QCOMPARE(rig.rc->StartLERoutine(7, [&](IssueDemarrage i) { second = i; }), IssueDemarrage::EnCours);
+                 StartOutcome::Underway);
+        QCOMPARE(rig.rc->StartLERoutine(7, [&](StartOutcome i) { second = i; }), StartOutcome::Underway);
         QVERIFY(StartProbe::asked(2));
         QVERIFY(!StartProbe::asked(6)); // queued for the slot
         QTRY_VERIFY(premier.has_value());
-        QCOMPARE(*premier, IssueDemarrage::Echec);
+        QCOMPARE(*premier, StartOutcome::Failed);
         QVERIFY(!secondAvantPremier);
         QTRY_VERIFY(second.has_value());
-        QCOMPARE(*second, IssueDemarrage::Echec);
+        QCOMPARE(*second, StartOutcome::Failed);
         QCOMPARE(rig.listeErreurs().size(), 2);
         QVERIFY(rig.listeErreurs().at(0).startsWith(QStringLiteral("LE3")));
         QVERIFY(rig.listeErreurs().at(1).startsWith(QStringLiteral("LE7")));
-        QVERIFY(!rig.rc->demarrageEnCours());
+        QVERIFY(!rig.rc->startUnderway());
     }
 
     void closedLinkEndsTheWaitAsAFailedStart()

@@ -74,7 +74,7 @@ private slots:
         RunRig rig;
         rig.settingsValues().activatedLE[j] = true;
         rig.relier(j, 5);
-        parClic([&](const OperatorStart &s) { rig.rc->marcheOperateur(s, j); });
+        parClic([&](const OperatorStart &s) { rig.rc->runByOperator(s, j); });
         rig.envoyer(j, Trame::etat(5));
         M1.EtatOnOffLFC3 = 128;
         M1.ConsigneLue[j][j] = 1;
@@ -98,7 +98,7 @@ private slots:
         rig.ouvert[std::size_t(j)] = true;
         rig.envoyer(j, Trame::etat(5));
         QCOMPARE(rig.derniereReponse(j)[2], 2);
-        QCOMPARE(rig.rc->commanderMarche(j), autoPasse);
+        QCOMPARE(rig.rc->commandRun(j), autoPasse);
     }
 
     // What a stop leaves of LE1's run command, its timed run's mark on the day strip and its
@@ -132,7 +132,7 @@ private slots:
         rig.settingsValues().activatedLE[j] = true;
         rig.relier(j, before == 1 ? 5 : 0);
         if (before == 1)
-            parClic([&](const OperatorStart &s) { rig.rc->marcheOperateur(s, j); });
+            parClic([&](const OperatorStart &s) { rig.rc->runByOperator(s, j); });
         rig.envoyer(j, Trame::etat(before == 1 ? 5 : 0));
         QCOMPARE(int(M1.CdeMarcheLE[j]), before);
         M1.OpDureeAffichage[j] = 1;

@@ -226,7 +226,7 @@ private slots:
             w.rig.rc->Timer44_Timer();
             w.rig.rc->Timer45_Timer();
         });
-        QCOMPARE(lireAuBout(w.rig.rc, other + 1), IssueDemarrage::Demarre);
+        QCOMPARE(lireAuBout(w.rig.rc, other + 1), StartOutcome::Started);
         QVERIFY(!bothRead);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         w.rig.repondreAuDemarrage(j);

@@ -126,7 +126,7 @@ inline bool enCours(const RunControl &, int j) { return StartProbe::underway(j);
 // ... whose request went out and waits for the LE's parameters.
 inline bool demande(const RunControl &, int j) { return StartProbe::asked(j); }
 // Some start is under way.
-inline bool unEnCours(const RunControl &rc) { return rc.demarrageEnCours(); }
+inline bool unEnCours(const RunControl &rc) { return rc.startUnderway(); }
 } // namespace demarrages
 
 // One controller: phases 0 to 6 as the replies command them, a short rest.
@@ -262,7 +262,7 @@ public:
         r->DateTick.clear();
         r->DateTickPrecedent.clear();
         rig.rc->Timer16.stop();
-        rig.rc->demarrageCollectifEnCours = rig.rc->demarrageCollectifArrete = false;
+        rig.rc->collectiveStartUnderway = rig.rc->collectiveStartStopped = false;
         collectifEnCours = false;
         for (int j = 0; j < kLECount; ++j) {
             const SelectionStart::Ligne l = rig.w->ligne(j);
@@ -273,7 +273,7 @@ public:
             l.minuteSym->stop();
             l.minuteSym->setInterval(60000);
             setBackColor(rig.log->Label26[std::size_t(j)], kButtonFace);
-            parClic([&](const OperatorStart &s) { rig.rc->ouvrirPorte(s, j); });
+            parClic([&](const OperatorStart &s) { rig.rc->openGate(s, j); });
             settings()->Check1[std::size_t(j)]->setChecked(true);
             settings()->Check7[std::size_t(j)]->setChecked(false);
             rig.ouvert[std::size_t(j)] = d.ouvert[std::size_t(j)];
@@ -1040,7 +1040,7 @@ public:
     // "Start All LE" is over once the program's collective start has ended.
     void finCollectif()
     {
-        if (collectifEnCours && !rig.rc->demarrageCollectifEnCours) {
+        if (collectifEnCours && !rig.rc->collectiveStartUnderway) {
             collectifEnCours = false;
             modele.collectiveEnd();
         }

@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         w.rig.r->Cancel_Click(j);
         if (armee)
-            armer(j);
+            armGate(j);
         TestRunCommand::set(j, 0);
         M1.EtatOnOffLFC3 = 128;
         M1.ConsigneLue[i][i] = 1;

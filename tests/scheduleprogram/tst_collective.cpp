@@ -91,7 +91,7 @@ private slots:
         modesTous(6);
         QVERIFY(rig.s->isVisible());
         QCOMPARE(rig.s->windowTitle(), QStringLiteral(" Selection des LE-1 à LE-8"));
-        QVERIFY(!rig.rc->demarrageCollectifEnCours);
+        QVERIFY(!rig.rc->collectiveStartUnderway);
     }
 
     // The stop goes only to LEs commanded to run; each of them leaves schedule supervision.
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE1  Off LE ")));
         modesTous(mode);
         QVERIFY(!rig.s->isVisible());
-        QVERIFY(!rig.rc->demarrageCollectifEnCours);
+        QVERIFY(!rig.rc->collectiveStartUnderway);
 
         // The next collective start runs again.
         lecteur.t.stop();
@@ -253,7 +253,7 @@ private slots:
 
         QCOMPARE(lecteur.ordre, QList<int>{1});
         QCOMPARE(M1.CdeMarcheLE[1], u8(2));
-        QVERIFY(!rig.rc->porteOuverte(1));
+        QVERIFY(!rig.rc->gateOpen(1));
         QCOMPARE(rig.histo().filter(QStringLiteral("LE2  Off LE ")).size(), 1);
     }
 };

@@ -126,7 +126,7 @@ private slots:
             rig.rc->Timer45_Timer();
             QCoreApplication::processEvents();
         }
-        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QTRY_VERIFY(!rig.rc->startUnderway());
         QStringList attendu;
         for (int j = kLE3; j < kLECount; ++j) {
             attendu << QStringLiteral("LE%1  Starting LE ").arg(j + 1);
@@ -165,7 +165,7 @@ private slots:
         rig.envoyer(kLE4, RunnerRig::trame(0, 2));
         rig.rc->Timer44_Timer();
         rig.rc->Timer45_Timer();
-        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QTRY_VERIFY(!rig.rc->startUnderway());
         QCOMPARE(M1.CdeMarcheLE[kLE4], u8(1));
         QCOMPARE(M1.CdeMarcheLE[kLE3], u8(1)); // the Normal start's own 1 stays, as before
         QCOMPARE(lignesAvec(rig.histo(), QStringLiteral("Start")),
@@ -202,8 +202,8 @@ private slots:
         rig.envoyer(kLE3, RunnerRig::trame(0, 2));
         rig.rc->Timer44_Timer();
         rig.rc->Timer45_Timer();
-        QTRY_VERIFY(!rig.rc->demarrageEnCours());
-        QVERIFY(!rig.rc->demarrageCollectifEnCours);
+        QTRY_VERIFY(!rig.rc->startUnderway());
+        QVERIFY(!rig.rc->collectiveStartUnderway);
         QCOMPARE(int(M1.CdeMarcheLE[kLE3]), cdeLE3);
         QCOMPARE(commandeEnvoyee(rig, kLE3, 0), cdeLE3);
         QCOMPARE(M1.CdeMarcheLE[kLE4], u8(0));

@@ -82,7 +82,7 @@ private slots:
             QVERIFY(lectureDemandee(rig, j, 2));
             repondre(rig, j, 40 + j + 1);
         }
-        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QTRY_VERIFY(!rig.rc->startUnderway());
         QCOMPARE(lignesDemarrage(rig), (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE3  Starting LE "),
                                                     QStringLiteral("LE4  Starting LE ")}));
         for (int j : {kLE2, kLE3, kLE4})
@@ -126,7 +126,7 @@ private slots:
             repondre(rig, kLE3);
         else
             StartProbe::timeOut(kLE3);
-        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QTRY_VERIFY(!rig.rc->startUnderway());
         QCOMPARE(lignesDemarrage(rig), lignes);
         if (!lignes.isEmpty())
             QVERIFY(rig.histo().last().endsWith(lignes.last()));
@@ -145,7 +145,7 @@ private slots:
         rig.envoyer(kLE3, blocParam(45));
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Answered);
         StartProbe::timeOut(kLE3);
-        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QTRY_VERIFY(!rig.rc->startUnderway());
         QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
         QCOMPARE(int(M1.SHTMax[kLE3]), 45);
     }
@@ -165,7 +165,7 @@ private slots:
         repondre(rig, kLE2, 42);
         QVERIFY(lectureDemandee(rig, kLE3, 2));
         repondre(rig, kLE3, 47);
-        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QTRY_VERIFY(!rig.rc->startUnderway());
         QCOMPARE(lignesDemarrage(rig),
                  (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE3  Starting LE ")}));
         QCOMPARE(int(M1.SHTMax[kLE3]), 47);
@@ -187,7 +187,7 @@ private slots:
         repondre(rig, kLE4);
         QVERIFY(lectureDemandee(rig, kLE3));
         repondre(rig, kLE3);
-        QTRY_VERIFY(!rig.rc->demarrageEnCours());
+        QTRY_VERIFY(!rig.rc->startUnderway());
         QCOMPARE(lignesDemarrage(rig), (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE4  Starting LE "),
                                                     QStringLiteral("LE3  Starting LE ")}));
     }

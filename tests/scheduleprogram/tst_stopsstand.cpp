@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(M1.DureeDemandee[0], u8(0));
         QCOMPARE(M1.NbRestart[5], u8(4));
         QCOMPARE(rig.histo().size(), lignes); // only the line depends on what was logged
-        QVERIFY(!rig.rc->porteOuverte(0));
+        QVERIFY(!rig.rc->gateOpen(0));
     }
 
     // Cancel while the window's start routine waits: no run command 1, no green label, and

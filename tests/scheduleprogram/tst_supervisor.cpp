@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(rig.erreurs(), restart);
         rig.seconde();
         QCOMPARE(rig.erreurs(), restart);
-        QVERIFY(!rig.rc->demarrageEnCours());
+        QVERIFY(!rig.rc->startUnderway());
     }
 
     // Blinks light orange and button face while a schedule waits in phase 0, light green in

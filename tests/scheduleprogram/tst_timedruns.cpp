@@ -177,7 +177,7 @@ private slots:
         lancer(rig, kLE2, QStringLiteral("06:00:00"), QStringLiteral("4"), QStringLiteral("00"));
         for (int m = 1; m <= minuteWorks; ++m)
             rig.minuteSuivante();
-        const QList<daystrip::LigneLecture> lignes = daystrip::lecturesDuree(portOuvertLE);
+        const QList<daystrip::LigneLecture> lignes = daystrip::lecturesDuree(lePortOpen);
         QCOMPARE(lignes.size(), 1);
         QCOMPARE(lignes[0].y, 500 + 720 * kLE2);
         QCOMPARE(lignes[0].texte, line);

@@ -126,7 +126,7 @@ const QList<WindowCase> &windows()
              log->Timer12_Timer();
              for (int i = 0; i < 8; ++i) {
                  M1.SecondesRepos[std::size_t(i)] = 89;
-                 log->findChild<RunControl *>()->ReposTimer(i);
+                 log->findChild<RunControl *>()->restTick(i);
              }
              return static_cast<QWidget *>(log);
          }},

@@ -50,7 +50,7 @@ private slots:
         p.relier(kLE5);
         TestRunCommand::set(kLE3, 1);
         p.log->Label26_MouseDown(kLE3, 2);
-        QCOMPARE(p.demarrer(kLE5), IssueDemarrage::Demarre);
+        QCOMPARE(p.demarrer(kLE5), StartOutcome::Started);
         p.log->MListeStop->trigger();
         p.etat(kLE3, 5);
         p.etat(kLE5);
@@ -65,7 +65,7 @@ private slots:
         OperatorPost p;
         editorReadsLE3(p);
 
-        QCOMPARE(p.demarrer(kLE5), IssueDemarrage::Demarre);
+        QCOMPARE(p.demarrer(kLE5), StartOutcome::Started);
         QCOMPARE(p.editeur()->Label59[32 + 18]->text(), QStringLiteral("118"));
         QCOMPARE(p.editeur()->Label64->text(), QStringLiteral("Selected LE : 3"));
 
@@ -98,7 +98,7 @@ private slots:
         p.relier(le);
         p.log->Label26_MouseDown(le, 2);
         if (asker == 3) {
-            QCOMPARE(p.demarrer(le, 100), IssueDemarrage::Demarre);
+            QCOMPARE(p.demarrer(le, 100), StartOutcome::Started);
         } else {
             if (asker == 1)
                 forms().get<ValeurDesParam>()->LireLP_Click(le + 1);
@@ -144,7 +144,7 @@ private slots:
             QCOMPARE(p.reponse(kLE5).value(0), 0);
             QVERIFY(!waitingRequests(kLE5 + 1).any());
             // LE5's own block, brought by its start, is the one the editor may write.
-            QCOMPARE(p.demarrer(kLE5, 20), IssueDemarrage::Demarre);
+            QCOMPARE(p.demarrer(kLE5, 20), StartOutcome::Started);
             p.env->dialogs.calls.clear();
         }
         QCOMPARE(p.editeur()->Label64->text(), editorLabel);
@@ -168,7 +168,7 @@ private slots:
         p.relier(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         QCOMPARE(p.log->VScroll1->value(), 70);
-        QCOMPARE(p.demarrer(kLE5), IssueDemarrage::Demarre);
+        QCOMPARE(p.demarrer(kLE5), StartOutcome::Started);
         runControl()->Timer47_Timer();
         QVERIFY(p.log->PWIndividuel->isEnabled());
         p.log->VScroll1->setValue(90);
@@ -195,7 +195,7 @@ private slots:
         p.relier(kLE3);
         p.relier(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
-        QCOMPARE(p.demarrer(kLE5), IssueDemarrage::Demarre);
+        QCOMPARE(p.demarrer(kLE5), StartOutcome::Started);
         p.log->MnuResetMagDrive->trigger();
         p.etat(kLE3);
         p.etat(kLE5);
@@ -243,7 +243,7 @@ private slots:
         for (int i = 0; i < 32; ++i)
             p.editeur()->typeRow(i, QString::number(60 + i));
         p.editeur()->WriteConfig->click();
-        QCOMPARE(p.demarrer(kLE5), IssueDemarrage::Demarre);
+        QCOMPARE(p.demarrer(kLE5), StartOutcome::Started);
         QCOMPARE(p.reponse(kLE5).value(0), 0); // the read went out before
         p.etat(kLE3);
         const QList<int> r = p.reponse(kLE3);
@@ -284,7 +284,7 @@ private slots:
         p.log->Label26_MouseDown(kLE3, 2);
         StartProbe::setLimit(50);
         QTimer::singleShot(0, [&p] { p.editeur()->ReadConfig->click(); });
-        QCOMPARE(lireAuBout(runControl(), kLE3 + 1), IssueDemarrage::Echec);
+        QCOMPARE(lireAuBout(runControl(), kLE3 + 1), StartOutcome::Failed);
         QCOMPARE(p.log->List4->count(), 1);
         QVERIFY(waitingRequests(kLE3 + 1).any());
         p.etat(kLE3);

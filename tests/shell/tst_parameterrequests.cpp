@@ -215,7 +215,7 @@ private slots:
             QCOMPARE(p.reponse(kLE3).value(0), 2);
         }
         QTimer::singleShot(0, [&p] { p.bloc(kLE3, 100); });
-        QCOMPARE(lireAuBout(runControl(), kLE3 + 1), IssueDemarrage::Demarre);
+        QCOMPARE(lireAuBout(runControl(), kLE3 + 1), StartOutcome::Started);
         // The reply to that block: nothing, or the write.
         QCOMPARE(p.reponse(kLE3).value(0), editorRead ? 0 : 1);
         QVERIFY(!waitingRequests(kLE3 + 1).any());
@@ -257,7 +257,7 @@ private slots:
         if (readBackJoined)
             forms().get<ValeurDesParam>()->LireLP_Click(kLE3 + 1);
         QTimer::singleShot(0, [] { StartProbe::timeOut(kLE3); });
-        QCOMPARE(lireAuBout(runControl(), kLE3 + 1), IssueDemarrage::Echec);
+        QCOMPARE(lireAuBout(runControl(), kLE3 + 1), StartOutcome::Failed);
         QVERIFY(!waitingRequests(kLE3 + 1).any());
         p.etat(kLE3);
         QCOMPARE(p.reponse(kLE3).value(0), readBackJoined ? 2 : 0);
