@@ -12,7 +12,8 @@
 #include <QTest>
 
 namespace {
-constexpr int kLE2 = 1, kLE3 = 2, kLE4 = 3;
+constexpr int kLE1 = 0, kLE2 = 1, kLE3 = 2, kLE4 = 3;
+const QDateTime kAube(QDate(2026, 7, 3), QTime(4, 59, 0));
 
 // LE index j's parameter frame, its SHT limit (parameter 28) `sht`.
 QByteArray blocParam(int sht)
@@ -132,6 +133,43 @@ private slots:
             QVERIFY(rig.histo().last().endsWith(lignes.last()));
         rig.envoyerPhase(kLE3, 0);
         QCOMPARE(rig.octetReponse(kLE3, 2), commande);
+    }
+
+    // LE3's window opens at 05:00 and its start asks for LE3's parameters; before they come
+    // in, the operator presses LE1's name and chooses Start All LE, whose start of LE3 takes
+    // the window's over: no 1 reaches LE3 and its name stays as it was until the collective
+    // start's own read is answered, and LE3 then writes one "Starting LE" line.
+    void anOperatorsStartTakesOverAWindowsStart_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("Asymmetric window") << "Asym";
+        QTest::newRow("Planning window") << "Plan";
+    }
+    void anOperatorsStartTakesOverAWindowsStart()
+    {
+        QFETCH(QString, mode);
+        MainWindowRig w(kLE3, mode, {2400, 3840, 7680, 9120}, kAube);
+        MainRunnerRig &rig = w.rig;
+        rig.relier(kLE3, 0);
+        w.a(0, QTime(5, 0, 0));
+        QVERIFY(lectureDemandee(rig, kLE3));
+        const QColor nom = backColor(rig.log->Label26[kLE3]);
+
+        QTest::mousePress(rig.log->Label26[kLE1], Qt::LeftButton);
+        rig.log->MListeStartAllLE->trigger();
+        rig.log->mnuMListe->close();
+        QCoreApplication::processEvents();
+        QVERIFY(rig.rc->collectiveStartUnderway);
+        QVERIFY(lectureDemandee(rig, kLE3)); // the collective start's own read
+        QVERIFY(rig.octetReponse(kLE3, 2) != 1);
+        QCOMPARE(backColor(rig.log->Label26[kLE3]), nom);
+
+        repondre(rig, kLE3);
+        QTRY_VERIFY(!rig.rc->startUnderway());
+        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
+        rig.envoyerPhase(kLE3, 0);
+        QCOMPARE(rig.octetReponse(kLE3, 2), 1);
+        QVERIFY(!rig.rc->collectiveStartUnderway);
     }
 
     // LE3's parameters came in but the transfer note has not closed when the start's limit

@@ -130,25 +130,41 @@ private slots:
         QVERIFY(!rig.rc->gateOpen(0));
     }
 
-    // Cancel while the window's start routine waits: no run command 1, no green label, and
-    // the window counts as not started (no stop at its close).
-    void cancelDuringTheWindowStart_data()
+    // While the window's start routine waits, the operator ends the window (Cancel) or arms
+    // its mode anew (a press on the LE's name in the main window, then the mode's item of the
+    // run-mode menu): when the parameters come in, no run command 1, no green label, no
+    // "Starting LE" line, and the window counts as not started (no stop at its close).
+    void windowEndedDuringItsStart_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("Asym") << "Asym";
-        QTest::newRow("Plan") << "Plan";
+        QTest::addColumn<bool>("armedAnew");
+        for (const char *m : {"Asym", "Plan"}) {
+            QTest::addRow("%s, Cancel", m) << QString::fromLatin1(m) << false;
+            QTest::addRow("%s, its item again", m) << QString::fromLatin1(m) << true;
+        }
     }
-    void cancelDuringTheWindowStart()
+    void windowEndedDuringItsStart()
     {
         QFETCH(QString, mode);
+        QFETCH(bool, armedAnew);
         const int j = 3;
         MainWindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.relier(j, 0);
-        w.rig.repondreAuDemarrage(j, [&] { w.rig.w->ligne(j).cancel->click(); });
+        w.rig.repondreAuDemarrage(j, [&] {
+            QVERIFY(StartProbe::asked(j));
+            if (!armedAnew) {
+                w.rig.w->ligne(j).cancel->click();
+                return;
+            }
+            QTest::mousePress(w.rig.log->Label26[std::size_t(j)], Qt::LeftButton);
+            (mode == QLatin1String("Asym") ? w.rig.log->MListeAsymetrique : w.rig.log->MListePlanning)->trigger();
+            w.rig.log->mnuMListe->close();
+        });
         w.a(0, QTime(5, 0, 0));
         QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QVERIFY(backColor(w.rig.log->Label26[j]) != kVert);
+        QVERIFY(w.rig.histo().filter(QStringLiteral("Starting LE")).isEmpty());
         QCOMPARE(M1.AsymFenetreDemarree[j] + M1.PlanFenetreDemarree[j], 0);
         w.rig.envoyerPhase(j, 0);
         QCOMPARE(w.rig.octetReponse(j, 2), 0);
