@@ -1000,6 +1000,10 @@ private:
             fail(QStringLiteral("LE%1's stop was logged twice, or a stop nobody gave was logged").arg(j + 1));
         }
         l.ranSinceLine = l.maybeRan = false;
+        // A stop's line goes with its 2, which no reply may have carried yet (the stop "Start
+        // All LE" owes after its wait, counted as "Stop All LE"'s own line): the last reply no
+        // longer tells what the LE runs.
+        l.fresh = false;
     }
 
     // The LE of an activity-log line "LEk" + `suffix`, -1 when the line is not one.
