@@ -445,7 +445,12 @@ public:
             Le &l = les_[i];
             const bool inAllRun = l.allOwned;
             const bool sym = l.run == Run::Sym && !l.stopped;
+            // It writes 0 only for an LE not commanded to run: one whose last reply carried its
+            // 1 on an open line keeps it, also before its frames show it running, and "Stop All
+            // LE" stops it then (its 0 let such a stop pass the LE by).
+            const bool commanded = l.open && l.cmd == 1 && l.fresh;
             operatorStart(int(i), Run::Keep);
+            l.fresh = commanded;
             l.allMay = l.allMay || inAllRun;
             // It ends the Symmetric cycle of an LE it reaches, and keeps that of one it
             // passes over (a line away at its turn, a stop that ends it first): the ledger
@@ -1000,10 +1005,6 @@ private:
             fail(QStringLiteral("LE%1's stop was logged twice, or a stop nobody gave was logged").arg(j + 1));
         }
         l.ranSinceLine = l.maybeRan = false;
-        // A stop's line goes with its 2, which no reply may have carried yet (the stop "Start
-        // All LE" owes after its wait, counted as "Stop All LE"'s own line): the last reply no
-        // longer tells what the LE runs.
-        l.fresh = false;
     }
 
     // The LE of an activity-log line "LEk" + `suffix`, -1 when the line is not one.

@@ -415,9 +415,8 @@ private slots:
                                       faire(Quoi::Minutes, 0, 4, {{Quoi::EssaiStart, 0, 0}, {Quoi::Cancel, 0, 0}}),
                                       faire(Quoi::Secondes, 0, 30)};
         }
-        // "Start All LE" that "Stop All LE" ended waits for LE3, just started by the hardware
-        // tests and given 0: its stop after that wait writes LE3's one line, and the
-        // all-engines end then finds LE3's 2 given already.
+        // "Start All LE" right after the hardware tests started LE3 keeps LE3's 1 (its frames
+        // do not show it running yet): "Stop All LE" during it stops LE3 with its line.
         QTest::newRow("Stop All LE while Start All LE waits for an LE the hardware tests started")
             << depart(QStringLiteral("10:14:05"), false, {true, true, true, true, true, true, true, false})
             << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Secondes, 0, 40),
@@ -432,6 +431,12 @@ private slots:
                                       faire(Quoi::Mode, 0, 3), faire(Quoi::Secondes, 2, 15), faire(Quoi::Minutes, 1, 3),
                                       faire(Quoi::Start, 0), faire(Quoi::Secondes, 7, 15)};
         }
+        // The hardware tests start LE5 just before "Start All LE"; "Stop All LE" while it waits
+        // for LE1 stops LE5 too.
+        QTest::newRow("Stop All LE while Start All LE waits, an LE just started by the hardware tests")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::EssaiStart, 4), faire(Quoi::StartTous, 0, 0, {{Quoi::StopTous, 1, 0}}),
+                                  faire(Quoi::Secondes, 1, 5)};
     }
     void sequenceKeepsTheRules()
     {
