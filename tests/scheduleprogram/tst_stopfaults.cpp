@@ -437,6 +437,15 @@ private slots:
             << depart(QStringLiteral("10:00:05"))
             << std::vector<Etape>{faire(Quoi::EssaiStart, 4), faire(Quoi::StartTous, 0, 0, {{Quoi::StopTous, 1, 0}}),
                                   faire(Quoi::Secondes, 1, 5)};
+        {
+            Depart d = depart(QStringLiteral("10:14:05"), true);
+            d.delai = {0, 0, 0, 0, kSilencieux, 0, 0, 0};
+            // LE5 silent: the collective start's turn of LE5 asks when the hardware tests' start
+            // has failed, its request joining the read carried ten seconds before, in a minute
+            // step; it goes again at LE5's next frame.
+            QTest::newRow("Start All LE's turn of a silent LE after its earlier start failed")
+                << d << std::vector<Etape>{faire(Quoi::EssaiStart, 4), faire(Quoi::StartTous, 6), faire(Quoi::Minutes, 2, 1)};
+        }
     }
     void sequenceKeepsTheRules()
     {
