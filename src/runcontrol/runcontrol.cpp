@@ -52,13 +52,6 @@ bool writeDataFile(const char *fichier, const QStringList &lignes)
     return ecrit;
 }
 
-void logLine(const QString &texte)
-{
-    M1.TexteHisto = texte;
-    WriteHisto();
-    M1.CodeHisto = QStringLiteral("0");
-}
-
 RunControl *loadedRunControl()
 {
     if (!mainView().loaded())
@@ -211,6 +204,13 @@ void runAllByOperator(const OperatorStart &start) { withRunControl(&RunControl::
 QTimer &RunControl::restTimer(int j) { return this->*kRepos[j]; }
 
 bool RunControl::portIsOpen(int j) const { return lePortOpen(j); }
+
+void logLine(const QString &text)
+{
+    M1.TexteHisto = text;
+    WriteHisto();
+    M1.CodeHisto = QStringLiteral("0");
+}
 
 bool lePortOpen(int j)
 {
@@ -428,10 +428,9 @@ void RunControl::writeStopLine(int j, const StopRule &r)
             waitbar::cacher();
         }
         if (M1.OffLogge[i] == 0 && active) {
-            M1.TexteHisto = runtexts::offText(j + 1);
-            mainView().errorLine(M1.TexteHisto, vbColor(vb::Orange));
-            WriteHisto();
-            M1.CodeHisto = QStringLiteral("0");
+            const QString text = runtexts::offText(j + 1);
+            mainView().errorLine(text, vbColor(vb::Orange));
+            logLine(text);
             M1.OffLogge[i] = 1;
         }
         mainView().setCellColour(j, RowCell::Name, kButtonFace);

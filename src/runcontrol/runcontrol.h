@@ -176,6 +176,8 @@ void wireRunControl();
 
 // The port of LE index j (MSComm<j+1>) is open.
 bool lePortOpen(int j);
+// One line of the run control's in the activity log; the next line's code is 0 again.
+void logLine(const QString &text);
 
 // The routines by their names, for the other subsystems.
 StartOutcome StartLERoutine(int LE, StartDone fin = {});

@@ -4,7 +4,6 @@
 #include "platform/colors.h"
 #include "runcontrol/runcontrol.h"
 #include "runcontrol/runtexts.h"
-#include "files/activitylog.h"
 #include "state/mainview.h"
 #include "state/module1.h"
 #include "state/softwaresettings.h"
@@ -24,13 +23,6 @@ enum KeptRow { kRowZ1 = 13, kRowZ2 = 12, kRowZ3 = 11, kRowTempRepos = 7, kRowLPC
 bool writesStartLine(int j) { return !(j == 0 && softwareSettings().lfc2Sensor(j)); }
 // LE4's start turns the main window's error list red.
 constexpr int kRedErrorListLE = 3;
-
-void logLine(const QString &text)
-{
-    M1.TexteHisto = text;
-    WriteHisto();
-    M1.CodeHisto = QStringLiteral("0");
-}
 } // namespace
 
 StartUnit::StartUnit(RunControl &rc) : rc_(rc)

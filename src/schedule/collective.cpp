@@ -94,10 +94,11 @@ void DemarrageCollectif(const OperatorStart &start)
     s->setWindowTitle(QStringLiteral(" Selection des LE-1 à LE-8"));
     s->Timer2.start();
     // An LE already running keeps its command, so a stop sent to it is not lost; so does
-    // one whose stop waits for its line.
+    // one commanded to run whose frames do not show it running yet (just started), and one
+    // whose stop waits for its line.
     for (int i = 0; i < kLECount; ++i) {
         const u8 phase = M1.PhaseLE[std::size_t(i)];
-        if (!(lePortOpen(i) && phase >= 1 && phase <= 5))
+        if (!(lePortOpen(i) && ((phase >= 1 && phase <= 5) || runCommands().command(i) == 1)))
             runCommands().clear(i);
     }
     demarrageCollectifDe(rc, std::make_shared<const HeldOperatorStart>(start), 0);

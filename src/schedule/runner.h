@@ -97,8 +97,9 @@ private:
     // when it is held back for a later tick.
     // `relance` is the watchdog's restart due; the window stays started through it, so its
     // close ends it whatever the restart found. `actif` is the window's schedule: one ended
-    // or armed anew during the start's wait gets no run command.
+    // or armed anew during the start's wait gets no run command, nor does a window closed in it.
     bool demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, bool le1Asym);
+    bool fermerPendantAttente(int j, u8 actif);
     void surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &relance, bool orangeAuRedemarrage,
                            bool orangeEpuise, void (SelectionStart::*dessiner)(int));
     // Saves the eight strips under the date of the day they hold.
@@ -109,6 +110,8 @@ private:
     void compterEtRedemarrer(int j, bool compter, bool barre);
 
     PerLE<u8> RelanceAsym{}, RelancePlan{}; // a window watchdog's restart is due
+    // A window's start waits for its LE's parameters; its window's close clears it.
+    PerLE<bool> fenetreEnAttente_{};
 
     SelectionStart *w_;
     bool tickEnCours_ = false;

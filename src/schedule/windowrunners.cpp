@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 constexpr std::uint32_t kOrangeClair = 0x80C0FF;
 const QColor kVert = vbColor(vb::Green);
@@ -59,14 +61,19 @@ bool Runner::demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, 
     if (runControl()->startUnderway())
         return false;
     QPointer<Runner> self(this);
+    self->fenetreEnAttente_[std::size_t(j)] = true;
     // The run command is set whatever the checks found, but a stop given during the wait
-    // stands; a schedule ended or armed anew meanwhile (a stop, a Cancel, a mode item) gets
-    // nothing: no command, no colour, and a window not started yet counts as not started.
-    const auto fin = [self, j, &demarree, &relance, &actif, le1Asym](StartOutcome issue) {
+    // stands; a schedule ended or armed anew meanwhile (a stop, a Cancel, a mode item, the
+    // operator's Start again, an operator's start that took the LE over) gets nothing: no
+    // command, no colour, and a window not started yet counts as not started. A window that
+    // closed during the wait was closed then, with its stop: its start ends there too.
+    const auto fin = [self, j, tour = runCommands().ticket(j), &demarree, &relance, &actif,
+                      le1Asym](StartOutcome issue) {
         if (!self)
             return;
         relance = 0;
-        if (!runControl()->gateOpen(j) || actif != 1)
+        if (!std::exchange(self->fenetreEnAttente_[std::size_t(j)], false) || !runCommands().sameRunSince(tour) ||
+            !runControl()->gateOpen(j) || actif != 1)
             return;
         if (issue != StartOutcome::StoppedDuringWait && commandRun(j)) {
             mainView().setCellColour(j, RowCell::Name, kVert);
@@ -77,6 +84,13 @@ bool Runner::demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, 
     };
     // A sequence under way ends at its own events: the window goes on at a tick after it.
     return LectParamStampLE(j + 1, [&actif] { return actif == 1; }, fin) == StartOutcome::Refused;
+}
+
+// The clock closed the window of LE index j while its start waits (its schedule still
+// active): the start is the window's no longer.
+bool Runner::fermerPendantAttente(int j, u8 actif)
+{
+    return actif == 1 && std::exchange(fenetreEnAttente_[std::size_t(j)], false);
 }
 
 void Runner::surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &relance, bool orangeAuRedemarrage,
@@ -143,7 +157,9 @@ void Runner::FenetreAsym(int j)
                               true, &SelectionStart::DessineAsymLE);
         return;
     }
-    if (M1.AsymFenetreDemarree[i] == 1) {
+    // A window that closes while its start waits closes as a started one: its 2 stands over
+    // that wait, so the LE gets no 1 after its window.
+    if (M1.AsymFenetreDemarree[i] == 1 || fermerPendantAttente(j, M1.AsymActif[i])) {
         // LE1's light state goes off at every close, with the stop's line when one is given.
         stopLE(j, StopKind::AsymWindowClose);
         M1.AsymFenetreDemarree[i] = 0;
@@ -183,7 +199,7 @@ void Runner::FenetrePlan(int j)
                               &SelectionStart::DessinePlanLE);
         return;
     }
-    if (M1.PlanFenetreDemarree[i] == 1) {
+    if (M1.PlanFenetreDemarree[i] == 1 || fermerPendantAttente(j, M1.PlanActif[i])) {
         stopLE(j, StopKind::PlanWindowClose);
         M1.PlanFenetreDemarree[i] = 0;
         RelancePlan[i] = 0;

@@ -445,7 +445,12 @@ public:
             Le &l = les_[i];
             const bool inAllRun = l.allOwned;
             const bool sym = l.run == Run::Sym && !l.stopped;
+            // It writes 0 only for an LE not commanded to run: one whose last reply carried its
+            // 1 on an open line keeps it, also before its frames show it running, and "Stop All
+            // LE" stops it then (its 0 let such a stop pass the LE by).
+            const bool commanded = l.open && l.cmd == 1 && l.fresh;
             operatorStart(int(i), Run::Keep);
+            l.fresh = commanded;
             l.allMay = l.allMay || inAllRun;
             // It ends the Symmetric cycle of an LE it reaches, and keeps that of one it
             // passes over (a line away at its turn, a stop that ends it first): the ledger

@@ -5,8 +5,11 @@
 #include "runnerrig.h"
 #include "schedule/lightcontrol.h"
 #include "schedule/refleveltriglfc3.h"
+#include "startprobe.h"
 #include "state/mainview.h"
 #include "testmain.h"
+
+#include <QCoreApplication>
 
 #include <QLabel>
 #include <QScrollBar>
@@ -187,6 +190,38 @@ private slots:
         // Phase 0: 500; another LE selected: the main window's setpoint label stays.
         QCOMPARE(mainView().cellText(0, RowCell::PowerIn), QStringLiteral("500"));
         QCOMPARE(texteConsigne()->text(), QStringLiteral("x"));
+    }
+
+    // One restart at a time: LE1's controller reports a stop code while the restart waits
+    // for its parameters; the next second decides the restart again (its mark is still set)
+    // but starts nothing while its own restart waits, so the stop code's 2 stands, and the
+    // restart, stopped in its wait, shows and logs nothing when its limit runs out.
+    void oneRestartAtATime()
+    {
+        RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
+        option(rig, true);
+        rig.relier(0, 0);
+        M1.ArretAutoLumiere[0] = 1;
+        mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("120"));
+        seuils()->Text1->setText(QStringLiteral("120"));
+        rig.tick();
+        ControleLumiereLE1();
+        QVERIFY(StartProbe::asked(0));
+        QByteArray arret = RunnerRig::trame(0);
+        arret.replace(9 * 5, 5, "00004"); // stop code 4
+        rig.envoyer(0, arret);
+        QCOMPARE(rig.octetReponse(0, 2), 2);
+        rig.seconde();
+        ControleLumiereLE1();
+        rig.envoyerPhase(0, 0);
+        QCOMPARE(rig.octetReponse(0, 2), 2);
+        StartProbe::timeOut(0);
+        QCoreApplication::processEvents();
+        rig.envoyerPhase(0, 0);
+        QCOMPARE(rig.octetReponse(0, 2), 2);
+        QCOMPARE(M1.EtatOnOffLFC3, u8(0));
+        QVERIFY(rig.histo().filter(QStringLiteral("Start")).isEmpty());
+        QVERIFY(rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
     }
 
     // Without the option the window edges still write their lines and the on/off state,

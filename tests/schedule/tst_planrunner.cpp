@@ -23,6 +23,19 @@ void deuxModes()
     QTest::newRow("Planning") << "Plan";
     QTest::newRow("Asymmetric") << "Asym";
 }
+// The rows of what comes during a window's start's wait, for both window schedules: one of
+// two cases (column `cas`, false `non`, true `oui`), answered or timed out.
+void pendantLAttente(const char *cas, const char *non, const char *oui)
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>(cas);
+    QTest::addColumn<bool>("repondu");
+    for (const char *mode : {"Plan", "Asym"})
+        for (bool c : {false, true})
+            for (bool repondu : {true, false})
+                QTest::addRow("%s, %s, %s", mode, c ? oui : non, repondu ? "answered" : "timed out")
+                    << QString::fromLatin1(mode) << c << repondu;
+}
 } // namespace
 
 class PlanRunnerTest : public QObject {
@@ -159,15 +172,7 @@ private slots:
     // no start line and no "Start failed".
     void stopDuringTheStartsWaitStands_data()
     {
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<bool>("controleur");
-        QTest::addColumn<bool>("repondu");
-        for (const char *mode : {"Plan", "Asym"})
-            for (bool controleur : {false, true})
-                for (bool repondu : {true, false})
-                    QTest::addRow("%s, %s, %s", mode, controleur ? "controller's stop code" : "Stop item",
-                                  repondu ? "answered" : "timed out")
-                        << QString::fromLatin1(mode) << controleur << repondu;
+        pendantLAttente("controleur", "Stop item", "controller's stop code");
     }
     void stopDuringTheStartsWaitStands()
     {
@@ -199,6 +204,56 @@ private slots:
         QVERIFY(mainView().cellColour(j, RowCell::Name) != vbColor(vb::Green));
         QVERIFY(w.rig.histo().filter(QStringLiteral("Start")).isEmpty());
         QVERIFY(w.rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
+    }
+
+    // The window's start still waits when the clock closes the window: the close gives its 2
+    // then, which stands, so the LE gets no 1 after its window. The operator stops the LE and
+    // presses Start again during the wait: the old start's end leaves the new schedule alone,
+    // whose window starts the LE at its next tick. Answered or timed out.
+    void aWindowsStartEndsWithItsWindow_data()
+    {
+        pendantLAttente("relance", "the window closes", "Stop and Start again");
+    }
+    void aWindowsStartEndsWithItsWindow()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, relance);
+        QFETCH(bool, repondu);
+        constexpr int j = 3;
+        WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
+        w.rig.relier(j, 0);
+        const auto pendant = [&w, &mode, relance] {
+            if (relance) {
+                StopLERoutine(j + 1);
+                w.rig.armer(j, mode);
+                parClic([&w](const OperatorStart &s) { w.rig.r->StartLE_Click(s, j); });
+            } else {
+                w.a(0, QTime(8, 0, 0));
+            }
+        };
+        w.a(0, relance ? QTime(5, 0, 0) : QTime(7, 59, 59));
+        QVERIFY(StartProbe::asked(j));
+        if (repondu) {
+            w.rig.repondreAuDemarrage(j, pendant);
+        } else {
+            pendant();
+            StartProbe::timeOut(j);
+        }
+        QVERIFY(finDesDemarrages());
+        w.rig.envoyerPhase(j, 0);
+        if (!relance)
+            QCOMPARE(w.rig.octetReponse(j, 2), 2);
+        QVERIFY(w.rig.histo().filter(QStringLiteral("Start")).isEmpty());
+        QVERIFY(w.rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
+        w.a(0, relance ? QTime(5, 0, 1) : QTime(8, 0, 1));
+        QCOMPARE(StartProbe::asked(j), relance);
+        if (!relance)
+            return;
+        w.rig.repondreAuDemarrage(j);
+        QVERIFY(finDesDemarrages());
+        w.rig.envoyerPhase(j, 0);
+        QCOMPARE(w.rig.octetReponse(j, 2), 1);
+        QCOMPARE(w.rig.histo().filter(QStringLiteral("Starting LE")).size(), 1);
     }
 
     // A window that opens while another LE's start sequence waits (its parameter frame in,

@@ -303,6 +303,7 @@ public:
         modele.lfc2(0, d.lfc2);
         modele.shtWatch(6);
         derniereCde.fill(0);
+        lectureA.fill(-1);
         for (int j = 0; j < kLECount; ++j)
             modele.setOpen(j, d.ouvert[std::size_t(j)]);
         minutePrecedente = 0;
@@ -984,6 +985,7 @@ public:
                       .arg(int(static_cast<unsigned char>(b.at(2))))
                       .arg(static_cast<unsigned char>(b.at(0)) == 2 ? QStringLiteral(", parameter read") : QString()));
         modele.reply(j, b);
+        lectureA[std::size_t(j)] = b.size() >= 3 && static_cast<unsigned char>(b.at(0)) == 2 ? maintenant() : -1;
         if (ecoute)
             ecoute(j, b);
         Controleur &c = controleurs[std::size_t(j)];
@@ -1069,8 +1071,11 @@ public:
             Controleur &c = controleurs[std::size_t(j)];
             // A controller that still owes an earlier read, late or never, sends its frames
             // all the same: the next one carries the new request (the world's minute steps
-            // would leave it unsent until after its limit).
-            if ((!c.parametresDus || c.delai != 0) && waitingRequests(j + 1).read)
+            // would leave it unsent until after its limit). So it does when the request joined
+            // the read its last reply carried seconds ago: on the machine's time its frames of
+            // the seconds between would have let that request go again at once.
+            const bool joint = c.parametresDus && lectureA[std::size_t(j)] >= 0 && lectureA[std::size_t(j)] < maintenant();
+            if ((!c.parametresDus || c.delai != 0) && (waitingRequests(j + 1).read || joint))
                 trame(j);
             if (c.parametresDus && c.delai == 0) {
                 parametres(j);
@@ -1217,6 +1222,8 @@ public:
 private:
     std::array<int, 8> minuteSymMs{};
     std::array<char, 8> derniereCde{};
+    // The second of the LE's last reply when that reply carried a read, else -1.
+    std::array<qint64, 8> lectureA{};
     std::vector<Action> pendant;
     std::size_t prochain = 0;
     QFile histo;

@@ -209,6 +209,25 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[kLE4], u8(0));
     }
 
+    // LE5 started by the operator, its 1 carried, its frames not yet showing it run, when
+    // "Start All LE" is given: "Stop All LE" while the collective start waits for LE3 stops
+    // LE5 too, with its line.
+    void stopAllDuringTheCollectiveStartReachesAnLEJustStarted()
+    {
+        constexpr int kLE5 = 4;
+        MainRunnerRig rig;
+        rig.relier(kLE3, 0);
+        rig.relier(kLE5, 0);
+        parClic([](const OperatorStart &s) { runByOperator(s, kLE5); });
+        QCOMPARE(commandeEnvoyee(rig, kLE5, 0), 1);
+        parClic([](const OperatorStart &s) { DemarrageCollectif(s); });
+        QCoreApplication::processEvents();
+        QVERIFY(StartProbe::asked(kLE3));
+        ArretCollectif();
+        QCOMPARE(commandeEnvoyee(rig, kLE5, 1), 2);
+        QCOMPARE(lignesAvec(rig.histo(), QStringLiteral("Off LE")), QStringList{QStringLiteral("LE5  Off LE ")});
+    }
+
     // The QTH lamps go off with the stops that switch them off, whatever the port: the
     // button reads "QTH-Start" and no reply asks for a lamp.
     void qthLampsGoOffWithTheirStops_data()

@@ -384,12 +384,77 @@ private slots:
                                   faire(Quoi::StopLE, 0),      faire(Quoi::Start, 0),
                                   faire(Quoi::Secondes, 0, 65, {{Quoi::Mode, 0, 4}}),     faire(Quoi::Start, 0),
                                   faire(Quoi::Minutes, 3, 2),   faire(Quoi::EssaiStop, 0), faire(Quoi::Secondes, 1, 2)};
+        // A window whose start still waits at its close (LE2 silent) closes then, with its 2:
+        // no 1 after the window.
+        {
+            Depart d = depart(QStringLiteral("10:49:05"), false, {true, true, true, true, true, false, true, true});
+            d.delai = {3, kSilencieux, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("LE2's Planning window closes while its start waits") << d
+                << std::vector<Etape>{faire(Quoi::Editer, 1), faire(Quoi::Minutes, 1, 1), faire(Quoi::Secondes, 1, 15),
+                                      faire(Quoi::Secondes, 1, 30), faire(Quoi::Minutes, 0, 4), faire(Quoi::Mode, 1, 4),
+                                      faire(Quoi::Start, 1), faire(Quoi::Secondes, 2, 8)};
+        }
+        {
+            Depart d = depart(QStringLiteral("22:13:48"), true, {true, true, false, true, false, true, true, true});
+            d.delai = {12, 0, 0, 0, 0, 0, 0, 0};
+            // The trace pane's Stop LE and Start again while the window's start waits: that
+            // start's end leaves the new schedule's window to start LE1 at its next tick.
+            QTest::newRow("Stop LE and Start again while LE1's window start waits") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                      faire(Quoi::Secondes, 0, 8), faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 8),
+                                      faire(Quoi::Mode, 0, 3), faire(Quoi::StopLE, 0), faire(Quoi::Start, 0),
+                                      faire(Quoi::Minutes, 2, 8)};
+        }
+        {
+            Depart d = depart(QStringLiteral("21:56:37"), true, {true, true, false, true, true, true, true, true});
+            d.delai = {0, kSilencieux, 0, 0, 0, 0, 0, 0};
+            // The hardware tests' Start takes LE1 over from its window's start, then Cancel:
+            // the window never started LE1, and its end gives no stop.
+            QTest::newRow("the hardware tests' Start and Cancel while LE1's window start waits") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                      faire(Quoi::Minutes, 0, 4, {{Quoi::EssaiStart, 0, 0}, {Quoi::Cancel, 0, 0}}),
+                                      faire(Quoi::Secondes, 0, 30)};
+        }
+        // "Start All LE" right after the hardware tests started LE3 keeps LE3's 1 (its frames
+        // do not show it running yet): "Stop All LE" during it stops LE3 with its line.
+        QTest::newRow("Stop All LE while Start All LE waits for an LE the hardware tests started")
+            << depart(QStringLiteral("10:14:05"), false, {true, true, true, true, true, true, true, false})
+            << std::vector<Etape>{faire(Quoi::Ligne, 2), faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Secondes, 0, 40),
+                                  faire(Quoi::Minutes, 0, 6), faire(Quoi::Ligne, 2), faire(Quoi::EssaiStart, 2),
+                                  faire(Quoi::StartTous, 6, 0, {{Quoi::StopTous, 1, 0}}), faire(Quoi::Minutes, 1, 2)};
+        {
+            Depart d = depart(QStringLiteral("10:09:05"));
+            d.delai = {kSilencieux, 0, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("LE1's Asymmetric window closes while its start waits") << d
+                << std::vector<Etape>{faire(Quoi::Secondes, 2, 6), faire(Quoi::Secondes, 2, 10), faire(Quoi::Secondes, 0, 9),
+                                      faire(Quoi::Editer, 0), faire(Quoi::Secondes, 2, 8), faire(Quoi::Minutes, 4, 2),
+                                      faire(Quoi::Mode, 0, 3), faire(Quoi::Secondes, 2, 15), faire(Quoi::Minutes, 1, 3),
+                                      faire(Quoi::Start, 0), faire(Quoi::Secondes, 7, 15)};
+        }
+        // The hardware tests start LE5 just before "Start All LE"; "Stop All LE" while it waits
+        // for LE1 stops LE5 too.
+        QTest::newRow("Stop All LE while Start All LE waits, an LE just started by the hardware tests")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::EssaiStart, 4), faire(Quoi::StartTous, 0, 0, {{Quoi::StopTous, 1, 0}}),
+                                  faire(Quoi::Secondes, 1, 5)};
+        {
+            Depart d = depart(QStringLiteral("10:14:05"), true);
+            d.delai = {0, 0, 0, 0, kSilencieux, 0, 0, 0};
+            // LE5 silent: the collective start's turn of LE5 asks when the hardware tests' start
+            // has failed, its request joining the read carried ten seconds before, in a minute
+            // step; it goes again at LE5's next frame.
+            QTest::newRow("Start All LE's turn of a silent LE after its earlier start failed")
+                << d << std::vector<Etape>{faire(Quoi::EssaiStart, 4), faire(Quoi::StartTous, 6), faire(Quoi::Minutes, 2, 1)};
+        }
     }
     void sequenceKeepsTheRules()
     {
         QFETCH(Depart, d);
         QFETCH(std::vector<Etape>, etapes);
         Monde monde;
+        // As the random sequences play: only the items the menu offers, the starts' ends awaited.
+        monde.menusSeuls = true;
+        monde.attendreLesFins = true;
         monde.remettre(d);
         QCOMPARE(monde.jouer(etapes), QString());
     }
