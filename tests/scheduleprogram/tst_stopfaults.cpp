@@ -446,6 +446,53 @@ private slots:
             QTest::newRow("Start All LE's turn of a silent LE after its earlier start failed")
                 << d << std::vector<Etape>{faire(Quoi::EssaiStart, 4), faire(Quoi::StartTous, 6), faire(Quoi::Minutes, 2, 1)};
         }
+        // The seeds of the long runs on 72b267a.
+        {
+            Depart d = depart(QStringLiteral("10:09:05"), true, {true, true, true, true, true, false, true, false});
+            d.delai = {0, 12, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("seed 5129864") << d
+                << std::vector<Etape>{faire(Quoi::StartTous, 0), faire(Quoi::StopLE, 2, 0, {{Quoi::Code, 2, 4}}),
+                                      faire(Quoi::EssaiStart, 2)};
+        }
+        QTest::newRow("seed 5205827")
+            << depart(QStringLiteral("12:29:41"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 2), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Secondes, 1, 15), faire(Quoi::Ligne, 0),
+                                  faire(Quoi::Secondes, 2, 8), faire(Quoi::Secondes, 1, 30), faire(Quoi::Ligne, 0),
+                                  faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 8)};
+        {
+            Depart d = depart(QStringLiteral("10:14:05"), false, {true, true, true, true, false, true, true, true});
+            d.delai = {0, kSilencieux, 0, 0, 0, 0, 0, 0};
+            // A stop ended "Start All LE" and a new click started it again in the same step: the
+            // new one's start of the silent LE asks after the stop and fails at its limit.
+            QTest::newRow("Start All LE again after Stop All LE ended it, a silent LE (seed 5223343)") << d
+                << std::vector<Etape>{faire(Quoi::Ligne, 4), faire(Quoi::Secondes, 3, 1), faire(Quoi::StartTous, 2),
+                                      faire(Quoi::Mode, 4, 1), faire(Quoi::Start, 4),
+                                      faire(Quoi::StartToutesDuree, 1, 7, {{Quoi::StopTousBouton, 7, 0}}),
+                                      faire(Quoi::Minutes, 5, 3, {{Quoi::StartTous, 0, 0}})};
+        }
+        {
+            Depart d = depart(QStringLiteral("14:38:48"), true);
+            d.delai = {2, 0, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("seed 5232727") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                      faire(Quoi::Secondes, 0, 8), faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 8),
+                                      faire(Quoi::Mode, 0, 3), faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 0, 5),
+                                      faire(Quoi::Lumiere, 0, 59), faire(Quoi::Start, 0), faire(Quoi::Secondes, 0, 8),
+                                      faire(Quoi::ArretSeul, 0, 0)};
+        }
+        QTest::newRow("seed 5236046")
+            << depart(QStringLiteral("07:49:48"), true, {false, false, true, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 6), faire(Quoi::LigneFinReprise, 2, 0),
+                                  faire(Quoi::StartTous, 7, 0, {{Quoi::PasseAlarme, 2, 0}}), faire(Quoi::Secondes, 2, 2)};
+        {
+            Depart d = depart(QStringLiteral("19:20:55"), false, {true, false, true, true, true, true, true, true});
+            d.delai = {kSilencieux, 0, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("Start All LE again after a pass ended it, a silent LE (seed 5245640)") << d
+                << std::vector<Etape>{faire(Quoi::StartToutesDuree, 1, 7), faire(Quoi::Alarme, 2), faire(Quoi::StartTous, 0),
+                                      faire(Quoi::Secondes, 6, 3), faire(Quoi::EssaiStart, 2),
+                                      faire(Quoi::LigneFin, 3, 30, {{Quoi::StartTous, 0, 0}})};
+        }
     }
     void sequenceKeepsTheRules()
     {
