@@ -998,6 +998,9 @@ private:
             }
         } else if (std::exchange(l.deferredLine, false)) {
             --l.lines;
+            // The line may be another stop's (a stopped "Start All LE"'s, after its wait, when
+            // an operator's start since left the timed end's line unwritten): its 2 may follow.
+            l.cause = true;
         } else if (std::exchange(collectiveLine_, false)) {
             --l.lines;
             standingStop(l);

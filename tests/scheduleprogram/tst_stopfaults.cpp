@@ -481,7 +481,10 @@ private slots:
                                       faire(Quoi::Lumiere, 0, 59), faire(Quoi::Start, 0), faire(Quoi::Secondes, 0, 8),
                                       faire(Quoi::ArretSeul, 0, 0)};
         }
-        QTest::newRow("seed 5236046")
+        // LE3's timed end on a line away (its line unwritten), the hardware tests' Start when it
+        // is back, then "Start All LE", which a pass ends while it waits for LE3: the stop it
+        // owes LE3 comes after LE3's own start gave its 1.
+        QTest::newRow("a pass ends Start All LE waiting for an LE whose timed end's line never came (seed 5236046)")
             << depart(QStringLiteral("07:49:48"), true, {false, false, true, true, true, true, true, true})
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 6), faire(Quoi::LigneFinReprise, 2, 0),
                                   faire(Quoi::StartTous, 7, 0, {{Quoi::PasseAlarme, 2, 0}}), faire(Quoi::Secondes, 2, 2)};
