@@ -229,6 +229,10 @@ public:
         // joins that run at its turn (a Symmetric cycle may still stop it).
         if (!takesOver && l.run != Run::None)
             run = l.run;
+        // A Symmetric half's end while the line was away waits for it: its 2 may come after
+        // this start, which does not take it back.
+        if (l.run == Run::Sym && l.lineSinceReply)
+            l.cause = true;
         l.run = run;
         // Started otherwise: an older timed run's end may come or not.
         l.allOwned = l.inAll = false;

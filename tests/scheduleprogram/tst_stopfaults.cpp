@@ -454,7 +454,9 @@ private slots:
                 << std::vector<Etape>{faire(Quoi::StartTous, 0), faire(Quoi::StopLE, 2, 0, {{Quoi::Code, 2, 4}}),
                                       faire(Quoi::EssaiStart, 2)};
         }
-        QTest::newRow("seed 5205827")
+        // LE1's Symmetric half ends while its line is away; the line comes back and START of
+        // the all-engines run comes before its next reply, which carries the half end's 2.
+        QTest::newRow("a Symmetric half's 2 waiting for its line, START of the all-engines run (seed 5205827)")
             << depart(QStringLiteral("12:29:41"), true)
             << std::vector<Etape>{faire(Quoi::Mode, 0, 2), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
                                   faire(Quoi::Secondes, 0, 8), faire(Quoi::Secondes, 1, 15), faire(Quoi::Ligne, 0),
