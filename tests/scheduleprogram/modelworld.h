@@ -961,6 +961,9 @@ public:
         const int code = c.tramesCode > 0 ? c.code : 0;
         if (c.tramesCode > 0)
             --c.tramesCode;
+        // What the program logged before this frame comes first (a start's end line before
+        // the controller's stop that follows it).
+        lireHisto();
         if (f2 == 2 || code != 0)
             modele.controllerStop(j);
         c.phaseVue = c.phase;

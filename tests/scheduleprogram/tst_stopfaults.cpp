@@ -476,7 +476,9 @@ private slots:
         {
             Depart d = depart(QStringLiteral("14:38:48"), true);
             d.delai = {2, 0, 0, 0, 0, 0, 0, 0};
-            QTest::newRow("seed 5232727") << d
+            // LE1's light control stops LE1, restarts it after the operator's Start, logs
+            // "Starting LE (auto)"; LE1's controller asks to stop at its next frame.
+            QTest::newRow("the light control's restart ends, then LE1's controller asks to stop (seed 5232727)") << d
                 << std::vector<Etape>{faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
                                       faire(Quoi::Secondes, 0, 8), faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 8),
                                       faire(Quoi::Mode, 0, 3), faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 0, 5),
