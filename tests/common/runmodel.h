@@ -209,6 +209,10 @@ public:
         l.watch = Watch::None;
         l.winSure = false;
         l.maybeRan = l.started = true;
+        // "Start All LE" under way passes over an LE stopped since it began only until the
+        // operator starts it again: its turn may then start it anew (its own start, after any
+        // stop that came before that turn).
+        l.collectiveOwed = l.collectiveOwed || collective_;
         // Taken in by the all-engines run (or Cancelled in it) and started otherwise since: the
         // run's end may come or not, on a line away too (its 2 then waits for the line).
         l.allMay = std::exchange(l.cancelledInAll, false) || (l.inAll && l.allOwned);

@@ -450,7 +450,10 @@ private slots:
         {
             Depart d = depart(QStringLiteral("10:09:05"), true, {true, true, true, true, true, false, true, false});
             d.delai = {0, 12, 0, 0, 0, 0, 0, 0};
-            QTest::newRow("seed 5129864") << d
+            // "Start All LE" waits for LE2; the pane's Stop LE of LE3, the hardware tests' Start
+            // of LE3, then LE3's controller reports a fault: the collective start's turn of LE3
+            // starts it anew (an operator's start came after the pane's stop).
+            QTest::newRow("Start All LE reaches an LE stopped and started again in its wait, its controller's stop before the turn (seed 5129864)") << d
                 << std::vector<Etape>{faire(Quoi::StartTous, 0), faire(Quoi::StopLE, 2, 0, {{Quoi::Code, 2, 4}}),
                                       faire(Quoi::EssaiStart, 2)};
         }
