@@ -897,6 +897,10 @@ private:
         l.winStarted = l.closeDue = false;
         l.closing = true;
         l.cause = true;
+        // Its 2 may stop a start still waiting for the LE (one that keeps the window's schedule,
+        // the hardware tests' Start): that start may end with no line.
+        if (l.owed && l.owedRead)
+            l.owed = false;
         if (j == 0) {
             if (l.ranSinceLine || l.maybeRan)
                 ++l.offMax;

@@ -491,6 +491,17 @@ private slots:
         // LE3's timed end on a line away (its line unwritten), the hardware tests' Start when it
         // is back, then "Start All LE", which a pass ends while it waits for LE3: the stop it
         // owes LE3 comes after LE3's own start gave its 1.
+        {
+            Depart d = depart(QStringLiteral("10:19:05"), false, {false, true, true, true, true, false, true, true});
+            d.delai = {0, 3, 0, 0, 0, 0, 0, 0};
+            // LE2's Planning window started, its controller's stop in the start's wait, the
+            // jump to midnight, the hardware tests' Start of LE2: the window's close at the next
+            // tick stops that start in its wait, which ends with no line.
+            QTest::newRow("a window's close stops the hardware tests' start in its wait (seed 5403638)") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 1, 4), faire(Quoi::Editer, 1), faire(Quoi::Start, 1),
+                                      faire(Quoi::Minutes, 1, 1), faire(Quoi::Code, 1, 4), faire(Quoi::Secondes, 1, 15),
+                                      faire(Quoi::Minuit, 0), faire(Quoi::EssaiStart, 1)};
+        }
         QTest::newRow("a pass ends Start All LE waiting for an LE whose timed end's line never came (seed 5236046)")
             << depart(QStringLiteral("07:49:48"), true, {false, false, true, true, true, true, true, true})
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 6), faire(Quoi::LigneFinReprise, 2, 0),
