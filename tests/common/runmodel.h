@@ -1005,6 +1005,8 @@ private:
         ++l.lines;
         if (l.lines <= l.offMax) {
             if (l.endMay) {
+                // The end that may come came: it stops a start still waiting for the LE too.
+                waitStopped(l);
                 standingStop(l);
                 l.endMay = false;
             }

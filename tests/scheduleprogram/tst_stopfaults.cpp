@@ -502,6 +502,19 @@ private slots:
                                       faire(Quoi::Minutes, 1, 1), faire(Quoi::Code, 1, 4), faire(Quoi::Secondes, 1, 15),
                                       faire(Quoi::Minuit, 0), faire(Quoi::EssaiStart, 1)};
         }
+        {
+            Depart d = depart(QStringLiteral("10:14:05"));
+            d.delai = {3, 0, 0, 0, 0, 0, 0, 0};
+            // The hardware tests' Start of LE6 inside "Start All LE"'s wait, just before the
+            // all-engines run's end, which stops LE6 (it may: the operator started it otherwise
+            // since the run took it in): that start ends with no line.
+            QTest::newRow("the all-engines run's end stops the hardware tests' start in its wait (seed 5500956)") << d
+                << std::vector<Etape>{faire(Quoi::Secondes, 2, 8), faire(Quoi::StartToutesDuree, 0, 7),
+                                      faire(Quoi::Secondes, 0, 40), faire(Quoi::Minutes, 0, 6), faire(Quoi::Secondes, 2, 5),
+                                      faire(Quoi::AlarmeLFC, 1, 30), faire(Quoi::Secondes, 1, 30), faire(Quoi::Secondes, 1, 30),
+                                      faire(Quoi::Secondes, 4, 1), faire(Quoi::Ligne, 1),
+                                      faire(Quoi::StartTous, 2, 0, {{Quoi::EssaiStart, 5, 0}})};
+        }
         QTest::newRow("a pass ends Start All LE waiting for an LE whose timed end's line never came (seed 5236046)")
             << depart(QStringLiteral("07:49:48"), true, {false, false, true, true, true, true, true, true})
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 6), faire(Quoi::LigneFinReprise, 2, 0),
