@@ -209,6 +209,10 @@ public:
         l.watch = Watch::None;
         l.winSure = false;
         l.maybeRan = l.started = true;
+        // "Start All LE" under way passes over an LE stopped since it began only until the
+        // operator starts it again: its turn may then start it anew (its own start, after any
+        // stop that came before that turn).
+        l.collectiveOwed = l.collectiveOwed || collective_;
         // Taken in by the all-engines run (or Cancelled in it) and started otherwise since: the
         // run's end may come or not, on a line away too (its 2 then waits for the line).
         l.allMay = std::exchange(l.cancelledInAll, false) || (l.inAll && l.allOwned);
@@ -229,6 +233,10 @@ public:
         // joins that run at its turn (a Symmetric cycle may still stop it).
         if (!takesOver && l.run != Run::None)
             run = l.run;
+        // A Symmetric half's end while the line was away waits for it: its 2 may come after
+        // this start, which does not take it back.
+        if (l.run == Run::Sym && l.lineSinceReply)
+            l.cause = true;
         l.run = run;
         // Started otherwise: an older timed run's end may come or not.
         l.allOwned = l.inAll = false;
@@ -889,6 +897,10 @@ private:
         l.winStarted = l.closeDue = false;
         l.closing = true;
         l.cause = true;
+        // Its 2 may stop a start still waiting for the LE (one that keeps the window's schedule,
+        // the hardware tests' Start): that start may end with no line.
+        if (l.owed && l.owedRead)
+            l.owed = false;
         if (j == 0) {
             if (l.ranSinceLine || l.maybeRan)
                 ++l.offMax;
@@ -993,11 +1005,16 @@ private:
         ++l.lines;
         if (l.lines <= l.offMax) {
             if (l.endMay) {
+                // The end that may come came: it stops a start still waiting for the LE too.
+                waitStopped(l);
                 standingStop(l);
                 l.endMay = false;
             }
         } else if (std::exchange(l.deferredLine, false)) {
             --l.lines;
+            // The line may be another stop's (a stopped "Start All LE"'s, after its wait, when
+            // an operator's start since left the timed end's line unwritten): its 2 may follow.
+            l.cause = true;
         } else if (std::exchange(collectiveLine_, false)) {
             --l.lines;
             standingStop(l);

@@ -550,7 +550,10 @@ public:
         const int j = a.le;
         if (!offert(j, 6))
             return;
-        // A click while one runs starts nothing.
+        // A click while one runs starts nothing; one that ended since the world last looked
+        // (its last LE's end came in this step, before this click) is over: the click starts
+        // a new one, which the referee must know of.
+        finCollectif();
         if (!std::exchange(collectifEnCours, true))
             modele.collectiveStart();
         rig.log->MListeStartAllLE->trigger();
@@ -958,6 +961,9 @@ public:
         const int code = c.tramesCode > 0 ? c.code : 0;
         if (c.tramesCode > 0)
             --c.tramesCode;
+        // What the program logged before this frame comes first (a start's end line before
+        // the controller's stop that follows it).
+        lireHisto();
         if (f2 == 2 || code != 0)
             modele.controllerStop(j);
         c.phaseVue = c.phase;

@@ -446,6 +446,87 @@ private slots:
             QTest::newRow("Start All LE's turn of a silent LE after its earlier start failed")
                 << d << std::vector<Etape>{faire(Quoi::EssaiStart, 4), faire(Quoi::StartTous, 6), faire(Quoi::Minutes, 2, 1)};
         }
+        // The seeds of the long runs on 72b267a.
+        {
+            Depart d = depart(QStringLiteral("10:09:05"), true, {true, true, true, true, true, false, true, false});
+            d.delai = {0, 12, 0, 0, 0, 0, 0, 0};
+            // "Start All LE" waits for LE2; the pane's Stop LE of LE3, the hardware tests' Start
+            // of LE3, then LE3's controller reports a fault: the collective start's turn of LE3
+            // starts it anew (an operator's start came after the pane's stop).
+            QTest::newRow("Start All LE reaches an LE stopped and started again in its wait, its controller's stop before the turn (seed 5129864)") << d
+                << std::vector<Etape>{faire(Quoi::StartTous, 0), faire(Quoi::StopLE, 2, 0, {{Quoi::Code, 2, 4}}),
+                                      faire(Quoi::EssaiStart, 2)};
+        }
+        // LE1's Symmetric half ends while its line is away; the line comes back and START of
+        // the all-engines run comes before its next reply, which carries the half end's 2.
+        QTest::newRow("a Symmetric half's 2 waiting for its line, START of the all-engines run (seed 5205827)")
+            << depart(QStringLiteral("12:29:41"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 2), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Secondes, 1, 15), faire(Quoi::Ligne, 0),
+                                  faire(Quoi::Secondes, 2, 8), faire(Quoi::Secondes, 1, 30), faire(Quoi::Ligne, 0),
+                                  faire(Quoi::StartToutesDuree, 0, 5), faire(Quoi::Secondes, 0, 8)};
+        {
+            Depart d = depart(QStringLiteral("10:14:05"), false, {true, true, true, true, false, true, true, true});
+            d.delai = {0, kSilencieux, 0, 0, 0, 0, 0, 0};
+            // A stop ended "Start All LE" and a new click started it again in the same step: the
+            // new one's start of the silent LE asks after the stop and fails at its limit.
+            QTest::newRow("Start All LE again after Stop All LE ended it, a silent LE (seed 5223343)") << d
+                << std::vector<Etape>{faire(Quoi::Ligne, 4), faire(Quoi::Secondes, 3, 1), faire(Quoi::StartTous, 2),
+                                      faire(Quoi::Mode, 4, 1), faire(Quoi::Start, 4),
+                                      faire(Quoi::StartToutesDuree, 1, 7, {{Quoi::StopTousBouton, 7, 0}}),
+                                      faire(Quoi::Minutes, 5, 3, {{Quoi::StartTous, 0, 0}})};
+        }
+        {
+            Depart d = depart(QStringLiteral("14:38:48"), true);
+            d.delai = {2, 0, 0, 0, 0, 0, 0, 0};
+            // LE1's light control stops LE1, restarts it after the operator's Start, logs
+            // "Starting LE (auto)"; LE1's controller asks to stop at its next frame.
+            QTest::newRow("the light control's restart ends, then LE1's controller asks to stop (seed 5232727)") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                      faire(Quoi::Secondes, 0, 8), faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 8),
+                                      faire(Quoi::Mode, 0, 3), faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 0, 5),
+                                      faire(Quoi::Lumiere, 0, 59), faire(Quoi::Start, 0), faire(Quoi::Secondes, 0, 8),
+                                      faire(Quoi::ArretSeul, 0, 0)};
+        }
+        // LE3's timed end on a line away (its line unwritten), the hardware tests' Start when it
+        // is back, then "Start All LE", which a pass ends while it waits for LE3: the stop it
+        // owes LE3 comes after LE3's own start gave its 1.
+        {
+            Depart d = depart(QStringLiteral("10:19:05"), false, {false, true, true, true, true, false, true, true});
+            d.delai = {0, 3, 0, 0, 0, 0, 0, 0};
+            // LE2's Planning window started, its controller's stop in the start's wait, the
+            // jump to midnight, the hardware tests' Start of LE2: the window's close at the next
+            // tick stops that start in its wait, which ends with no line.
+            QTest::newRow("a window's close stops the hardware tests' start in its wait (seed 5403638)") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 1, 4), faire(Quoi::Editer, 1), faire(Quoi::Start, 1),
+                                      faire(Quoi::Minutes, 1, 1), faire(Quoi::Code, 1, 4), faire(Quoi::Secondes, 1, 15),
+                                      faire(Quoi::Minuit, 0), faire(Quoi::EssaiStart, 1)};
+        }
+        {
+            Depart d = depart(QStringLiteral("10:14:05"));
+            d.delai = {3, 0, 0, 0, 0, 0, 0, 0};
+            // The hardware tests' Start of LE6 inside "Start All LE"'s wait, just before the
+            // all-engines run's end, which stops LE6 (it may: the operator started it otherwise
+            // since the run took it in): that start ends with no line.
+            QTest::newRow("the all-engines run's end stops the hardware tests' start in its wait (seed 5500956)") << d
+                << std::vector<Etape>{faire(Quoi::Secondes, 2, 8), faire(Quoi::StartToutesDuree, 0, 7),
+                                      faire(Quoi::Secondes, 0, 40), faire(Quoi::Minutes, 0, 6), faire(Quoi::Secondes, 2, 5),
+                                      faire(Quoi::AlarmeLFC, 1, 30), faire(Quoi::Secondes, 1, 30), faire(Quoi::Secondes, 1, 30),
+                                      faire(Quoi::Secondes, 4, 1), faire(Quoi::Ligne, 1),
+                                      faire(Quoi::StartTous, 2, 0, {{Quoi::EssaiStart, 5, 0}})};
+        }
+        QTest::newRow("a pass ends Start All LE waiting for an LE whose timed end's line never came (seed 5236046)")
+            << depart(QStringLiteral("07:49:48"), true, {false, false, true, true, true, true, true, true})
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 6), faire(Quoi::LigneFinReprise, 2, 0),
+                                  faire(Quoi::StartTous, 7, 0, {{Quoi::PasseAlarme, 2, 0}}), faire(Quoi::Secondes, 2, 2)};
+        {
+            Depart d = depart(QStringLiteral("19:20:55"), false, {true, false, true, true, true, true, true, true});
+            d.delai = {kSilencieux, 0, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("Start All LE again after a pass ended it, a silent LE (seed 5245640)") << d
+                << std::vector<Etape>{faire(Quoi::StartToutesDuree, 1, 7), faire(Quoi::Alarme, 2), faire(Quoi::StartTous, 0),
+                                      faire(Quoi::Secondes, 6, 3), faire(Quoi::EssaiStart, 2),
+                                      faire(Quoi::LigneFin, 3, 30, {{Quoi::StartTous, 0, 0}})};
+        }
     }
     void sequenceKeepsTheRules()
     {
