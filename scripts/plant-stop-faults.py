@@ -207,6 +207,20 @@ FAULTS = [
      "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, StartOutcome::Failed);", 0),
     ("68.6: the closed port's box dropped when its LE is started again", UNIT,
      "        if (!lePortOpen(j))\n            ++closedPortRefusals_[i];\n", "", 0),
+    # A window's start while it waits: its close, an operator's start overtaking it, and
+    # "Start All LE" beside an LE just started.
+    ("an Asymmetric window closing during its start's wait left open", "src/schedule/windowrunners.cpp",
+     "M1.AsymFenetreDemarree[i] == 1 || fermerPendantAttente(j, M1.AsymActif[i])",
+     "M1.AsymFenetreDemarree[i] == 1", 0),
+    ("a Planning window closing during its start's wait left open", "src/schedule/windowrunners.cpp",
+     "M1.PlanFenetreDemarree[i] == 1 || fermerPendantAttente(j, M1.PlanActif[i])",
+     "M1.PlanFenetreDemarree[i] == 1", 0),
+    ("a window's start taken as the window's after an operator's start overtook it", "src/schedule/windowrunners.cpp",
+     " || !runCommands().sameRunSince(tour) ||", " ||", 0),
+    ("a window's close during the wait not ending the start's continuation", "src/schedule/windowrunners.cpp",
+     "!std::exchange(self->fenetreEnAttente_[std::size_t(j)], false) || ", "", 0),
+    ("Start All LE writing 0 over an LE just started", "src/schedule/collective.cpp",
+     "((phase >= 1 && phase <= 5) || runCommands().command(i) == 1)", "(phase >= 1 && phase <= 5)", 0),
 ]
 
 # An operator's start given by an automatic path: only a click makes the `OperatorStart` an

@@ -136,8 +136,10 @@ public:
         // what its watch restarts later runs plainly, and that run's end may come or not.
         if (run == Run::Plain && l.phase == 0 && l.timedEnd >= 0)
             l.timedMay = true;
-        if (j == 0 && run == Run::Asym)
-            lightStopped_ = lightWaiting_ = false;
+        // The Asymmetric item forgets the light control's stop; a restart already under way
+        // (its 1 given, its read out) is not the item's to end: its line may still come.
+        if (j == 0 && run == Run::Asym && !lightWaiting_)
+            lightStopped_ = false;
         // The Normal item at rest arms its watch afresh (its count, its three restarts).
         l.watch = run == Run::Plain && l.phase == 0 ? Watch::Armed : Watch::None;
         l.winSure = false;

@@ -488,6 +488,16 @@ private slots:
                                       faire(Quoi::Lumiere, 0, 59), faire(Quoi::Start, 0), faire(Quoi::Secondes, 0, 8),
                                       faire(Quoi::ArretSeul, 0, 0)};
         }
+        {
+            Depart d = depart(QStringLiteral("22:04:09"), true, {true, true, true, true, false, true, true, true});
+            d.delai = {3, 0, 0, 0, 0, 0, 0, 0};
+            // LE1's light control restarts LE1 (its 1 out, its read answered 3 s late); the
+            // Asymmetric item comes before the restart's end, which still logs its line.
+            QTest::newRow("the Asymmetric item during the light control's restart (seed 6214782)") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                      faire(Quoi::Lumiere, 0, 90), faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 15),
+                                      faire(Quoi::Lumiere, 0, 59), faire(Quoi::Secondes, 0, 5), faire(Quoi::Mode, 0, 3)};
+        }
         // LE3's timed end on a line away (its line unwritten), the hardware tests' Start when it
         // is back, then "Start All LE", which a pass ends while it waits for LE3: the stop it
         // owes LE3 comes after LE3's own start gave its 1.
