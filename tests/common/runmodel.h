@@ -203,8 +203,10 @@ public:
     void operatorStart(int j, Run run = Run::Any, bool takesOver = true)
     {
         Le &l = le(j);
-        // A start of its own: an earlier start's wait is superseded, a stop in it is behind.
-        l.no1 = l.owed = l.stopInWait = l.ctlStopQueued = false;
+        // A start of its own: an earlier start's wait is superseded, a stop in it is behind
+        // (its controller's too: a 1 from now on is this start's, also one that joined the
+        // earlier start's read and is carried by its late answer).
+        l.no1 = l.owed = l.stopInWait = l.ctlStopInWait = l.ctlStopQueued = false;
         l.stopped = false;
         l.owe2 = false;
         l.fresh = false;
