@@ -219,6 +219,9 @@ FAULTS = [
      " || !runCommands().sameRunSince(tour) ||", " ||", 0),
     ("a window's close during the wait not ending the start's continuation", "src/schedule/windowrunners.cpp",
      "!std::exchange(self->fenetreEnAttente_[std::size_t(j)], false) || ", "", 0),
+    ("a window's restart still waiting left open by the window's close", [
+        ("src/schedule/windowrunners.cpp",
+         "        fenetreEnAttente_[i] = false; // a restart still waiting ends with the window\n", "", -1)]),
     ("Start All LE writing 0 over an LE just started", "src/schedule/collective.cpp",
      "((phase >= 1 && phase <= 5) || runCommands().command(i) == 1)", "(phase >= 1 && phase <= 5)", 0),
 ]

@@ -66,8 +66,6 @@ public:
     void Timer3_Timer();
     void Timer4_Timer();
 
-    // The start sequence is under way (from START for all light engines to its last LE).
-    bool sequenceEnCours() const { return sequenceEnCours_; }
     // Ends the start sequence: no later LE gets the run command; the window goes.
     void finirSequence();
     void tourSuivant(int n); // the all-engines sequence goes on after LE index n

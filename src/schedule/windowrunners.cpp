@@ -163,6 +163,7 @@ void Runner::FenetreAsym(int j)
         // LE1's light state goes off at every close, with the stop's line when one is given.
         stopLE(j, StopKind::AsymWindowClose);
         M1.AsymFenetreDemarree[i] = 0;
+        fenetreEnAttente_[i] = false; // a restart still waiting ends with the window
         RelanceAsym[i] = 0;
         // The watch ends with the window, and its bar with it.
         waitbar::cacherPour(j);
@@ -202,6 +203,7 @@ void Runner::FenetrePlan(int j)
     if (M1.PlanFenetreDemarree[i] == 1 || fermerPendantAttente(j, M1.PlanActif[i])) {
         stopLE(j, StopKind::PlanWindowClose);
         M1.PlanFenetreDemarree[i] = 0;
+        fenetreEnAttente_[i] = false; // a restart still waiting ends with the window
         RelancePlan[i] = 0;
         M1.AttenteRestart[i] = 0; // the next window watches afresh
         waitbar::cacherPour(j);

@@ -203,8 +203,10 @@ public:
     void operatorStart(int j, Run run = Run::Any, bool takesOver = true)
     {
         Le &l = le(j);
-        // A start of its own: an earlier start's wait is superseded, a stop in it is behind.
-        l.no1 = l.owed = l.stopInWait = l.ctlStopQueued = false;
+        // A start of its own: an earlier start's wait is superseded, a stop in it is behind
+        // (its controller's too: a 1 from now on is this start's, also one that joined the
+        // earlier start's read and is carried by its late answer).
+        l.no1 = l.owed = l.stopInWait = l.ctlStopInWait = l.ctlStopQueued = false;
         l.stopped = false;
         l.owe2 = false;
         l.fresh = false;
@@ -538,7 +540,10 @@ public:
             // No replacement where nothing runs to be stopped: the LE carried its 2 already
             // and no 1 since, or an arming's 0 reached a controller at rest.
             const bool atRest = cde == 0 && (l.cmd == 2 || (l.phase == 0 && l.cmd != 1 && l.armedSince2));
-            if (cde != 2 && !atRest)
+            // A window's close on a line away, and the schedule's next window opened before the
+            // line came back: that window's 1 is the command now, the close's 2 is behind it.
+            const bool nextWindow = cde == 1 && l.inWin && (l.winSure || l.winKept) && !l.stopped;
+            if (cde != 2 && !atRest && !nextWindow)
                 fail(QStringLiteral("LE%1's stop did not reach it: its reply carried run command %2 for the 2")
                          .arg(j + 1)
                          .arg(cde));

@@ -256,6 +256,35 @@ private slots:
         QCOMPARE(w.rig.histo().filter(QStringLiteral("Starting LE")).size(), 1);
     }
 
+    // The window's automatic restart still waits when the clock closes the window: the close
+    // ends that start too, so its end leaves the window closed (no 1, not counted started,
+    // nothing for the next tick to close again).
+    void aRestartWaitingEndsWithItsWindow_data() { deuxModes(); }
+    void aRestartWaitingEndsWithItsWindow()
+    {
+        QFETCH(QString, mode);
+        constexpr int j = 3;
+        const u8 &demarree = mode == QLatin1String("Asym") ? M1.AsymFenetreDemarree[j] : M1.PlanFenetreDemarree[j];
+        WindowRig w(j, mode, {2400, 2440, 7680, 9120}, kAube); // a window from 05:00 to 05:05
+        w.rig.relier(j, 0);
+        w.rig.repondreAuDemarrage(j);
+        w.a(0, QTime(5, 0, 0));
+        QVERIFY(finDesDemarrages());
+        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        // The LE stays idle: the watch restarts it after its wait.
+        for (int s = 0; s < 300 && !StartProbe::asked(j); ++s)
+            w.rig.seconde();
+        QVERIFY(StartProbe::asked(j));
+        w.a(0, QTime(5, 5, 0));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+        StartProbe::timeOut(j);
+        QVERIFY(finDesDemarrages());
+        QCOMPARE(demarree, u8(0));
+        w.rig.envoyerPhase(j, 0);
+        QCOMPARE(w.rig.octetReponse(j, 2), 2);
+        QVERIFY(w.rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
+    }
+
     // A window that opens while another LE's start sequence waits (its parameter frame in,
     // its note up) does not read parameters alongside it: it starts at the next tick after
     // that sequence ended.

@@ -525,6 +525,32 @@ private slots:
                                       faire(Quoi::Secondes, 4, 1), faire(Quoi::Ligne, 1),
                                       faire(Quoi::StartTous, 2, 0, {{Quoi::EssaiStart, 5, 0}})};
         }
+        {
+            Depart d = depart(QStringLiteral("10:49:05"), true, {true, false, true, true, true, true, true, true});
+            d.delai = {0, 0, 12, 0, 0, 0, 0, 0};
+            // The hardware tests' Start of LE3, its controller's stop in the wait; START of the
+            // all-engines run, and the hardware tests' Start of LE3 again, which joins the read
+            // still out and runs out of time: the 1 it gave after the stop goes out at LE3's
+            // late frame.
+            QTest::newRow("a start after the controller's stop joins the read of the start it met (seed 6331599)") << d
+                << std::vector<Etape>{faire(Quoi::EssaiStart, 2, 0, {{Quoi::Code, 2, 4}}),
+                                      faire(Quoi::StartToutesDuree, 1, 6, {{Quoi::EssaiStart, 2, 0}}),
+                                      faire(Quoi::Minutes, 1, 6)};
+        }
+        {
+            Depart d = depart(QStringLiteral("10:19:05"), false, {true, true, true, true, true, false, true, true});
+            d.delai = {0, 12, 0, 0, 0, 0, 0, 0};
+            // LE2's Planning windows (10:20 to 10:25, 10:30 to 10:35), its line away from 10:23
+            // to 10:30:22: the first window's close gives its 2 on the line away, the second
+            // window's start its 1 (its read unanswered) before the line is back, which then
+            // carries the 1.
+            QTest::newRow("the next window's start before the line carried the close's 2 (seed 7236233)") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 1, 4), faire(Quoi::Editer, 1), faire(Quoi::Start, 1),
+                                      faire(Quoi::Minutes, 1, 1), faire(Quoi::Secondes, 1, 15), faire(Quoi::Secondes, 1, 30),
+                                      faire(Quoi::Secondes, 0, 15), faire(Quoi::Minutes, 7, 2), faire(Quoi::Ligne, 1),
+                                      faire(Quoi::Secondes, 1, 65), faire(Quoi::Minutes, 1, 6), faire(Quoi::Ligne, 1),
+                                      faire(Quoi::Secondes, 2, 5)};
+        }
         QTest::newRow("a pass ends Start All LE waiting for an LE whose timed end's line never came (seed 5236046)")
             << depart(QStringLiteral("07:49:48"), true, {false, false, true, true, true, true, true, true})
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 6), faire(Quoi::LigneFinReprise, 2, 0),
