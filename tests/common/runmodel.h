@@ -514,6 +514,8 @@ public:
         const bool read = static_cast<unsigned char>(r.at(0)) == 2;
         if (cde == 1 && l.cmd != 1 && l.no1 && timeKnown_)
             fail(QStringLiteral("LE%1 got run command 1 from a start whose wait its controller's stop met").arg(j + 1));
+        // Before this read: the window's step asks only while no start sequence waits.
+        const bool startWaited = startMayWait();
         if (read) {
             readReached(l, j);
             // A parameter read: a start routine waits for j; its 1 may come after the wait.
@@ -533,7 +535,7 @@ public:
         // started also when a stop came in its wait). While a start sequence may wait, that
         // 1 or read may be that start's, the window's step held back.
         if ((cde == 1 || read) && l.inWin && (l.winSure || l.winKept) && inTick_) {
-            if (startMayWait())
+            if (startWaited)
                 l.winMay = true;
             else
                 l.winStarted = true;
