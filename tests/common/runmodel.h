@@ -145,7 +145,7 @@ public:
         l.winSure = false;
         // The Asymmetric and Planning items forget the window an idle LE's schedule started.
         if ((run == Run::Asym || run == Run::Plan) && l.phase == 0)
-            l.winStarted = l.closeDue = l.winKept = false;
+            l.winStarted = l.winMay = l.closeDue = l.winKept = false;
     }
 
     // The hardware tests' Start of j, its controller seen idle: it arms nothing, and a
@@ -181,7 +181,7 @@ public:
             // Another schedule's window started earlier is left behind: its runner no longer
             // runs for the LE, so no close of it comes.
             if (l.win != mode)
-                l.winStarted = l.closeDue = false;
+                l.winStarted = l.winMay = l.closeDue = false;
             // The start copies the edges drawn now: one window, or two.
             l.win = mode;
             l.edges = l.drawnEdges;
@@ -514,6 +514,8 @@ public:
         const bool read = static_cast<unsigned char>(r.at(0)) == 2;
         if (cde == 1 && l.cmd != 1 && l.no1 && timeKnown_)
             fail(QStringLiteral("LE%1 got run command 1 from a start whose wait its controller's stop met").arg(j + 1));
+        // Before this read: the window's step asks only while no start sequence waits.
+        const bool startWaited = startMayWait();
         if (read) {
             readReached(l, j);
             // A parameter read: a start routine waits for j; its 1 may come after the wait.
@@ -530,9 +532,14 @@ public:
         }
         // A read or a 1 in a tick inside the window of the schedule the operator started (a
         // start that arms nothing keeps it): the window started the LE (its step counts it
-        // started also when a stop came in its wait).
-        if ((cde == 1 || read) && l.inWin && (l.winSure || l.winKept) && inTick_)
-            l.winStarted = true;
+        // started also when a stop came in its wait). While a start sequence may wait, that
+        // 1 or read may be that start's, the window's step held back.
+        if ((cde == 1 || read) && l.inWin && (l.winSure || l.winKept) && inTick_) {
+            if (startWaited)
+                l.winMay = true;
+            else
+                l.winStarted = true;
+        }
         // "Start All LE" reached an LE it read: its Symmetric cycle is over.
         if (read && collective_ && std::exchange(l.collectiveSym, false) && l.run == Run::Any)
             l.run = Run::Plain;
@@ -826,6 +833,8 @@ private:
         bool winKept = false; // ... and no stop since (a start that arms nothing keeps it)
         bool inWin = false; // the clock is in one of its windows
         bool winStarted = false; // a 1 went out in it: the window started the LE
+        bool winMay = false; // ... or it ran in it while a start sequence waited: the window's
+                             // step waits for a tick with none, so it may not have started it
         bool closeDue = false; // a stop ended that schedule: the close step comes next tick
         bool closing = false; // the close step of this tick
         // Rule 6: an operator's start that gave its 1 at the click owes its read and its end.
@@ -865,7 +874,7 @@ private:
         l.allOwned = l.inAll = l.allMay = l.collectiveOwed = false;
         l.watch = Watch::None;
         l.winSure = l.winKept = l.collectiveSym = l.cancelledInAll = false;
-        l.closeDue = l.winStarted;
+        l.closeDue = l.winStarted || l.winMay;
     }
 
     // The Normal watch the operator armed at rest and started: its controller ended the run
@@ -897,12 +906,21 @@ private:
         l.inWin = l.win != Run::None && (in(l.edges[0], l.edges[1]) || in(l.edges[2], l.edges[3]));
         // Running when its window opens, the LE is started by the window's step all the same
         // (its 1 stands, no reply shows it): its close may come.
-        if (l.inWin && (l.winSure || l.winKept) && shown == l.win && (l.cmd == 1 || (l.phase >= 1 && l.phase <= 5)))
-            l.winStarted = true;
-        if (!l.winStarted || shown != l.win || (l.inWin && !l.closeDue))
+        // A start sequence waiting then holds the window's step back (one read at a time): a
+        // window that closes before a tick with none (a jump of the clock) was never started.
+        if (l.inWin && (l.winSure || l.winKept) && shown == l.win && (l.cmd == 1 || (l.phase >= 1 && l.phase <= 5))) {
+            if (startMayWait())
+                l.winMay = true;
+            else
+                l.winStarted = true;
+        }
+        if (!(l.winStarted || l.winMay) || shown != l.win || (l.inWin && !l.closeDue))
             return;
-        l.winStarted = l.closeDue = false;
-        l.closing = true;
+        const bool sure = std::exchange(l.winStarted, false);
+        l.winMay = l.closeDue = false;
+        // A close that may come: its 2 may be the command now, and is not owed.
+        l.closing = sure;
+        l.fresh = l.fresh && sure;
         l.cause = true;
         // Its 2 may stop a start still waiting for the LE (one that keeps the window's schedule,
         // the hardware tests' Start): that start may end with no line.
@@ -912,8 +930,14 @@ private:
             if (l.ranSinceLine || l.maybeRan)
                 ++l.offMax;
             // Only the Asymmetric window's end switches LE1's light off.
-            le1Closes_ = l.win == Run::Asym;
+            le1Closes_ = sure && l.win == Run::Asym;
         }
+    }
+    // A start sequence of the program may still wait: an operator's start owes its end, a read
+    // is out, or "Start All LE" runs.
+    bool startMayWait() const
+    {
+        return collective_ || std::any_of(les_.begin(), les_.end(), [](const Le &m) { return m.owed || m.readOpen; });
     }
     // LE1's light control may have begun its restart at a tick: run command 1 before the
     // restart's parameter read.

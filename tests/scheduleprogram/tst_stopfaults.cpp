@@ -551,6 +551,18 @@ private slots:
                                       faire(Quoi::Secondes, 1, 65), faire(Quoi::Minutes, 1, 6), faire(Quoi::Ligne, 1),
                                       faire(Quoi::Secondes, 2, 5)};
         }
+        {
+            Depart d = depart(QStringLiteral("10:44:05"), false, {true, false, true, true, true, true, true, true});
+            d.delai = {12, 0, 0, 0, 0, 0, 0, 0};
+            // The hardware tests' Start of LE1 (its read answered 12 s late), then Start of its
+            // Asymmetric schedule inside its window: the window's step waits for a tick with no
+            // start sequence, and the clock jumps to midnight before one comes: the window was
+            // never started, nothing closes it.
+            QTest::newRow("a window a start's wait hid from every tick it was open (seed 8311687)") << d
+                << std::vector<Etape>{faire(Quoi::Editer, 0), faire(Quoi::Minutes, 0, 1), faire(Quoi::Mode, 0, 3),
+                                      faire(Quoi::EssaiStart, 0), faire(Quoi::Start, 0), faire(Quoi::Secondes, 1, 1),
+                                      faire(Quoi::Minuit, 1), faire(Quoi::Secondes, 7, 1)};
+        }
         QTest::newRow("a pass ends Start All LE waiting for an LE whose timed end's line never came (seed 5236046)")
             << depart(QStringLiteral("07:49:48"), true, {false, false, true, true, true, true, true, true})
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 6), faire(Quoi::LigneFinReprise, 2, 0),
