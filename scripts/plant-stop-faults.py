@@ -210,18 +210,17 @@ FAULTS = [
     # A window's start while it waits: its close, an operator's start overtaking it, and
     # "Start All LE" beside an LE just started.
     ("an Asymmetric window closing during its start's wait left open", "src/schedule/windowrunners.cpp",
-     "M1.AsymFenetreDemarree[i] == 1 || fermerPendantAttente(j, M1.AsymActif[i])",
+     "fermerFenetre(j, M1.AsymFenetreDemarree[i], M1.AsymActif[i])",
      "M1.AsymFenetreDemarree[i] == 1", 0),
     ("a Planning window closing during its start's wait left open", "src/schedule/windowrunners.cpp",
-     "M1.PlanFenetreDemarree[i] == 1 || fermerPendantAttente(j, M1.PlanActif[i])",
+     "fermerFenetre(j, M1.PlanFenetreDemarree[i], M1.PlanActif[i])",
      "M1.PlanFenetreDemarree[i] == 1", 0),
     ("a window's start taken as the window's after an operator's start overtook it", "src/schedule/windowrunners.cpp",
      " || !runCommands().sameRunSince(tour) ||", " ||", 0),
     ("a window's close during the wait not ending the start's continuation", "src/schedule/windowrunners.cpp",
      "!std::exchange(self->fenetreEnAttente_[std::size_t(j)], false) || ", "", 0),
-    ("a window's restart still waiting left open by the window's close", [
-        ("src/schedule/windowrunners.cpp",
-         "        fenetreEnAttente_[i] = false; // a restart still waiting ends with the window\n", "", -1)]),
+    ("a window's restart still waiting left open by the window's close", "src/schedule/windowrunners.cpp",
+     "    attente = false;\n    return true;", "    attente = attente && demarree == 1;\n    return true;", 0),
     ("Start All LE writing 0 over an LE just started", "src/schedule/collective.cpp",
      "((phase >= 1 && phase <= 5) || runCommands().command(i) == 1)", "(phase >= 1 && phase <= 5)", 0),
 ]

@@ -99,7 +99,7 @@ private:
     // close ends it whatever the restart found. `actif` is the window's schedule: one ended
     // or armed anew during the start's wait gets no run command, nor does a window closed in it.
     bool demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, bool le1Asym);
-    bool fermerPendantAttente(int j, u8 actif);
+    bool fermerFenetre(int j, u8 demarree, u8 actif);
     void surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &relance, bool orangeAuRedemarrage,
                            bool orangeEpuise, void (SelectionStart::*dessiner)(int));
     // Saves the eight strips under the date of the day they hold.

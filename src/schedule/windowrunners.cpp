@@ -86,11 +86,16 @@ bool Runner::demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, 
     return LectParamStampLE(j + 1, [&actif] { return actif == 1; }, fin) == StartOutcome::Refused;
 }
 
-// The clock closed the window of LE index j while its start waits (its schedule still
-// active): the start is the window's no longer.
-bool Runner::fermerPendantAttente(int j, u8 actif)
+// The clock closed the window of LE index j: a started window closes, and so does one whose
+// start still waits (its schedule still active). A start of the window still waiting, its first
+// or a watch's restart, is the window's no longer.
+bool Runner::fermerFenetre(int j, u8 demarree, u8 actif)
 {
-    return actif == 1 && std::exchange(fenetreEnAttente_[std::size_t(j)], false);
+    bool &attente = fenetreEnAttente_[std::size_t(j)];
+    if (demarree != 1 && !(actif == 1 && attente))
+        return false;
+    attente = false;
+    return true;
 }
 
 void Runner::surveillerFenetre(int j, i32 &attente, u8 &nbRestart, u8 &relance, bool orangeAuRedemarrage,
@@ -159,11 +164,10 @@ void Runner::FenetreAsym(int j)
     }
     // A window that closes while its start waits closes as a started one: its 2 stands over
     // that wait, so the LE gets no 1 after its window.
-    if (M1.AsymFenetreDemarree[i] == 1 || fermerPendantAttente(j, M1.AsymActif[i])) {
+    if (fermerFenetre(j, M1.AsymFenetreDemarree[i], M1.AsymActif[i])) {
         // LE1's light state goes off at every close, with the stop's line when one is given.
         stopLE(j, StopKind::AsymWindowClose);
         M1.AsymFenetreDemarree[i] = 0;
-        fenetreEnAttente_[i] = false; // a restart still waiting ends with the window
         RelanceAsym[i] = 0;
         // The watch ends with the window, and its bar with it.
         waitbar::cacherPour(j);
@@ -200,10 +204,9 @@ void Runner::FenetrePlan(int j)
                               &SelectionStart::DessinePlanLE);
         return;
     }
-    if (M1.PlanFenetreDemarree[i] == 1 || fermerPendantAttente(j, M1.PlanActif[i])) {
+    if (fermerFenetre(j, M1.PlanFenetreDemarree[i], M1.PlanActif[i])) {
         stopLE(j, StopKind::PlanWindowClose);
         M1.PlanFenetreDemarree[i] = 0;
-        fenetreEnAttente_[i] = false; // a restart still waiting ends with the window
         RelancePlan[i] = 0;
         M1.AttenteRestart[i] = 0; // the next window watches afresh
         waitbar::cacherPour(j);
