@@ -534,12 +534,8 @@ public:
         // start that arms nothing keeps it): the window started the LE (its step counts it
         // started also when a stop came in its wait). While a start sequence may wait, that
         // 1 or read may be that start's, the window's step held back.
-        if ((cde == 1 || read) && l.inWin && (l.winSure || l.winKept) && inTick_) {
-            if (startWaited)
-                l.winMay = true;
-            else
-                l.winStarted = true;
-        }
+        if ((cde == 1 || read) && windowHolds(l) && inTick_)
+            windowRan(l, startWaited);
         // "Start All LE" reached an LE it read: its Symmetric cycle is over.
         if (read && collective_ && std::exchange(l.collectiveSym, false) && l.run == Run::Any)
             l.run = Run::Plain;
@@ -549,7 +545,7 @@ public:
             const bool atRest = cde == 0 && (l.cmd == 2 || (l.phase == 0 && l.cmd != 1 && l.armedSince2));
             // A window's close on a line away, and the schedule's next window opened before the
             // line came back: that window's 1 is the command now, the close's 2 is behind it.
-            const bool nextWindow = cde == 1 && l.inWin && (l.winSure || l.winKept) && !l.stopped;
+            const bool nextWindow = cde == 1 && windowHolds(l) && !l.stopped;
             if (cde != 2 && !atRest && !nextWindow)
                 fail(QStringLiteral("LE%1's stop did not reach it: its reply carried run command %2 for the 2")
                          .arg(j + 1)
@@ -908,19 +904,16 @@ private:
         // (its 1 stands, no reply shows it): its close may come.
         // A start sequence waiting then holds the window's step back (one read at a time): a
         // window that closes before a tick with none (a jump of the clock) was never started.
-        if (l.inWin && (l.winSure || l.winKept) && shown == l.win && (l.cmd == 1 || (l.phase >= 1 && l.phase <= 5))) {
-            if (startMayWait())
-                l.winMay = true;
-            else
-                l.winStarted = true;
-        }
+        if (windowHolds(l) && shown == l.win && (l.cmd == 1 || (l.phase >= 1 && l.phase <= 5)))
+            windowRan(l, startMayWait());
         if (!(l.winStarted || l.winMay) || shown != l.win || (l.inWin && !l.closeDue))
             return;
         const bool sure = std::exchange(l.winStarted, false);
         l.winMay = l.closeDue = false;
         // A close that may come: its 2 may be the command now, and is not owed.
         l.closing = sure;
-        l.fresh = l.fresh && sure;
+        if (!sure)
+            l.fresh = false;
         l.cause = true;
         // Its 2 may stop a start still waiting for the LE (one that keeps the window's schedule,
         // the hardware tests' Start): that start may end with no line.
@@ -933,6 +926,12 @@ private:
             le1Closes_ = sure && l.win == Run::Asym;
         }
     }
+    // The clock is in a window of the schedule the operator started, and that schedule holds
+    // (nothing done to the LE since, or only a start that arms nothing).
+    static bool windowHolds(const Le &l) { return l.inWin && (l.winSure || l.winKept); }
+    // The LE ran in its window: the window started it, or only may have while a start
+    // sequence waited (the window's step waits for a tick with none).
+    static void windowRan(Le &l, bool startWaited) { (startWaited ? l.winMay : l.winStarted) = true; }
     // A start sequence of the program may still wait: an operator's start owes its end, a read
     // is out, or "Start All LE" runs.
     bool startMayWait() const

@@ -7,6 +7,7 @@
 #include "platform/colors.h"
 
 #include <QDateTime>
+#include <QTest>
 
 template <class Rig>
 struct WindowRigOn {
@@ -51,3 +52,11 @@ struct WindowRigOn {
 };
 
 using WindowRig = WindowRigOn<RunnerRig>;
+
+// The rows of a test run for both window schedules (column "mode").
+inline void deuxModes()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("Planning") << "Plan";
+    QTest::newRow("Asymmetric") << "Asym";
+}

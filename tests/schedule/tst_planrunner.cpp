@@ -16,13 +16,6 @@ const QList<int> kDefauts = {2400, 3840, 7680, 9120}; // 05:00, 08:00, 16:00, 19
 const QDateTime kAube(QDate(2026, 7, 3), QTime(4, 59, 0));
 constexpr int kVert = 0x00FF00, kGrisBande = 0xE0E0E0, kOrangeClair = 0x80C0FF;
 
-// The rows of a test run for both window schedules.
-void deuxModes()
-{
-    QTest::addColumn<QString>("mode");
-    QTest::newRow("Planning") << "Plan";
-    QTest::newRow("Asymmetric") << "Asym";
-}
 // The rows of what comes during a window's start's wait, for both window schedules: one of
 // two cases (column `cas`, false `non`, true `oui`), answered or timed out.
 void pendantLAttente(const char *cas, const char *non, const char *oui)

@@ -139,12 +139,7 @@ private slots:
     // in, the operator presses LE1's name and chooses Start All LE, whose start of LE3 takes
     // the window's over: no 1 reaches LE3 and its name stays as it was until the collective
     // start's own read is answered, and LE3 then writes one "Starting LE" line.
-    void anOperatorsStartTakesOverAWindowsStart_data()
-    {
-        QTest::addColumn<QString>("mode");
-        QTest::newRow("Asymmetric window") << "Asym";
-        QTest::newRow("Planning window") << "Plan";
-    }
+    void anOperatorsStartTakesOverAWindowsStart_data() { deuxModes(); }
     void anOperatorsStartTakesOverAWindowsStart()
     {
         QFETCH(QString, mode);

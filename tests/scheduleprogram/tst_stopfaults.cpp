@@ -498,9 +498,6 @@ private slots:
                                       faire(Quoi::Lumiere, 0, 90), faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 15),
                                       faire(Quoi::Lumiere, 0, 59), faire(Quoi::Secondes, 0, 5), faire(Quoi::Mode, 0, 3)};
         }
-        // LE3's timed end on a line away (its line unwritten), the hardware tests' Start when it
-        // is back, then "Start All LE", which a pass ends while it waits for LE3: the stop it
-        // owes LE3 comes after LE3's own start gave its 1.
         {
             Depart d = depart(QStringLiteral("10:19:05"), false, {false, true, true, true, true, false, true, true});
             d.delai = {0, 3, 0, 0, 0, 0, 0, 0};
@@ -563,6 +560,9 @@ private slots:
                                       faire(Quoi::EssaiStart, 0), faire(Quoi::Start, 0), faire(Quoi::Secondes, 1, 1),
                                       faire(Quoi::Minuit, 1), faire(Quoi::Secondes, 7, 1)};
         }
+        // LE3's timed end on a line away (its line unwritten), the hardware tests' Start when it
+        // is back, then "Start All LE", which a pass ends while it waits for LE3: the stop it
+        // owes LE3 comes after LE3's own start gave its 1.
         QTest::newRow("a pass ends Start All LE waiting for an LE whose timed end's line never came (seed 5236046)")
             << depart(QStringLiteral("07:49:48"), true, {false, false, true, true, true, true, true, true})
             << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Duree, 2, 6), faire(Quoi::LigneFinReprise, 2, 0),
