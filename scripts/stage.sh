@@ -1,9 +1,38 @@
-# Sourced by scripts/test: its stages, each timed, each saying what it ran.
+# Sourced by scripts/test: its stages, each timed, each saying what it ran, and run to the last.
 TIMES_FILE="$(mktemp)"
 STAGE_LOG="$(mktemp)"
 STAGE_LINES=()
 CURRENT_STAGE=""
 CPU=0
+
+# stages_guarded <the script> [its arguments...], at the top of the script of stages (after this
+# file is sourced): the script runs again in a child shell, and the run ends with the child's
+# status, but a child that ended with 0 before its stages_done fails: a stage that ended the
+# shell (exit 0, exec) would end the run with 0, the stages after it unrun. In the child it
+# returns at once.
+STAGES_MARK=""
+stages_guarded() {
+    if [ -n "${ORBELA_STAGES_MARK:-}" ] && [ "${ORBELA_STAGES_PARENT:-}" = "$PPID" ]; then
+        STAGES_MARK="$ORBELA_STAGES_MARK"
+        export -n ORBELA_STAGES_MARK ORBELA_STAGES_PARENT # not a mark of the scripts the stages run
+        return 0
+    fi
+    rm -f "$TIMES_FILE" "$STAGE_LOG"
+    local mark rc=0 last
+    mark="$(mktemp)"
+    ORBELA_STAGES_MARK="$mark" ORBELA_STAGES_PARENT=$$ bash "$@" || rc=$?
+    last=$(tail -n 1 "$mark")
+    rm -f "$mark"
+    if [ "$rc" -eq 0 ] && [ "$last" != "stages done" ]; then
+        echo "the run ended with exit 0 before its last stage was done (the last begun: \"${last:-none}\"):" \
+            "a stage ended the shell, and the stages after it did not run"
+        rc=1
+    fi
+    exit "$rc"
+}
+
+# stages_done: the last stage ran; after it, the script may end.
+stages_done() { [ -z "$STAGES_MARK" ] || echo "stages done" >>"$STAGES_MARK"; }
 
 # CPU seconds (user + sys) of every process this script has waited for so far.
 cpu_now() {
@@ -19,6 +48,7 @@ minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 stage() {
     local name="$1"; shift
     CURRENT_STAGE="$name"
+    [ -z "$STAGES_MARK" ] || echo "$name" >>"$STAGES_MARK"
     echo "== $name"
     local t0=$SECONDS c0 said
     cpu_now; c0=$CPU
@@ -26,12 +56,13 @@ stage() {
     # that this shell, not the command's, starts the tee, and can wait for it.
     { "$@"; } > >(tee "$STAGE_LOG") 2>&1
     wait $!
-    said=$(grep -E '^(ran: [0-9]+ |none due: )' "$STAGE_LOG" | tail -n 1 || true)
+    said=$(grep -E '^(ran: [0-9]+\b|none due: )' "$STAGE_LOG" | tail -n 1 || true)
     if [ -z "$said" ]; then
         echo "$name: the stage did not say what it ran (a line \"ran: <count> ...\" or \"none due: <why>\")"
         return 1
     fi
-    if [[ "$said" =~ ^ran:\ 0\  ]]; then
+    # A count of none however written: "ran: 0 ...", "ran: 00 ...", "ran: 0," ...
+    if [[ "$said" =~ ^ran:\ ([0-9]+) ]] && ((10#${BASH_REMATCH[1]} == 0)); then
         echo "$name: ran nothing, and did not say why none was due (${said#ran: })"
         return 1
     fi

@@ -118,13 +118,6 @@ QString stamp(qint64 ms)
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-// A Symmetric cycle's line in the activity log, told apart by its second and its number only:
-// the line names no LE, so LEs that end the same cycle in the same second write the same line.
-QString cycleKey(const QString &time, const QString &date, int cycle)
-{
-    return time.simplified() + QLatin1Char(' ') + date.simplified() + QLatin1Char(' ') + QString::number(cycle);
-}
-
 // Calls `before` with the object whose timer is about to fire, for the objects it watches.
 class TimerWatch : public QObject {
 public:
@@ -746,6 +739,13 @@ void SoakRun::checkStrips()
     }
 }
 
+// A Symmetric cycle's line in the activity log, told apart by its second and its number only:
+// the line names no LE, so LEs that end the same cycle in the same second write the same line.
+QString SoakRun::cycleKey(const QString &time, const QString &date, int cycle)
+{
+    return time.simplified() + QLatin1Char(' ') + date.simplified() + QLatin1Char(' ') + QString::number(cycle);
+}
+
 void SoakRun::checkHisto()
 {
     const auto lines = textfile::readLines(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt")));
@@ -753,10 +753,17 @@ void SoakRun::checkHisto()
         fault(kHisto, QStringLiteral("Histo.txt: missing"));
         return;
     }
+    for (const QString &f : activityLogFaults(*lines, w_->cycleEnds))
+        fault(kHisto, f);
+}
+
+QStringList SoakRun::activityLogFaults(const QStringList &lines, const std::map<QString, int> &cycleEnds)
+{
+    QStringList faults;
     QDateTime last;
     QSet<QString> thisSecond, stopsThisSecond;
     std::map<QString, int> cycleLines; // cycleKey: lines read
-    for (const QString &line : *lines) {
+    for (const QString &line : lines) {
         const QStringList items = line.simplified().split(QLatin1Char(' '));
         if (items.size() < 4)
             continue;
@@ -765,7 +772,7 @@ void SoakRun::checkHisto()
         if (!at.isValid())
             continue;
         if (last.isValid() && at < last)
-            fault(kHisto, QStringLiteral("Histo.txt: out of order: ") + line);
+            faults << QStringLiteral("Histo.txt: out of order: ") + line;
         if (at != last) {
             thisSecond.clear();
             stopsThisSecond.clear();
@@ -775,22 +782,23 @@ void SoakRun::checkHisto()
         // Each LE that ended the cycle in this second writes one line of it, the same line.
         if (items.size() == 6 && message.startsWith(QStringLiteral("Cycle(s) : "))) {
             const QString key = cycleKey(items[0], items[1], items[5].toInt());
-            const auto ended = w_->cycleEnds.find(key);
-            if (ended == w_->cycleEnds.end())
-                fault(kHisto, QStringLiteral("Histo.txt: no LE ended this cycle: ") + line);
+            const auto ended = cycleEnds.find(key);
+            if (ended == cycleEnds.end())
+                faults << QStringLiteral("Histo.txt: no LE ended this cycle: ") + line;
             else if (++cycleLines[key] > ended->second)
-                fault(kHisto, QStringLiteral("Histo.txt: written twice: ") + line);
+                faults << QStringLiteral("Histo.txt: written twice: ") + line;
             continue;
         }
         if (thisSecond.contains(line))
-            fault(kHisto, QStringLiteral("Histo.txt: written twice: ") + line);
+            faults << QStringLiteral("Histo.txt: written twice: ") + line;
         thisSecond.insert(line);
         if (message.contains(QStringLiteral(" Off LE")) || message.contains(QStringLiteral(" Stop LE"))) {
             if (stopsThisSecond.contains(items[3]))
-                fault(kHisto, QStringLiteral("Histo.txt: one stop logged twice: ") + line);
+                faults << QStringLiteral("Histo.txt: one stop logged twice: ") + line;
             stopsThisSecond.insert(items[3]);
         }
     }
+    return faults;
 }
 
 void SoakRun::checkResources()

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,14 @@ public:
     qint64 framesUnanswered() const;
     double wallSeconds() const;
     double cpuSeconds() const;
+
+    // The activity log's check, of Histo.txt's lines in their order: a line out of order, a line
+    // written twice in one second, one LE's stop logged twice in one second, and a Symmetric
+    // cycle line that no LE ended, or written by more LEs than ended that cycle in that second
+    // (cycleEnds: how many LEs ended each cycle, by cycleKey). Its faults, each naming its line.
+    static QStringList activityLogFaults(const QStringList &lines, const std::map<QString, int> &cycleEnds);
+    // A cycle line's key: its second and its cycle number (the line names no LE).
+    static QString cycleKey(const QString &time, const QString &date, int cycle);
 
     struct World; // the program, the controllers and the operator of one run
 
