@@ -186,7 +186,7 @@ private slots:
         if (how == QLatin1String("Cancel"))
             w.rig.r->Cancel_Click(j);
         else if (how == QLatin1String("Stop LE"))
-            StopLEPanneau(j);
+            stopLE(j, StopKind::TracePane);
         else {
             M1.NumLESel = i16(j + 1);
             MListeMode_Click(5);
