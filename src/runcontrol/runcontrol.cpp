@@ -291,8 +291,12 @@ StartOutcome RunControl::runAndRead(const OperatorStart &start, int j, Cycle cyc
 {
     if (refusedAndTold(j))
         return refuse(fin);
-    return starts_.click(j, &start, {}, std::move(fin), [this, &start, j, cycle] {
-        runByOperator(start, j, cycle);
+    // The operator's start comes first, so that the start it supersedes knows it; its checks
+    // passed just now, so its 1 follows.
+    startByOperator(start, j, cycle);
+    return starts_.click(j, &start, {}, std::move(fin), [this, &start, j] {
+        runCommands().operatorStartNow(start, j);
+        newRun(j);
         return true;
     });
 }

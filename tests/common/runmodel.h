@@ -309,7 +309,7 @@ public:
         // A request made right after a read reached the LE joins that read.
         l.owedRead = l.lastReplyRead;
         l.stopInWait = l.awayInWait = l.ctlStopQueued = false;
-        l.clickWait = true;
+        l.clickWait = l.clickRead = true;
     }
 
     void parameterFrame(int j)
@@ -552,9 +552,12 @@ public:
         const bool startWaited = startMayWait();
         if (read) {
             readReached(l, j);
-            // A parameter read: a start routine waits for j; its 1 may come after the wait.
+            // A parameter read: a start routine waits for j; its 1 may come after the wait. The
+            // first read after an operator's click is that start's, not the light control's
+            // restart (which waits for every start of LE1 to end).
             l.maybeRan = true;
-            if (j == 0 && lightStopped_)
+            const bool clicks = std::exchange(l.clickRead, false);
+            if (!clicks && j == 0 && lightStopped_)
                 lightWaiting_ = true;
         }
         // The watch's restart came (its start routine reads, or the 1 went out).
@@ -728,6 +731,7 @@ public:
             le(j).awayInWait = true;
             le(j).stopAllStands = false;
             le(j).runOwesLine = false;
+            le(j).clickRead = false;
         }
         le(j).open = open;
         le(j).lineSinceReply = true;
@@ -896,6 +900,7 @@ private:
         bool heard = false; // its controller has sent a frame
         bool clickWait = false; // the wait is a start's whose click (or one it superseded) gave
                                 // its 1, no stop since
+        bool clickRead = false; // ... whose read has not reached the LE yet
         // Rule 7: "Stop All LE" came on an open line, and no operator's start since ...
         bool stopAllStands = false;
         bool repliedSinceStopAll = false; // ... and a reply went to it since
