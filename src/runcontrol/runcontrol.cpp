@@ -312,6 +312,7 @@ bool RunControl::refusedAndTold(int j)
         return true;
     if (starts_.accepts(j, StartUnit::Source::Operator))
         return false;
+    starts_.noteRefusal(j);
     mainView().errorLine(runtexts::startRefusedText(j + 1), vbColor(vb::Red));
     return true;
 }

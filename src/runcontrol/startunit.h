@@ -113,6 +113,8 @@ public:
     // The LE number whose parameters a start asked for last, 0 before any (the start-up
     // debugger traces that LE).
     int lastAsked() const { return lastAsked_; }
+    // A click of LE index j its checks refused (counted when its port was closed).
+    void noteRefusal(int j);
     // How many starts of LE index j were refused because its port was closed.
     int closedPortRefusals(int j) const { return closedPortRefusals_[std::size_t(j)]; }
 
