@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, mode);
         MainWindowRig w(kLE3, mode, {2400, 3840, 7680, 9120}, kAube);
         MainRunnerRig &rig = w.rig;
-        rig.relier(kLE3, 0);
+        rig.repondAuTick[kLE3] = false; // the test answers its reads
         w.a(0, QTime(5, 0, 0));
         QVERIFY(lectureDemandee(rig, kLE3));
         const QColor nom = backColor(rig.log->Label26[kLE3]);
