@@ -20,7 +20,10 @@ struct StartProbe {
     // The limit of LE index j's start runs out now.
     static void timeOut(int j) { unit().limitReached(j); }
     // The timer of LE index j's limit fires now, whatever time has passed.
-    static void limitTimerFires(int j) { unit().limitTimerFired(j); }
+    static void limitTimerFires(int j)
+    {
+        QMetaObject::invokeMethod(&unit().limit_[std::size_t(j)], "timeout", Qt::DirectConnection);
+    }
     // Every start under way runs out of time, the queued ones once they have asked.
     static void timeOutAll()
     {
