@@ -313,7 +313,11 @@ bool RunControl::refusedAndTold(int j)
     if (starts_.accepts(j, StartUnit::Source::Operator))
         return false;
     starts_.noteRefusal(j);
-    mainView().errorLine(runtexts::startRefusedText(j + 1), vbColor(vb::Red));
+    // The error list keeps it; the box makes sure the operator sees it over the windows that
+    // may cover that list.
+    const QString text = runtexts::startRefusedText(j + 1);
+    mainView().errorLine(text, vbColor(vb::Red));
+    Dialogs::warnAfterOperation(text, QStringLiteral(" Warning!"));
     return true;
 }
 

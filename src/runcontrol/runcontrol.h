@@ -70,12 +70,13 @@ public:
     // A start that gives LE index j its 1 with its click and then reads it (a Normal Start,
     // START of a timed run, the hardware tests' Start; the all-engines run's turn, LE1's light
     // restart): the 1 goes only once the click's checks have passed. An operator's click that
-    // is refused does nothing and is told in the error list.
+    // is refused does nothing and is told (refusedAndTold).
     enum class Cycle { End, Keep };
     StartOutcome runAndRead(const OperatorStart &start, int j, Cycle cycle = Cycle::End, StartDone fin = {});
     StartOutcome runAndRead(int j, StartDone fin = {});
-    // An operator's start of LE index j that its click's checks refuse: told in the error list,
-    // true. Nothing is said or done when they pass.
+    // An operator's start of LE index j that its click's checks refuse: told in the error list
+    // and in a box once the click's operation is over; true. Nothing is said or done when they
+    // pass.
     bool refusedAndTold(int j);
     StartUnit &starts() { return starts_; }
     const StartUnit &starts() const { return starts_; }

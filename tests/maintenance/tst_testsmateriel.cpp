@@ -422,7 +422,9 @@ private slots:
             erreurs << b.log->List4->item(i)->text();
         QCOMPARE(erreurs.contains(QStringLiteral("LE3  Start refused - LE not idle or not connected ")), told);
         QVERIFY(w->Timer3.isActive());
-        QVERIFY(b.env->dialogs.calls.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(b.env->dialogs.texts(),
+                 told ? QStringList{QStringLiteral("LE3  Start refused - LE not idle or not connected ")} : QStringList{});
         w->StoptTestLE->click();
         QCOMPARE(M1.CdeMarcheLE[2], u8(2));
         QVERIFY(b.histo().isEmpty());

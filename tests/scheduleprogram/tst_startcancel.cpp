@@ -91,6 +91,10 @@ private slots:
         QCOMPARE(rig.env->dialogs.texts(),
                  message ? QStringList{QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! ")}
                          : QStringList{});
+        // A refused start's box comes once the click is over.
+        QCoreApplication::processEvents();
+        const QString refus = QStringLiteral("LE%1  Start refused - LE not idle or not connected ").arg(le);
+        QCOMPARE(rig.env->dialogs.texts().contains(refus), told);
         // A start that passed its checks asks for the LE's parameters; a refused one does nothing.
         const bool startRoutine = idle && armed && cycle >= (mode == QLatin1String("Sym") ? 1 : 0) &&
                                   (mode == QLatin1String("Normal") || mode == QLatin1String("Sym"));
@@ -108,10 +112,14 @@ private slots:
         if (mode == QLatin1String("Plan"))
             QCOMPARE(rig.r->PlanH[3][j] + rig.r->PlanM[3][j] + rig.r->PlanH[0][j], QStringLiteral("130510"));
 
-        // A second click does nothing more: the LE was started once for this arming.
+        // A second click does nothing more: the LE was started once for this arming (a refused
+        // one is refused again, and told again).
         TestRunCommand::set(int(j), 0);
+        rig.env->dialogs.calls.clear();
         l.start->click();
+        QCoreApplication::processEvents();
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        QCOMPARE(rig.env->dialogs.texts().contains(refus), told);
     }
 
     // The panel shows the date beside "JMA (start)" and the time beside "HMS (start)".

@@ -239,7 +239,9 @@ private slots:
         QTest::addColumn<int>("refusedBefore");
         QTest::addColumn<bool>("reopened"); // the port open again before the start
         QTest::addColumn<QStringList>("boxes");
-        const QStringList box{QStringLiteral("COMx unactivated")};
+        // The stop's box, then the refused start's.
+        const QStringList box{QStringLiteral("COMx unactivated"),
+                              QStringLiteral("LE3  Start refused - LE not idle or not connected ")};
         QTest::newRow("the first start refused") << 5 << 0 << false << box;
         QTest::newRow("after a start refused before") << 5 << 1 << false << box;
         QTest::newRow("the port open again, the idle LE started again") << 0 << 0 << true << QStringList{};

@@ -187,6 +187,7 @@ private slots:
         QCOMPARE(le.phase(), 6);
         clicStart(rig, j);
         QVERIFY(rig.erreurs().contains(QStringLiteral("LE3") + kRefused));
+        QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("LE3") + kRefused});
         le.trames(12);
         QVERIFY(!rig.rc->startUnderway());
         QCOMPARE(le.phase(), 0);
