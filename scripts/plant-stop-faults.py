@@ -52,9 +52,8 @@ FAULTS = [
      "            return;\n        runHooks().endSymmetricCycle(j);\n", "            return;\n", 0),
     # The starts that pass by the run control's gate (the owner still asked; a write of the
     # run command itself no longer compiles).
-    ("the all-engines start sequence passes by the gate", "src/schedule/operationduration.cpp",
-     "timedruns::rejoindreToutes(n) && commandRun(n)",
-     "timedruns::rejoindreToutes(n) && runCommands().automaticStart(n)", 0),
+    ("an automatic start that gives its 1 with its click passes by the gate", "src/runcontrol/runcontrol.cpp",
+     "[this, j] { return commandRun(j); }", "[j] { return runCommands().automaticStart(j); }", 0),
     ("the Symmetric off-half end passes by the gate", "src/schedule/symmetric.cpp",
      "!commandRun(j)", "!runCommands().automaticStart(j)", 0),
     # A stop path that does not end the LE's runs: its kind's rule, or its own call.
@@ -92,8 +91,7 @@ FAULTS = [
      "issue == StartOutcome::Failed && runCommands().standsSince(tour) && runCommands().operatorStartSince(tour)", 0),
     # The faults of earlier reviews, put back by hand where their mend cannot be undone alone.
     ("the all-engines start sequence starts an LE it no longer ends", "src/schedule/operationduration.cpp",
-     "timedruns::rejoindreToutes(n) && commandRun(n)",
-     "(timedruns::rejoindreToutes(n) || true) && commandRun(n)", 0),
+     "timedruns::rejoindreToutes(n) && !runCommands()", "(timedruns::rejoindreToutes(n) || true) && !runCommands()", 0),
     ("a start routine's wait overlooks a stop an arming item followed", "src/state/runcommand.cpp",
      "lastAnyStop_[i] <= ticket.at_ && lastStop_[i] <= ticket.at_;", "lastAnyStop_[i] <= ticket.at_;", 0),
     ("Cancel writes 0 over a 2 not yet carried", "src/schedule/startcancel.cpp",
@@ -130,7 +128,7 @@ FAULTS = [
     ("the all-engines end stops only the LEs of the run", "src/schedule/timedruns.cpp",
      "if (!dansToutes(j) && !(lePortOpen(j) && enMarche) && !quitteSansArret)", "if (!dansToutes(j))", 0),
     ("the hardware tests' Start ends the Symmetric cycle", "src/maintenance/testsmateriel.cpp",
-     "runByOperator(start, k - 1, RunControl::Cycle::Keep);", "runByOperator(start, k - 1);", 0),
+     "runAndRead(start, k - 1, RunControl::Cycle::Keep);", "runAndRead(start, k - 1);", 0),
     # The owner of the run command.
     ("a 2 replaced by 0 before a reply carried it", "src/state/runcommand.cpp",
      "    if (j < 0 || j >= kLECount || stopNotCarried(j))\n        return;\n    set(j, 0);",
@@ -160,21 +158,22 @@ FAULTS = [
      "        const int j = queue_.front();\n        queue_.pop_front();",
      "        const int j = queue_.back();\n        queue_.pop_back();", 0),
     ("a queued start asking without its click's checks (the phase not looked at)", UNIT,
-     "M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 && rc_.gateOpen(j)",
-     "M1.IdentTrameLE[i] == 123 && rc_.gateOpen(j)", 0),
+     "M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 &&", "M1.IdentTrameLE[i] == 123 &&", 0),
     ("a start that ended left in the queue", UNIT,
      "    limit_[i].stop();\n    std::erase(queue_, j);\n", "    limit_[i].stop();\n", 0),
     ("the request's limit counted from the click", [
         (UNIT, "    queue_.push_back(j);\n    serveQueue();", "    queue_.push_back(j);\n    limit_[i].start(limitMs_);\n    serveQueue();", 0),
-        (UNIT, "    lastAsked_ = k;\n    limit_[i].start(limitMs_);\n", "    lastAsked_ = k;\n", 0),
+        (UNIT, "    lastAsked_ = k;\n    starts_[i]->limit = QDeadlineTimer(limitMs_, Qt::PreciseTimer);\n"
+         "    limit_[i].start(limitMs_);\n", "    lastAsked_ = k;\n", 0),
         (UNIT, "    case State::Asked:\n        fail(j);", "    case State::Queued:\n    case State::Asked:\n        fail(j);", 0),
         (UNIT, "    case State::Queued:\n    case State::Confirmed:", "    case State::Confirmed:", 0)]),
     ("an old confirmation ending the LE's next start before its own answer", UNIT,
      "        if (state(j) == State::Answered)\n            confirm(j);",
      "        if (state(j) == State::Answered || state(j) == State::Asked)\n            confirm(j);", 0),
-    ("the collective start never ending after an LE whose read failed", "src/schedule/collective.cpp",
-     "            demarrageCollectifDe(rc, start, i + 1);\n        });",
-     "            if (issue != StartOutcome::Failed)\n                demarrageCollectifDe(rc, start, i + 1);\n        });", 0),
+    ("the collective start never ending after an LE whose read failed", [
+        ("src/schedule/collective.cpp", "[rc, start, i, tour](StartOutcome) {", "[rc, start, i, tour](StartOutcome issue) {", 0),
+        ("src/schedule/collective.cpp", "            demarrageCollectifDe(rc, start, i + 1);\n        });",
+         "            if (issue != StartOutcome::Failed)\n                demarrageCollectifDe(rc, start, i + 1);\n        });", 0)]),
     ("a timed run whose read timed out losing its end", "src/schedule/operationduration.cpp",
      "        if (issue == StartOutcome::StoppedDuringWait) {\n            // Stopped during the wait",
      "        if (issue != StartOutcome::Started) {\n            // Stopped during the wait", 0),
@@ -191,7 +190,7 @@ FAULTS = [
     # Issue 68's faults as they would come back in the start unit.
     ("68.1: a queued start checked again at its turn", UNIT,
      "        if (state(j) == State::Queued)\n            ask(j);",
-     "        if (state(j) == State::Queued && checks(j))\n            ask(j);\n"
+     "        if (state(j) == State::Queued && accepts(j, Source::Automatic))\n            ask(j);\n"
      "        else if (state(j) == State::Queued)\n            end(j, StartOutcome::Refused);", 0),
     ("68.2: a queued start's limit from its click, renewed at its request", [
         (UNIT, "    queue_.push_back(j);\n    serveQueue();", "    queue_.push_back(j);\n    limit_[i].start(limitMs_);\n    serveQueue();", 0),
@@ -200,13 +199,16 @@ FAULTS = [
     ("68.3: an operator's start refused while the LE's earlier start waits", UNIT,
      "        if (source == Source::Automatic)\n            return refuse();", "        return refuse();", 0),
     ("68.4: \"Start failed\" after a stop during the wait", UNIT,
-     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, StartOutcome::StoppedDuringWait);\n        return;\n    }\n"
-     "    // A wait cut short", "    // A wait cut short", 0),
+     "    if (stopped(s, j)) {\n        end(j, StartOutcome::StoppedDuringWait);\n        return;\n    }\n"
+     "    const bool runEnded = cancelled(s);\n    // A wait cut short",
+     "    const bool runEnded = cancelled(s);\n    // A wait cut short", 0),
     ("68.5: a stopped wait that timed out ends as a failed start (its window gives its 1)", UNIT,
-     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, StartOutcome::StoppedDuringWait);",
-     "    if (stopped(*starts_[std::size_t(j)])) {\n        end(j, StartOutcome::Failed);", 0),
+     "    if (stopped(s, j)) {\n        end(j, StartOutcome::StoppedDuringWait);\n        return;\n    }\n"
+     "    const bool runEnded = cancelled(s);\n    // A wait cut short",
+     "    if (stopped(s, j)) {\n        end(j, StartOutcome::Failed);\n        return;\n    }\n"
+     "    const bool runEnded = cancelled(s);\n    // A wait cut short", 0),
     ("68.6: the closed port's box dropped when its LE is started again", UNIT,
-     "        if (!lePortOpen(j))\n            ++closedPortRefusals_[i];\n", "", 0),
+     "    if (j >= 0 && j < 8 && !lePortOpen(j))\n        ++closedPortRefusals_[std::size_t(j)];\n", "", 0),
     # A window's start while it waits: its close, an operator's start overtaking it, and
     # "Start All LE" beside an LE just started.
     ("an Asymmetric window closing during its start's wait left open", "src/schedule/windowrunners.cpp",
@@ -223,6 +225,54 @@ FAULTS = [
      "    attente = false;\n    return true;", "    attente = attente && demarree == 1;\n    return true;", 0),
     ("Start All LE writing 0 over an LE just started", "src/schedule/collective.cpp",
      "((phase >= 1 && phase <= 5) || runCommands().command(i) == 1)", "(phase >= 1 && phase <= 5)", 0),
+    # What runs: a stop given to an LE that runs, and a 1 only with a start that reads.
+    ("Stop All LE passing over an LE a Cancel left running (its run command 0)", "src/state/runcommand.cpp",
+     "return command(j) != 2 && (command(j) == 1 || carried_[index(j)] == 1 || (phase >= 1 && phase <= 5));",
+     "return command(j) == 1;", 0),
+    ("... over an LE whose 1 its last reply carried, its frames not in yet", "src/state/runcommand.cpp",
+     "command(j) == 1 || carried_[index(j)] == 1 || (phase", "command(j) == 1 || (phase", 0),
+    ("... giving a second 2 and line to an LE whose 2 is on its way", "src/state/runcommand.cpp",
+     "return command(j) != 2 && (command(j) == 1 ||", "return (command(j) == 1 ||", 0),
+    ("the collective start's stop given to an LE that never ran", "src/schedule/collective.cpp",
+     "!demarreDepuis && runCommands().runs(i))\n                stopLE(i, StopKind::StopAll);",
+     "!demarreDepuis)\n                stopLE(i, StopKind::StopItem);", 0),
+    ("a refused click leaving its 1 behind", "src/runcontrol/runcontrol.cpp",
+     "    if (refusedAndTold(j))\n        return refuse(fin);\n    // The operator's start comes first",
+     "    if (refusedAndTold(j)) {\n        runByOperator(start, j, cycle);\n        return refuse(fin);\n    }\n"
+     "    // The operator's start comes first", 0),
+    ("a refused click not told", "src/runcontrol/runcontrol.cpp",
+     "    mainView().errorLine(runtexts::startRefusedText(j + 1), vbColor(vb::Red));\n", "", 0),
+    ("the operator's start recorded after the start it supersedes ended", "src/runcontrol/runcontrol.cpp",
+     "    startByOperator(start, j, cycle);\n    return starts_.click(j, &start, {}, std::move(fin), [this, &start, j] {\n",
+     "    return starts_.click(j, &start, {}, std::move(fin), [this, &start, j, cycle] {\n"
+     "        startByOperator(start, j, cycle);\n", 0),
+    ("a Symmetric cycle begun although its start is refused", "src/schedule/startcancel.cpp",
+     "} else if (!startRefusedAndTold(j)) {", "} else if (!startRefusedAndTold(j) || true) {", 0),
+    ("a timed run begun although its start is refused", "src/schedule/operationduration.cpp",
+     "    if (startRefusedAndTold(j))\n        return;\n    timedruns::remplirSlot(j, e, debut);",
+     "    startRefusedAndTold(j);\n    timedruns::remplirSlot(j, e, debut);", 0),
+    ("the all-engines run's turn giving its 1 before its checks", "src/schedule/operationduration.cpp",
+     "        runAndRead(n, [self, n](StartOutcome) {", "        commandRun(n);\n        runAndRead(n, [self, n](StartOutcome) {", 0),
+    ("LE1's light restart refused forgetting its stop", "src/schedule/lightcontrol.cpp",
+     "            if (issue == StartOutcome::Refused)\n                return;\n", "", 0),
+    ("a window's start refused counted as started", "src/schedule/windowrunners.cpp",
+     "        if (issue == StartOutcome::Refused && !runCommands().runs(j))\n            return;\n", "", 0),
+    ("Cancel ending the start of an LE its click's 1 runs, silently", UNIT,
+     "    return !(cancelled(s) && runCommands().runs(j));", "    return true;", 0),
+    ("... also one Cancelled before its 1 went out", UNIT,
+     "    return !(cancelled(s) && runCommands().runs(j));", "    return !cancelled(s);", 0),
+    ("a Cancelled start's line telling its caller Started", UNIT,
+     "end(j, runEnded ? StartOutcome::StoppedDuringWait : StartOutcome::Started);", "end(j, StartOutcome::Started);", 0),
+    ("... its \"Start failed\" telling its caller Failed", UNIT,
+     "end(j, runEnded ? StartOutcome::StoppedDuringWait : StartOutcome::Failed);", "end(j, StartOutcome::Failed);", 0),
+    ("a superseding start not taking over the 1 of the start it superseded", UNIT,
+     "        ranAtClick = ranAtClick || starts_[i]->ranAtClick;\n", "", 0),
+    ("an automatic start superseding the operator's start still waiting", UNIT,
+     "        if (source == Source::Automatic)\n            return refuse();\n        ranAtClick", "        ranAtClick", 0),
+    ("a parameter write answering the LE's start", "src/runcontrol/runcontrol.cpp",
+     "    if (done == Transfer::Read)\n        starts_.answered(j);", "    starts_.answered(j);", 0),
+    ("the limit's timer taken at its word", UNIT,
+     "[this, j] { limitTimerFired(j); }", "[this, j] { limitReached(j); }", 0),
 ]
 
 # An operator's start given by an automatic path: only a click makes the `OperatorStart` an
@@ -230,11 +280,11 @@ FAULTS = [
 # --check plants them alone; the model's run passes them by.
 NOT_COMPILING = [
     ("the start routine gives its 1 as an operator's start", UNIT,
-     "    if (!runCommands().startAfterWait(s.ticket)) {\n        end(j, StartOutcome::StoppedDuringWait);\n"
+     "    if (!runEnded && !runCommands().startAfterWait(s.ticket)) {\n        end(j, StartOutcome::StoppedDuringWait);\n"
      "        return;\n    }",
      "    runCommands().operatorStartNow(OperatorStart(), j);", 0),
     ("... through the run control's operator's start", UNIT,
-     "    if (!runCommands().startAfterWait(s.ticket)) {\n        end(j, StartOutcome::StoppedDuringWait);\n"
+     "    if (!runEnded && !runCommands().startAfterWait(s.ticket)) {\n        end(j, StartOutcome::StoppedDuringWait);\n"
      "        return;\n    }",
      "    rc_.runByOperator(j, RunControl::Cycle::Keep);", 0),
     ("the owner's automatic start passes as an operator's start", "src/state/runcommand.cpp",
@@ -243,8 +293,7 @@ NOT_COMPILING = [
     ("the Symmetric off half's end gives its 1 as an operator's start", "src/schedule/symmetric.cpp",
      "!commandRun(j)", "!(runByOperator(j, RunControl::Cycle::Keep), true)", 0),
     ("LE1's light restart gives its 1 as an operator's start", "src/schedule/lightcontrol.cpp",
-     "        if (!commandRun(0))\n            break;",
-     "        runByOperator(0, RunControl::Cycle::Keep);", 0),
+     "        runAndRead(0, [f, tour", "        runAndRead(OperatorStart(), 0, RunControl::Cycle::Keep, [f, tour", 0),
     ("the Normal and Symmetric watches' restart as an operator's start", "src/schedule/restartwatchdog.cpp",
      "        StartLERoutine(j + 1, [i, j](StartOutcome issue) {",
      "        runByOperator(OperatorStart(), j);\n        StartLERoutine(j + 1, [i, j](StartOutcome issue) {", 0),
@@ -252,8 +301,8 @@ NOT_COMPILING = [
      "issue != StartOutcome::StoppedDuringWait && commandRun(j)",
      "issue != StartOutcome::StoppedDuringWait && (runByOperator(j), true)", 0),
     ("the all-engines run's turn as an operator's start", "src/schedule/operationduration.cpp",
-     "timedruns::rejoindreToutes(n) && commandRun(n)",
-     "timedruns::rejoindreToutes(n) && (startByOperator(n), commandRun(n))", 0),
+     "        runAndRead(n, [self, n](StartOutcome) {",
+     "        runAndRead(OperatorStart(), n, RunControl::Cycle::Keep, [self, n](StartOutcome) {", 0),
 ]
 
 

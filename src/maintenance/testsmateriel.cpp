@@ -326,8 +326,7 @@ void TestsMateriel::StartTestLE_Click(const OperatorStart &start)
     QPointer<TestsMateriel> self(this);
     if (M1.PhaseLE[std::size_t(k - 1)] == 0) {
         // A Symmetric cycle the LE runs goes on: its next half end still commands it.
-        runByOperator(start, k - 1, RunControl::Cycle::Keep);
-        LectParamStampLE(start, k);
+        runAndRead(start, k - 1, RunControl::Cycle::Keep);
     }
     // The window may have been closed while the routine waited.
     if (self && !Timer3.isActive())

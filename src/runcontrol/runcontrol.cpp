@@ -182,6 +182,21 @@ StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin)
     RunControl *r = runControl();
     return r ? r->LectParamStampLE(start, k, std::move(fin)) : refuse(fin);
 }
+StartOutcome runAndRead(const OperatorStart &start, int j, RunControl::Cycle cycle, StartDone fin)
+{
+    RunControl *r = runControl();
+    return r ? r->runAndRead(start, j, cycle, std::move(fin)) : refuse(fin);
+}
+StartOutcome runAndRead(int j, StartDone fin)
+{
+    RunControl *r = runControl();
+    return r ? r->runAndRead(j, std::move(fin)) : refuse(fin);
+}
+bool startRefusedAndTold(int j)
+{
+    RunControl *r = runControl();
+    return !r || r->refusedAndTold(j);
+}
 bool commandRun(int j)
 {
     RunControl *r = runControl();
@@ -270,6 +285,40 @@ StartOutcome RunControl::LectParamStampLE(int k, std::function<bool()> wanted, S
 StartOutcome RunControl::LectParamStampLE(const OperatorStart &start, int k, StartDone fin)
 {
     return starts_.click(k - 1, &start, {}, std::move(fin));
+}
+
+StartOutcome RunControl::runAndRead(const OperatorStart &start, int j, Cycle cycle, StartDone fin)
+{
+    if (refusedAndTold(j))
+        return refuse(fin);
+    // The operator's start comes first, so that the start it supersedes knows it; its checks
+    // passed just now, so its 1 follows.
+    startByOperator(start, j, cycle);
+    return starts_.click(j, &start, {}, std::move(fin), [this, &start, j] {
+        runCommands().operatorStartNow(start, j);
+        newRun(j);
+        return true;
+    });
+}
+
+StartOutcome RunControl::runAndRead(int j, StartDone fin)
+{
+    return starts_.click(j, nullptr, {}, std::move(fin), [this, j] { return commandRun(j); });
+}
+
+bool RunControl::refusedAndTold(int j)
+{
+    if (j < 0 || j >= 8)
+        return true;
+    if (starts_.accepts(j, StartUnit::Source::Operator))
+        return false;
+    starts_.noteRefusal(j);
+    // The error list keeps it; the box makes sure the operator sees it over the windows that
+    // may cover that list.
+    const QString text = runtexts::startRefusedText(j + 1);
+    mainView().errorLine(text, vbColor(vb::Red));
+    Dialogs::warnAfterOperation(text, QStringLiteral(" Warning!"));
+    return true;
 }
 
 // ---- The gate of the automatic starts and the end of an automatic run ----

@@ -67,6 +67,17 @@ public:
     StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin = {});
     StartOutcome LectParamStampLE(int k, std::function<bool()> wanted = {}, StartDone fin = {});
     StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin = {});
+    // A start that gives LE index j its 1 with its click and then reads it (a Normal Start,
+    // START of a timed run, the hardware tests' Start; the all-engines run's turn, LE1's light
+    // restart): the 1 goes only once the click's checks have passed. An operator's click that
+    // is refused does nothing and is told (refusedAndTold).
+    enum class Cycle { End, Keep };
+    StartOutcome runAndRead(const OperatorStart &start, int j, Cycle cycle = Cycle::End, StartDone fin = {});
+    StartOutcome runAndRead(int j, StartDone fin = {});
+    // An operator's start of LE index j that its click's checks refuse: told in the error list
+    // and in a box once the click's operation is over; true. Nothing is said or done when they
+    // pass.
+    bool refusedAndTold(int j);
     StartUnit &starts() { return starts_; }
     const StartUnit &starts() const { return starts_; }
     // The run mode's Stop item for LE number 1..8 (stopLE, StopKind::StopItem).
@@ -93,7 +104,6 @@ public:
     // start starts its cycle after this), except for the hardware tests' Start, which leaves
     // the cycle counting. An arming item is no start: it only opens the gate. Each takes the
     // operator's start that only a click makes (state/runcommand.h).
-    enum class Cycle { End, Keep };
     void startByOperator(const OperatorStart &start, int j, Cycle cycle = Cycle::End);
     // ... that gives run command 1 at once, before any check of a start routine: a new run,
     // whose stop is still to be logged.
@@ -184,6 +194,10 @@ StartOutcome StartLERoutine(int LE, StartDone fin = {});
 StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin = {});
 StartOutcome LectParamStampLE(int k, std::function<bool()> wanted = {}, StartDone fin = {});
 StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin = {});
+StartOutcome runAndRead(const OperatorStart &start, int j, RunControl::Cycle cycle = RunControl::Cycle::End,
+                        StartDone fin = {});
+StartOutcome runAndRead(int j, StartDone fin = {});
+bool startRefusedAndTold(int j);
 void StopLERoutine(int LE);
 // The gate and the end of the automatic runs of LE index j, for the other subsystems.
 void openGate(const OperatorStart &start, int j);

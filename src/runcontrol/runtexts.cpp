@@ -48,6 +48,8 @@ QString startFailedText(int le)
            QStringLiteral(" ");
 }
 
+QString startRefusedText(int le) { return nomLE(le) + QStringLiteral("  Start refused - LE not idle or not connected "); }
+
 QString resetMagText(int le, bool envoye)
 {
     return nomLE(le) + (envoye ? QStringLiteral("  Reset MagDrive - ok ")

@@ -24,6 +24,7 @@ QStringList setpointLines(const std::array<std::int16_t, 8> &valeurs);
 QString startText(int le); // "LE3  Starting LE "
 QString offText(int le); // "LE3  Off LE "
 QString startFailedText(int le); // the start gave up: no settings came back
+QString startRefusedText(int le); // an operator's start its checks refused: nothing done
 QString resetMagText(int le, bool envoye);
 
 } // namespace runtexts

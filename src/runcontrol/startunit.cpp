@@ -30,7 +30,9 @@ StartUnit::StartUnit(RunControl &rc) : rc_(rc)
     for (int j = 0; j < 8; ++j) {
         QTimer &t = limit_[std::size_t(j)];
         t.setSingleShot(true);
-        connect(&t, &QTimer::timeout, this, [this, j] { limitReached(j); });
+        // A coarse timer may fire 5 % early: the limit is never shorter than it says.
+        t.setTimerType(Qt::PreciseTimer);
+        connect(&t, &QTimer::timeout, this, [this, j] { limitTimerFired(j); });
     }
 }
 
@@ -48,15 +50,38 @@ bool StartUnit::underway() const
     return false;
 }
 
-bool StartUnit::checks(int j) const
+bool StartUnit::accepts(int j, Source source) const
 {
+    if (j < 0 || j >= 8)
+        return false;
     const auto i = std::size_t(j);
-    return lePortOpen(j) && M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 && rc_.gateOpen(j);
+    return lePortOpen(j) && M1.IdentTrameLE[i] == 123 && M1.PhaseLE[i] == 0 &&
+           (source == Source::Operator || rc_.gateOpen(j));
+}
+
+// The stop's closed-port box that the LE's start again would drop stands for it.
+void StartUnit::noteRefusal(int j)
+{
+    if (j >= 0 && j < 8 && !lePortOpen(j))
+        ++closedPortRefusals_[std::size_t(j)];
 }
 
 // A stop after the click, of any cause, or an end of the LE's runs stands; so does a caller's
-// "no longer wanted".
-bool StartUnit::stopped(const Start &s) const { return !runCommands().standsSince(s.ticket) || (s.wanted && !s.wanted()); }
+// "no longer wanted". Cancel stops nothing: an LE its click's 1 runs keeps its start's line.
+bool StartUnit::stopped(const Start &s, int j) const
+{
+    if (s.wanted && !s.wanted())
+        return true;
+    if (runCommands().standsSince(s.ticket))
+        return false;
+    return !(cancelled(s) && runCommands().runs(j));
+}
+
+// Its run was ended with no stop (a Cancel) after its click gave the LE its 1.
+bool StartUnit::cancelled(const Start &s) const
+{
+    return s.ranAtClick && !runCommands().standsSince(s.ticket) && runCommands().noStopSince(s.ticket);
+}
 
 // One request slot: taken while a request waits for its LE's parameter frame.
 bool StartUnit::slotFree() const
@@ -84,7 +109,7 @@ void StartUnit::step()
 }
 
 StartOutcome StartUnit::click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted,
-                                StartDone fin)
+                                StartDone fin, std::function<bool()> runAtClick)
 {
     const auto refuse = [&fin] {
         if (fin)
@@ -94,21 +119,26 @@ StartOutcome StartUnit::click(int j, const OperatorStart *operatorStart, std::fu
     if (j < 0 || j >= 8)
         return refuse();
     const auto i = std::size_t(j);
-    if (!checks(j)) {
-        // The stop's closed-port box that the LE's start again would drop stands for it.
-        if (!lePortOpen(j))
-            ++closedPortRefusals_[i];
+    const Source source = operatorStart ? Source::Operator : Source::Automatic;
+    // An operator's start opens the LE's gate itself (before its click, or with its 1).
+    if (!accepts(j, source)) {
+        noteRefusal(j);
         return refuse();
     }
-    const Source source = operatorStart ? Source::Operator : Source::Automatic;
+    // A start that supersedes one whose click gave the 1 takes that 1 over with its read.
+    bool ranAtClick = bool(runAtClick);
     if (starts_[i]) {
         if (source == Source::Automatic)
             return refuse();
+        ranAtClick = ranAtClick || starts_[i]->ranAtClick;
         end(j, StartOutcome::StoppedDuringWait); // superseded
         if (starts_[i]) // its caller started it again meanwhile
             return refuse();
     }
-    starts_[i] = Start{source, runCommands().ticket(j), std::move(wanted), std::move(fin)};
+    // The 1 only with a start that reads the LE: given once the checks have passed.
+    if (runAtClick && !runAtClick())
+        return refuse();
+    starts_[i] = Start{source, runCommands().ticket(j), std::move(wanted), std::move(fin), ranAtClick, State::Queued, {}};
     queue_.push_back(j);
     serveQueue();
     return StartOutcome::Underway;
@@ -139,6 +169,7 @@ void StartUnit::ask(int j)
     starts_[i]->state = State::Asked;
     // The request names its LE; the selection stays the operator's.
     lastAsked_ = k;
+    starts_[i]->limit = QDeadlineTimer(limitMs_, Qt::PreciseTimer);
     limit_[i].start(limitMs_);
     postParameterRead(k, RequestFrom::Start);
 }
@@ -156,6 +187,16 @@ void StartUnit::noteClosed()
     for (int j = 0; j < 8; ++j)
         if (state(j) == State::Answered)
             confirm(j);
+}
+
+void StartUnit::limitTimerFired(int j)
+{
+    const auto &s = starts_[std::size_t(j)];
+    if (s && !s->limit.hasExpired()) {
+        limit_[std::size_t(j)].start(int(std::max<qint64>(1, s->limit.remainingTime())));
+        return;
+    }
+    limitReached(j);
 }
 
 void StartUnit::limitReached(int j)
@@ -189,17 +230,19 @@ void StartUnit::confirm(int j)
 
 void StartUnit::fail(int j)
 {
-    if (stopped(*starts_[std::size_t(j)])) {
+    const Start &s = *starts_[std::size_t(j)];
+    if (stopped(s, j)) {
         end(j, StartOutcome::StoppedDuringWait);
         return;
     }
+    const bool runEnded = cancelled(s);
     // A wait cut short by the end of the program is no failed start.
     if (!quitInProgress()) {
         const QString text = runtexts::startFailedText(j + 1);
         mainView().errorLine(text, vbColor(vb::Red));
         logLine(text);
     }
-    end(j, StartOutcome::Failed);
+    end(j, runEnded ? StartOutcome::StoppedDuringWait : StartOutcome::Failed);
 }
 
 void StartUnit::finish(int j)
@@ -224,14 +267,16 @@ void StartUnit::finish(int j)
     M1.SHTMax[i] = u8(row(kRowSHT));
 
     const Start &s = *starts_[i];
-    if (stopped(s)) {
+    if (stopped(s, j)) {
         end(j, StartOutcome::StoppedDuringWait);
         return;
     }
     M1.ConsigneLue[i][i] = 0;
     M1.PosTrace[i] = 6;
-    // No line and no colour for a start that gives no 1.
-    if (!runCommands().startAfterWait(s.ticket)) {
+    // No line and no colour for a start that gives no 1. A Cancel left the LE running on its
+    // click's 1: its line all the same, and the command stays as the Cancel left it.
+    const bool runEnded = cancelled(s);
+    if (!runEnded && !runCommands().startAfterWait(s.ticket)) {
         end(j, StartOutcome::StoppedDuringWait);
         return;
     }
@@ -239,7 +284,7 @@ void StartUnit::finish(int j)
     mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));
     if (writesStartLine(j))
         logLine(runtexts::startText(k));
-    end(j, StartOutcome::Started);
+    end(j, runEnded ? StartOutcome::StoppedDuringWait : StartOutcome::Started);
 }
 
 // The start is over before its caller hears of it: the caller may start the LE again.

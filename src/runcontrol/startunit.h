@@ -2,8 +2,9 @@
 // The start of a light engine, from the click to its line: one start per LE, in named states,
 // one function per transition.
 //
-//   click ──(checks fail)──> refused: Refused, told at once (nothing was done)
-//     │ checks pass (port open, a valid frame seen, phase 0, gate open); ticket taken
+//   click ──(checks fail)──> refused: Refused, told at once (nothing was done, no 1 given)
+//     │ checks pass (port open, a valid frame seen, phase 0, gate open); ticket taken; the
+//     │ 1 of a start that gives it with its click
 //     v
 //   Queued ──(no other LE's request unanswered, in click order)──> Asked
 //                                                                    │  read posted,
@@ -32,9 +33,15 @@
 //   frame. A queued start has no limit of its own: the slot holder's limit bounds the slot, so
 //   the queue always moves on, and no start fails before it has asked. Its limit counts from
 //   its own request.
-// - A stop given after the click, of any cause, and an end of the LE's runs (a Cancel) stand on
-//   both roads, answered or timed out: the start ends StoppedDuringWait and writes nothing.
-//   So does a start its caller no longer wants (`wanted` false at its end).
+// - A stop given after the click, of any cause, stands on both roads, answered or timed out:
+//   the start ends StoppedDuringWait and writes nothing. So does an end of the LE's runs (a
+//   Cancel) and a start its caller no longer wants (`wanted` false at its end), except that
+//   Cancel stops nothing: a start whose click gave the LE its 1 and that the LE runs on
+//   still writes its line ("Starting LE" once answered, "Start failed" at its limit) and then
+//   tells its caller StoppedDuringWait, whose run the Cancel ended.
+// - A click whose checks fail leaves nothing behind: a start that gives its 1 with the click
+//   (`ranAtClick`) gives it only once its checks have passed, so no LE runs on a 1 that no
+//   start reads.
 // - The transfer note only shows. A start takes the note's timing for its line: its answer is
 //   confirmed when the note closes, so the operator has read "Reading the settings on LEk went
 //   well ! " before the LE runs; a note that does not close within the start's limit confirms
@@ -47,6 +54,7 @@
 //   is written before.
 #include "state/runcommand.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -61,8 +69,10 @@ enum class StartOutcome {
     Underway,             // the start goes on: its end comes later, through its `StartDone`
     Started,             // parameters read, run command 1 set, "Starting LE" written
     StoppedDuringWait, // a stop was given after its click (the run command stays at 2), the
-                         // run commands held its 1 back, its start is no longer wanted, or a
-                         // newer operator's start of the LE superseded it: nothing written
+                         // run commands held its 1 back, its start is no longer wanted, a
+                         // Cancel ended its run, or a newer operator's start of the LE
+                         // superseded it: nothing written, but for a Cancel of an LE that
+                         // runs on its click's 1 (its line written, the caller's run over)
     Failed,               // its request got no parameters in time, "Start failed" written (none
                          // while the program ends)
 };
@@ -76,14 +86,19 @@ class StartUnit : public QObject {
 public:
     enum class State { Queued, Asked, Answered, Confirmed, Ended };
     enum class Source { Operator, Automatic };
-    // How long a start waits for its LE's parameters from its own request.
+    // How long a start waits for its LE's parameters from its own request: never less.
     static constexpr int kLimitMs = 10000;
 
     explicit StartUnit(RunControl &rc);
 
+    // The checks of a click of LE index j: its port open, a valid frame seen, phase 0, and
+    // for an automatic start its gate open (an operator's start opens it).
+    bool accepts(int j, Source source) const;
     // The click: a start of LE index j, an operator's when `operatorStart` is given. Refused
-    // (told to `fin` at once) or Underway.
-    StartOutcome click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted, StartDone fin);
+    // (told to `fin` at once) or Underway. `runAtClick`, when given, gives the LE its 1 once
+    // the checks have passed (false: the run commands refused it, the start is refused).
+    StartOutcome click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted, StartDone fin,
+                       std::function<bool()> runAtClick = {});
     // The link: a parameter frame of LE index j came in.
     void answered(int j);
     // The transfer note closed.
@@ -98,6 +113,8 @@ public:
     // The LE number whose parameters a start asked for last, 0 before any (the start-up
     // debugger traces that LE).
     int lastAsked() const { return lastAsked_; }
+    // A click of LE index j its checks refused (counted when its port was closed).
+    void noteRefusal(int j);
     // How many starts of LE index j were refused because its port was closed.
     int closedPortRefusals(int j) const { return closedPortRefusals_[std::size_t(j)]; }
 
@@ -108,11 +125,15 @@ private:
         RunCommands::Ticket ticket; // taken at the click
         std::function<bool()> wanted;
         StartDone fin;
+        bool ranAtClick = false; // its click, or that of a start it superseded, gave the LE its 1
         State state = State::Queued;
+        QDeadlineTimer limit; // from its request
     };
 
-    bool checks(int j) const;
-    bool stopped(const Start &s) const;
+    bool stopped(const Start &s, int j) const;
+    bool cancelled(const Start &s) const;
+    // The limit's timer fired: early, it waits for the rest.
+    void limitTimerFired(int j);
     bool slotFree() const;
     void later();
     void step();

@@ -15,7 +15,7 @@
 namespace {
 const QColor kVertPale = vbColor(0xC0FFC0);
 
-bool startUnderway()
+bool collectiveUnderway()
 {
     if (!mainView().loaded())
         return false;
@@ -61,17 +61,15 @@ void demarrageCollectifDe(QPointer<RunControl> rc, std::shared_ptr<const HeldOpe
         mainView().tracePanesLate();
         rc->startByOperator(start->start(), i);
         const RunCommands::Ticket tour = runCommands().ticket(i);
-        rc->StartLERoutine(start->start(), i + 1, [rc, start, i, tour](StartOutcome issue) {
+        rc->StartLERoutine(start->start(), i + 1, [rc, start, i, tour](StartOutcome) {
             if (!rc)
                 return;
-            // Stopped while its start waited: it gets the stop it missed. A stop that reached
-            // it (a stop-all pass) was given and logged once already; an operator's start of
-            // it since is newer than that stop (an arming item is no start).
+            // Stopped while its start waited: if it runs, it gets the stop it missed. One that
+            // never ran gets none, and no line; an operator's start of it since is newer than
+            // that stop (an arming item is no start).
             const bool demarreDepuis = runCommands().operatorStartSince(tour) && !runCommands().stoppedSinceOperatorStart(i);
-            const u8 cde = runCommands().command(i);
-            if (rc->collectiveStartStopped && !demarreDepuis &&
-                (cde == 1 || (issue == StartOutcome::StoppedDuringWait && cde != 2)))
-                stopLE(i, StopKind::CollectiveStart);
+            if (rc->collectiveStartStopped && !demarreDepuis && runCommands().runs(i))
+                stopLE(i, StopKind::StopAll);
             demarrageCollectifDe(rc, start, i + 1);
         });
         return;
@@ -108,8 +106,8 @@ void ArretCollectif()
 {
     if (!runControl())
         return; // no main window: nothing runs to be stopped
-    // Its rule ends every LE's automatic run and a collective start under way; the LEs
-    // commanded to run also get the stop.
+    // Its rule ends every LE's automatic run and a collective start under way; the LEs that
+    // run also get the stop and its line, also one a Cancel left running.
     for (int i = 0; i < kLECount; ++i)
         stopLE(i, StopKind::StopAll);
     for (auto &ligne : M1.ModeLE)
@@ -119,7 +117,7 @@ void ArretCollectif()
 
 void MListeStartAllLE_Click(const OperatorStart &start)
 {
-    if (startUnderway())
+    if (collectiveUnderway())
         return;
     M1.OpDureeAffichage[std::min<std::size_t>(M1.IndexLE, 9)] = 1;
     DemarrageCollectif(start);

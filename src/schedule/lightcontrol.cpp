@@ -129,13 +129,15 @@ void ControleLumiereLE1()
     case Bascule::Redemarrage:
         // One restart at a time: a second one during its wait would give a 1 over a stop
         // that came in that wait.
-        if (RunControl *rc = runControl(); !rc || rc->starts().state(0) != StartUnit::State::Ended ||
-                                           !commandRun(0))
+        if (RunControl *rc = runControl(); !rc || rc->starts().state(0) != StartUnit::State::Ended)
             break;
-        // A stop given during the restart's wait (the controller's own too) stands: the
-        // restart is over, so none comes again, and none is shown or logged, even when another
-        // start took the LE up since.
-        LectParamStampLE(1, {}, [f, tour = runCommands().ticket(0), apresMidi = s.apresMidi](StartOutcome issue) {
+        // Its 1 goes with its read, once the start's checks pass; refused, nothing was given and
+        // a later check tries again. A stop given during the restart's wait (the controller's
+        // own too) stands: the restart is over, so none comes again, and none is shown or
+        // logged, even when another start took the LE up since.
+        runAndRead(0, [f, tour = runCommands().ticket(0), apresMidi = s.apresMidi](StartOutcome issue) {
+            if (issue == StartOutcome::Refused)
+                return;
             M1.ArretAutoLumiere[0] = 0;
             if (issue == StartOutcome::StoppedDuringWait || !runCommands().standsSince(tour) ||
                 runCommands().operatorStartSince(tour))

@@ -174,6 +174,9 @@ void OperationDuration::demarrerUn(const OperatorStart &start, int j, const time
     const SelectionStart::Ligne l = selection()->ligne(j);
     if (l.mode->text() != QLatin1String("Normal") || backColor(l.nom) != kOrange)
         return;
+    // A click the start's checks refuse does nothing (the window stays as it is) and is told.
+    if (startRefusedAndTold(j))
+        return;
     timedruns::remplirSlot(j, e, debut);
     setBackColor(l.nom, kVertPale);
     setBackColor(l.mode, kVertPale);
@@ -181,8 +184,6 @@ void OperationDuration::demarrerUn(const OperatorStart &start, int j, const time
     startEnCours_ = true;
     STARTLEOpDuration->setEnabled(false);
     const QPointer<OperationDuration> self(this);
-    // A Symmetric cycle still counting stops: it must not stop the timed run at its half.
-    runByOperator(start, j);
     M1.OpDureeLancee[jj] = 1;
     const auto fin = [self, jj](StartOutcome issue) {
         if (issue == StartOutcome::StoppedDuringWait) {
@@ -203,7 +204,9 @@ void OperationDuration::demarrerUn(const OperatorStart &start, int j, const time
         self->startEnCours_ = false;
         self->fermer();
     };
-    LectParamStampLE(start, j + 1, fin);
+    // Its 1 with its read. A Symmetric cycle still counting stops: it must not stop the timed
+    // run at its half.
+    runAndRead(start, j, RunControl::Cycle::End, fin);
 }
 
 void OperationDuration::demarrerTous(const OperatorStart &start, const timedruns::Entree &e, int debut)
@@ -284,8 +287,9 @@ void OperationDuration::Timer4_Timer()
     // The sequence starts an LE only as START left it: one stopped or started otherwise
     // since is not started again, and its row reads as that of an LE that is not there (an
     // arming item changes nothing). An LE whose port was closed at START joins the run here.
-    // Every LE the sequence starts ends with the run.
-    if (lePortOpen(n) && timedruns::rejoindreToutes(n) && commandRun(n)) {
+    // Every LE the sequence starts ends with the run. Its 1 goes with its read, only when its
+    // start's checks pass (not to an LE resting, which would run later with no read).
+    if (lePortOpen(n) && timedruns::rejoindreToutes(n) && !runCommands().stoppedSinceOperatorStart(n)) {
         const QPointer<OperationDuration> self(this);
         // The run takes the LE over (one that joins only now too): its own timed run and its
         // Symmetric cycle are over.
@@ -294,7 +298,7 @@ void OperationDuration::Timer4_Timer()
         timedruns::tourDonne(n);
         selection()->ligne(n).minuteSym->stop();
         // The next LE's turn comes once this LE's exchange is complete or failed.
-        LectParamStampLE(n + 1, {}, [self, n](StartOutcome) {
+        runAndRead(n, [self, n](StartOutcome) {
             // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
             if (!self || !self->sequenceEnCours_)
                 return;

@@ -273,4 +273,3 @@ void runmode::arretPanneau(int k)
     modeUnique(std::size_t(k), 5);
 }
 
-void StopLEPanneau(int k) { stopLE(k, StopKind::TracePane); }

@@ -36,6 +36,3 @@ void arretPanneau(int k);
 // The item of mode m (1 normal, 2 symmetric, 3 asymmetric, 4 planing, 5 Stop) for the LE
 // that NumLESel holds: the operator's choice, which the status line names.
 void MListeMode_Click(int mode);
-// "Stop LE" of the trace pane for LE index k: its stop (StopKind::TracePane), whose rule ends
-// its schedule and sets mode Stop; no label, log line or window.
-void StopLEPanneau(int k);

@@ -40,19 +40,21 @@ void Runner::StartLE_Click(const OperatorStart &start, int j)
     w_->Text1->setEnabled(false);
 
     if (armePour(l, "Normal")) {
-        demarre(l);
-        // Set before the routine's checks, so the next reply carries it whatever they find.
-        // A Symmetric cycle still counting (the Normal item came while the LE ran) stops: it
-        // must not stop the Normal run at its half.
-        runByOperator(start, j);
-        LectParamStampLE(start, j + 1);
+        // The 1 goes out with the start's read, once the click's checks have passed: a click
+        // they refuse (the LE resting, say) leaves no 1 to run the LE later without its read,
+        // and is told. A Symmetric cycle still counting (the Normal item came while the LE
+        // ran) stops: it must not stop the Normal run at its half.
+        if (runAndRead(start, j) != StartOutcome::Refused)
+            demarre(l);
     }
 
     if (armePour(l, "Sym")) {
         if (M1.DureeCycleSym[i] < 1) {
             Dialogs::instance().message(QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! "),
                                         Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QString());
-        } else {
+        } else if (!startRefusedAndTold(j)) {
+            // A cycle whose first start is refused would run the LE at its next cycle with no
+            // read: it does not begin.
             startByOperator(start, j);
             M1.HeureDebutSym[i] = M1.HeureDuJour;
             M1.DateDebutSym[i] = M1.DateDuJour;

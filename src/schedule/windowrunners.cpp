@@ -62,7 +62,9 @@ bool Runner::demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, 
         return false;
     QPointer<Runner> self(this);
     self->fenetreEnAttente_[std::size_t(j)] = true;
-    // The run command is set whatever the checks found, but a stop given during the wait
+    // The run command is set whatever the read found, but never by a start refused for an LE
+    // not running: that start is tried again at the next tick (the LE may rest, its line may
+    // be away), so no 1 runs the LE later without its read; a stop given during the wait
     // stands; a schedule ended or armed anew meanwhile (a stop, a Cancel, a mode item, the
     // operator's Start again, an operator's start that took the LE over) gets nothing: no
     // command, no colour, and a window not started yet counts as not started. A window that
@@ -74,6 +76,10 @@ bool Runner::demarrerFenetre(int j, u8 &demarree, u8 &relance, const u8 &actif, 
         relance = 0;
         if (!std::exchange(self->fenetreEnAttente_[std::size_t(j)], false) || !runCommands().sameRunSince(tour) ||
             !runControl()->gateOpen(j) || actif != 1)
+            return;
+        // Refused while the LE rests, its line away or unheard: not started, its next tick
+        // starts it once it can, with its read. One that runs already is the window's.
+        if (issue == StartOutcome::Refused && !runCommands().runs(j))
             return;
         if (issue != StartOutcome::StoppedDuringWait && commandRun(j)) {
             mainView().setCellColour(j, RowCell::Name, kVert);

@@ -96,7 +96,6 @@ void wireSchedule(QObject *host)
                                             MainMenuItem::RunAsymmetric, MainMenuItem::RunPlanning, MainMenuItem::RunStop};
     for (std::size_t m = 0; m < items.size(); ++m)
         QObject::connect(principale.menuItem(items[m]), &QAction::triggered, host, [m] { MListeMode_Click(int(m) + 1); });
-    logs.stopLE = StopLEPanneau;
     // What only the schedule owns of an LE's automatic run: the Symmetric minute timer and
     // the Normal watchdog's phase-6 mark.
     runHooks().endSymmetricCycle = [](int j) {

@@ -272,11 +272,8 @@ void TracePanes::mnuStopLEx_Click()
     const int k = panePresse_;
     if (k >= kLECount)
         return;
-    // The schedule ends the LE's supervision along with the stop; alone, the stop command.
-    if (logHooks().stopLE)
-        logHooks().stopLE(k);
-    else
-        stopLE(k, StopKind::TracePane);
+    // Its rule ends the LE's schedule along with the stop (the schedule's part, when wired).
+    stopLE(k, StopKind::TracePane);
 }
 
 void TracePanes::Timer70_Timer()

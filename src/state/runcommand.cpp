@@ -24,8 +24,8 @@ StopKind applies(int j, StopKind kind)
     switch (r.when) {
     case StopWhen::Always:
         return kind;
-    case StopWhen::Commanded:
-        return runCommands().command(j) == 1 ? kind : r.otherwise;
+    case StopWhen::Runs:
+        return runCommands().runs(j) ? kind : r.otherwise;
     case StopWhen::WindowHolds: {
         // Without the schedule there is no window armed anew: the close holds.
         const auto &holds = stopEffects().windowHolds;
@@ -99,6 +99,15 @@ bool RunCommands::stopNotCarried(int j) const
     if (j < 0 || j >= kLECount)
         return false;
     return command(j) == 2 && carried_[index(j)] != 2;
+}
+
+bool RunCommands::runs(int j) const
+{
+    if (j < 0 || j >= kLECount)
+        return false;
+    // A 1 its last reply carried has started it, before its frames show it.
+    const u8 phase = M1.PhaseLE[index(j)];
+    return command(j) != 2 && (command(j) == 1 || carried_[index(j)] == 1 || (phase >= 1 && phase <= 5));
 }
 
 void RunCommands::stop(int j, const StopRule &rule)

@@ -8,10 +8,17 @@
 // - a stop given while the LE's line is away stays until a reply carries it.
 //
 // Stopping an LE is one operation, `stopLE`, whatever path gives it: the kind of stop says
-// all it does, its callers add nothing of their own. What a stop does above the run command is
-// put in place by the layer that owns it: the run control's part (the end of the LE's runs, its
-// line, its warning) with `installStopEffects`, the schedule's (its window's cells, the run
-// mode's state, whether a window's close still holds) with `installScheduleStopEffects`.
+// all it does to the LE (its 2, the end of its runs, its line, its warning, its cells). What a
+// stop does above the run command is put in place by the layer that owns it: the run
+// control's part (the end of the LE's runs, its line, its warning) with `installStopEffects`,
+// the schedule's (its window's cells, the pane's run-mode state, whether a window's close
+// still holds) with `installScheduleStopEffects`. A caller adds only what is its own and no
+// single LE's: the collective stop its run-mode rows, "Stop All LE" the end of the
+// all-engines run, the Stop item the run-mode state of the item chosen.
+//
+// An LE runs when its frames show phases 1 to 5 or a 1 is on its way to it, and no 2 is
+// (`RunCommands::runs`): a stop given only to a running LE reaches one that runs after a
+// Cancel (its command 0) and passes over one that never ran.
 #include "state/module1.h"
 
 #include <array>
@@ -41,8 +48,7 @@ enum class StopKind {
     HardwareTests, // Stop of the hardware tests
     StopItem,      // the run mode's Stop item
     StopAll,       // "Stop All LE"
-    StopAllIdle,   // ... of an LE not commanded to run: no 2
-    CollectiveStart, // the collective start's stop of an LE it passed
+    StopAllIdle,   // ... of an LE that does not run: no 2, no line
     AlarmPass,     // a pass of the stop-all sequencer
     TimedRunEnd,   // the end of an LE's timed run
     AllEnginesEnd, // the end of the all-engines run
@@ -64,7 +70,7 @@ enum class StopLine {
 // When a stop of a kind is given to its LE; when not, the rule of its `otherwise` kind applies.
 enum class StopWhen {
     Always,
-    Commanded,   // the LE is commanded to run (its run command is 1)
+    Runs,        // the LE runs (RunCommands::runs)
     WindowHolds, // the window's schedule is still active, or a stop ended it and neither an
                  // operator's start nor an arming item has opened the LE's gate since
 };
@@ -123,13 +129,10 @@ constexpr StopRule stopRule(StopKind kind)
                 .le1LightOff = true};
     case StopKind::StopAll:
         return {.cause = C::Operator, .endsRuns = true, .endsCollective = true, .line = L::Stop, .warnClosed = true,
-                .qthOff = true, .scheduleCells = true, .when = W::Commanded, .otherwise = StopKind::StopAllIdle};
+                .qthOff = true, .scheduleCells = true, .when = W::Runs, .otherwise = StopKind::StopAllIdle};
     case StopKind::StopAllIdle:
         return {.cause = C::Operator, .endsRuns = true, .endsCollective = true, .scheduleCells = true,
                 .givesStop = false};
-    case StopKind::CollectiveStart:
-        return {.cause = C::Operator, .endsRuns = true, .endsCollective = true, .line = L::Stop, .warnClosed = true,
-                .qthOff = true, .scheduleCells = true};
     case StopKind::AlarmPass:
         return {.cause = C::Alarm, .endsRuns = true, .endsCollective = true, .line = L::Alarm};
     case StopKind::TimedRunEnd:
@@ -196,6 +199,9 @@ public:
     void carried(int j, u8 value);
     // LE index j holds a 2 that no reply has carried yet.
     bool stopNotCarried(int j) const;
+    // LE index j runs: its frames show phases 1 to 5, or a 1 is on its way to it or was the
+    // last its replies carried, and no 2 is given.
+    bool runs(int j) const;
 
     // An operator's start of LE index j: what its start routine commands afterwards passes
     // as an automatic start. `Now` gives the run command 1 at once, over any stop. Item 8

@@ -22,8 +22,6 @@ struct LogHooks {
     std::function<void(int le)> setStartButtonCyan; // SelectionStart.StartLE1..8 while in phase 6
     std::function<void()> showRefCapteurLFC2; // enables its Timer1, shows it
     std::function<void()> showRefLevelTrigLFC3; // width 3315, enables its Timer1, shows it
-    // Trace pane's "Stop LE": ends the schedule of LE index le with its stop command.
-    std::function<void(int le)> stopLE;
 
     // Clock and status refresh
     std::function<void(const QString &time)> setDataloggerClock; // Datalog2.Label9

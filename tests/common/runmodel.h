@@ -7,7 +7,8 @@
 // 1. A stop reaches the LE as run command 2 in its next reply, or in its first reply when
 //    its line is back; nothing replaces a 2 not yet carried. Stops that give a 2: the
 //    run-mode item Stop (on a line away too), the trace pane's "Stop LE", the hardware tests' Stop,
-//    "Stop All LE" (item or button) for an LE commanded to run, a stop-all pass, a timed
+//    "Stop All LE" (item or button) for an LE that runs (its frames show phases 1 to 5, or
+//    a 1 is on its way, and no 2: after a Cancel too), a stop-all pass, a timed
 //    run's end, the close of a window the operator's schedule started (nothing done to the
 //    LE since). Cancel gives none, and keeps one not yet carried. A 0 over a 2 owed to an LE
 //    with nothing to stop is no replacement: its last reply carried a 2 already, or an
@@ -28,7 +29,7 @@
 //    the run took in and the operator started otherwise since may get it then, or not.
 // 4. Every stop writes its line ("LEk  Off LE ", LE1's "Stop LE (Porte_OFF)") exactly once
 //    where the program writes one: the Stop item and a timed run's end on an open line,
-//    "Stop All LE" for an LE commanded to run, a stop-all pass for an LE that carried a run
+//    "Stop All LE" for an LE that runs (none for one that never ran), a stop-all pass for an LE that carried a run
 //    command 1 since its last stop line, the all-engines run's end for each LE it stops on
 //    an open line. A line missing fails as a second one does; where the ledger cannot tell
 //    (a start whose 1 no reply carried yet), one line may come.
@@ -49,6 +50,12 @@
 //    parameter frame answered its read. A wait the LE's controller stopped in ends with no
 //    1 of its own. "Start All LE" ends. (Judged only when the driver gives its clock and the
 //    controllers' parameter frames: `clock`, `parameterFrame`.)
+// 7. After "Stop All LE", no LE of an open line runs: once a reply has gone to it since,
+//    its frames show no phase 1 to 5 until the operator starts it again.
+// 8. An LE that runs has its start's read and line after its last stop line: once its frames
+//    show it running, "LEk  Starting LE" (LE1's light control's "Starting LE (auto)"), or its
+//    start's "Start failed", comes after its last stop line within a start's time, unless it
+//    stops first. (LE1 with its LFC-2 option writes no start line: not judged.)
 // Besides: only an alarm (one the driver raised, or its line in the log) arms a stop-all
 // pass, which reaches LE1 to LE8 one a second; an SHT alarm of the controllers comes only
 // for the LE the holder option watches; a run the operator started plainly is stopped by
@@ -208,6 +215,7 @@ public:
         // earlier start's read and is carried by its late answer).
         l.no1 = l.owed = l.stopInWait = l.ctlStopInWait = l.ctlStopQueued = false;
         l.stopped = false;
+        l.stopAllStands = false;
         l.owe2 = false;
         l.fresh = false;
         l.watch = Watch::None;
@@ -264,6 +272,8 @@ public:
             if (l.readOpen &&
                 (now_ > l.readAt + kLimitSecs + 3 || (l.paramSinceRead && !l.paramMaybe && now_ > l.paramAt + 3)))
                 l.readOpen = l.stopInWait = l.ctlStopInWait = false;
+            if (l.runOwesLine && now_ > l.runLineBy)
+                fail(QStringLiteral("LE%1 runs with no start read and line since its last stop").arg(i + 1));
         }
         if (collective_ && timeKnown_ && now_ > collectiveBy_)
             fail(QStringLiteral("\"Start All LE\" never ended"));
@@ -272,8 +282,10 @@ public:
         // still owes is due as many steps after it as it was seconds before.
         if (const long jump = seconds - now_ - 1; timeKnown_ && jump > 0) {
             collectiveBy_ += jump;
-            for (Le &l : les_)
+            for (Le &l : les_) {
                 l.owedBy += jump;
+                l.runLineBy += jump;
+            }
         }
         now_ = seconds;
         timeKnown_ = true;
@@ -297,6 +309,7 @@ public:
         // A request made right after a read reached the LE joins that read.
         l.owedRead = l.lastReplyRead;
         l.stopInWait = l.awayInWait = l.ctlStopQueued = false;
+        l.clickWait = l.clickRead = true;
     }
 
     void parameterFrame(int j)
@@ -318,8 +331,13 @@ public:
     void stop(int j, Stop how = Stop::Item)
     {
         Le &l = le(j);
-        waitStopped(l);
-        const bool commanded = l.cmd == 1 && l.fresh;
+        // Cancel stops nothing: a start whose click gave its 1, which the LE runs on, still
+        // owes its read and its end.
+        if (!(how == Stop::Cancel && l.clickWait && (l.cmd == 1 || running(l.phase))))
+            waitStopped(l);
+        // The program's command is the last reply's while nothing since may have changed it: a
+        // 1 on its way, or a 0 (a Cancel's) while its frames show it running.
+        const bool commanded = l.fresh && (l.cmd == 1 || (l.cmd == 0 && running(l.phase)));
         const bool unsure = !l.fresh || l.maybeRan || lightMayRestart(j);
         const bool inAllRun = l.inAll && l.allOwned;
         standingStop(l);
@@ -340,6 +358,9 @@ public:
             l.cancelledInAll = inAllRun && l.ranInAll && !l.twoSinceTaken;
             break;
         case Stop::All:
+            // Rule 7 from its next reply on, on a line open now.
+            l.stopAllStands = l.open;
+            l.repliedSinceStopAll = false;
             if (commanded) {
                 l.owe2 = true;
                 // A line that went and came since its reply may have let a half end's 2 wait
@@ -348,7 +369,7 @@ public:
                     need(l);
                 else if (l.open)
                     ++l.offMax;
-            } else if (unsure || l.cmd == 1) {
+            } else if (unsure || l.cmd == 1 || running(l.phase)) {
                 ++l.offMax;
             }
             if (collective_)
@@ -484,9 +505,22 @@ public:
 
     void frame(int j, int phase)
     {
-        le(j).heard = true;
-        le(j).phase = phase;
-        le(j).rested = le(j).rested || phase == 6;
+        Le &l = le(j);
+        l.heard = true;
+        l.phase = phase;
+        l.rested = l.rested || phase == 6;
+        if (l.stopAllStands && l.repliedSinceStopAll && l.open && running(phase))
+            fail(QStringLiteral("\"Stop All LE\" left LE%1 running").arg(j + 1));
+        // Rule 8: a run with no start line since the last stop line owes one.
+        if (!running(phase)) {
+            l.runOwesLine = false;
+        } else if (!l.startLine && !l.runOwesLine && !l.noStartLine) {
+            l.runOwesLine = true;
+            int waiting = 0;
+            for (const Le &m : les_)
+                waiting += &m != &l && (m.owed || m.readOpen);
+            l.runLineBy = now_ + kEndSecs * (2 + waiting);
+        }
     }
 
     void controllerStop(int j)
@@ -497,7 +531,7 @@ public:
         // "Start All LE" under way may still reach the LE: its start would supersede that one.
         le(j).ctlStopQueued = le(j).ctlStopQueued ||
                               (le(j).owed && !le(j).owedRead && !(collective_ && le(j).collectiveOwed));
-        le(j).owed = false;
+        le(j).owed = le(j).clickWait = false;
         le(j).ctlStopInWait = le(j).ctlStopInWait || le(j).readOpen;
         le(j).cause = true;
         le(j).twoSinceTaken = true;
@@ -518,9 +552,12 @@ public:
         const bool startWaited = startMayWait();
         if (read) {
             readReached(l, j);
-            // A parameter read: a start routine waits for j; its 1 may come after the wait.
+            // A parameter read: a start routine waits for j; its 1 may come after the wait. The
+            // first read after an operator's click is that start's, not the light control's
+            // restart (which waits for every start of LE1 to end).
             l.maybeRan = true;
-            if (j == 0 && lightStopped_)
+            const bool clicks = std::exchange(l.clickRead, false);
+            if (!clicks && j == 0 && lightStopped_)
                 lightWaiting_ = true;
         }
         // The watch's restart came (its start routine reads, or the 1 went out).
@@ -570,6 +607,10 @@ public:
         l.cmd = cde;
         l.fresh = true;
         l.lineSinceReply = false;
+        l.repliedSinceStopAll = l.stopAllStands;
+        // Its 2 stops the run that a frame of this second still showed.
+        if (cde == 2)
+            l.runOwesLine = false;
     }
 
     void minuteChange()
@@ -688,6 +729,9 @@ public:
         if (!open) {
             le(j).owed = false;
             le(j).awayInWait = true;
+            le(j).stopAllStands = false;
+            le(j).runOwesLine = false;
+            le(j).clickRead = false;
         }
         le(j).open = open;
         le(j).lineSinceReply = true;
@@ -729,6 +773,7 @@ public:
                 le(0).winStarted = le(0).winStarted || le(0).inWin; // its window started it, line or not
             else if (leOf(line, "  Stop LE (auto)") == 0) {
                 // The light control gave LE1 its 2: no reply has carried it yet.
+                le(0).startLine = le(0).runOwesLine = false;
                 lightStopped_ = le(0).cause = true;
                 le(0).fresh = false;
                 le(0).no1 = false;
@@ -750,6 +795,8 @@ public:
                 startEnded(j, false);
             else if (const int j = leBefore(line, "  Start failed"); j >= 0)
                 startEnded(j, true);
+            if (const int j = leStartLine(line); j >= 0)
+                le(j).startLine = true, le(j).runOwesLine = false;
         }
     }
 
@@ -851,6 +898,16 @@ private:
         bool awayInWait = false; // its line went during the wait
         bool noStartLine = false; // LE1's LFC-2 option: no "Starting LE"
         bool heard = false; // its controller has sent a frame
+        bool clickWait = false; // the wait is a start's whose click (or one it superseded) gave
+                                // its 1, no stop since
+        bool clickRead = false; // ... whose read has not reached the LE yet
+        // Rule 7: "Stop All LE" came on an open line, and no operator's start since ...
+        bool stopAllStands = false;
+        bool repliedSinceStopAll = false; // ... and a reply went to it since
+        // Rule 8: a start line since the last stop line; a run seen without one owes it by then.
+        bool startLine = false;
+        bool runOwesLine = false;
+        long runLineBy = 0;
     };
     // A start's limit, the seconds a start may take to end.
     static constexpr long kLimitSecs = 10, kEndSecs = 14;
@@ -978,7 +1035,7 @@ private:
     static void waitStopped(Le &l)
     {
         l.stopInWait = l.stopInWait || l.owed || l.readOpen;
-        l.owed = false;
+        l.owed = l.clickWait = false;
     }
 
     // A read reached LE j: it comes after those of the starts clicked before it.
@@ -1026,12 +1083,14 @@ private:
         if (l.owed && l.owedRead)
             l.owed = false;
         l.no1 = std::exchange(l.ctlStopInWait, false);
-        l.readOpen = l.stopInWait = l.awayInWait = l.paramSinceRead = l.paramMaybe = false;
+        l.readOpen = l.stopInWait = l.awayInWait = l.paramSinceRead = l.paramMaybe = l.clickWait = false;
     }
 
     void lineOff(int j)
     {
         Le &l = le(j);
+        // Rule 8: a later run owes a start line of its own.
+        l.startLine = l.runOwesLine = false;
         ++l.lines;
         if (l.lines <= l.offMax) {
             if (l.endMay) {
@@ -1052,6 +1111,17 @@ private:
             fail(QStringLiteral("LE%1's stop was logged twice, or a stop nobody gave was logged").arg(j + 1));
         }
         l.ranSinceLine = l.maybeRan = false;
+    }
+
+    static bool running(int phase) { return phase >= 1 && phase <= 5; }
+    // The LE of a start's line: "LEk  Starting LE", LE1's "Starting LE (auto)", "Start failed".
+    static int leStartLine(const QByteArray &line)
+    {
+        if (const int j = leOf(line, "  Starting LE"); j >= 0)
+            return j;
+        if (leOf(line, "  Starting LE (auto)") == 0)
+            return 0;
+        return leBefore(line, "  Start failed");
     }
 
     // The LE of an activity-log line "LEk" + `suffix`, -1 when the line is not one.

@@ -72,6 +72,26 @@ void RunnerRig::tick()
 {
     pasDHorloge();
     r->Timer25_Timer();
+    repondreAuxLectures();
+}
+
+void RunnerRig::repondreAuxLectures()
+{
+    for (int n = 0; n < 16; ++n) {
+        bool repondu = false;
+        for (int j = 0; j < 8; ++j) {
+            if (!repondAuTick[std::size_t(j)] || StartProbe::state(j) != StartProbe::State::Asked)
+                continue;
+            envoyerPhase(j, M1.PhaseLE[std::size_t(j)]);
+            envoyer(j, trame(M1.PhaseLE[std::size_t(j)], 2));
+            rc->Timer44_Timer();
+            rc->Timer45_Timer();
+            QCoreApplication::processEvents();
+            repondu = true;
+        }
+        if (!repondu)
+            return;
+    }
 }
 
 void RunnerRig::pasDHorloge()

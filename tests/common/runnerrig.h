@@ -60,6 +60,13 @@ public:
     // The run-mode menu armed LE index j for `mode`: caption, orange labels.
     void armer(int j, const QString &mode) const;
 
+    // Set for LE index j: its controller answers each parameter read a tick asks for within
+    // that tick (a frame in the phase the test left it in, then its parameter frame, the
+    // transfer note shown and closed); it takes no run command by itself.
+    std::array<bool, 8> repondAuTick{};
+    // The reads of the LEs that answer at the tick, answered now.
+    void repondreAuxLectures();
+
     QStringList histo() const;
     QByteArray histoOctets() const;
     // The main window's error list.

@@ -19,6 +19,11 @@ struct StartProbe {
     static bool underway(int j) { return state(j) != State::Ended; }
     // The limit of LE index j's start runs out now.
     static void timeOut(int j) { unit().limitReached(j); }
+    // The timer of LE index j's limit fires now, whatever time has passed.
+    static void limitTimerFires(int j)
+    {
+        QMetaObject::invokeMethod(&unit().limit_[std::size_t(j)], "timeout", Qt::DirectConnection);
+    }
     // Every start under way runs out of time, the queued ones once they have asked.
     static void timeOutAll()
     {

@@ -12,10 +12,13 @@
 template <class Rig>
 struct WindowRigOn {
     // LE index j in `mode` ("Asym" or "Plan") with the given edges in twips, its watchdog
-    // on, Start pressed at `debut`.
+    // on, Start pressed at `debut`. Its controller is idle on its line and answers each read
+    // in the tick that asks for it; its phase stays as the test sets it.
     WindowRigOn(int j, const QString &mode, const QList<int> &bords, const QDateTime &debut) : rig(debut), j(j)
     {
         const auto i = std::size_t(j);
+        rig.relier(j, 0);
+        rig.repondAuTick[i] = true;
         rig.armer(j, mode);
         if (mode == QLatin1String("Asym")) {
             M1.AsymBords[0][i] = bords.value(0);

@@ -396,13 +396,16 @@ private slots:
     {
         QTest::addColumn<int>("phase");
         QTest::addColumn<int>("runCommand");
-        QTest::newRow("phase 0, port closed: the command waits for the link") << 0 << 1;
-        QTest::newRow("phase 5: nothing") << 5 << 0;
+        QTest::addColumn<bool>("told");
+        // No 1 waits for the link: the LE would run on it with no read.
+        QTest::newRow("phase 0, port closed: refused and told") << 0 << 0 << true;
+        QTest::newRow("phase 5: nothing") << 5 << 0 << false;
     }
     void startPresetsTheRunCommandOnlyInPhase0()
     {
         QFETCH(int, phase);
         QFETCH(int, runCommand);
+        QFETCH(bool, told);
         Banc b;
         M1.NumLESel = 3;
         M1.PhaseLE[2] = u8(phase);
@@ -414,8 +417,14 @@ private slots:
         w->StartTestLE->click();
         QCOMPARE(int(M1.CdeMarcheLE[2]), runCommand);
         QCOMPARE(M1.Requete, u8(0));
+        QStringList erreurs;
+        for (int i = 0; i < b.log->List4->count(); ++i)
+            erreurs << b.log->List4->item(i)->text();
+        QCOMPARE(erreurs.contains(QStringLiteral("LE3  Start refused - LE not idle or not connected ")), told);
         QVERIFY(w->Timer3.isActive());
-        QVERIFY(b.env->dialogs.calls.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(b.env->dialogs.texts(),
+                 told ? QStringList{QStringLiteral("LE3  Start refused - LE not idle or not connected ")} : QStringList{});
         w->StoptTestLE->click();
         QCOMPARE(M1.CdeMarcheLE[2], u8(2));
         QVERIFY(b.histo().isEmpty());

@@ -48,7 +48,6 @@ private slots:
             {"hardware tests", StopKind::HardwareTests, false, aucune, aucune, 0, 128, Cas::Jamais},
             {"Stop item", StopKind::StopItem, false, arret, aucune, 1, 0, Cas::Ouvert},
             {"Stop All LE", StopKind::StopAll, false, arret, aucune, 1, 128, Cas::Ouvert},
-            {"collective start's stop", StopKind::CollectiveStart, false, arret, aucune, 1, 128, Cas::Ouvert},
             {"alarm pass", StopKind::AlarmPass, false, arret, arret, 0, 128, Cas::Jamais},
             {"timed run's end", StopKind::TimedRunEnd, false, arret, aucune, 1, 128, Cas::Ouvert},
             {"all-engines end", StopKind::AllEnginesEnd, false, arret, aucune, 0, 128, Cas::Ouvert},
@@ -102,48 +101,59 @@ private slots:
     }
 
     // What a stop leaves of LE1's run command, its timed run's mark on the day strip and its
-    // power setpoint's read, by kind and by what the LE was commanded: Stop All gives no 2 to
-    // an LE not commanded to run, a window's end that holds no more gives none, only a timed
-    // run's end or the end of all engines takes the timed run off the strip.
+    // power setpoint's read, by kind and by what the LE does: Stop All gives its 2 to an LE
+    // that runs (commanded to, or running on after a Cancel's 0) and none to one that does
+    // not, a window's end that holds no more gives none, only a timed run's end or the end of
+    // all engines takes the timed run off the strip.
     void whatAStopLeaves_data()
     {
         QTest::addColumn<StopKind>("kind");
         QTest::addColumn<int>("before"); // the run command before the stop
+        QTest::addColumn<int>("phase");  // the phase its frames show
         QTest::addColumn<int>("after");
         QTest::addColumn<bool>("timedRunShown");
         QTest::addColumn<bool>("setpointReadAgain");
-        QTest::newRow("Stop All LE, running") << StopKind::StopAll << 1 << 2 << true << true;
-        QTest::newRow("Stop All LE, not commanded") << StopKind::StopAll << 0 << 0 << true << false;
-        QTest::newRow("Asymmetric window's end, armed anew") << StopKind::AsymWindowEnd << 1 << 1 << true << false;
-        QTest::newRow("Planning window's end, armed anew") << StopKind::PlanWindowEnd << 1 << 1 << true << false;
-        QTest::newRow("Stop item") << StopKind::StopItem << 1 << 2 << true << true;
-        QTest::newRow("timed run's end") << StopKind::TimedRunEnd << 1 << 2 << false << true;
-        QTest::newRow("all-engines end") << StopKind::AllEnginesEnd << 1 << 2 << false << true;
+        QTest::newRow("Stop All LE, running") << StopKind::StopAll << 1 << 5 << 2 << true << true;
+        QTest::newRow("Stop All LE, its 1 on its way") << StopKind::StopAll << 1 << 0 << 2 << true << true;
+        QTest::newRow("Stop All LE, running after a Cancel") << StopKind::StopAll << 0 << 5 << 2 << true << true;
+        QTest::newRow("Stop All LE, starting after a Cancel") << StopKind::StopAll << 0 << 1 << 2 << true << true;
+        QTest::newRow("Stop All LE, idle") << StopKind::StopAll << 0 << 0 << 0 << true << false;
+        QTest::newRow("Stop All LE, resting") << StopKind::StopAll << 0 << 6 << 0 << true << false;
+        QTest::newRow("Asymmetric window's end, armed anew") << StopKind::AsymWindowEnd << 1 << 5 << 1 << true << false;
+        QTest::newRow("Planning window's end, armed anew") << StopKind::PlanWindowEnd << 1 << 5 << 1 << true << false;
+        QTest::newRow("Stop item") << StopKind::StopItem << 1 << 5 << 2 << true << true;
+        QTest::newRow("timed run's end") << StopKind::TimedRunEnd << 1 << 5 << 2 << false << true;
+        QTest::newRow("all-engines end") << StopKind::AllEnginesEnd << 1 << 5 << 2 << false << true;
     }
     void whatAStopLeaves()
     {
         QFETCH(StopKind, kind);
         QFETCH(int, before);
+        QFETCH(int, phase);
         QFETCH(int, after);
         QFETCH(bool, timedRunShown);
         QFETCH(bool, setpointReadAgain);
         constexpr int j = 0;
         RunRig rig;
         rig.settingsValues().activatedLE[j] = true;
-        rig.relier(j, before == 1 ? 5 : 0);
+        rig.relier(j, phase);
         if (before == 1)
             parClic([&](const OperatorStart &s) { rig.rc->runByOperator(s, j); });
-        rig.envoyer(j, Trame::etat(before == 1 ? 5 : 0));
+        rig.envoyer(j, Trame::etat(phase));
         QCOMPARE(int(M1.CdeMarcheLE[j]), before);
         M1.OpDureeAffichage[j] = 1;
         M1.ConsigneLue[j][j] = 1;
+        const int lignesAvant = int(rig.lignesHisto().size());
 
         stopLE(j, kind);
         QCoreApplication::processEvents();
 
         QCOMPARE(int(M1.OpDureeAffichage[j]), timedRunShown ? 1 : 0);
         QCOMPARE(M1.ConsigneLue[j][j] == 0, setpointReadAgain);
-        rig.envoyer(j, Trame::etat(before == 1 ? 5 : 0));
+        // A stop that gives no 2 writes no "Off LE" either.
+        if (kind == StopKind::StopAll)
+            QCOMPARE(int(rig.lignesHisto().size()) - lignesAvant, after == 2 ? 1 : 0);
+        rig.envoyer(j, Trame::etat(phase));
         QCOMPARE(int(rig.derniereReponse(j)[2]), after);
     }
 };

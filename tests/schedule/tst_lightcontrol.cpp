@@ -168,20 +168,38 @@ private slots:
         QCOMPARE(rig.histo().size(), lignes);
     }
 
-    // The restart after an automatic stop, in phase 0 at or below the threshold: logged
-    // even when the start routine refuses (port closed here).
+    // The restart after an automatic stop, in phase 0 at or below the threshold: its 1 with
+    // its read, then its line. While its start is refused (LE1's port closed) nothing is
+    // given or logged, and a later check restarts LE1 once it can.
+    void redemarrageAutomatique_data()
+    {
+        QTest::addColumn<bool>("ferme");
+        QTest::newRow("idle on its line") << false;
+        QTest::newRow("its port closed first") << true;
+    }
     void redemarrageAutomatique()
     {
+        QFETCH(bool, ferme);
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
         option(rig, true);
-        M1.PhaseLE[0] = 0;
+        rig.relier(0, 0);
         M1.ArretAutoLumiere[0] = 1;
         M1.IndexLESelect = 3;
         mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("120"));
         seuils()->Text1->setText(QStringLiteral("120"));
         texteConsigne()->setText(QStringLiteral("x"));
         rig.tick();
+        if (ferme) {
+            rig.ouvert[0] = false;
+            ControleLumiereLE1();
+            QCOMPARE(M1.CdeMarcheLE[0], u8(0));
+            QCOMPARE(M1.ArretAutoLumiere[0], u8(1));
+            QVERIFY(rig.histo().filter(QStringLiteral("(auto)")).isEmpty());
+            rig.ouvert[0] = true;
+        }
+        rig.repondreAuDemarrage(0);
         ControleLumiereLE1();
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
         QCOMPARE(M1.ArretAutoLumiere[0], u8(0));
         QCOMPARE(M1.EtatOnOffLFC3, u8(128));

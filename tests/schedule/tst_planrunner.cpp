@@ -108,7 +108,8 @@ private slots:
         const int j = 6;
         WindowRig w(j, QStringLiteral("Plan"), {2400, 3840, 7680, 9120}, kAube);
         Picture *bar = static_cast<Picture *>(mainView().control(MainControl::WaitBar));
-        w.a(0, QTime(5, 0, 0));
+        w.a(0, QTime(5, 0, 0)); // the start, its read answered after the tick
+        w.rig.seconde(); // second 1 of the watch
         for (int restart = 1; restart <= 3; ++restart) {
             for (int s = 2; s <= 251; ++s) {
                 w.rig.seconde();
@@ -126,6 +127,7 @@ private slots:
             QVERIFY(bar->isHidden());
             w.rig.seconde();
             QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+            w.rig.seconde(); // second 1 of the watch again
         }
         QCOMPARE(w.rig.erreurs().first(), QStringLiteral(" ------>  restart 1  (05h04)  LE-7"));
         for (int s = 0; s < 300; ++s)
@@ -153,7 +155,6 @@ private slots:
         // The close's stop reaches the LE long before the next window opens.
         w.rig.relier(j, 0);
         QCOMPARE(w.rig.ecrits[std::size_t(j)].last().at(2), '\x02');
-        w.rig.ouvert[std::size_t(j)] = false;
         w.a(0, QTime(16, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.NbRestartPlan[j], u8(0));
@@ -174,7 +175,7 @@ private slots:
         QFETCH(bool, repondu);
         constexpr int j = 3;
         WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
-        w.rig.relier(j, 0);
+        w.rig.repondAuTick[j] = false; // the test answers its reads
         const auto arret = [&w, controleur] {
             if (controleur) {
                 QByteArray t = RunnerRig::trame(0);
@@ -214,7 +215,7 @@ private slots:
         QFETCH(bool, repondu);
         constexpr int j = 3;
         WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
-        w.rig.relier(j, 0);
+        w.rig.repondAuTick[j] = false; // the test answers its reads
         const auto pendant = [&w, &mode, relance] {
             if (relance) {
                 StopLERoutine(j + 1);
@@ -259,7 +260,7 @@ private slots:
         constexpr int j = 3;
         const u8 &demarree = mode == QLatin1String("Asym") ? M1.AsymFenetreDemarree[j] : M1.PlanFenetreDemarree[j];
         WindowRig w(j, mode, {2400, 2440, 7680, 9120}, kAube); // a window from 05:00 to 05:05
-        w.rig.relier(j, 0);
+        w.rig.repondAuTick[j] = false; // the test answers its reads
         w.rig.repondreAuDemarrage(j);
         w.a(0, QTime(5, 0, 0));
         QVERIFY(finDesDemarrages());
@@ -287,7 +288,7 @@ private slots:
         QFETCH(QString, mode);
         const int j = 3, other = 6;
         WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
-        w.rig.relier(j, 0);
+        w.rig.repondAuTick[j] = false; // the test answers its reads
         w.rig.relier(other, 0);
         bool bothRead = false;
         QTimer::singleShot(0, [&] {

@@ -142,6 +142,7 @@ struct Controleur {
     bool chaud = false; // its SHT reads hot while it runs
     int code = 0; // the stop code its frames report ...
     int tramesCode = 0; // ... in so many more frames
+    bool entendu = false; // it has sent a frame since the sequence began
 };
 
 // What the world's process needs of its surroundings, set before the program is built and
@@ -503,9 +504,11 @@ public:
         static const QString kModes[] = {QStringLiteral("Normal"), QStringLiteral("Sym"), QStringLiteral("Asym"),
                                          QStringLiteral("Plan")};
         const auto mode = std::find(std::begin(kModes), std::end(kModes), m);
-        if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes)) {
+        // A Normal or Symmetric start the program's checks refuse does nothing.
+        const bool lit = mode == kModes || mode == kModes + 1;
+        if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes) && (!lit || accepte(j))) {
             modele.startButton(j, RunModel::Run(int(mode - kModes) + 1), controleurs[jj].phaseVue == 0);
-            if (mode == kModes && controleurs[jj].phaseVue == 0)
+            if (mode == kModes)
                 modele.startGivesOne(j);
         }
         l.start->click();
@@ -601,12 +604,12 @@ public:
         f->Timer1_Timer();
         const SelectionStart::Ligne l = s->ligne(j);
         // START takes an LE armed Normal (its row orange).
+        // ... unless the start's checks refuse it: then nothing is done.
         if (f->STARTLEOpDuration->isEnabled() && l.mode->text() == QLatin1String("Normal") &&
-            backColor(l.nom) == vbColor(vb::Orange)) {
+            backColor(l.nom) == vbColor(vb::Orange) && accepte(j)) {
             modele.operatorStart(j, RunModel::Run::Plain);
             modele.timedRun(j, a.n);
-            if (controleurs[std::size_t(j)].phaseVue == 0)
-                modele.startGivesOne(j);
+            modele.startGivesOne(j);
         }
         f->Text1->setText(QStringLiteral("0"));
         f->Text2->setText(QString::number(a.n));
@@ -648,8 +651,8 @@ public:
         const auto jj = std::size_t(j);
         TestsMateriel *t = forms().get<TestsMateriel>();
         t->Option2_Click(j);
-        // The button starts an LE its controller shows idle only.
-        if (controleurs[jj].phaseVue == 0) {
+        // The button starts an LE its controller shows idle only, on its line, heard from.
+        if (controleurs[jj].phaseVue == 0 && accepte(j)) {
             modele.testsStart(j);
             modele.startGivesOne(j);
         }
@@ -746,6 +749,13 @@ public:
         return !menusSeuls || runModeMenuState(M1.ModeLE[std::size_t(j)]).enabled[std::size_t(n - 1)];
     }
 
+
+    // A start's checks at its click pass: its line open, its controller heard from and idle.
+    bool accepte(int j) const
+    {
+        const Controleur &c = controleurs[std::size_t(j)];
+        return rig.ouvert[std::size_t(j)] && c.entendu && c.phaseVue == 0;
+    }
 
     void ligne(int j, bool ouverte)
     {
@@ -967,6 +977,7 @@ public:
         if (f2 == 2 || code != 0)
             modele.controllerStop(j);
         c.phaseVue = c.phase;
+        c.entendu = true;
         modele.frame(j, c.phase);
         // Stopped, it cools down.
         c.chaud = c.chaud && c.phase != 6;

@@ -99,7 +99,8 @@ private slots:
         MainWindowRig w(j, QStringLiteral("Asym"), {k0800, 11000}, kMatin);
         settings()->Check7[std::size_t(j)]->setChecked(sulfur);
         Picture *bar = w.rig.log->Picture15;
-        w.a(0, QTime(8, 0, 0)); // second 1: the start
+        w.a(0, QTime(8, 0, 0)); // the start, its read answered after the tick
+        w.rig.seconde(); // second 1 of the watch
         for (int restart = 1; restart <= 3; ++restart) {
             for (int s = 2; s <= limit + 1; ++s) {
                 w.rig.seconde();
@@ -126,6 +127,7 @@ private slots:
             w.rig.seconde(); // the start, one tick later
             QCOMPARE(M1.CdeMarcheLE[j], u8(1));
             QCOMPARE(M1.AsymFenetreDemarree[j], u8(1));
+            w.rig.seconde(); // second 1 of the watch again
             w.rig.w->ligne(j).bande->setBackColor(kGrisBande);
             w.rig.w->DessineAsymLE(j);
         }
@@ -186,7 +188,7 @@ private slots:
         if (how == QLatin1String("Cancel"))
             w.rig.r->Cancel_Click(j);
         else if (how == QLatin1String("Stop LE"))
-            StopLEPanneau(j);
+            stopLE(j, StopKind::TracePane);
         else {
             M1.NumLESel = i16(j + 1);
             MListeMode_Click(5);
@@ -266,7 +268,6 @@ private slots:
         // The close's stop reaches the LE long before the next day's opening.
         w.rig.relier(j, 0);
         QCOMPARE(w.rig.ecrits[std::size_t(j)].last().at(2), '\x02');
-        w.rig.ouvert[std::size_t(j)] = false;
         w.a(1, QTime(8, 0, 0));
         w.rig.seconde();
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));

@@ -171,21 +171,24 @@ private slots:
         modesTous(7);
     }
 
-    // A stop while the collective start waits for LE1 ends it: LE1, started after the stop,
-    // gets the stop at once, no further LE is started and the modes are not set to 6; a
-    // collective start asked meanwhile is ignored.
+    // A stop while the collective start waits for LE1 ends it: LE1's start gives no 1, no
+    // further LE is started and the modes are not set to 6; a collective start asked meanwhile
+    // is ignored. "Stop All LE" leaves LE1, which never ran, without a stop and a line; the
+    // stop-all sequencer stops and logs every activated LE.
     void stopDuringCollectiveStart_data()
     {
         QTest::addColumn<int>("stop");
         QTest::addColumn<int>("mode");
-        QTest::newRow("Stop All LE item") << 0 << 7;
-        QTest::newRow("Stop All LE button") << 1 << 7;
-        QTest::newRow("stop-all sequencer") << 2 << 2;
+        QTest::addColumn<int>("command"); // LE1's afterwards
+        QTest::newRow("Stop All LE item") << 0 << 7 << 0;
+        QTest::newRow("Stop All LE button") << 1 << 7 << 0;
+        QTest::newRow("stop-all sequencer") << 2 << 2 << 2;
     }
     void stopDuringCollectiveStart()
     {
         QFETCH(int, stop);
         QFETCH(int, mode);
+        QFETCH(int, command);
         MainRunModeRig rig;
         for (int j : {0, 1, 2})
             rig.pret(j);
@@ -212,13 +215,13 @@ private slots:
 
         QVERIFY(relanceIgnoree);
         QCOMPARE(lecteur.ordre, QList<int>{0});
-        QCOMPARE(M1.CdeMarcheLE[0], u8(2));
+        QCOMPARE(int(M1.CdeMarcheLE[0]), command);
         QCOMPARE(M1.CdeMarcheLE[1], u8(0));
         QCOMPARE(M1.LEDureeActive[0], u8(0));
         QCOMPARE(M1.DureeDemandee[0], u8(0));
-        // The stop is logged once, whoever gave it.
-        QCOMPARE(rig.histo().filter(QStringLiteral("LE1  Off LE ")).size(), 1);
-        QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE1  Off LE ")));
+        // A stop given is logged once, whoever gave it.
+        QCOMPARE(rig.histo().filter(QStringLiteral("LE1  Off LE ")).size(), command == 2 ? 1 : 0);
+        QVERIFY(rig.histo().filter(QStringLiteral("LE1  Starting LE ")).isEmpty());
         modesTous(mode);
         QVERIFY(!rig.s->isVisible());
         QVERIFY(!rig.rc->collectiveStartUnderway);

@@ -37,7 +37,7 @@ private slots:
         QFETCH(bool, stopItem);
         QFETCH(QStringList, lines);
         MainWindowRig w(0, QStringLiteral("Asym"), {k0800, k0830}, kMatin);
-        w.rig.relier(0, 0);
+        w.rig.repondAuTick[0] = false; // the test answers its reads
         w.rig.repondreAuDemarrage(0);
         w.a(QStringLiteral("0 08:00:00"));
         QVERIFY(finDesDemarrages());

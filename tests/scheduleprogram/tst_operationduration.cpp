@@ -60,6 +60,9 @@ private slots:
         QFETCH(int, run);
         TimedRunRig rig;
         rig.a(QStringLiteral("14:05:09"));
+        rig.relier(kLE2, 0);
+        if (run >= 0)
+            rig.repondreAuDemarrage(kLE2);
         rig.armer(kLE2);
         OperationDuration *w = rig.ouvrirPour(kLE2);
         w->Text1->setText(hours);
@@ -68,6 +71,7 @@ private slots:
             parClic([&](const OperatorStart &s) { w->STARTLEOpDuration_Click(s); });
         QCOMPARE(w->Text1->text(), hoursAfter);
         QCOMPARE(w->Text2->text(), minutesAfter);
+        QVERIFY(finDesDemarrages());
         TimedRunRig::finDEvenement();
         if (run < 0) {
             QCOMPARE(M1.DureeToutes[kLE2], u8(0));
@@ -80,7 +84,7 @@ private slots:
         QCOMPARE(M1.DureeFin[kLE2] - M1.DureeDebut[kLE2], run);
         QCOMPARE(M1.DureeTotale[kLE2], run);
         QCOMPARE(M1.DureeEcoulee[kLE2], 0);
-        // The start routine's checks fail (no frame yet): the command stays for the next reply.
+        // Its start read the LE: the command went with its read and stays.
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(1));
         QCOMPARE(M1.OpDureeLancee[kLE2], u8(1));
         QCOMPARE(M1.LEDureeActive[kLE2], u8(1));
@@ -192,6 +196,9 @@ private slots:
         TimedRunRig rig;
         rig.a(QStringLiteral("09:30:00"));
         rig.ouvert = {true, true, false, true, false, false, false, false};
+        // The LEs on open lines idle and heard from: each start reads its LE.
+        for (int j : {0, 1, 3})
+            rig.relier(j, 0);
         OperationDuration *w = rig.ouvrirPourTous();
         QCOMPARE(w->Label2->text(), QStringLiteral("LE-All"));
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("5"));
@@ -233,8 +240,11 @@ private slots:
             const std::array<u8, 8> avant = {M1.CdeMarcheLE[0], M1.CdeMarcheLE[1], M1.CdeMarcheLE[2],
                                              M1.CdeMarcheLE[3], M1.CdeMarcheLE[4], M1.CdeMarcheLE[5],
                                              M1.CdeMarcheLE[6], M1.CdeMarcheLE[7]};
+            if (rig.ouvert[std::size_t(n)])
+                rig.repondreAuDemarrage(n);
             w->Timer4_Timer();
             QVERIFY(!w->Timer4.isActive());
+            QVERIFY(finDesDemarrages());
             for (int j = 0; j < 8; ++j)
                 QCOMPARE(M1.CdeMarcheLE[std::size_t(j)], j == n && rig.ouvert[std::size_t(j)] ? u8(1) : avant[std::size_t(j)]);
             if (n < 7)
@@ -260,11 +270,15 @@ private slots:
         QFETCH(QString, by);
         TimedRunRig rig;
         rig.ouvert = {true, true, true, false, false, false, false, false};
+        for (int j : {0, 1, 2})
+            rig.relier(j, 0);
         OperationDuration *w = rig.ouvrirPourTous();
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
         w->Timer2_Timer();
         w->Timer3_Timer();
+        rig.repondreAuDemarrage(0);
         w->Timer4_Timer();
+        QVERIFY(finDesDemarrages());
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
         w->Timer2_Timer();
         const QPointer<OperationDuration> alive(w);

@@ -28,8 +28,13 @@ private slots:
         M1.AsymBords[0][3] = 7680;
         M1.AsymBords[1][3] = 9120;
         w->DessineAsymLE(3);
-        w->StartLE2->click();
-        w->StartLE3->click();
+        // LE2 and LE3 idle on their lines: their starts read them.
+        for (int j : {1, 2}) {
+            rig.relier(j, 0);
+            rig.repondreAuDemarrage(j);
+            w->ligne(j).start->click();
+            QVERIFY(finDesDemarrages());
+        }
         w->StartLE4->click();
         for (int t = 0; t < 20; ++t)
             rig.r->MinuteSym_Timer(1);

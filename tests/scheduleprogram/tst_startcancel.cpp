@@ -27,14 +27,26 @@ private slots:
         QTest::addColumn<QColor>("labels"); // name and mode labels afterwards
         QTest::addColumn<bool>("message"); // the French box
         QTest::addColumn<QColor>("mainRow"); // Log.Label26 afterwards
-        QTest::newRow("Normal, closed port") << 2 << "Normal" << true << 0 << 1 << kPaleGreen << false << kButtonFace;
-        QTest::newRow("Normal, not armed") << 2 << "Normal" << false << 0 << 0 << kButtonFace << false << kButtonFace;
-        QTest::newRow("Sym without a cycle") << 5 << "Sym" << true << 0 << 0 << kOrange << true << kButtonFace;
-        QTest::newRow("Sym with a cycle, closed port") << 5 << "Sym" << true << 3 << 0 << kPaleGreen << false
-                                                       << kButtonFace;
-        QTest::newRow("Asym") << 1 << "Asym" << true << 0 << 0 << kPaleGreen << false << kLightOrange;
-        QTest::newRow("Plan of LE6") << 5 << "Plan" << true << 0 << 0 << kPaleGreen << false << kLightOrange;
-        QTest::newRow("caption compared exactly") << 3 << "normal" << true << 0 << 0 << kOrange << false << kButtonFace;
+        QTest::addColumn<bool>("idle"); // the LE idle on its open line, heard from
+        QTest::addColumn<bool>("told"); // "Start refused" in the error list
+        QTest::newRow("Normal, idle") << 2 << "Normal" << true << 0 << 1 << kPaleGreen << false << kButtonFace << true
+                                      << false;
+        QTest::newRow("Normal, closed port") << 2 << "Normal" << true << 0 << 0 << kOrange << false << kButtonFace
+                                             << false << true;
+        QTest::newRow("Normal, not armed") << 2 << "Normal" << false << 0 << 0 << kButtonFace << false << kButtonFace
+                                           << true << false;
+        QTest::newRow("Sym without a cycle") << 5 << "Sym" << true << 0 << 0 << kOrange << true << kButtonFace << true
+                                             << false;
+        QTest::newRow("Sym with a cycle, idle") << 5 << "Sym" << true << 3 << 0 << kPaleGreen << false << kButtonFace
+                                                << true << false;
+        QTest::newRow("Sym with a cycle, closed port") << 5 << "Sym" << true << 3 << 0 << kOrange << false
+                                                       << kButtonFace << false << true;
+        QTest::newRow("Asym") << 1 << "Asym" << true << 0 << 0 << kPaleGreen << false << kLightOrange << false
+                              << false;
+        QTest::newRow("Plan of LE6") << 5 << "Plan" << true << 0 << 0 << kPaleGreen << false << kLightOrange << false
+                                     << false;
+        QTest::newRow("caption compared exactly") << 3 << "normal" << true << 0 << 0 << kOrange << false
+                                                  << kButtonFace << true << false;
     }
     void startButton()
     {
@@ -46,8 +58,12 @@ private slots:
         QFETCH(QColor, labels);
         QFETCH(bool, message);
         QFETCH(QColor, mainRow);
+        QFETCH(bool, idle);
+        QFETCH(bool, told);
         MainRunnerRig rig;
         const int j = le - 1;
+        if (idle)
+            rig.relier(j, 0);
         const SelectionStart::Ligne l = rig.w->ligne(j);
         rig.armer(j, mode);
         if (!armed) {
@@ -75,8 +91,17 @@ private slots:
         QCOMPARE(rig.env->dialogs.texts(),
                  message ? QStringList{QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! ")}
                          : QStringList{});
-        QCOMPARE(M1.Requete, u8(0)); // no port open: no read request
-        const bool symStarted = mode == QLatin1String("Sym") && cycle >= 1;
+        // A refused start's box comes once the click is over.
+        QCoreApplication::processEvents();
+        const QString refus = QStringLiteral("LE%1  Start refused - LE not idle or not connected ").arg(le);
+        QCOMPARE(rig.env->dialogs.texts().contains(refus), told);
+        // A start that passed its checks asks for the LE's parameters; a refused one does nothing.
+        const bool startRoutine = idle && armed && cycle >= (mode == QLatin1String("Sym") ? 1 : 0) &&
+                                  (mode == QLatin1String("Normal") || mode == QLatin1String("Sym"));
+        QCOMPARE(M1.Requete, u8(startRoutine ? 2 : 0));
+        QCOMPARE(rig.erreurs().contains(QStringLiteral("LE%1  Start refused - LE not idle or not connected ").arg(le)),
+                 told);
+        const bool symStarted = mode == QLatin1String("Sym") && cycle >= 1 && idle;
         QCOMPARE(l.minuteSym->isActive(), symStarted);
         QCOMPARE(M1.SymFige[j], u8(symStarted ? 1 : 0));
         QCOMPARE(M1.AsymActif[j], u8(mode == QLatin1String("Asym") ? 1 : 0));
@@ -87,10 +112,14 @@ private slots:
         if (mode == QLatin1String("Plan"))
             QCOMPARE(rig.r->PlanH[3][j] + rig.r->PlanM[3][j] + rig.r->PlanH[0][j], QStringLiteral("130510"));
 
-        // A second click does nothing more: the LE was started once for this arming.
+        // A second click does nothing more: the LE was started once for this arming (a refused
+        // one is refused again, and told again).
         TestRunCommand::set(int(j), 0);
+        rig.env->dialogs.calls.clear();
         l.start->click();
+        QCoreApplication::processEvents();
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        QCOMPARE(rig.env->dialogs.texts().contains(refus), told);
     }
 
     // The panel shows the date beside "JMA (start)" and the time beside "HMS (start)".
@@ -98,6 +127,7 @@ private slots:
     {
         MainRunnerRig rig;
         const int j = 3;
+        rig.relier(j, 0);
         rig.armer(j, QStringLiteral("Sym"));
         M1.DureeCycleSym[j] = 2;
         rig.w->Label32->setText(QStringLiteral("7"));

@@ -2,7 +2,9 @@
 // once, judged by what held at its click; a newer start of the LE supersedes it; a stop
 // during its wait stands; a closed port's warning is never dropped unsaid (a queued start's
 // own limit: tst_nowait). On the real frame handlers' replies, in-memory lines, a fixed clock.
+#include "controleurreel.h"
 #include "mainrunnerrig.h"
+#include "operatorclick.h"
 #include "platform/dialogs.h"
 #include "startprobe.h"
 #include "testmain.h"
@@ -10,6 +12,8 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 constexpr int kLE1 = 0, kLE2 = 1, kLE3 = 2, kLE4 = 3;
@@ -145,7 +149,7 @@ private slots:
         QFETCH(QString, mode);
         MainWindowRig w(kLE3, mode, {2400, 3840, 7680, 9120}, kAube);
         MainRunnerRig &rig = w.rig;
-        rig.relier(kLE3, 0);
+        rig.repondAuTick[kLE3] = false; // the test answers its reads
         w.a(0, QTime(5, 0, 0));
         QVERIFY(lectureDemandee(rig, kLE3));
         const QColor nom = backColor(rig.log->Label26[kLE3]);
@@ -227,24 +231,30 @@ private slots:
 
     // LE3's port is closed: the operator's Stop and Start again, inside a step that lets
     // events run, still bring the closed port's box once the step is over, also when a start
-    // was refused for the port before.
+    // was refused for the port before, or for an LE still running; only a start that takes
+    // the idle LE over again drops it.
     void aClosedPortsWarningSurvivesAStartAgain_data()
     {
+        QTest::addColumn<int>("phase");
         QTest::addColumn<int>("refusedBefore");
         QTest::addColumn<bool>("reopened"); // the port open again before the start
         QTest::addColumn<QStringList>("boxes");
-        const QStringList box{QStringLiteral("COMx unactivated")};
-        QTest::newRow("the first start refused") << 0 << false << box;
-        QTest::newRow("after a start refused before") << 1 << false << box;
-        QTest::newRow("the port open again, the start not refused for it") << 0 << true << QStringList{};
+        // The stop's box, then the refused start's.
+        const QStringList box{QStringLiteral("COMx unactivated"),
+                              QStringLiteral("LE3  Start refused - LE not idle or not connected ")};
+        QTest::newRow("the first start refused") << 5 << 0 << false << box;
+        QTest::newRow("after a start refused before") << 5 << 1 << false << box;
+        QTest::newRow("the port open again, the idle LE started again") << 0 << 0 << true << QStringList{};
+        QTest::newRow("the port open again, the start refused for the running LE") << 5 << 0 << true << box;
     }
     void aClosedPortsWarningSurvivesAStartAgain()
     {
+        QFETCH(int, phase);
         QFETCH(int, refusedBefore);
         QFETCH(bool, reopened);
         QFETCH(QStringList, boxes);
         MainRunnerRig rig;
-        rig.relier(kLE3, 5);
+        rig.relier(kLE3, phase);
         rig.ouvert[kLE3] = false;
         for (int n = 0; n < refusedBefore; ++n)
             clicStart(rig, kLE3);
@@ -258,6 +268,76 @@ private slots:
         }
         QCoreApplication::processEvents();
         QCOMPARE(rig.env->dialogs.texts(), boxes);
+    }
+
+    // An automatic start of LE3 (the all-engines run's turn, a watch) while the operator's
+    // start of LE3 still waits for its read is refused and gives no 1: the operator's start
+    // keeps its read, its line and its end.
+    void anAutomaticStartInAnOperatorsWaitIsRefused()
+    {
+        MainRunnerRig rig;
+        ControleurReel le(rig, kLE3);
+        std::optional<StartOutcome> operateur, automatique;
+        parClic([&](const OperatorStart &s) {
+            rig.rc->LectParamStampLE(s, kLE3 + 1, [&operateur](StartOutcome o) { operateur = o; });
+        });
+        QCOMPARE(rig.rc->runAndRead(kLE3, [&automatique](StartOutcome o) { automatique = o; }), StartOutcome::Refused);
+        QCOMPARE(automatique, std::optional<StartOutcome>(StartOutcome::Refused));
+        QCOMPARE(int(M1.CdeMarcheLE[kLE3]), 0);
+        le.trames(4);
+        QCOMPARE(operateur, std::optional<StartOutcome>(StartOutcome::Started));
+        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
+        QVERIFY(le.enMarche());
+    }
+
+    // A parameter write to LE3 from the parameter window during its start's wait brings its
+    // own note: it answers no start. The start keeps waiting for its own read and starts with
+    // what that read brings.
+    void aParameterWriteInAStartsWaitAnswersNothing()
+    {
+        MainRunnerRig rig;
+        ControleurReel le(rig, kLE3);
+        le.delai = 3;
+        le.sht = 52;
+        ParameterValues valeurs{};
+        valeurs[27] = 60;
+        linkHooks().shownParameters = [valeurs](int j) -> std::optional<ParameterValues> {
+            return j == kLE3 ? std::optional<ParameterValues>(valeurs) : std::nullopt;
+        };
+        clicStart(rig, kLE3);
+        le.trame(); // the read goes out
+        QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
+        postParameterWrite(kLE3 + 1, valeurs);
+        le.trame(); // the write goes out: its note shows and closes
+        rig.rc->Timer44_Timer();
+        rig.rc->Timer45_Timer();
+        QCoreApplication::processEvents();
+        QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
+        QVERIFY(lignesDemarrage(rig).isEmpty());
+        le.trames(4); // its parameter frame
+        QVERIFY(!rig.rc->startUnderway());
+        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
+        QCOMPARE(int(M1.SHTMax[kLE3]), 52);
+        linkHooks().shownParameters = {};
+    }
+
+    // The limit is never shorter than it says: its timer firing before the limit's time (a
+    // coarse timer may fire early) leaves the start waiting for the rest of it.
+    void theLimitIsNeverShort()
+    {
+        MainRunnerRig rig;
+        ControleurReel le(rig, kLE3);
+        le.delai = ControleurReel::kJamais;
+        clicStart(rig, kLE3);
+        le.trame();
+        QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
+        StartProbe::limitTimerFires(kLE3);
+        QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
+        QVERIFY(StartProbe::remaining(kLE3) > 0);
+        QVERIFY(lignesDemarrage(rig).isEmpty());
+        StartProbe::timeOut(kLE3);
+        QTRY_VERIFY(!rig.rc->startUnderway());
+        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Start failed - no settings received from LE3 ")});
     }
 };
 ORBELA_TEST(StartUnitTest)

@@ -560,6 +560,17 @@ private slots:
                                       faire(Quoi::EssaiStart, 0), faire(Quoi::Start, 0), faire(Quoi::Secondes, 1, 1),
                                       faire(Quoi::Minuit, 1), faire(Quoi::Secondes, 7, 1)};
         }
+        // LE1's Asymmetric window starts it, its light control stops it; its controller reports
+        // stop code 5 and the hardware tests' Start of LE1 meets that stop in its wait; the light
+        // falls and the light control restarts LE1 once that start has ended, as it restarts
+        // every stop of its own that no stop ending LE1's runs followed (a controller's stop does
+        // not). The read of the hardware tests' start is not the restart's.
+        QTest::newRow("the light control's restart after a start its controller's stop ended (seed 101013552)")
+            << depart(QStringLiteral("12:29:02"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                  faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 0, 65),
+                                  faire(Quoi::Code, 0, 5), faire(Quoi::EssaiStart, 0), faire(Quoi::Lumiere, 0, 60),
+                                  faire(Quoi::Secondes, 6, 5)};
         // LE3's timed end on a line away (its line unwritten), the hardware tests' Start when it
         // is back, then "Start All LE", which a pass ends while it waits for LE3: the stop it
         // owes LE3 comes after LE3's own start gave its 1.
@@ -585,7 +596,14 @@ private slots:
         monde.menusSeuls = true;
         monde.attendreLesFins = true;
         monde.remettre(d);
-        QCOMPARE(monde.jouer(etapes), QString());
+        // ORBELA_MODEL_JOURNAL=1: the replies, reads and log lines of the row, to trace it.
+        QString journal;
+        if (qEnvironmentVariableIsSet("ORBELA_MODEL_JOURNAL"))
+            monde.journal = &journal;
+        const QString v = monde.jouer(etapes);
+        if (!journal.isEmpty())
+            qInfo().noquote() << journal;
+        QCOMPARE(v, QString());
     }
 
     // A stop that no reply has carried yet reaches the LE: Cancel gives no stop, but it
@@ -962,10 +980,10 @@ private slots:
         QVERIFY(monde.controleurs[2].phase != 5);
     }
 
-    // The Start button gives run command 1 before the start routine's checks: while LE3
-    // rests after the Stop item, the command starts it when its rest is over. That run's
-    // stop (an alarm's pass) is a new stop, and is logged like the first.
-    void aRunStartedAfterItsRestLogsItsStop()
+    // A Start clicked while LE3 rests after the Stop item is refused and told: no 1 waits for
+    // the rest's end to run LE3 with no read and no line. Started once it is idle, it reads and
+    // logs its start; that run's stop (an alarm's pass) is a new stop, logged like the first.
+    void aStartDuringTheRestIsRefusedAndTold()
     {
         Monde monde;
         monde.remettre(depart(QStringLiteral("10:00:05")));
@@ -973,9 +991,20 @@ private slots:
                               faire(Quoi::Mode, 2, 5), faire(Quoi::Secondes, 2, 1)}),
                  QString());
         QCOMPARE(monde.controleurs[2].phase, 6);
-        QCOMPARE(monde.jouer({faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 10)}),
-                 QString());
+        {
+            Ecoute ecoute(monde);
+            QCOMPARE(monde.jouer({faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 10)}),
+                     QString());
+            QCOMPARE(monde.controleurs[2].phase, 0);
+            QVERIFY(!ecoute.de(2).empty());
+            for (int cde : ecoute.de(2))
+                QVERIFY(cde != 1);
+        }
+        QVERIFY(monde.rig.erreurs().contains(QStringLiteral("LE3  Start refused - LE not idle or not connected ")));
+        QCOMPARE(lignes(QStringLiteral("LE3  Starting LE ")), 1);
+        QCOMPARE(monde.jouer({faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 10)}), QString());
         QCOMPARE(monde.controleurs[2].phase, 5);
+        QCOMPARE(lignes(QStringLiteral("LE3  Starting LE ")), 2);
         QCOMPARE(lignes(QStringLiteral("LE3  Off LE ")), 1);
         QCOMPARE(monde.jouer({faire(Quoi::Alarme, 0), faire(Quoi::Secondes, 0, 9)}), QString());
         QVERIFY(monde.controleurs[2].phase != 5);

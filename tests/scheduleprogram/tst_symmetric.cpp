@@ -15,6 +15,9 @@ constexpr int kJ = 1; // LE2
 // the cycle box.
 void demarrerSym(MainRunnerRig &rig, int demi, const QString &cycles, int j = kJ)
 {
+    // Its controller idle on its line: the start reads it.
+    rig.relier(j, 0);
+    rig.repondreAuDemarrage(j);
     rig.armer(j, QStringLiteral("Sym"));
     M1.DureeCycleSym[j] = 1;
     M1.DureeDemiCycle[j] = demi;
@@ -24,6 +27,7 @@ void demarrerSym(MainRunnerRig &rig, int demi, const QString &cycles, int j = kJ
     rig.w->Text1->setText(cycles);
     rig.w->ligne(j).start->click();
     QVERIFY(rig.w->ligne(j).minuteSym->isActive());
+    QVERIFY(finDesDemarrages());
 }
 
 // The run command after each minute tick until the timer stops; the LE's controller,
@@ -50,10 +54,10 @@ private slots:
         QTest::addColumn<int>("half"); // DureeDemiCycle
         QTest::addColumn<QString>("commands");
         QTest::addColumn<int>("cycles");
-        QTest::newRow("1") << "1" << 2 << "0222" << 1;
-        QTest::newRow("0") << "0" << 2 << "0222" << 1;
-        QTest::newRow("abc") << "abc" << 2 << "0222" << 1;
-        QTest::newRow("2.5") << "2.5" << 2 << "022112211222" << 3;
+        QTest::newRow("1") << "1" << 2 << "1222" << 1;
+        QTest::newRow("0") << "0" << 2 << "1222" << 1;
+        QTest::newRow("abc") << "abc" << 2 << "1222" << 1;
+        QTest::newRow("2.5") << "2.5" << 2 << "122112211222" << 3;
         QTest::newRow("half 0") << "2" << 0 << "2122" << 2;
         QTest::newRow("half 1") << "2" << 1 << "2122" << 2;
     }
@@ -73,8 +77,8 @@ private slots:
         QCOMPARE(rig.w->Label32->text(), QString::number(cycles));
         QCOMPARE(rig.r->CompteurCyclesHisto[kJ], 0);
         QCOMPARE(backColor(rig.log->Label26[kJ]), kButtonFace);
-        // One line a cycle, byte for byte; none names the LE.
-        QByteArray expected;
+        // Its start's line, then one line a cycle, byte for byte; none names the LE.
+        QByteArray expected = "  14:05:09    " + M1.DateDuJour.toLatin1() + "    000    LE2  Starting LE \r\n";
         for (int c = 1; c <= cycles; ++c)
             expected += "  14:05:09    " + M1.DateDuJour.toLatin1() + "    000    Cycle(s) : 000000" +
                         QByteArray::number(c) + "\r\n";
@@ -190,10 +194,14 @@ private slots:
         for (int s = 0; s < 60; ++s)
             rig.seconde();
         QVERIFY(rig.erreurs().isEmpty());
+        if (!line.isEmpty())
+            rig.repondreAuDemarrage(kJ);
         rig.seconde();
+        QVERIFY(finDesDemarrages());
         QCOMPARE(rig.erreurs(), line.isEmpty() ? QStringList{} : QStringList{line});
         QCOMPARE(M1.NbRestart[kJ], u8(line.isEmpty() ? 0 : 1));
-        QCOMPARE(M1.PosTrace[kJ], line.isEmpty() ? 99 : 1);
+        // The restart's start reads the LE and draws its start marker.
+        QCOMPARE(M1.PosTrace[kJ], line.isEmpty() ? 99 : 6);
         // The Symmetric watchdog draws no bar.
         QVERIFY(rig.log->Picture15->isHidden());
     }

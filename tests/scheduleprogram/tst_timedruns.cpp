@@ -12,13 +12,17 @@ namespace {
 constexpr int kLE2 = 1;
 constexpr int kLE5 = 4;
 
-// A Normal timed run of LE index j started from the window at `heure`.
+// A Normal timed run of LE index j started from the window at `heure`, its controller idle on
+// its line: its start reads it.
 void lancer(TimedRunRig &rig, int j, const QString &heure, const QString &h, const QString &m)
 {
     rig.a(heure);
+    rig.relier(j, 0);
+    rig.repondreAuDemarrage(j);
     rig.armer(j);
     TimedRunRig::start(rig.ouvrirPour(j), h, m);
     TimedRunRig::finDEvenement();
+    QVERIFY(finDesDemarrages());
     QCOMPARE(M1.DureeToutes[std::size_t(j)], u8(1));
 }
 
@@ -248,7 +252,8 @@ private slots:
         TimedRunRig::finDEvenement();
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(1));
         QCOMPARE(offLines(rig, 2), 0);
-        QCOMPARE(rig.histo().size(), 1);
+        // The timed run's start line, then the new start's.
+        QCOMPARE(rig.histo().size(), 2);
         QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE2  Starting LE ")));
         QVERIFY(rig.env->dialogs.calls.isEmpty());
     }

@@ -316,8 +316,7 @@ private slots:
         f.menu.mnuFonctions->close();
     }
 
-    // Stop LE acts on the picked pane's LE, whatever its port or phase: the schedule ends
-    // it when it is wired; the panes alone still give the stop command.
+    // Stop LE acts on the picked pane's LE, whatever its port or phase.
     void stopLEStopsThePickedPanesLE()
     {
         TraceFixture f;
@@ -328,14 +327,6 @@ private slots:
         f.menu.mnuStopLEx->trigger();
         QCOMPARE(M1.CdeMarcheLE[5], u8(2));
         QCOMPARE(M1.CdeMarcheLE[4], u8(1));
-
-        QList<int> stopped;
-        logHooks().stopLE = [&stopped](int le) { stopped << le; };
-        TestRunCommand::set(5, 1);
-        f.menu.mnuStopLEx->trigger();
-        QCOMPARE(stopped, QList<int>{5});
-        QCOMPARE(M1.CdeMarcheLE[5], u8(1));
-        QCOMPARE(M1.PhaseLE[5], u8(5));
     }
 
     // A left press on LE6's pane; before an item is chosen (or, for the Datalogger, before its

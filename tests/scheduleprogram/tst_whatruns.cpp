@@ -1,0 +1,282 @@
+// What runs, against controllers that take their run commands as real ones do (a 1 in phase
+// 0 starts them, a 2 in phases 1 to 5 stops them into a rest, a 0 changes nothing): every
+// stop reaches an LE that runs, whichever road started it; a 1 goes to an LE only with a start
+// that reads it and ends with its line; a start's limit is never shorter than it says. On the
+// real frame handlers' replies, in-memory lines, a fixed clock; at LE1 and LE8.
+#include "controleurreel.h"
+#include "mainrunnerrig.h"
+#include "maintenance/testsmateriel.h"
+#include "panepress.h"
+#include "platform/colors.h"
+#include "schedule/collective.h"
+#include "schedule/runmode.h"
+#include "startprobe.h"
+#include "operatorclick.h"
+#include "shell/paramlogicielvb.h"
+#include "testmain.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+
+
+namespace {
+enum class Route { Started, Cancelled, AgainInItsRest };
+enum class Arret { StopAllButton, StopAllItem, StopItem, Pane, HardwareTests, AlarmPass };
+
+const QString kRefused = QStringLiteral("  Start refused - LE not idle or not connected ");
+
+void clicStart(MainRunnerRig &rig, int j)
+{
+    rig.armer(j, QStringLiteral("Normal"));
+    rig.w->ligne(j).start->click();
+    QCoreApplication::processEvents();
+}
+
+void itemStop(int j)
+{
+    M1.NumLESel = i16(j + 1);
+    MListeMode_Click(5);
+}
+
+int lignes(const MainRunnerRig &rig, const QString &texte)
+{
+    int n = 0;
+    for (const QString &l : rig.histo())
+        n += l.endsWith(texte) ? 1 : 0;
+    return n;
+}
+
+QString off(int j) { return QStringLiteral("LE%1  Off LE ").arg(j + 1); }
+QString starting(int j) { return QStringLiteral("LE%1  Starting LE ").arg(j + 1); }
+QString failed(int j)
+{
+    return QStringLiteral("LE%1  Start failed - no settings received from LE%1 ").arg(j + 1);
+}
+
+void donner(MainRunnerRig &rig, int j, Arret arret)
+{
+    switch (arret) {
+    case Arret::StopAllButton:
+        rig.log->StoptAllLE->click();
+        break;
+    case Arret::StopAllItem:
+        MListeStopAllLE_Click();
+        break;
+    case Arret::StopItem:
+        itemStop(j);
+        break;
+    case Arret::Pane:
+        presserPanneau(j);
+        rig.log->mnuStopLEx->trigger();
+        break;
+    case Arret::HardwareTests: {
+        TestsMateriel *t = forms().get<TestsMateriel>();
+        t->Option2_Click(j);
+        t->StoptTestLE->click();
+        break;
+    }
+    case Arret::AlarmPass:
+        rig.rc->armStopAll();
+        for (int k = 0; k < 8; ++k)
+            rig.rc->Timer16_Timer();
+        break;
+    }
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Route)
+Q_DECLARE_METATYPE(Arret)
+
+class WhatRunsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { StartProbe::setLimit(10000); }
+    void cleanup() { StartProbe::restore(); }
+
+    // Each stop against an LE that runs by each road: started by its Start button, left
+    // running by a Cancel (run command 0), or clicked again during the rest a stop left it in
+    // (that click refused and told, the LE idle after its rest). A stop reaches every LE that
+    // runs and leaves none running; "Stop All LE" writes "Off LE" for an LE that runs only.
+    void everyStopReachesAnLEThatRuns_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<Arret>("arret");
+        QTest::addColumn<int>("offLines"); // the stop's "Off LE" lines
+        struct Stop {
+            const char *nom;
+            Arret arret;
+            int lineRunning, lineIdle;
+        };
+        const Stop stops[] = {
+            {"Stop All LE button", Arret::StopAllButton, 1, 0}, {"Stop All LE item", Arret::StopAllItem, 1, 0},
+            {"Stop item", Arret::StopItem, 1, 1},           {"pane's Stop LE", Arret::Pane, 0, 0},
+            {"hardware tests' Stop", Arret::HardwareTests, 0, 0}, {"alarm pass", Arret::AlarmPass, 1, 0},
+        };
+        const std::pair<const char *, Route> routes[] = {
+            {"started", Route::Started}, {"Cancelled", Route::Cancelled}, {"clicked again in its rest", Route::AgainInItsRest}};
+        for (int j : {0, 7})
+            for (const auto &[nomRoute, route] : routes)
+                for (const Stop &s : stops)
+                    QTest::addRow("LE%d %s, %s", j + 1, nomRoute, s.nom)
+                        << j << route << s.arret << (route == Route::AgainInItsRest ? s.lineIdle : s.lineRunning);
+    }
+    void everyStopReachesAnLEThatRuns()
+    {
+        QFETCH(int, j);
+        QFETCH(Route, route);
+        QFETCH(Arret, arret);
+        QFETCH(int, offLines);
+        MainRunnerRig rig;
+        settings()->Check1[std::size_t(j)]->setChecked(true);
+        ControleurReel le(rig, j);
+        le.repos = 4;
+        clicStart(rig, j);
+        le.trames(8);
+        QVERIFY(!rig.rc->startUnderway());
+        QCOMPARE(le.phase(), 5);
+        QCOMPARE(lignes(rig, starting(j)), 1);
+
+        if (route == Route::Cancelled) {
+            rig.r->Cancel_Click(j);
+            le.trames(2);
+            QCOMPARE(le.derniereCommande(), 0);
+            QCOMPARE(le.phase(), 5);
+        } else if (route == Route::AgainInItsRest) {
+            itemStop(j);
+            le.trame();
+            QCOMPARE(le.phase(), 6);
+            clicStart(rig, j);
+            QVERIFY(rig.erreurs().contains(QStringLiteral("LE%1").arg(j + 1) + kRefused));
+            QVERIFY(!rig.rc->startUnderway());
+            le.trames(8);
+            QCOMPARE(le.phase(), 0);
+            QCOMPARE(le.departs(), 1);
+        }
+        const int avant = lignes(rig, off(j));
+
+        donner(rig, j, arret);
+        le.trames(3);
+
+        QVERIFY2(!le.enMarche(), qPrintable(QString::number(le.phase())));
+        QCOMPARE(lignes(rig, off(j)) - avant, offLines);
+        // Nothing starts it again.
+        le.trames(10);
+        QCOMPARE(le.departs(), 1);
+    }
+
+    // LE3's Normal start asks, its read answered late; its controller takes the click's 1. In
+    // that wait the Stop item (its line, LE3 rests), then Start again while LE3 rests: that
+    // click is refused and told, no 1 waits for the rest's end, the first start ends without
+    // a line; LE3 stays idle and its log's last line is its stop.
+    void aStartClickedInTheRestLeavesNoOneBehind()
+    {
+        const int j = 2;
+        MainRunnerRig rig;
+        ControleurReel le(rig, j);
+        le.delai = 4;
+        le.repos = 3;
+        clicStart(rig, j);
+        le.trame();
+        QCOMPARE(le.phase(), 1);
+        QVERIFY(StartProbe::asked(j));
+        itemStop(j);
+        le.trame();
+        QCOMPARE(le.phase(), 6);
+        clicStart(rig, j);
+        QVERIFY(rig.erreurs().contains(QStringLiteral("LE3") + kRefused));
+        QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("LE3") + kRefused});
+        le.trames(12);
+        QVERIFY(!rig.rc->startUnderway());
+        QCOMPARE(le.phase(), 0);
+        QCOMPARE(le.departs(), 1);
+        QCOMPARE(le.derniereCommande(), 2);
+        QVERIFY(rig.histo().last().endsWith(off(j)));
+        QCOMPARE(lignes(rig, starting(j)), 0);
+        // Once idle, Start reads it and logs its start.
+        clicStart(rig, j);
+        le.delai = 0;
+        le.trames(8);
+        QCOMPARE(le.phase(), 5);
+        QVERIFY(rig.histo().last().endsWith(starting(j)));
+    }
+
+    // Cancel during a Normal start's wait stops nothing: when its controller has taken the
+    // click's 1 the LE runs on, and its start still reads it and writes its line ("Starting
+    // LE", or "Start failed" at its limit); Cancel given before the 1 went out leaves the LE
+    // idle, and the start ends without a line. The run command stays as Cancel left it.
+    void cancelInAStartsWait_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<bool>("taken"); // the controller took the 1 before the Cancel
+        QTest::addColumn<bool>("answered");
+        for (int j : {0, 7})
+            for (bool taken : {true, false})
+                for (bool answered : {true, false})
+                    QTest::addRow("LE%d, %s, %s", j + 1, taken ? "running" : "1 not out yet",
+                                  answered ? "answered" : "timed out")
+                        << j << taken << answered;
+    }
+    void cancelInAStartsWait()
+    {
+        QFETCH(int, j);
+        QFETCH(bool, taken);
+        QFETCH(bool, answered);
+        MainRunnerRig rig;
+        ControleurReel le(rig, j);
+        le.delai = answered ? 3 : ControleurReel::kJamais;
+        clicStart(rig, j);
+        if (taken)
+            le.trame();
+        QCOMPARE(le.enMarche(), taken);
+        rig.r->Cancel_Click(j);
+        if (!answered)
+            StartProbe::timeOut(j);
+        le.trames(6);
+        QVERIFY(!rig.rc->startUnderway());
+        QCOMPARE(le.enMarche(), taken);
+        QCOMPARE(le.derniereCommande(), 0);
+        const QString fin = answered ? starting(j) : failed(j);
+        QCOMPARE(lignes(rig, fin), taken ? 1 : 0);
+        QCOMPARE(lignes(rig, starting(j)) + lignes(rig, failed(j)), taken ? 1 : 0);
+        // "Stop All LE" stops it with its line.
+        rig.log->StoptAllLE->click();
+        le.trames(2);
+        QVERIFY(!le.enMarche());
+        QCOMPARE(lignes(rig, off(j)), taken ? 1 : 0);
+    }
+
+    // "Start All LE" with LE2 silent, "Stop All LE" in LE2's wait: LE1, started before, gets
+    // its 2 and its line; LE2 never ran and gets neither, also when its start runs out of time.
+    void stopAllInTheCollectiveStartsWait()
+    {
+        MainRunnerRig rig;
+        ControleurReel le1(rig, 0);
+        ControleurReel le2(rig, 1);
+        le2.delai = ControleurReel::kJamais;
+        parClic([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
+        for (int n = 0; n < 8; ++n) {
+            le1.trame();
+            le2.trame();
+        }
+        QCOMPARE(le1.phase(), 5);
+        QVERIFY(StartProbe::asked(1));
+        rig.log->StoptAllLE->click();
+        StartProbe::timeOut(1);
+        for (int n = 0; n < 4; ++n) {
+            le1.trame();
+            le2.trame();
+        }
+        QVERIFY(!rig.rc->startUnderway());
+        QVERIFY(!le1.enMarche());
+        QCOMPARE(lignes(rig, off(0)), 1);
+        QCOMPARE(le2.departs(), 0);
+        QVERIFY(le2.derniereCommande() != 2);
+        QCOMPARE(lignes(rig, off(1)), 0);
+    }
+};
+ORBELA_TEST(WhatRunsTest)
+
+#include "tst_whatruns.moc"
