@@ -1,6 +1,7 @@
 #include "schedule/operationduration.h"
 
 #include "platform/colors.h"
+#include "platform/operatorlock.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
 #include "schedule/runmode.h"
@@ -360,6 +361,9 @@ void ouvrir(std::uint8_t slot)
 
 void mnuOperationDuration_Click()
 {
+    // It arms the LE's timed run.
+    if (operatorlock::locked())
+        return;
     const std::size_t k = std::min<std::size_t>(M1.LEDuree, 8);
     if (M1.PhaseLE[k] != 0)
         return;
