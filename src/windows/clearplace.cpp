@@ -1,15 +1,17 @@
 #include "windows/clearplace.h"
 
+#include "platform/operatorlock.h"
 #include "state/mainview.h"
+#include "windows/forms.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
-#include <optional>
 
 namespace {
 bool covers(const QRect &frame, const std::vector<QRect> &keepFree)
@@ -18,13 +20,18 @@ bool covers(const QRect &frame, const std::vector<QRect> &keepFree)
 }
 
 // The free places tried: along each edge of what stays free, of the screen and of the place
-// asked, in both directions.
+// asked, in both directions, and those that bring `reach` to an edge of the screen; the
+// nearest one `fits` takes.
 std::optional<QPoint> nearestFree(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen,
-                                  bool wholeOnScreen)
+                                  const QRect &reach, const std::function<bool(const QRect &frame)> &fits)
 {
     const int w = wanted.width(), h = wanted.height();
     std::vector<int> xs{wanted.left(), screen.left(), screen.right() + 1 - w};
     std::vector<int> ys{wanted.top(), screen.top(), screen.bottom() + 1 - h};
+    if (!reach.isEmpty()) {
+        xs.insert(xs.end(), {screen.left() - reach.left(), screen.right() - reach.right()});
+        ys.insert(ys.end(), {screen.top() - reach.top(), screen.bottom() - reach.bottom()});
+    }
     for (const QRect &r : keepFree) {
         xs.insert(xs.end(), {r.right() + 1, r.left() - w});
         ys.insert(ys.end(), {r.bottom() + 1, r.top() - h});
@@ -34,8 +41,7 @@ std::optional<QPoint> nearestFree(const QRect &wanted, const std::vector<QRect> 
     for (int x : xs)
         for (int y : ys) {
             const QRect frame(x, y, w, h);
-            const bool onScreen = wholeOnScreen ? screen.contains(frame) : screen.contains(frame.topLeft());
-            if (!onScreen || covers(frame, keepFree))
+            if (!fits(frame) || covers(frame, keepFree))
                 continue;
             const qint64 dx = x - wanted.left(), dy = y - wanted.top();
             if (const qint64 d = dx * dx + dy * dy; d < bestDistance) {
@@ -45,15 +51,38 @@ std::optional<QPoint> nearestFree(const QRect &wanted, const std::vector<QRect> 
         }
     return best;
 }
+
+// The stop controls of a window that stays for them under the lock: where they stand in its
+// frame, and on the screen.
+std::vector<QRect> stopControls(const QWidget *w, bool onScreen)
+{
+    std::vector<QRect> out;
+    const auto *form = qobject_cast<const Form *>(w);
+    if (!form || form->underLock() != Form::UnderLock::StopsOnly)
+        return out;
+    const QPoint origin = onScreen ? w->geometry().topLeft() : w->geometry().topLeft() - w->frameGeometry().topLeft();
+    for (const QWidget *c : w->findChildren<QWidget *>())
+        if (form->isStopControl(c))
+            out.emplace_back(origin + c->mapTo(w, QPoint(0, 0)), c->size());
+    return out;
+}
 } // namespace
 
-QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen)
+QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen,
+                    const std::optional<QRect> &reach)
 {
     if (screen.contains(wanted) && !covers(wanted, keepFree))
         return wanted.topLeft();
-    if (const auto p = nearestFree(wanted, keepFree, screen, true))
+    const QRect part = reach.value_or(QRect());
+    if (const auto p = nearestFree(wanted, keepFree, screen, part, [&](const QRect &f) { return screen.contains(f); }))
         return *p;
-    if (const auto p = nearestFree(wanted, keepFree, screen, false))
+    if (reach)
+        if (const auto p = nearestFree(wanted, keepFree, screen, part, [&](const QRect &f) {
+                return screen.contains(part.translated(f.topLeft())) && f.top() >= screen.top();
+            }))
+            return *p;
+    if (const auto p = nearestFree(wanted, keepFree, screen, part,
+                                   [&](const QRect &f) { return screen.contains(f.topLeft()); }))
         return *p;
     return wanted.topLeft();
 }
@@ -64,10 +93,29 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
     const QScreen *screen = QGuiApplication::screenAt(wanted.center());
     if (!screen)
         screen = w->screen();
-    const QPoint p = screen ? placeClearOf(wanted, mainView().alwaysReachable(), screen->availableGeometry()) : place;
-    w->move(p);
+    if (!screen) {
+        moveFrameTo(w, place);
+        return;
+    }
+    std::vector<QRect> keepFree = mainView().alwaysReachable();
+    std::optional<QRect> reach;
+    if (operatorlock::locked()) {
+        // The other windows' stops stay in reach too, and this window's on the screen.
+        for (const QWidget *other : QApplication::topLevelWidgets())
+            if (other != w && other->isVisible())
+                for (const QRect &r : stopControls(other, true))
+                    keepFree.push_back(r);
+        for (const QRect &r : stopControls(w, false))
+            reach = reach ? reach->united(r) : r;
+    }
+    moveFrameTo(w, placeClearOf(wanted, keepFree, screen->availableGeometry(), reach));
+}
+
+void moveFrameTo(QWidget *w, QPoint place)
+{
+    w->move(place);
     // Not mapped yet, its frame unknown to it, a window is moved by its client area: the
     // place is the frame's, as once it shows.
     if (QWindow *h = w->windowHandle())
-        h->setFramePosition(p);
+        h->setFramePosition(place);
 }
