@@ -4,6 +4,7 @@
 #include "platform/operatorlock.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
+#include "schedule/collective.h"
 #include "schedule/runmode.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
@@ -338,6 +339,9 @@ void OperationDuration::CANCELLEOpDuration_Click()
     fermer();
     if (mainView().loaded())
         mainView().control(MainControl::StartAll)->setEnabled(true);
+    // What "Start All LE" held comes back with it.
+    if (slot_ == 8)
+        bandesLibres(true);
 }
 
 // Unloaded once the event being handled is over; hidden at once.
