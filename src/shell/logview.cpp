@@ -63,12 +63,16 @@ public:
         add(l->StoptAllLE);
         for (const QLabel *name : l->Label26)
             add(name);
-        // While the login panel waits: its password field and its two buttons.
+        // While the login panel waits: its password field and its two buttons, and "QTH-Stop"
+        // when it shows, a stop then in reach.
         if (panel) {
+            if (!l->CommHalOperator->isHidden())
+                add(l->CommHalOperator);
             QRect field;
             for (const QWidget *w : std::initializer_list<const QWidget *>{l->Label30, l->Text1, l->QuitteProg, l->OkStart})
                 field |= w->geometry();
-            places.emplace_back(l->Picture12->mapToGlobal(field.topLeft()), field.size());
+            // A few pixels more: a window manager's frame may be a little larger than Qt knows.
+            places.push_back(QRect(l->Picture12->mapToGlobal(field.topLeft()), field.size()).adjusted(-4, -4, 4, 4));
         }
         return places;
     }

@@ -19,11 +19,18 @@ bool covers(const QRect &frame, const std::vector<QRect> &keepFree)
     return std::any_of(keepFree.begin(), keepFree.end(), [&](const QRect &r) { return frame.intersects(r); });
 }
 
+// A frame covers nothing to keep free, and nothing above it covers its `reach`.
+bool free(const QRect &frame, const std::vector<QRect> &keepFree, const QRect &reach, const std::vector<QRect> &above)
+{
+    return !covers(frame, keepFree) && (reach.isEmpty() || !covers(reach.translated(frame.topLeft()), above));
+}
+
 // The free places tried: along each edge of what stays free, of the screen and of the place
 // asked, in both directions, and those that bring `reach` to an edge of the screen; the
 // nearest one `fits` takes.
 std::optional<QPoint> nearestFree(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen,
-                                  const QRect &reach, const std::function<bool(const QRect &frame)> &fits)
+                                  const QRect &reach, const std::vector<QRect> &above,
+                                  const std::function<bool(const QRect &frame)> &fits)
 {
     const int w = wanted.width(), h = wanted.height();
     std::vector<int> xs{wanted.left(), screen.left(), screen.right() + 1 - w};
@@ -41,7 +48,7 @@ std::optional<QPoint> nearestFree(const QRect &wanted, const std::vector<QRect> 
     for (int x : xs)
         for (int y : ys) {
             const QRect frame(x, y, w, h);
-            if (!fits(frame) || covers(frame, keepFree))
+            if (!fits(frame) || !free(frame, keepFree, reach, above))
                 continue;
             const qint64 dx = x - wanted.left(), dy = y - wanted.top();
             if (const qint64 d = dx * dx + dy * dy; d < bestDistance) {
@@ -68,20 +75,36 @@ std::vector<QRect> stopControls(const QWidget *w, bool onScreen)
 }
 } // namespace
 
-QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen,
-                    const std::optional<QRect> &reach)
+namespace {
+// The place wholly on the screen, else the one that shows `reach` on it.
+std::optional<QPoint> onScreen(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen,
+                               const QRect &reach, const std::vector<QRect> &above)
 {
-    if (screen.contains(wanted) && !covers(wanted, keepFree))
+    if (screen.contains(wanted) && free(wanted, keepFree, reach, above))
         return wanted.topLeft();
+    if (const auto p = nearestFree(wanted, keepFree, screen, reach, above,
+                                   [&](const QRect &f) { return screen.contains(f); }))
+        return p;
+    if (reach.isEmpty())
+        return std::nullopt;
+    return nearestFree(wanted, keepFree, screen, reach, above, [&](const QRect &f) {
+        return screen.contains(reach.translated(f.topLeft())) && f.top() >= screen.top();
+    });
+}
+} // namespace
+
+QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen,
+                    const std::optional<QRect> &reach, const std::vector<QRect> &above)
+{
     const QRect part = reach.value_or(QRect());
-    if (const auto p = nearestFree(wanted, keepFree, screen, part, [&](const QRect &f) { return screen.contains(f); }))
-        return *p;
-    if (reach)
-        if (const auto p = nearestFree(wanted, keepFree, screen, part, [&](const QRect &f) {
-                return screen.contains(part.translated(f.topLeft())) && f.top() >= screen.top();
-            }))
+    // Where nothing above may hide `reach`; where no such place is, `reach` on the screen all
+    // the same.
+    if (!above.empty())
+        if (const auto p = onScreen(wanted, keepFree, screen, part, above))
             return *p;
-    if (const auto p = nearestFree(wanted, keepFree, screen, part,
+    if (const auto p = onScreen(wanted, keepFree, screen, part, {}))
+        return *p;
+    if (const auto p = nearestFree(wanted, keepFree, screen, part, {},
                                    [&](const QRect &f) { return screen.contains(f.topLeft()); }))
         return *p;
     return wanted.topLeft();
@@ -99,16 +122,28 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
     }
     std::vector<QRect> keepFree = mainView().alwaysReachable();
     std::optional<QRect> reach;
+    std::vector<QRect> above;
     if (operatorlock::locked()) {
-        // The other windows' stops stay in reach too, and this window's on the screen.
-        for (const QWidget *other : QApplication::topLevelWidgets())
-            if (other != w && other->isVisible())
-                for (const QRect &r : stopControls(other, true))
-                    keepFree.push_back(r);
+        // The other windows' stops stay in reach too, and this window's on the screen, where
+        // nothing that may stand over it hides them.
+        const auto onTop = [](const QWidget *x) { return x->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+        const QObject *main = mainView().loaded() ? mainView().host() : nullptr;
+        if (const auto frame = mainView().frameGeometry(); frame && !onTop(w))
+            above.push_back(*frame);
+        for (const QWidget *other : QApplication::topLevelWidgets()) {
+            const auto *form = qobject_cast<const Form *>(other);
+            if (other == w || other == main || !form || !other->isVisible() ||
+                form->underLock() == Form::UnderLock::Hidden)
+                continue;
+            for (const QRect &r : stopControls(other, true))
+                keepFree.push_back(r);
+            if (onTop(other))
+                above.push_back(other->frameGeometry());
+        }
         for (const QRect &r : stopControls(w, false))
             reach = reach ? reach->united(r) : r;
     }
-    moveFrameTo(w, placeClearOf(wanted, keepFree, screen->availableGeometry(), reach));
+    moveFrameTo(w, placeClearOf(wanted, keepFree, screen->availableGeometry(), reach, above));
 }
 
 void moveFrameTo(QWidget *w, QPoint place)

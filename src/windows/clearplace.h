@@ -17,14 +17,15 @@ class QWidget;
 // controls in reach); else, where none fits there and `reach` (a part of the frame, in its
 // own coordinates) is given, the nearest free place that shows `reach` whole on `screen` with
 // the frame's top on it; else the nearest free place whose top-left corner (the title bar) is
-// on the screen; else `wanted`'s own.
+// on the screen; else `wanted`'s own. Where `reach` is given, the places that keep it clear of
+// `above` (frames that may stand over this one) come first.
 QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen,
-                    const std::optional<QRect> &reach = std::nullopt);
+                    const std::optional<QRect> &reach = std::nullopt, const std::vector<QRect> &above = {});
 
 // Moves window `w` so that its frame stands at `place`, or, where it would cover what the
 // operator must reach, at the nearest place that leaves it free. While the login panel waits,
-// a window that stays for its stops keeps them on the screen where it cannot stand wholly on
-// it.
+// a window that stays for its stops keeps them on the screen, clear of the windows that may
+// stand over it (the main window, when it is not kept on top, and those kept on top).
 void moveClearOfMainControls(QWidget *w, QPoint place);
 
 // Moves window `w` so that its frame stands at `place`, mapped or not yet.

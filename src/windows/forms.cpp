@@ -135,6 +135,7 @@ void Forms::setLocked(bool locked, bool showHidden)
         while (QWidget *popup = QApplication::activePopupWidget())
             if (!popup->close())
                 break;
+        std::vector<Form *> staying;
         for (auto &[type, w] : loaded_) {
             if (!w || !w->isVisible())
                 continue;
@@ -142,9 +143,17 @@ void Forms::setLocked(bool locked, bool showHidden)
                 hideUnderLock(w);
                 w->hide();
             } else {
-                keepClear(w);
+                staying.push_back(w);
             }
         }
+        // A window not kept on top first, then the larger first: each takes its place where
+        // those placed after it leave its stops free.
+        const auto rank = [](const Form *w) {
+            return std::pair(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), -w->width() * w->height());
+        };
+        std::sort(staying.begin(), staying.end(), [&](const Form *a, const Form *b) { return rank(a) < rank(b); });
+        for (Form *w : staying)
+            keepClear(w);
         return;
     }
     delete filter_;
