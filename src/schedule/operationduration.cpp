@@ -337,11 +337,15 @@ void OperationDuration::CANCELLEOpDuration_Click()
     for (QTimer *t : {&Timer2, &Timer3, &Timer4})
         t->stop();
     fermer();
-    if (mainView().loaded())
-        mainView().control(MainControl::StartAll)->setEnabled(true);
-    // What "Start All LE" held comes back with it.
+    // What "Start All LE" held or marked comes back with it.
     if (slot_ == 8)
         bandesLibres(true);
+    if (!mainView().loaded())
+        return;
+    QWidget *startTous = mainView().control(MainControl::StartAll);
+    startTous->setEnabled(true);
+    if (slot_ == 8)
+        setBackColor(startTous, kButtonFace);
 }
 
 // Unloaded once the event being handled is over; hidden at once.

@@ -480,7 +480,8 @@ private slots:
     }
 
     // CANCEL of Operation duration, or its close, whatever it ended, gives back what "Start
-    // All LE" held: the day strips, one of which then takes a press, and the selection line.
+    // All LE" held: the button as it was, the day strips, one of which then takes a press, and
+    // the selection line.
     void cancelGivesBackWhatStartAllLEHeld_data()
     {
         QTest::addColumn<QString>("end");
@@ -516,6 +517,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!forms().isLoaded<OperationDuration>());
         QVERIFY(p.log->StartAllLE->isEnabled());
+        QCOMPARE(backColor(p.log->StartAllLE), kButtonFace);
         QVERIFY(!p.w->Label41->isHidden());
         for (int j = 0; j < kLECount; ++j)
             QVERIFY2(p.w->ligne(j).bande->isEnabled(), qPrintable(QStringLiteral("LE%1's strip held").arg(j + 1)));
