@@ -398,7 +398,9 @@ bool SelectionStart::closingStep()
 void SelectionStart::closeEvent(QCloseEvent *e)
 {
     e->ignore();
-    closingStep();
+    // Nobody logged in: it stays for its Cancel buttons, and its place is not written.
+    if (!operatorlock::locked())
+        closingStep();
 }
 
 void SelectionStart::showEvent(QShowEvent *e)

@@ -219,6 +219,12 @@ const std::vector<GateCommand> &gateCommands()
          },
          [](Program &p) { p.w->mnuOperationDuration->trigger(); },
          [](Program &) { return n(forms().isLoaded<OperationDuration>()) + n(M1.DureeDemandee[0]); }},
+        {"the schedule window's close request (its place written)",
+         [](Program &p) {
+             p.w->show();
+             QVERIFY(QTest::qWaitForWindowExposed(p.w));
+         },
+         [](Program &p) { p.w->windowHandle()->close(); }, [](Program &p) { return n(p.w->isVisible()); }},
         {"Sauver les traces", none,
          [](Program &p) {
              p.w->mnu2SauverLesTraces->trigger();
