@@ -9,14 +9,13 @@
 #include "platform/colors.h"
 #include "platform/drivec.h"
 #include "platform/operatorlock.h"
-#include "runnerrig.h"
 #include "schedule/operationduration.h"
 #include "schedule/runmode.h"
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
 #include "shell/login.h"
 #include "shell/paramlogicielvb.h"
-#include "shell/wiring.h"
+#include "shownprogram.h"
 #include "startprobe.h"
 #include "state/mainview.h"
 #include "windows/boitedialogue.h"
@@ -24,7 +23,6 @@
 #include "testmain.h"
 
 #include <QDirIterator>
-#include <QDrag>
 #include <QFile>
 #include <QMimeData>
 #include <QShortcut>
@@ -34,15 +32,11 @@
 #include <map>
 
 namespace {
-// The whole program on the rig's lines, its main window shown: LE1 and LE2 at rest, LE3 in
-// phase 5, each on an open line; Name.inc holds "user" and "service".
-struct Program : RunnerRig {
-    Log *log = nullptr;
-    Program() : RunnerRig(QDateTime(QDate(2026, 7, 3), QTime(9, 30, 0)), [] { wireProgram(forms().get<Log>()); })
+// The whole program, its main window shown: LE1 and LE2 at rest, LE3 in phase 5, each on an
+// open line; Name.inc holds "user" and "service".
+struct Program : ShownProgram {
+    Program()
     {
-        log = forms().get<Log>();
-        log->show();
-        QVERIFY(QTest::qWaitForWindowExposed(log));
         relier(0);
         relier(1);
         relier(2, 5);
@@ -51,7 +45,6 @@ struct Program : RunnerRig {
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("\"user\"\r\n\"service\"\r\n");
     }
-    ~Program() { log->hide(); }
     // The start password as read from the file at the start, and the panel 200 ms later.
     void lock()
     {
