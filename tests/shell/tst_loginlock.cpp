@@ -1,6 +1,6 @@
 // The lock of the login panel, as an operator meets it: every command that starts or arms an
 // LE, switches a lamp or relay on, or changes a setting or a stored value is refused while the
-// panel waits and taken after a login; every kind of input to a window that stays under the
+// panel waits and taken after a login, while each stop is taken; every kind of input to a window that stays under the
 // lock goes nowhere but to its stops; the windows that stay stand clear of the panel's field,
 // their stops in reach; what "Start All LE" held comes back with its window's CANCEL; and a
 // window the lock hid comes back after a Service Mode login, also one loaded anew.
@@ -110,8 +110,8 @@ TestsMateriel *hardwareTests()
 
 QString n(int v) { return QString::number(v); }
 
-// A command of the gate: what a logged-in operator left before the panel came, the command as
-// its control gives it, and what it changes when it is taken.
+// A command: what a logged-in operator left before the panel came, the command as its control
+// gives it, and what it changes when it is taken.
 struct GateCommand {
     const char *name;
     std::function<void(Program &)> prepare;
@@ -259,6 +259,38 @@ const std::vector<GateCommand> &gateCommands()
     return commands;
 }
 
+// Stops, which ask no gate: each is taken while the panel waits.
+const std::vector<GateCommand> &stopCommands()
+{
+    static const std::vector<GateCommand> commands{
+        {"QTH-Stop",
+         [](Program &p) {
+             settings()->Check5->setChecked(true);
+             settings()->Check1[0]->setChecked(true);
+             p.log->CommHalOperator->click();
+         },
+         [](Program &p) { p.log->CommHalOperator->click(); },
+         [](Program &p) { return p.log->CommHalOperator->text() + n(M1.CdeQTH[0]); }},
+        {"Stop All LE", [](Program &p) { p.log->StartAllLE->click(); },
+         [](Program &p) { p.log->StoptAllLE->click(); },
+         [](Program &p) { return n(forms().isLoaded<OperationDuration>()) + n(p.log->StartAllLE->isEnabled()); }},
+        {"a trace pane's Stop LE", [](Program &p) { emit p.log->Picture13->mouseDown(2, 0, 100, 100); },
+         [](Program &p) { p.log->mnuStopLEx->trigger(); }, [](Program &) { return n(M1.CdeMarcheLE[0]); }},
+        {"the schedule window's Cancel", [](Program &p) { p.armer(1, QStringLiteral("Normal")); },
+         [](Program &p) { p.w->Cancel2->click(); }, [](Program &p) { return backColor(p.w->ligne(1).nom).name(); }},
+        {"the hardware tests' Stop", [](Program &) { hardwareTests(); },
+         [](Program &) { forms().get<TestsMateriel>()->StoptTestLE->click(); },
+         [](Program &) { return n(M1.CdeMarcheLE[0]); }},
+        {"the hardware tests' All Off", [](Program &) { hardwareTests()->Option1[3]->click(); },
+         [](Program &) { forms().get<TestsMateriel>()->Option1[0]->click(); },
+         [](Program &) { return n(M1.CdeSpeciale[0]); }},
+        {"the hardware tests' QTH relay unticked", [](Program &) { hardwareTests()->Check1->click(); },
+         [](Program &) { forms().get<TestsMateriel>()->Check1->click(); },
+         [](Program &) { return n(M1.CdeQTH[0]) + n(forms().get<TestsMateriel>()->Check1->isChecked()); }},
+    };
+    return commands;
+}
+
 // A control added to a window after the lock was written: it records every input that
 // reaches it, and its shortcut's activation.
 class Probe : public QWidget {
@@ -322,6 +354,26 @@ private slots:
         c.give(p);
         QCoreApplication::processEvents();
         QVERIFY2(c.state(p) != loggedIn, qPrintable(QStringLiteral("not taken: ") + loggedIn));
+    }
+
+    // Each stop given while the panel waits: taken.
+    void stopsTakenUnderTheLock_data()
+    {
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < stopCommands().size(); ++i)
+            QTest::newRow(stopCommands()[i].name) << int(i);
+    }
+    void stopsTakenUnderTheLock()
+    {
+        QFETCH(int, row);
+        const GateCommand &c = stopCommands()[std::size_t(row)];
+        Program p;
+        c.prepare(p);
+        p.lock();
+        const QString before = c.state(p);
+        c.give(p);
+        QCoreApplication::processEvents();
+        QVERIFY2(c.state(p) != before, qPrintable(QStringLiteral("not taken: ") + before));
     }
 
     // Every kind of input sent to a control of the schedule window, which stays for its
