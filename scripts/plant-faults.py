@@ -496,7 +496,8 @@ FAULTS = [
      "[handler = std::move(handler)] {\n", ["shell", "scheduleprogram", "maintenance"]),
     # The placing routine
     ("s5 a place off the screen kept when clear", "src/windows/clearplace.cpp",
-     "if (screen.contains(wanted) && !covers(wanted, keepFree))", "if (!covers(wanted, keepFree))", PLACE),
+     "if (screen.contains(wanted) && free(wanted, keepFree, reach, above))", "if (free(wanted, keepFree, reach, above))",
+     PLACE),
     ("s5 a window only partly over the controls kept there", "src/windows/clearplace.cpp",
      "{ return frame.intersects(r); }", "{ return frame.contains(r); }", PLACE),
     ("s5 the screen's right edge one pixel short", "src/windows/clearplace.cpp",
