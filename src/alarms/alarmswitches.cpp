@@ -4,6 +4,7 @@
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
+#include "platform/operatorlock.h"
 #include "runcontrol/runcontrol.h"
 #include "state/mainview.h"
 #include "windows/windowplace.h"
@@ -83,6 +84,11 @@ void AlarmSwitches::mnuAlarmLFC_Click() { switchClick(kLfc); }
 void AlarmSwitches::switchClick(Switch s)
 {
     const SwitchRow &row = kSwitches[s];
+    // Nobody logged in: the watches stay as they are, on or off.
+    if (operatorlock::locked()) {
+        mainView().menuItem(row.item)->setChecked(this->*row.flag == 1);
+        return;
+    }
     if (this->*row.flag == 1) {
         switchOff(s);
         return;
@@ -107,6 +113,8 @@ void AlarmSwitches::switchOff(Switch s)
 
 void AlarmSwitches::mnuAD_Click()
 {
+    if (operatorlock::locked())
+        return;
     for (Switch s : {kQth, kSht, kLfc})
         switchOff(s);
     stopAlarmOff();
@@ -124,6 +132,10 @@ void AlarmSwitches::stopAlarmOff()
 
 void AlarmSwitches::mnuStopAlarm_Click()
 {
+    if (operatorlock::locked()) {
+        stopAlarmItem()->setChecked(StopAlarmeActive == 1);
+        return;
+    }
     if (StopAlarmeActive == 1) {
         stopAlarmOff();
         return;

@@ -5,6 +5,7 @@
 #include "maintenance/korvaparameters.h"
 #include "maintenance/placedlabel.h"
 #include "platform/colors.h"
+#include "platform/operatorlock.h"
 #include "platform/picture.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
@@ -303,8 +304,15 @@ void TestsMateriel::Option2_Click(int i)
     lier(i + 1);
 }
 
+// Nobody logged in: a relay or a test is not switched on, and its control shows it so.
+// Switching off is a stop.
 void TestsMateriel::Check1_Click()
 {
+    if (Check1->isChecked() && operatorlock::locked()) {
+        const QSignalBlocker b(Check1);
+        Check1->setChecked(false);
+        return;
+    }
     M1.TestRelaisQTH = 1;
     const auto j = std::size_t(le_ - 1);
     const bool on = Check1->isChecked();
@@ -312,10 +320,22 @@ void TestsMateriel::Check1_Click()
     qthPose_[j] = on;
 }
 
-void TestsMateriel::Check2_Click() { alarmRelay().request(RelaySource::HardwareTest, le_ - 1, Check2->isChecked()); }
+void TestsMateriel::Check2_Click()
+{
+    if (Check2->isChecked() && operatorlock::locked()) {
+        const QSignalBlocker b(Check2);
+        Check2->setChecked(false);
+        return;
+    }
+    alarmRelay().request(RelaySource::HardwareTest, le_ - 1, Check2->isChecked());
+}
 
 void TestsMateriel::Option1_Click(int c)
 {
+    if (c != 0 && operatorlock::locked()) {
+        Option1[testPose_[std::size_t(le_ - 1)]]->setChecked(true);
+        return;
+    }
     M1.CdeSpeciale[std::size_t(le_ - 1)] = u8(c);
     testPose_[std::size_t(le_ - 1)] = u8(c);
 }

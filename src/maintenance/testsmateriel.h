@@ -93,9 +93,10 @@ public:
     void Check2_Click();
     void StartTestLE_Click(const OperatorStart &start);
     void StoptTestLE_Click();
-    // Under the login panel it stays for its Stop; its Start is refused with every start.
+    // Under the login panel it stays for its Stop and "All Off", which end what runs; its
+    // Start is refused with every start.
     UnderLock underLock() const override { return UnderLock::StopsOnly; }
-    bool isStopControl(const QWidget *w) const override { return w == StoptTestLE; }
+    bool isStopControl(const QWidget *w) const override { return w == StoptTestLE || w == Option1[0]; }
     void ClearScreen_Click();
     void Check3_Click();
     void Check4_Click();

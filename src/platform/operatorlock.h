@@ -1,7 +1,11 @@
 #pragma once
-// While the login panel waits for a password the program takes no command that starts an LE,
-// arms a run mode or changes a setting, from whatever window it comes; a stop is always taken.
+// The gate of the operator's commands. While the login panel waits for a password it is
+// closed: every command that starts or arms an LE, switches a lamp or relay on, or changes a
+// setting or a stored value asks it where the command acts (not at a control), so it is
+// refused from whatever window, control, key or menu it comes. A stop never asks it.
+// docs/window-close.md lists the commands that ask.
 namespace operatorlock {
+// The gate is closed.
 bool locked();
 void setLocked(bool locked);
 } // namespace operatorlock

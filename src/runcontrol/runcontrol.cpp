@@ -5,6 +5,7 @@
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/drivec.h"
+#include "platform/operatorlock.h"
 #include "platform/textfile.h"
 #include "runcontrol/runtexts.h"
 #include "files/activitylog.h"
@@ -636,12 +637,16 @@ bool RunControl::ValeurPWPh5()
 
 void RunControl::PWIndividuel_Click()
 {
+    if (operatorlock::locked())
+        return;
     if (ValeurPWPh5())
         setBackColor(mainButton(MainControl::SingleLE), kGreen);
 }
 
 void RunControl::CopiePWSlider_Click()
 {
+    if (operatorlock::locked())
+        return;
     const int v = powerSlider()->value();
     std::array<i16, 8> fichier{};
     fichier.fill(i16(v));
@@ -677,6 +682,9 @@ void RunControl::CommHalOperator_Click()
 {
     QPushButton *bouton = mainButton(MainControl::QthButton);
     const bool allumer = M1.QTHActif == 0;
+    // Switching the lamps off is a stop; switching them on waits for a login.
+    if (allumer && operatorlock::locked())
+        return;
     const QColor face = allumer ? kLightOrange : kButtonFace;
     for (std::size_t j = 0; j < 6; ++j) {
         if (!softwareSettings().activated(int(j)))
@@ -693,6 +701,10 @@ void RunControl::CommHalOperator_Click()
 
 void RunControl::mnuRegulateActive_Click()
 {
+    if (operatorlock::locked()) {
+        menuEntry(MainMenuItem::RegulateActive)->setChecked(Timer63.isActive());
+        return;
+    }
     for (std::size_t j = 0; j < 8; ++j)
         if (M1.PhaseLE[j] == 5) {
             M1.ArgCdeSpeciale[j] = 1;
@@ -719,6 +731,8 @@ void RunControl::Timer63_Timer()
 
 void RunControl::MnuResetMagDrive_Click()
 {
+    if (operatorlock::locked())
+        return;
     const int n = M1.NumLESel;
     if (n < 1 || n > 8)
         return;

@@ -130,10 +130,7 @@ void StartAllLE_Click(const OperatorStart &start)
     // A running all-engines run keeps its end: a new click only opens the window again.
     const bool enCours = M1.DureeToutes[8] == 1 && M1.DebutToutesRempli == 1;
     M1.DemarrageToutesEnCours = 1;
-    SelectionStart *s = forms().get<SelectionStart>();
-    s->Label41->hide();
-    for (int j = 0; j < kLECount; ++j)
-        s->ligne(j).bande->setEnabled(false);
+    bandesLibres(false);
     for (std::size_t slot = 0; slot <= 8; ++slot)
         M1.OpDureeAffichage[slot] = 1;
     // The strips are the day's record: only a change of date clears them, so a later save
@@ -160,13 +157,18 @@ void StartAllLE_Click(const OperatorStart &start)
     runAllByOperator(start);
 }
 
+void bandesLibres(bool libres)
+{
+    SelectionStart *s = forms().get<SelectionStart>();
+    s->Label41->setVisible(libres);
+    for (int j = 0; j < kLECount; ++j)
+        s->ligne(j).bande->setEnabled(libres);
+}
+
 void StoptAllLE_Click()
 {
     M1.DemarrageToutesEnCours = 0;
-    SelectionStart *s = forms().get<SelectionStart>();
-    s->Label41->show();
-    for (int j = 0; j < kLECount; ++j)
-        s->ligne(j).bande->setEnabled(true);
+    bandesLibres(true);
     ArretCollectif();
     QWidget *startTous = mainView().control(MainControl::StartAll);
     setBackColor(startTous, kButtonFace);

@@ -14,3 +14,7 @@ void MListeStartAllLE_Click(const OperatorStart &start);
 void MListeStopAllLE_Click();
 void StartAllLE_Click(const OperatorStart &start);
 void StoptAllLE_Click();
+// The schedule window's day strips and its selection line: held (false) while the
+// all-engines run is set up or runs, given back (true) when it ends or its window is
+// cancelled.
+void bandesLibres(bool libres);

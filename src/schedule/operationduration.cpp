@@ -1,8 +1,10 @@
 #include "schedule/operationduration.h"
 
 #include "platform/colors.h"
+#include "platform/operatorlock.h"
 #include "platform/twips.h"
 #include "runcontrol/runcontrol.h"
+#include "schedule/collective.h"
 #include "schedule/runmode.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
@@ -339,8 +341,15 @@ void OperationDuration::CANCELLEOpDuration_Click()
     for (QTimer *t : {&Timer2, &Timer3, &Timer4})
         t->stop();
     fermer();
-    if (mainView().loaded())
-        mainView().control(MainControl::StartAll)->setEnabled(true);
+    // What "Start All LE" held or marked comes back with it.
+    if (slot_ == 8)
+        bandesLibres(true);
+    if (!mainView().loaded())
+        return;
+    QWidget *startTous = mainView().control(MainControl::StartAll);
+    startTous->setEnabled(true);
+    if (slot_ == 8)
+        setBackColor(startTous, kButtonFace);
 }
 
 // Unloaded once the event being handled is over; hidden at once.
@@ -364,6 +373,9 @@ void ouvrir(std::uint8_t slot)
 
 void mnuOperationDuration_Click()
 {
+    // It arms the LE's timed run.
+    if (operatorlock::locked())
+        return;
     const std::size_t k = std::min<std::size_t>(M1.LEDuree, 8);
     if (M1.PhaseLE[k] != 0)
         return;

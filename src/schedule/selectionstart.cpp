@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
+#include "platform/operatorlock.h"
 #include "platform/twips.h"
 #include "records/daystripimages.h"
 #include "schedule/daystrip.h"
@@ -252,8 +253,12 @@ void SelectionStart::buildPanel()
     Text1->setMaxLength(7);
     setBackColor(Text1, kButtonFace);
     // The count typed is the selected LE's at once: a press on its strip shows it back.
-    connect(Text1, &QLineEdit::textEdited, this,
-            [](const QString &t) { M1.NbCyclesMax[std::min<std::size_t>(M1.IndexLESelect, kLECount - 1)] = t; });
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (operatorlock::locked())
+            Text1->undo();
+        else
+            M1.NbCyclesMax[std::min<std::size_t>(M1.IndexLESelect, kLECount - 1)] = t;
+    });
     Label106 = label(client_, QString(), 3720, 8760, 135, 285);
     for (QWidget *w : panneau())
         w->hide();
@@ -281,7 +286,10 @@ void SelectionStart::buildMenus()
         if (scheduleHooks().showVisualiserImagesHMS)
             scheduleHooks().showVisualiserImagesHMS();
     });
-    connect(mnu2SauverLesTraces, &QAction::triggered, this, &SelectionStart::SauvTraces);
+    connect(mnu2SauverLesTraces, &QAction::triggered, this, [this] {
+        if (!operatorlock::locked())
+            SauvTraces();
+    });
 
     mnu3Liste = new QMenu(QStringLiteral("MListe3"), this);
     mnuCopy = mnu3Liste->addMenu(QStringLiteral("Copy"));
@@ -390,7 +398,9 @@ bool SelectionStart::closingStep()
 void SelectionStart::closeEvent(QCloseEvent *e)
 {
     e->ignore();
-    closingStep();
+    // Nobody logged in: it stays for its Cancel buttons, and its place is not written.
+    if (!operatorlock::locked())
+        closingStep();
 }
 
 void SelectionStart::showEvent(QShowEvent *e)
@@ -533,6 +543,8 @@ void SelectionStart::mnuCopy_Click()
 
 void SelectionStart::mnuLE_Click(int j)
 {
+    if (operatorlock::locked())
+        return;
     if (ligne(j).mode->text() == QLatin1String("Plan")) {
         for (std::size_t e = 0; e < PlanCopie.size(); ++e)
             M1.PlanBords[e][std::size_t(j)] = PlanCopie[e];
@@ -544,6 +556,8 @@ void SelectionStart::mnuLE_Click(int j)
 
 void SelectionStart::mnuEffacer_Click()
 {
+    if (operatorlock::locked())
+        return;
     const Ligne l = ligne(leChoisi());
     l.bande->setBackColor(kGrisBande);
     l.cadre->setFrameShape(QFrame::Box);
@@ -551,6 +565,8 @@ void SelectionStart::mnuEffacer_Click()
 
 void SelectionStart::mnuMove_Click()
 {
+    if (operatorlock::locked())
+        return;
     Text1->setEnabled(true);
     const int k = leChoisi();
     if (ligne(k).mode->text() == QLatin1String("Sym"))

@@ -1,6 +1,7 @@
 #include "schedule/stripediting.h"
 
 #include "platform/colors.h"
+#include "platform/operatorlock.h"
 #include "schedule/daystrip.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/runmode.h"
@@ -215,7 +216,7 @@ void Bande_MouseDown(int i, int button, int, int x)
             s->Label21->setText(QString::number(M1.DureeCycleSym[ii]));
             s->Label22->setText(M1.DateDebutSym[ii]);
             s->Label30->setText(M1.HeureDebutSym[ii]);
-        } else {
+        } else if (!operatorlock::locked()) {
             l.bande->cls();
             // The minute mode keeps the move's limits, so the marker shows the cycle that runs.
             M1.DureeCycleSym[ii] = i16(dureeCycle(x, M1.SymEnMinutes[ii] == 1));
@@ -231,6 +232,9 @@ void Bande_MouseDown(int i, int button, int, int x)
 
 void Bande_MouseMove(int i, int button, int shift, int x)
 {
+    // Every move sets: the Symmetric cycle, its minute mode, a window's edges.
+    if (operatorlock::locked())
+        return;
     const auto ii = std::size_t(i);
     SelectionStart *s = fenetre();
     const SelectionStart::Ligne l = s->ligne(i);

@@ -52,12 +52,28 @@ public:
         const Log *l = log();
         const QRect quitMenu = l->MenuBar->actionGeometry(l->mnuFile->menuAction());
         std::vector<QRect> places{quitMenu.translated(l->MenuBar->mapToGlobal(QPoint(0, 0)))};
-        const auto add = [&places](const QWidget *w) { places.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        // While the login panel waits, what its cover hid is out of reach anyway.
+        const bool panel = !l->Picture12->isHidden();
+        const auto add = [&places, panel](const QWidget *w) {
+            if (!(panel && w->isHidden()))
+                places.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+        };
         add(l->ActiveDesactiveRS232);
         add(l->StartAllLE);
         add(l->StoptAllLE);
         for (const QLabel *name : l->Label26)
             add(name);
+        // While the login panel waits: its password field and its two buttons, and "QTH-Stop"
+        // when it shows, a stop then in reach.
+        if (panel) {
+            if (!l->CommHalOperator->isHidden())
+                add(l->CommHalOperator);
+            QRect field;
+            for (const QWidget *w : std::initializer_list<const QWidget *>{l->Label30, l->Text1, l->QuitteProg, l->OkStart})
+                field |= w->geometry();
+            // A few pixels more: a window manager's frame may be a little larger than Qt knows.
+            places.push_back(QRect(l->Picture12->mapToGlobal(field.topLeft()), field.size()).adjusted(-4, -4, 4, 4));
+        }
         return places;
     }
 

@@ -2,6 +2,7 @@
 
 #include "link/framehandler.h"
 #include "platform/colors.h"
+#include "platform/operatorlock.h"
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
 #include "files/settingsfile.h"
@@ -83,6 +84,9 @@ SerialLink &Log::comPort(int j)
 
 void Log::ActiveDesactiveRS232_Click()
 {
+    // The ports' settings, and every LE's rest, wait for a login.
+    if (operatorlock::locked())
+        return;
     for (int j = 0; j < kLECount; ++j)
         M1.SecondesRepos[std::size_t(j)] = 90;
     showConfigurationRS232();

@@ -82,8 +82,9 @@ public:
     virtual QObject *host() { return nullptr; }
     virtual std::optional<QRect> frameGeometry() const { return std::nullopt; }
     // Where, on the screen, stand the controls of the main window the operator must always
-    // reach: the menu that quits, Connect/Disconnect, "Start All LE", "Stop All LE" and the
-    // eight LE names. None while the main window is not shown.
+    // reach: the menu that quits, Connect/Disconnect, "Start All LE", "Stop All LE", the
+    // eight LE names and, while the login panel waits, its password field and buttons. None
+    // while the main window is not shown.
     virtual std::vector<QRect> alwaysReachable() const { return {}; }
 
     // The error list: a line at its end; with a colour, the whole list takes it first.

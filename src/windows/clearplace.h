@@ -1,9 +1,12 @@
 #pragma once
 // Where a window the program shows by itself may stand: never over what the operator must
-// always reach on the main window (its stop controls, the LE names, the menu that quits).
+// always reach on the main window (its stop controls, the LE names, the menu that quits) and,
+// while the login panel waits, over the panel's password field and buttons or over the stops
+// of the other windows that stay.
 #include <QPoint>
 #include <QRect>
 
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -11,10 +14,19 @@ class QWidget;
 // The place for a frame of `wanted`'s size that covers none of `keepFree`: `wanted`'s own when
 // it covers none and lies wholly within `screen`; else the free place nearest to it that lies
 // wholly within `screen` (a place stored on a larger screen moves onto this one, all its
-// controls in reach); else, where none fits there, the nearest free place whose top-left
-// corner (the title bar) is on the screen; else `wanted`'s own.
-QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen);
+// controls in reach); else, where none fits there and `reach` (a part of the frame, in its
+// own coordinates) is given, the nearest free place that shows `reach` whole on `screen` with
+// the frame's top on it; else the nearest free place whose top-left corner (the title bar) is
+// on the screen; else `wanted`'s own. Where `reach` is given, the places that keep it clear of
+// `above` (frames that may stand over this one) come first.
+QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen,
+                    const std::optional<QRect> &reach = std::nullopt, const std::vector<QRect> &above = {});
 
 // Moves window `w` so that its frame stands at `place`, or, where it would cover what the
-// operator must reach on the main window, at the nearest place that leaves it free.
+// operator must reach, at the nearest place that leaves it free. While the login panel waits,
+// a window that stays for its stops keeps them on the screen, clear of the windows that may
+// stand over it (the main window, when it is not kept on top, and those kept on top).
 void moveClearOfMainControls(QWidget *w, QPoint place);
+
+// Moves window `w` so that its frame stands at `place`, mapped or not yet.
+void moveFrameTo(QWidget *w, QPoint place);

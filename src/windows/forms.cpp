@@ -1,6 +1,8 @@
 #include "windows/forms.h"
 
 #include "platform/operatorlock.h"
+#include "state/mainview.h"
+#include "windows/clearplace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,7 +40,54 @@ void Forms::destroyAll()
         delete w.data();
 }
 
-// While the lock holds: the input of a StopsOnly window reaches its stop controls only.
+namespace {
+// Every kind of input: the pointer's presses, releases and moves, hover and enter, the wheel,
+// keys and shortcut overrides, context menus, tablet and touch (all QInputEvent), and what
+// reaches a control without being one of those: shortcuts, drag and drop, an input method's
+// text, gestures.
+bool isInput(const QEvent *e)
+{
+    if (e->isInputEvent())
+        return true;
+    switch (e->type()) {
+    case QEvent::Shortcut:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window a receiver belongs to: a control of it, a menu it pops up, an action or a
+// shortcut it owns.
+Form *formOf(QObject *o)
+{
+    for (; o; o = o->parent())
+        if (auto *f = qobject_cast<Form *>(o))
+            return f;
+    return nullptr;
+}
+
+bool isMainWindow(const Form *w) { return mainView().loaded() && w == mainView().host(); }
+
+// A window that stays under the lock stands clear of the panel's password field and buttons
+// (and of the main window's stop controls), wholly on its screen where it fits.
+void keepClear(Form *w)
+{
+    if (!isMainWindow(w))
+        moveClearOfMainControls(w, w->frameGeometry().topLeft());
+}
+} // namespace
+
+// While the lock holds, every input to a window that hides under it, and to a window that
+// stays for its stops anywhere but on those stops, goes nowhere; a control added later is
+// covered too.
 class Forms::LockFilter : public QObject {
 public:
     using QObject::QObject;
@@ -46,31 +95,33 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ContextMenu:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
-            break;
-        default:
+        if (!isInput(e))
             return false;
-        }
-        auto *target = qobject_cast<QWidget *>(o);
-        if (!target)
+        Form *form = formOf(o);
+        if (!form || form->underLock() == Form::UnderLock::Open)
             return false;
-        auto *form = qobject_cast<Form *>(target->window());
-        if (!form || form->underLock() != Form::UnderLock::StopsOnly)
-            return false;
-        for (QWidget *w = target; w && w != form; w = w->parentWidget())
-            if (form->isStopControl(w))
-                return false;
+        if (form->underLock() == Form::UnderLock::StopsOnly)
+            for (QObject *p = o; p && p != form; p = p->parent())
+                if (auto *w = qobject_cast<QWidget *>(p); w && form->isStopControl(w))
+                    return false;
         return true;
     }
 };
+
+void Forms::hideUnderLock(Form *w)
+{
+    const auto it = std::find_if(loaded_.begin(), loaded_.end(), [w](const auto &entry) { return entry.second == w; });
+    if (it == loaded_.end())
+        return;
+    // Remembered once for its kind: a window of that kind loaded anew takes the place of the
+    // one the lock hid.
+    const auto same = std::find_if(hiddenByLock_.begin(), hiddenByLock_.end(),
+                                   [&](const HiddenByLock &h) { return h.type == it->first; });
+    if (same == hiddenByLock_.end())
+        hiddenByLock_.push_back({it->first, w, w->frameGeometry().topLeft()});
+    else
+        same->window = w;
+}
 
 void Forms::setLocked(bool locked, bool showHidden)
 {
@@ -80,26 +131,57 @@ void Forms::setLocked(bool locked, bool showHidden)
     if (locked) {
         filter_ = new LockFilter(qApp);
         qApp->installEventFilter(filter_);
-        for (auto &[type, w] : loaded_)
-            if (w && w->isVisible() && w->underLock() == Form::UnderLock::Hidden) {
-                hiddenByLock_.emplace_back(w);
+        // A menu left open would take every press of the pointer, which the filter drops.
+        while (QWidget *popup = QApplication::activePopupWidget())
+            if (!popup->close())
+                break;
+        std::vector<Form *> staying;
+        for (auto &[type, w] : loaded_) {
+            if (!w || !w->isVisible())
+                continue;
+            if (w->underLock() == Form::UnderLock::Hidden) {
+                hideUnderLock(w);
                 w->hide();
+            } else {
+                staying.push_back(w);
             }
+        }
+        // A window not kept on top first, then the larger first: each takes its place where
+        // those placed after it leave its stops free.
+        const auto rank = [](const Form *w) {
+            return std::pair(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), -w->width() * w->height());
+        };
+        std::sort(staying.begin(), staying.end(), [&](const Form *a, const Form *b) { return rank(a) < rank(b); });
+        for (Form *w : staying)
+            keepClear(w);
         return;
     }
     delete filter_;
     filter_ = nullptr;
-    for (const QPointer<Form> &w : std::exchange(hiddenByLock_, {}))
-        if (w && showHidden)
-            w->show();
+    for (const HiddenByLock &h : std::exchange(hiddenByLock_, {})) {
+        if (!showHidden)
+            continue;
+        Form *w = h.window;
+        if (!w) {
+            const auto it = loaded_.find(h.type);
+            if (it == loaded_.end() || !it->second)
+                continue;
+            w = it->second;
+            moveFrameTo(w, h.place);
+        }
+        w->show();
+    }
 }
 
 void Forms::shown(Form *w)
 {
-    if (!operatorlock::locked() || w->underLock() != Form::UnderLock::Hidden)
+    if (!operatorlock::locked())
         return;
-    if (std::find(hiddenByLock_.begin(), hiddenByLock_.end(), w) == hiddenByLock_.end())
-        hiddenByLock_.emplace_back(w);
+    if (w->underLock() != Form::UnderLock::Hidden) {
+        keepClear(w);
+        return;
+    }
+    hideUnderLock(w);
     // Not within its own show event.
     QMetaObject::invokeMethod(
         w,
@@ -125,7 +207,9 @@ void Form::closeEvent(QCloseEvent *e)
 
 bool Form::event(QEvent *e)
 {
+    // After the window's own show step, which may place it; before it maps.
+    const bool taken = QWidget::event(e);
     if (e->type() == QEvent::Show)
         forms().shown(this);
-    return QWidget::event(e);
+    return taken;
 }

@@ -20,11 +20,14 @@ public:
     // The closing step: return false to refuse the close (the window stays loaded).
     virtual bool closingStep() { return true; }
 
-    // What the window is while the login panel waits for a password.
+    // What the window is while the login panel waits for a password. Every command that
+    // starts or arms an LE, switches a lamp or relay on, or changes a setting or a stored value
+    // asks the lock's gate (platform/operatorlock.h) wherever it is given; besides, the lock's
+    // filter takes every input on what it covers.
     enum class UnderLock {
-        Hidden,    // hidden, its contents kept, shown again after a Service Mode login
-        StopsOnly, // stays, and takes input only on its stop controls
-        Open,      // stays as it is: nothing in it starts, arms or sets
+        Hidden,    // hidden, its contents kept, shown again after a Service Mode login; no input
+        StopsOnly, // stays clear of the panel, and takes input only on its stop controls
+        Open,      // stays as it is, clear of the panel: its commands ask the gate
     };
     virtual UnderLock underLock() const { return UnderLock::Hidden; }
     // A control that stays usable on a StopsOnly window.
@@ -82,18 +85,28 @@ public:
     // Destroy every window without its closing step (end of the program, tests).
     void destroyAll();
 
-    // The login panel waits for a password (true) or a login took place (false): the
-    // windows hide or take only their stops as each says (Form::underLock), so no setting is
-    // within reach, and starts and arming are refused program-wide (operatorlock). A window
-    // that shows during the lock hides at once. At its end the hidden ones show again when `showHidden`, else they stay
-    // loaded and hidden, their contents kept, until their own menu item shows them.
+    // The login panel waits for a password (true) or a login took place (false): the gate
+    // of the commands closes (operatorlock), the windows hide or take only their stops as each
+    // says (Form::underLock), and those that stay stand clear of the panel's password field
+    // and buttons. A window that shows during the lock hides at once, or stands clear. At the
+    // lock's end the hidden ones show again, where they were, when `showHidden` (a window
+    // loaded anew meanwhile, as the settings window at a Service Mode login, in its place);
+    // else they stay loaded and hidden, their contents kept, until their own menu item shows
+    // them.
     void setLocked(bool locked, bool showHidden = true);
-    // The window showed: hidden again while the lock holds and it hides under it.
+    // The window showed: hidden again while the lock holds and it hides under it, else kept
+    // clear of the panel.
     void shown(Form *w);
 
 private:
+    struct HiddenByLock {
+        std::type_index type;
+        QPointer<Form> window;
+        QPoint place; // its frame's
+    };
+    void hideUnderLock(Form *w);
     std::map<std::type_index, QPointer<Form>> loaded_;
-    std::vector<QPointer<Form>> hiddenByLock_;
+    std::vector<HiddenByLock> hiddenByLock_;
     class LockFilter;
     LockFilter *filter_ = nullptr;
 };

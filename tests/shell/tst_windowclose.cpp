@@ -10,7 +10,7 @@
 #include "platform/colors.h"
 #include "records/datalog2.h"
 #include "platform/drivec.h"
-#include "runnerrig.h"
+#include "shownprogram.h"
 #include "schedule/operationduration.h"
 #include "schedule/refcapteurlfc2.h"
 #include "schedule/runmode.h"
@@ -30,17 +30,7 @@
 #include <QWindow>
 
 namespace {
-// The whole program on the rig's lines, its main window shown.
-struct Program : RunnerRig {
-    Log *log = nullptr;
-    Program() : RunnerRig(QDateTime(QDate(2026, 7, 3), QTime(9, 30, 0)), [] { wireProgram(forms().get<Log>()); })
-    {
-        log = forms().get<Log>();
-        log->show();
-        QVERIFY(QTest::qWaitForWindowExposed(log));
-    }
-    ~Program() { log->hide(); }
-};
+using Program = ShownProgram;
 
 QByteArray contents(const QString &name)
 {

@@ -1,0 +1,615 @@
+// The lock of the login panel, as an operator meets it: every command that starts or arms an
+// LE, switches a lamp or relay on, or changes a setting or a stored value is refused while the
+// panel waits and taken after a login, while each stop is taken; every kind of input to a window that stays under the
+// lock goes nowhere but to its stops; the windows that stay stand clear of the panel's field,
+// their stops in reach; what "Start All LE" held comes back with its window's CANCEL; and a
+// window the lock hid comes back after a Service Mode login, also one loaded anew.
+#include "alarms/alarmrelay.h"
+#include "maintenance/testsmateriel.h"
+#include "platform/colors.h"
+#include "platform/drivec.h"
+#include "platform/operatorlock.h"
+#include "schedule/operationduration.h"
+#include "schedule/runmode.h"
+#include "shell/configurationrs232.h"
+#include "shell/log.h"
+#include "shell/login.h"
+#include "shell/paramlogicielvb.h"
+#include "shownprogram.h"
+#include "startprobe.h"
+#include "state/mainview.h"
+#include "windows/boitedialogue.h"
+#include "windows/colours.h"
+#include "testmain.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTest>
+#include <QWindow>
+
+#include <map>
+
+namespace {
+// The whole program, its main window shown: LE1 and LE2 at rest, LE3 in phase 5, each on an
+// open line; Name.inc holds "user" and "service".
+struct Program : ShownProgram {
+    Program()
+    {
+        relier(0);
+        relier(1);
+        relier(2, 5);
+        QVERIFY(drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32")));
+        QFile f(drivec::toLocal(passwords::passwordFile()));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\"user\"\r\n\"service\"\r\n");
+    }
+    // The start password as read from the file at the start, and the panel 200 ms later.
+    void lock()
+    {
+        settings()->Check18->setChecked(true);
+        settings()->DemandeRedemarrage = false;
+        log->Timer2_Timer();
+        QVERIFY(operatorlock::locked());
+    }
+    void login(const QString &password)
+    {
+        log->Text1->setText(password);
+        log->OkStart_Click();
+        QVERIFY(!operatorlock::locked());
+    }
+    // The panel's password field and its two buttons, on the screen.
+    QRect field() const
+    {
+        QRect r;
+        for (const QWidget *w : std::initializer_list<const QWidget *>{log->Label30, log->Text1, log->QuitteProg,
+                                                                       log->OkStart})
+            r |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return r;
+    }
+    // What the next reply of each LE carries: its answer to a status frame in its phase.
+    QList<QByteArray> replies()
+    {
+        QList<QByteArray> out;
+        for (int j : {0, 1, 2}) {
+            envoyerPhase(j, M1.PhaseLE[std::size_t(j)]);
+            out << ecrits[std::size_t(j)].last();
+        }
+        return out;
+    }
+};
+
+// Every file of drive C:, with its bytes.
+std::map<QString, QByteArray> files()
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(drivec::root(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        out[f.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
+    return out;
+}
+
+QStringList changed(const std::map<QString, QByteArray> &before, const std::map<QString, QByteArray> &after)
+{
+    QStringList out;
+    for (const auto &[name, bytes] : after)
+        if (auto it = before.find(name); it == before.end() || it->second != bytes)
+            out << QFileInfo(name).fileName();
+    return out;
+}
+
+TestsMateriel *hardwareTests()
+{
+    M1.NumLESel = 1;
+    afficherTestsMateriel();
+    return forms().get<TestsMateriel>();
+}
+
+QString n(int v) { return QString::number(v); }
+
+// A command: what a logged-in operator left before the panel came, the command as its control
+// gives it, and what it changes when it is taken.
+struct GateCommand {
+    const char *name;
+    std::function<void(Program &)> prepare;
+    std::function<void(Program &)> give;
+    std::function<QString(Program &)> state;
+};
+
+const std::vector<GateCommand> &gateCommands()
+{
+    const auto none = [](Program &) {};
+    static const std::vector<GateCommand> commands{
+        // The main window, its menus and pop-ups.
+        {"QTH-Start",
+         [](Program &) {
+             settings()->Check5->setChecked(true);
+             settings()->Check1[0]->setChecked(true);
+         },
+         [](Program &p) { p.log->CommHalOperator->click(); },
+         [](Program &p) { return p.log->CommHalOperator->text() + n(M1.CdeQTH[0]) + n(M1.QTHActif); }},
+        {"Start All LE", none, [](Program &p) { p.log->StartAllLE->click(); },
+         [](Program &p) { return n(forms().isLoaded<OperationDuration>()) + n(p.log->StartAllLE->isEnabled()); }},
+        {"the run-mode menu's Start All LE", none,
+         [](Program &) { mainView().menuItem(MainMenuItem::RunStartAllLE)->trigger(); },
+         [](Program &) { return n(M1.CdeMarcheLE[0]) + n(StartProbe::underway(0)); }},
+        {"the run-mode menu's normal", [](Program &) { M1.NumLESel = 2; },
+         [](Program &) { mainView().menuItem(MainMenuItem::RunNormal)->trigger(); },
+         [](Program &p) { return p.w->ligne(1).mode->text() + backColor(p.w->ligne(1).nom).name(); }},
+        {"Single LE",
+         [](Program &p) {
+             M1.NumLESel = 1;
+             p.log->VScroll1->setValue(80);
+             p.log->PWIndividuel->setEnabled(true);
+         },
+         [](Program &p) { p.log->PWIndividuel->click(); }, [](Program &) { return n(M1.ConsignePWEnvoi[0]); }},
+        {"Set All LE",
+         [](Program &p) {
+             p.log->VScroll1->setValue(80);
+             p.log->CopiePWSlider->setEnabled(true);
+         },
+         [](Program &p) { p.log->CopiePWSlider->click(); }, [](Program &) { return n(M1.ConsignePWEnvoi[1]); }},
+        {"Freeze", none, [](Program &) { mainView().menuItem(MainMenuItem::RegulateActive)->trigger(); },
+         [](Program &) {
+             return n(M1.CdeSpeciale[2]) + n(M1.ArgCdeSpeciale[2]) +
+                    n(mainView().menuItem(MainMenuItem::RegulateActive)->isChecked());
+         }},
+        {"Reset Magdrive", [](Program &) { M1.NumLESel = 1; },
+         [](Program &) { mainView().menuItem(MainMenuItem::ResetMagDrive)->trigger(); },
+         [](Program &) { return n(M1.CdeSpeciale[0]); }},
+        {"the QTH-Lamps alarm switch", none,
+         [](Program &) { mainView().menuItem(MainMenuItem::AlarmHalogen)->trigger(); },
+         [](Program &) { return n(mainView().menuItem(MainMenuItem::AlarmHalogen)->isChecked()); }},
+        {"Stop Alarm", none, [](Program &) { mainView().menuItem(MainMenuItem::StopAlarm)->trigger(); },
+         [](Program &) { return n(mainView().menuItem(MainMenuItem::StopAlarm)->isChecked()); }},
+        {"Unselect All", [](Program &) { mainView().menuItem(MainMenuItem::AlarmLfc)->trigger(); },
+         [](Program &) { mainView().menuItem(MainMenuItem::AlarmAD)->trigger(); },
+         [](Program &) { return n(mainView().menuItem(MainMenuItem::AlarmLfc)->isChecked()); }},
+        {"Connect/Disconnect", [](Program &p) { p.log->ActiveDesactiveRS232->setEnabled(true); },
+         [](Program &p) { p.log->ActiveDesactiveRS232->click(); },
+         [](Program &) { return n(M1.SecondesRepos[0]) + n(forms().isLoaded<ConfigurationRS232>()); }},
+        // The schedule window.
+        {"Start LE-1", [](Program &p) { p.armer(0, QStringLiteral("Normal")); },
+         [](Program &p) { p.w->StartLE1->click(); },
+         [](Program &) { return n(M1.CdeMarcheLE[0]) + n(StartProbe::underway(0)); }},
+        {"a move along an unfixed Symmetric strip", [](Program &p) { p.armer(0, QStringLiteral("Sym")); },
+         [](Program &p) { emit p.w->ligne(0).bande->mouseMove(0, 0, 5000, 100); },
+         [](Program &) { return n(M1.DureeCycleSym[0]) + n(M1.DureeDemiCycle[0]); }},
+        {"a press fixing a Symmetric cycle", [](Program &p) { p.armer(0, QStringLiteral("Sym")); },
+         [](Program &p) { emit p.w->ligne(0).bande->mouseDown(1, 0, 5000, 100); },
+         [](Program &) { return n(M1.DureeCycleSym[0]) + n(M1.SymFige[0]); }},
+        {"the maximum cycles typed", [](Program &) { M1.IndexLESelect = 0; },
+         [](Program &p) { p.w->Text1->insert(QStringLiteral("9")); },
+         [](Program &p) { return M1.NbCyclesMax[0] + p.w->Text1->text(); }},
+        {"the strip pop-up's paste",
+         [](Program &p) {
+             p.armer(1, QStringLiteral("Plan"));
+             p.w->PlanCopie = {100, 200, 300, 400};
+         },
+         [](Program &p) { p.w->ligne(1).coller->trigger(); },
+         [](Program &) { return n(M1.PlanBords[0][1]) + n(M1.PlanBords[3][1]); }},
+        {"the strip pop-up's Clear",
+         [](Program &p) {
+             M1.IndexLESelect = 0;
+             p.w->ligne(0).bande->setBackColor(0xFFFFFF);
+         },
+         [](Program &p) { p.w->mnuEffacer->trigger(); }, [](Program &p) { return n(p.w->ligne(0).bande->backColor()); }},
+        {"the strip pop-up's Move",
+         [](Program &p) {
+             p.armer(0, QStringLiteral("Sym"));
+             M1.IndexLESelect = 0;
+             M1.SymFige[0] = 1;
+         },
+         [](Program &p) { p.w->mnuMove->trigger(); }, [](Program &) { return n(M1.SymFige[0]); }},
+        {"the strip pop-up's Operation duration",
+         [](Program &p) {
+             p.armer(0, QStringLiteral("Normal"));
+             M1.LEDuree = 0;
+             p.w->Timer3_Timer();
+         },
+         [](Program &p) { p.w->mnuOperationDuration->trigger(); },
+         [](Program &) { return n(forms().isLoaded<OperationDuration>()) + n(M1.DureeDemandee[0]); }},
+        {"the schedule window's close request (its place written)",
+         [](Program &p) {
+             p.w->show();
+             QVERIFY(QTest::qWaitForWindowExposed(p.w));
+         },
+         [](Program &p) { p.w->windowHandle()->close(); }, [](Program &p) { return n(p.w->isVisible()); }},
+        {"Sauver les traces", none,
+         [](Program &p) {
+             p.w->mnu2SauverLesTraces->trigger();
+             p.w->finirImages();
+         },
+         [](Program &) {
+             return QDir(drivec::toLocal(QStringLiteral("C:\\Lamps\\Images_Traces"))).entryList(QDir::Files).join(u',');
+         }},
+        // Operation duration.
+        {"START of Operation duration",
+         [](Program &p) {
+             p.armer(0, QStringLiteral("Normal"));
+             M1.LEDuree = 0;
+             mnuOperationDuration_Click();
+             OperationDuration *d = forms().get<OperationDuration>();
+             d->Timer1_Timer();
+             d->Text1->setText(QStringLiteral("1"));
+             d->Text2->setText(QStringLiteral("00"));
+         },
+         [](Program &) { forms().get<OperationDuration>()->STARTLEOpDuration->click(); },
+         [](Program &) { return n(M1.CdeMarcheLE[0]) + n(StartProbe::underway(0)) + n(M1.OpDureeLancee[0]); }},
+        // The hardware tests.
+        {"Start of the hardware tests", [](Program &) { hardwareTests(); },
+         [](Program &) { forms().get<TestsMateriel>()->StartTestLE->click(); },
+         [](Program &) { return n(M1.CdeMarcheLE[0]) + n(StartProbe::underway(0)); }},
+        {"the hardware tests' QTH relay", [](Program &) { hardwareTests(); },
+         [](Program &) { forms().get<TestsMateriel>()->Check1->click(); },
+         [](Program &) { return n(M1.CdeQTH[0]) + n(forms().get<TestsMateriel>()->Check1->isChecked()); }},
+        {"the hardware tests' alarm relay", [](Program &) { hardwareTests(); },
+         [](Program &) { forms().get<TestsMateriel>()->Check2->click(); },
+         [](Program &) {
+             return n(alarmRelay().requested(RelaySource::HardwareTest, 0)) +
+                    n(forms().get<TestsMateriel>()->Check2->isChecked());
+         }},
+        {"the hardware tests' fans on", [](Program &) { hardwareTests(); },
+         [](Program &) { forms().get<TestsMateriel>()->Option1[3]->click(); },
+         [](Program &) { return n(M1.CdeSpeciale[0]) + n(forms().get<TestsMateriel>()->Option1[3]->isChecked()); }},
+    };
+    return commands;
+}
+
+// Stops, which ask no gate: each is taken while the panel waits.
+const std::vector<GateCommand> &stopCommands()
+{
+    static const std::vector<GateCommand> commands{
+        {"QTH-Stop",
+         [](Program &p) {
+             settings()->Check5->setChecked(true);
+             settings()->Check1[0]->setChecked(true);
+             p.log->CommHalOperator->click();
+         },
+         [](Program &p) { p.log->CommHalOperator->click(); },
+         [](Program &p) { return p.log->CommHalOperator->text() + n(M1.CdeQTH[0]); }},
+        {"Stop All LE", [](Program &p) { p.log->StartAllLE->click(); },
+         [](Program &p) { p.log->StoptAllLE->click(); },
+         [](Program &p) { return n(forms().isLoaded<OperationDuration>()) + n(p.log->StartAllLE->isEnabled()); }},
+        {"a trace pane's Stop LE", [](Program &p) { emit p.log->Picture13->mouseDown(2, 0, 100, 100); },
+         [](Program &p) { p.log->mnuStopLEx->trigger(); }, [](Program &) { return n(M1.CdeMarcheLE[0]); }},
+        {"the schedule window's Cancel", [](Program &p) { p.armer(1, QStringLiteral("Normal")); },
+         [](Program &p) { p.w->Cancel2->click(); }, [](Program &p) { return backColor(p.w->ligne(1).nom).name(); }},
+        {"the hardware tests' Stop", [](Program &) { hardwareTests(); },
+         [](Program &) { forms().get<TestsMateriel>()->StoptTestLE->click(); },
+         [](Program &) { return n(M1.CdeMarcheLE[0]); }},
+        {"the hardware tests' All Off", [](Program &) { hardwareTests()->Option1[3]->click(); },
+         [](Program &) { forms().get<TestsMateriel>()->Option1[0]->click(); },
+         [](Program &) { return n(M1.CdeSpeciale[0]); }},
+        {"the hardware tests' QTH relay unticked", [](Program &) { hardwareTests()->Check1->click(); },
+         [](Program &) { forms().get<TestsMateriel>()->Check1->click(); },
+         [](Program &) { return n(M1.CdeQTH[0]) + n(forms().get<TestsMateriel>()->Check1->isChecked()); }},
+    };
+    return commands;
+}
+
+// A control added to a window after the lock was written: it records every input that
+// reaches it, and its shortcut's activation.
+class Probe : public QWidget {
+public:
+    explicit Probe(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_Hover);
+        setMouseTracking(true);
+        setAttribute(Qt::WA_InputMethodEnabled);
+        setAcceptDrops(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setGeometry(0, 0, 40, 40);
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this, nullptr, nullptr, Qt::ApplicationShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, this, [this] { received << QEvent::Shortcut; });
+        show();
+    }
+    QList<QEvent::Type> received;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        received << e->type();
+        if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop)
+            static_cast<QDropEvent *>(e)->acceptProposedAction();
+        return QWidget::event(e);
+    }
+};
+
+void send(QWidget *w, QEvent &&e) { QApplication::sendEvent(w, &e); }
+} // namespace
+
+class LoginLockTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each command tried while the panel waits: refused, no file and no reply byte changed;
+    // then, after a User Mode login, taken.
+    void gate_data()
+    {
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < gateCommands().size(); ++i)
+            QTest::newRow(gateCommands()[i].name) << int(i);
+    }
+    void gate()
+    {
+        QFETCH(int, row);
+        const GateCommand &c = gateCommands()[std::size_t(row)];
+        Program p;
+        c.prepare(p);
+        p.lock();
+        const QString before = c.state(p);
+        const auto filesBefore = files();
+        const QList<QByteArray> repliesBefore = p.replies();
+        c.give(p);
+        QCoreApplication::processEvents();
+        QCOMPARE(c.state(p), before);
+        QCOMPARE(changed(filesBefore, files()), QStringList());
+        QCOMPARE(p.replies(), repliesBefore);
+
+        p.login(QStringLiteral("user"));
+        const QString loggedIn = c.state(p);
+        c.give(p);
+        QCoreApplication::processEvents();
+        QVERIFY2(c.state(p) != loggedIn, qPrintable(QStringLiteral("not taken: ") + loggedIn));
+    }
+
+    // Each stop given while the panel waits: taken.
+    void stopsTakenUnderTheLock_data()
+    {
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < stopCommands().size(); ++i)
+            QTest::newRow(stopCommands()[i].name) << int(i);
+    }
+    void stopsTakenUnderTheLock()
+    {
+        QFETCH(int, row);
+        const GateCommand &c = stopCommands()[std::size_t(row)];
+        Program p;
+        c.prepare(p);
+        p.lock();
+        const QString before = c.state(p);
+        c.give(p);
+        QCoreApplication::processEvents();
+        QVERIFY2(c.state(p) != before, qPrintable(QStringLiteral("not taken: ") + before));
+    }
+
+    // Every kind of input sent to a control of the schedule window, which stays for its
+    // Cancel buttons: none reaches it while the panel waits, each does after the login.
+    void inputKinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("arrives"); // the event type the control gets when it is reached
+        QTest::newRow("press") << "press" << int(QEvent::MouseButtonPress);
+        QTest::newRow("release") << "release" << int(QEvent::MouseButtonRelease);
+        QTest::newRow("double click") << "double click" << int(QEvent::MouseButtonDblClick);
+        QTest::newRow("move") << "move" << int(QEvent::MouseMove);
+        QTest::newRow("hover") << "hover" << int(QEvent::HoverMove);
+        QTest::newRow("enter") << "enter" << int(QEvent::Enter);
+        QTest::newRow("drag and drop") << "drag and drop" << int(QEvent::Drop);
+        QTest::newRow("wheel") << "wheel" << int(QEvent::Wheel);
+        QTest::newRow("key") << "key" << int(QEvent::KeyPress);
+        QTest::newRow("input method") << "input method" << int(QEvent::InputMethod);
+        QTest::newRow("shortcut") << "shortcut" << int(QEvent::Shortcut);
+        QTest::newRow("context menu") << "context menu" << int(QEvent::ContextMenu);
+    }
+    void inputKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, arrives);
+        Program p;
+        p.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.w));
+        auto *probe = new Probe(p.w->client());
+        const QPoint at(10, 10);
+        const QPoint global = probe->mapToGlobal(at);
+        QMimeData mime;
+        mime.setText(QStringLiteral("9"));
+        const auto give = [&] {
+            if (kind == QLatin1String("press"))
+                QTest::mousePress(probe, Qt::LeftButton, {}, at);
+            else if (kind == QLatin1String("release"))
+                QTest::mouseRelease(probe, Qt::LeftButton, {}, at);
+            else if (kind == QLatin1String("double click"))
+                QTest::mouseDClick(probe, Qt::LeftButton, {}, at);
+            else if (kind == QLatin1String("move"))
+                send(probe, QMouseEvent(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, {}));
+            else if (kind == QLatin1String("hover"))
+                send(probe, QHoverEvent(QEvent::HoverMove, at, global, at));
+            else if (kind == QLatin1String("enter"))
+                send(probe, QEnterEvent(at, at, global));
+            else if (kind == QLatin1String("drag and drop")) {
+                send(probe, QDragEnterEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {}));
+                send(probe, QDragMoveEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {}));
+                send(probe, QDropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {}));
+            }
+            else if (kind == QLatin1String("wheel"))
+                send(probe, QWheelEvent(at, global, {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false));
+            else if (kind == QLatin1String("key"))
+                QTest::keyClick(probe, Qt::Key_9);
+            else if (kind == QLatin1String("input method")) {
+                QInputMethodEvent e;
+                e.setCommitString(QStringLiteral("9"));
+                send(probe, std::move(e));
+            } else if (kind == QLatin1String("shortcut"))
+                QTest::keyClick(probe, Qt::Key_K, Qt::ControlModifier);
+            else if (kind == QLatin1String("context menu"))
+                send(probe, QContextMenuEvent(QContextMenuEvent::Mouse, at, global));
+        };
+        const auto reached = [&] { return probe->received.contains(QEvent::Type(arrives)); };
+
+        p.lock();
+        probe->received.clear();
+        give();
+        QVERIFY2(!reached(), "it reached the control under the lock");
+        p.login(QStringLiteral("user"));
+        probe->received.clear();
+        give();
+        QVERIFY2(reached(), "it no longer reaches the control after the login");
+        p.w->hide();
+    }
+
+    // Each window that stays under the lock, opened over the panel's password field: the lock
+    // moves it clear of the field, its stop control in reach on the screen, and there a click
+    // stops what it stops, while a click on its other controls does nothing.
+    void staysClearForItsStops_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("the schedule window, its Cancel") << "schedule";
+        QTest::newRow("Operation duration, its CANCEL") << "duration";
+        QTest::newRow("the hardware tests, their Stop") << "tests";
+        QTest::newRow("the hardware tests, their All Off") << "all off";
+        QTest::newRow("the alarm box, its OK") << "alarm";
+    }
+    void staysClearForItsStops()
+    {
+        QFETCH(QString, window);
+        Program p;
+        QPointer<Form> w;
+        QWidget *stop = nullptr;
+        QWidget *other = nullptr; // a control that is no stop
+        std::function<QString()> stopped; // what the stop changes
+        if (window == QLatin1String("schedule")) {
+            p.armer(1, QStringLiteral("Normal"));
+            w = p.w;
+            stop = p.w->Cancel2;
+            other = p.w->StartLE2;
+            stopped = [&p] { return backColor(p.w->ligne(1).nom).name() + n(M1.CdeMarcheLE[1]); };
+        } else if (window == QLatin1String("duration")) {
+            p.log->StartAllLE->click();
+            auto *d = forms().get<OperationDuration>();
+            d->Timer1_Timer();
+            d->Text1->setText(QStringLiteral("1"));
+            d->Text2->setText(QStringLiteral("00"));
+            w = d;
+            stop = d->CANCELLEOpDuration;
+            other = d->STARTLEOpDuration;
+            stopped = [&p] { return n(forms().isLoaded<OperationDuration>()) + n(p.log->StartAllLE->isEnabled()); };
+        } else if (window == QLatin1String("tests") || window == QLatin1String("all off")) {
+            TestsMateriel *t = hardwareTests();
+            t->Option1[3]->click(); // the fans run
+            w = t;
+            other = t->Check1;
+            if (window == QLatin1String("tests")) {
+                stop = t->StoptTestLE;
+                stopped = [] { return n(M1.CdeMarcheLE[0]); };
+            } else {
+                stop = t->Option1[0];
+                stopped = [] { return n(M1.CdeSpeciale[0]); };
+            }
+        } else {
+            auto *box = forms().get<BoiteDialogue>();
+            w = box;
+            stop = box->OkValide;
+            stopped = [box = QPointer<BoiteDialogue>(box)] { return n(box && box->isVisible()); };
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // Dragged to the middle of the main window, where the panel shows.
+        w->move(p.log->frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
+
+        p.lock();
+        QCoreApplication::processEvents();
+        QVERIFY(w && w->isVisible());
+        QVERIFY2(!w->frameGeometry().intersects(p.field()), "it stands over the panel's password field");
+        const QRect screen = w->screen()->availableGeometry();
+        QVERIFY2(screen.contains(QRect(stop->mapToGlobal(QPoint(0, 0)), stop->size())), "its stop is off the screen");
+
+        const QString before = stopped();
+        if (other) {
+            QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(8, other->height() / 2));
+            QCOMPARE(stopped(), before);
+        }
+        // On its left end: a radio button takes a click on its mark and its caption only.
+        QTest::mouseClick(stop, Qt::LeftButton, {}, QPoint(8, stop->height() / 2));
+        QCoreApplication::processEvents();
+        QVERIFY2(stopped() != before, "its stop did not stop");
+        if (w)
+            w->hide();
+    }
+
+    // CANCEL of Operation duration, or its close, whatever it ended, gives back what "Start
+    // All LE" held: the button as it was, the day strips, one of which then takes a press, and
+    // the selection line.
+    void cancelGivesBackWhatStartAllLEHeld_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("CANCEL") << "CANCEL";
+        QTest::newRow("the window manager's close") << "close";
+        QTest::newRow("CANCEL during the start sequence") << "sequence";
+    }
+    void cancelGivesBackWhatStartAllLEHeld()
+    {
+        QFETCH(QString, end);
+        Program p;
+        p.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.w));
+        // LE4, whose line is away: the run of all LEs leaves its row as it was.
+        p.armer(3, QStringLiteral("Sym"));
+        p.log->StartAllLE->click();
+        auto *d = forms().get<OperationDuration>();
+        d->Timer1_Timer();
+        QVERIFY(!p.w->ligne(0).bande->isEnabled());
+        QVERIFY(p.w->Label41->isHidden());
+        if (end == QLatin1String("sequence")) {
+            d->Text1->setText(QStringLiteral("0"));
+            d->Text2->setText(QStringLiteral("5"));
+            d->STARTLEOpDuration->click();
+            d->Timer2_Timer();
+        }
+        if (end == QLatin1String("close")) {
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            d->windowHandle()->close();
+        } else {
+            QTest::mouseClick(d->CANCELLEOpDuration, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!forms().isLoaded<OperationDuration>());
+        QVERIFY(p.log->StartAllLE->isEnabled());
+        QCOMPARE(backColor(p.log->StartAllLE), kButtonFace);
+        QVERIFY(!p.w->Label41->isHidden());
+        for (int j = 0; j < kLECount; ++j)
+            QVERIFY2(p.w->ligne(j).bande->isEnabled(), qPrintable(QStringLiteral("LE%1's strip held").arg(j + 1)));
+        QCOMPARE(M1.SymFige[3], u8(0));
+        QTest::mousePress(p.w->ligne(3).bande, Qt::LeftButton, {}, QPoint(200, 10));
+        QCOMPARE(M1.SymFige[3], u8(1));
+        p.w->hide();
+    }
+
+    // The settings window the lock hid, with a name typed in it: after a Service Mode login,
+    // which closes it (saving) and loads it again, it shows again where it stood, as it was;
+    // after a user's, it stays hidden until its item shows it.
+    void settingsWindowBackAfterAServiceLogin_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("Service Mode") << "service" << true;
+        QTest::newRow("User Mode") << "user" << false;
+    }
+    void settingsWindowBackAfterAServiceLogin()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, back);
+        Program p;
+        p.log->mnuParameterVB->trigger();
+        ParamLogicielVB *s = settings();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        s->Text2->setText(QStringLiteral("Kept"));
+        const QPoint place = s->frameGeometry().topLeft() + QPoint(17, 23);
+        s->move(place);
+        p.lock();
+        QVERIFY(!s->isVisible());
+        p.login(password);
+        QCoreApplication::processEvents();
+        QCOMPARE(settings()->isVisible(), back);
+        QCOMPARE(settings()->Text2->text(), QStringLiteral("Kept"));
+        if (back)
+            QCOMPARE(settings()->frameGeometry().topLeft(), place);
+        settings()->hide();
+    }
+};
+ORBELA_TEST(LoginLockTest)
+
+#include "tst_loginlock.moc"
