@@ -710,8 +710,11 @@ public:
             if (l.run == Run::Sym)
                 l.run = Run::Plain;
             l.winSure = false;
-            // Its turn gives it run command 1 before its start routine's parameter read.
+            // Its turn gives it run command 1 before its start routine's parameter read; a
+            // Cancel in that wait stops nothing, and the start still owes its line.
             l.maybeRan = true;
+            if (l.phase == 0 && l.heard)
+                l.clickWait = l.clickRead = true;
         } else if (l.open && l.allMay && !l.stopped) {
             l.maybeRan = true;
         }
@@ -898,8 +901,8 @@ private:
         bool awayInWait = false; // its line went during the wait
         bool noStartLine = false; // LE1's LFC-2 option: no "Starting LE"
         bool heard = false; // its controller has sent a frame
-        bool clickWait = false; // the wait is a start's whose click (or one it superseded) gave
-                                // its 1, no stop since
+        bool clickWait = false; // the wait is a start's whose click (or one it superseded, or the
+                                // all-engines run's turn) gave its 1, no stop since
         bool clickRead = false; // ... whose read has not reached the LE yet
         // Rule 7: "Stop All LE" came on an open line, and no operator's start since ...
         bool stopAllStands = false;

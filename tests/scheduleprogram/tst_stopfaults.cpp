@@ -571,6 +571,16 @@ private slots:
                                   faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 0, 65),
                                   faire(Quoi::Code, 0, 5), faire(Quoi::EssaiStart, 0), faire(Quoi::Lumiere, 0, 60),
                                   faire(Quoi::Secondes, 6, 5)};
+        // The all-engines run's turn gives LE1 its 1 with its read, answered 12 s late; Cancel
+        // of LE1 in that wait stops nothing: LE1 runs on, and its start still writes its line,
+        // here "Start failed" at its limit.
+        {
+            Depart d = depart(QStringLiteral("09:07:22"), true, {true, false, true, false, true, true, false, true});
+            d.delai = {12, 0, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("Cancel in the all-engines turn's wait, LE1 running on (seed 11209320)") << d
+                << std::vector<Etape>{faire(Quoi::StartToutesDuree, 0, 7), faire(Quoi::Secondes, 2, 8),
+                                      faire(Quoi::Cancel, 0)};
+        }
         // LE3's timed end on a line away (its line unwritten), the hardware tests' Start when it
         // is back, then "Start All LE", which a pass ends while it waits for LE3: the stop it
         // owes LE3 comes after LE3's own start gave its 1.
