@@ -372,8 +372,10 @@ public:
             } else if (unsure || l.cmd == 1 || running(l.phase)) {
                 ++l.offMax;
             }
-            if (collective_)
+            if (collective_) {
                 collectiveStopped();
+                collectiveLineRuns_ = true;
+            }
             // "Stop All LE" ends the all-engines run's start sequence.
             seqTick_ = -1;
             break;
@@ -401,8 +403,10 @@ public:
             need(l);
         else if (unsure)
             ++l.offMax;
-        if (collective_)
+        if (collective_) {
             collectiveStopped();
+            collectiveLineRuns_ = false;
+        }
         if (i == 0)
             lightStopped_ = lightWaiting_ = false;
         // It ends the all-engines run's start sequence, and every watch's restarts.
@@ -1107,7 +1111,9 @@ private:
             // The line may be another stop's (a stopped "Start All LE"'s, after its wait, when
             // an operator's start since left the timed end's line unwritten): its 2 may follow.
             l.cause = true;
-        } else if (std::exchange(collectiveLine_, false)) {
+        } else if (collectiveLine_ && (!collectiveLineRuns_ || l.cmd == 1 || running(l.phase))) {
+            // After "Stop All LE" it is owed to an LE that runs only: one that never ran gets no line.
+            collectiveLine_ = false;
             --l.lines;
             standingStop(l);
         } else {
@@ -1177,7 +1183,8 @@ private:
     bool passedBefore_ = false;
     bool passTicked_ = false;
     bool collective_ = false;
-    bool collectiveLine_ = false; // the stop "Start All LE" owes after its wait
+    bool collectiveLine_ = false; // the stop "Start All LE" owes after its wait ...
+    bool collectiveLineRuns_ = false; // ... "Stop All LE" ended it: owed to an LE that runs only
     int shtOption_ = -1; // not told: not checked
     bool lightStopped_ = false; // LE1's light control stopped it and may restart it
     bool lightWaiting_ = false; // ... its restart waits for LE1's parameters

@@ -571,6 +571,41 @@ private slots:
                                   faire(Quoi::Secondes, 0, 8), faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 0, 65),
                                   faire(Quoi::Code, 0, 5), faire(Quoi::EssaiStart, 0), faire(Quoi::Lumiere, 0, 60),
                                   faire(Quoi::Secondes, 6, 5)};
+        // What runs, on controllers that take their run commands as real ones do: LE3 runs on
+        // after its Cancel (run command 0), and "Stop All LE" stops it with its line.
+        QTest::newRow("Cancel, then Stop All LE stops the LE that runs on")
+            << depart(QStringLiteral("10:00:05"))
+            << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 8),
+                                  faire(Quoi::Cancel, 2), faire(Quoi::Secondes, 2, 2), faire(Quoi::StopTousBouton, 2),
+                                  faire(Quoi::Secondes, 2, 10)};
+        // LE3's read answered late, the Stop item in its wait (LE3 rests), Start again during the
+        // rest: that click is refused, so no 1 runs LE3 after its rest with no read and no line.
+        {
+            Depart d = depart(QStringLiteral("10:00:05"));
+            d.delai = {0, 0, 4, 0, 0, 0, 0, 0};
+            QTest::newRow("Start again while the LE rests after a stop in its start's wait") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 1),
+                                      faire(Quoi::Mode, 2, 5), faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2),
+                                      faire(Quoi::Secondes, 2, 60)};
+        }
+        // Cancel in a Normal start's wait, LE3 running on its click's 1: its start still writes
+        // its line, answered or timed out.
+        for (int delai : {5, kSilencieux}) {
+            Depart d = depart(QStringLiteral("10:00:05"));
+            d.delai = {0, 0, delai, 0, 0, 0, 0, 0};
+            QTest::addRow("Cancel in the wait of a start whose 1 runs the LE (%s)", delai > 0 ? "answered" : "timed out")
+                << d << std::vector<Etape>{faire(Quoi::Mode, 2, 1), faire(Quoi::Start, 2), faire(Quoi::Secondes, 2, 1),
+                                           faire(Quoi::Cancel, 2), faire(Quoi::Secondes, 2, 40)};
+        }
+        // "Start All LE" with LE2 silent, "Stop All LE" in LE2's wait: LE2 never ran and gets no
+        // stop line when its start ends at its limit.
+        {
+            Depart d = depart(QStringLiteral("10:00:05"), false, {false, true, false, false, false, false, false, false});
+            d.delai = {0, kSilencieux, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("Stop All LE in the wait of a collective start's silent LE") << d
+                << std::vector<Etape>{faire(Quoi::StartTous, 1, 0, {{Quoi::Secondes, 1, 4}, {Quoi::StopTous, 1, 0}}),
+                                      faire(Quoi::Secondes, 0, 30)};
+        }
         // The all-engines run's turn gives LE1 its 1 with its read, answered 12 s late; Cancel
         // of LE1 in that wait stops nothing: LE1 runs on, and its start still writes its line,
         // here "Start failed" at its limit.
