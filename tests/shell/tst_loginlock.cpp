@@ -5,6 +5,22 @@
 // their stops in reach; what "Start All LE" held comes back with its window's CANCEL; and a
 // window the lock hid comes back after a Service Mode login, also one loaded anew.
 #include "alarms/alarmrelay.h"
+#include "alarms/controllfcalarm.h"
+#include "alarms/halogen.h"
+#include "alarms/shtpc.h"
+#include "maintenance/coefficients.h"
+#include "maintenance/espionstart.h"
+#include "maintenance/korvaparameters.h"
+#include "maintenance/messageserror.h"
+#include "maintenance/saisie.h"
+#include "maintenance/usures.h"
+#include "maintenance/valeurdesparam.h"
+#include "records/datalog2.h"
+#include "records/histo.h"
+#include "records/lecturedatalogger2.h"
+#include "records/visualiserimageshms.h"
+#include "schedule/refcapteurlfc2.h"
+#include "schedule/refleveltriglfc3.h"
 #include "maintenance/testsmateriel.h"
 #include "platform/colors.h"
 #include "platform/drivec.h"
@@ -608,6 +624,78 @@ private slots:
         if (back)
             QCOMPARE(settings()->frameGeometry().topLeft(), place);
         settings()->hide();
+    }
+
+    // Every other top-level window hides while the panel waits, whichever it is, keeping what it
+    // holds; one shown during the lock hides again; after a Service Mode login each shows again
+    // where it stood, after a User Mode login it stays hidden. One row a window.
+    void everyOtherWindowHidesUnderTheLock_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("password");
+        const char *windows[] = {"Software Settings", "ports", "KORVA Parameters", "LE Data", "Read LE Settings",
+                                 "KORVA Error Codes", "Hardware Uptime", "Debugger Stamp", "datalogger",
+                                 "Lecture du Datalogger2", "day-strip images", "Activity Logging", "QTH alarm",
+                                 "SHT alarm", "LFC alarm", "LFC-2 reference", "LFC-3 levels", "Input parameters"};
+        for (const char *w : windows)
+            for (const char *mode : {"service", "user"})
+                QTest::addRow("%s, %s login", w, mode) << QString::fromLatin1(w) << QString::fromLatin1(mode);
+    }
+    void everyOtherWindowHidesUnderTheLock()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, password);
+        Program p;
+        const std::map<QString, std::function<Form *()>> ouvrir{
+            {"Software Settings", [] { return forms().get<ParamLogicielVB>(); }},
+            {"ports", [] { return forms().get<ConfigurationRS232>(); }},
+            {"KORVA Parameters", [] { return forms().get<KorvaParameters>(); }},
+            {"LE Data", [] { return forms().get<Coefficients>(); }},
+            {"Read LE Settings", [] { return forms().get<ValeurDesParam>(); }},
+            {"KORVA Error Codes", [] { return forms().get<MessagesError>(); }},
+            {"Hardware Uptime", [] { return forms().get<Usures>(); }},
+            {"Debugger Stamp", [] { return forms().get<EspionStart>(); }},
+            {"datalogger", [] { return forms().get<Datalog2>(); }},
+            {"Lecture du Datalogger2", [] { return forms().get<LectureDatalogger2>(); }},
+            {"day-strip images", [] { return forms().get<VisualiserImagesHMS>(); }},
+            {"Activity Logging", [] { return forms().get<Histo>(); }},
+            {"QTH alarm", [] { return forms().get<Halogen>(); }},
+            {"SHT alarm", [] { return forms().get<SHTPC>(); }},
+            {"LFC alarm", [] { return forms().get<ControlLfcAlarm>(); }},
+            {"LFC-2 reference", [] { return forms().get<RefCapteurLFC2>(); }},
+            {"LFC-3 levels", [] { return forms().get<RefLevelTrigLFC3>(); }},
+            {"Input parameters", [] { return forms().get<Saisie>(); }},
+        };
+        QPointer<Form> w = ouvrir.at(window)();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // Moved by the operator where it still fits the screen (the test's screen is smaller
+        // than some windows), once its own placing at its load is over.
+        QTest::qWait(0);
+        const QRect ecran = w->screen()->availableGeometry();
+        if (ecran.contains(w->frameGeometry().translated(11, 13)))
+            w->move(w->pos() + QPoint(11, 13));
+        QCoreApplication::processEvents();
+        const QPoint place = w->frameGeometry().topLeft();
+
+        p.lock();
+        QCoreApplication::processEvents();
+        QVERIFY2(!w->isVisible(), "it shows over the panel");
+        w->show();
+        QCoreApplication::processEvents();
+        QVERIFY2(!w->isVisible(), "shown during the lock, it stays");
+
+        p.login(password);
+        QCoreApplication::processEvents();
+        // The Service Mode login loads the settings window anew: its own again.
+        if (window == QLatin1String("Software Settings"))
+            w = settings();
+        const bool back = password == QLatin1String("service");
+        QVERIFY(w);
+        QCOMPARE(w->isVisible(), back);
+        if (back)
+            QCOMPARE(w->frameGeometry().topLeft(), place);
+        w->hide();
     }
 };
 ORBELA_TEST(LoginLockTest)
