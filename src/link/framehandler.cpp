@@ -187,6 +187,7 @@ void decodeStatusFrame(int j, const codec::Fields &f)
     const LinkInstance &le = kLinkInstances[jj];
 
     M1.PhaseLE[jj] = f[1];
+    runCommands().phaseSeen(j);
     mainView().setCellText(j, RowCell::Phase, QString::number(f[1]));
     call(linkHooks().phaseDecoded, j);
     const u8 phase = M1.PhaseLE[jj];

@@ -92,7 +92,14 @@ u8 RunCommands::command(int j) const { return M1.CdeMarcheLE[index(j)]; }
 
 void RunCommands::set(int j, u8 value) { M1.CdeMarcheLE.v_[index(j)] = value; }
 
-void RunCommands::carried(int j, u8 value) { carried_[index(j)] = value; }
+void RunCommands::carried(int j, u8 value)
+{
+    carried_[index(j)] = value;
+    if (value == 1)
+        oneUnseen_[index(j)] = true;
+}
+
+void RunCommands::phaseSeen(int j) { oneUnseen_[index(j)] = false; }
 
 bool RunCommands::stopNotCarried(int j) const
 {
@@ -105,9 +112,10 @@ bool RunCommands::runs(int j) const
 {
     if (j < 0 || j >= kLECount)
         return false;
-    // A 1 its last reply carried has started it, before its frames show it.
+    // A 1 a reply carried since its last status frame has started it (a 1 in phase 0 starts
+    // it), before its frames show it; a 0 carried after it does not stop it.
     const u8 phase = M1.PhaseLE[index(j)];
-    return command(j) != 2 && (command(j) == 1 || carried_[index(j)] == 1 || (phase >= 1 && phase <= 5));
+    return command(j) != 2 && (command(j) == 1 || oneUnseen_[index(j)] || (phase >= 1 && phase <= 5));
 }
 
 void RunCommands::stop(int j, const StopRule &rule)
@@ -188,6 +196,7 @@ void RunCommands::reset()
 {
     clock_ = 0;
     carried_ = {};
+    oneUnseen_ = {};
     lastStop_ = {};
     lastAnyStop_ = {};
     lastStart_ = {};

@@ -199,9 +199,11 @@ public:
     void carried(int j, u8 value);
     // LE index j holds a 2 that no reply has carried yet.
     bool stopNotCarried(int j) const;
-    // LE index j runs: its frames show phases 1 to 5, or a 1 is on its way to it or was the
-    // last its replies carried, and no 2 is given.
+    // LE index j runs: its frames show phases 1 to 5, or a 1 is on its way to it or was carried
+    // since its last status frame, and no 2 is given.
     bool runs(int j) const;
+    // A status frame of LE index j came in: its phase is known again.
+    void phaseSeen(int j);
 
     // An operator's start of LE index j: what its start routine commands afterwards passes
     // as an automatic start. `Now` gives the run command 1 at once, over any stop. Item 8
@@ -255,6 +257,7 @@ private:
 
     std::uint64_t clock_ = 0;
     std::array<u8, 9> carried_{};          // the command the last reply that carried one carried
+    std::array<bool, 9> oneUnseen_{};      // a 1 carried since the LE's last status frame
     std::array<std::uint64_t, 9> lastStop_{};     // the last end of the LE's runs
     std::array<std::uint64_t, 9> lastAnyStop_{};  // the last stop, whatever its cause
     std::array<std::uint64_t, 9> lastStart_{};    // the operator's last start

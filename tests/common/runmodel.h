@@ -333,11 +333,11 @@ public:
         Le &l = le(j);
         // Cancel stops nothing: a start whose click gave its 1, which the LE runs on, still
         // owes its read and its end.
-        if (!(how == Stop::Cancel && l.clickWait && (l.cmd == 1 || running(l.phase))))
+        if (!(how == Stop::Cancel && l.clickWait && (l.cmd == 1 || l.oneUnseen || running(l.phase))))
             waitStopped(l);
         // The program's command is the last reply's while nothing since may have changed it: a
         // 1 on its way, or a 0 (a Cancel's) while its frames show it running.
-        const bool commanded = l.fresh && (l.cmd == 1 || (l.cmd == 0 && running(l.phase)));
+        const bool commanded = l.fresh && (l.cmd == 1 || (l.cmd == 0 && (running(l.phase) || l.oneUnseen)));
         const bool unsure = !l.fresh || l.maybeRan || lightMayRestart(j);
         const bool inAllRun = l.inAll && l.allOwned;
         standingStop(l);
@@ -369,7 +369,7 @@ public:
                     need(l);
                 else if (l.open)
                     ++l.offMax;
-            } else if (unsure || l.cmd == 1 || running(l.phase)) {
+            } else if (unsure || l.cmd == 1 || l.oneUnseen || running(l.phase)) {
                 ++l.offMax;
             }
             if (collective_) {
@@ -511,6 +511,7 @@ public:
     {
         Le &l = le(j);
         l.heard = true;
+        l.oneUnseen = false;
         l.phase = phase;
         l.rested = l.rested || phase == 6;
         if (l.stopAllStands && l.repliedSinceStopAll && l.open && running(phase))
@@ -601,6 +602,7 @@ public:
         if (cde == 2 && l.cmd == 1 && l.run == Run::Plain && !l.cause)
             fail(QStringLiteral("LE%1 was stopped by an automatic source the operator had not armed").arg(j + 1));
         if (cde == 1) {
+            l.oneUnseen = true;
             l.started = l.collectiveOwed;
             l.ranInAll = true;
             l.cause = false;
@@ -623,9 +625,10 @@ public:
         for (Le &l : les_) {
             if (l.timedEnd < 0 || minutes_ < l.timedEnd)
                 continue;
-            if (l.timedMay || !l.fresh) {
-                // The ledger cannot tell the program's command: the end may come now, and may
-                // have given its 2 where no reply carries it yet (a line away).
+            if (l.timedMay || !l.fresh || l.maybeRan) {
+                // The ledger cannot tell the program's command (a start since may have given
+                // its 1, no reply carried yet): the end may come now, and may have given its 2
+                // where no reply carries it yet (a line away).
                 l.endMay = true;
                 ++l.offMax;
                 l.cause = true;
@@ -905,6 +908,7 @@ private:
         bool awayInWait = false; // its line went during the wait
         bool noStartLine = false; // LE1's LFC-2 option: no "Starting LE"
         bool heard = false; // its controller has sent a frame
+        bool oneUnseen = false; // a 1 carried since its last frame: it started, unseen yet
         bool clickWait = false; // the wait is a start's whose click (or one it superseded, or the
                                 // all-engines run's turn) gave its 1, no stop since
         bool clickRead = false; // ... whose read has not reached the LE yet
@@ -1083,7 +1087,7 @@ private:
             fail(QStringLiteral("LE%1's start logged \"Start failed\" after a stop during its wait").arg(j + 1));
         else if (failed && !l.readOpen && !l.awayInWait)
             fail(QStringLiteral("LE%1's start logged \"Start failed\" before its request went out").arg(j + 1));
-        else if (failed && l.readOpen && timeKnown_ && now_ - l.firstReadAt < kLimitSecs - 1)
+        else if (failed && l.readOpen && !l.awayInWait && timeKnown_ && now_ - l.firstReadAt < kLimitSecs - 1)
             fail(QStringLiteral("LE%1's start logged \"Start failed\" %2 s after its request").arg(j + 1).arg(now_ - l.firstReadAt));
         else if (!failed && !l.paramSinceRead)
             fail(QStringLiteral("LE%1's start logged \"Starting LE\" with no parameter frame since its read").arg(j + 1));
@@ -1111,7 +1115,7 @@ private:
             // The line may be another stop's (a stopped "Start All LE"'s, after its wait, when
             // an operator's start since left the timed end's line unwritten): its 2 may follow.
             l.cause = true;
-        } else if (collectiveLine_ && (!collectiveLineRuns_ || l.cmd == 1 || running(l.phase))) {
+        } else if (collectiveLine_ && (!collectiveLineRuns_ || l.cmd == 1 || l.oneUnseen || running(l.phase))) {
             // After "Stop All LE" it is owed to an LE that runs only: one that never ran gets no line.
             collectiveLine_ = false;
             --l.lines;

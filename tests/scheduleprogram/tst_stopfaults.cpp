@@ -606,6 +606,27 @@ private slots:
                 << std::vector<Etape>{faire(Quoi::StartTous, 1, 0, {{Quoi::Secondes, 1, 4}, {Quoi::StopTous, 1, 0}}),
                                       faire(Quoi::Secondes, 0, 30)};
         }
+        // LE1's Normal timed run; its controller's stop code, its watch's restart reads it and
+        // logs its start, and the run's end comes at a minute change before any reply carried
+        // that restart's 1: the end stops LE1 and logs it (the command was 1 at its minute).
+        {
+            Depart d = depart(QStringLiteral("10:50:35"));
+            d.delai = {2, 0, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("a timed run's end before a reply carried its watch's restart (seed 15216984)") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 0, 1), faire(Quoi::Duree, 0, 6), faire(Quoi::Secondes, 0, 8),
+                                      faire(Quoi::Minutes, 3, 4), faire(Quoi::Code, 0, 5), faire(Quoi::Secondes, 4, 65),
+                                      faire(Quoi::Minutes, 3, 8)};
+        }
+        // "Start All LE" asks LE1 while its line goes away; the clock jumps to midnight and the
+        // line comes back in that step: the read reaches LE1 only then, and the start's limit,
+        // counted from its request, runs out in that second ("Start failed" at once is right).
+        {
+            Depart d = depart(QStringLiteral("10:44:05"), false, {true, true, true, true, true, true, false, true});
+            d.delai = {12, 0, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("a start's limit from its request when its line was away (seed 15304192)") << d
+                << std::vector<Etape>{faire(Quoi::StartTous, 2, 0, {{Quoi::Ligne, 0, 0}}),
+                                      faire(Quoi::Minuit, 1, 0, {{Quoi::Ligne, 0, 0}})};
+        }
         // The all-engines run's turn gives LE1 its 1 with its read, answered 12 s late; Cancel
         // of LE1 in that wait stops nothing: LE1 runs on, and its start still writes its line,
         // here "Start failed" at its limit.

@@ -211,22 +211,26 @@ private slots:
     {
         QTest::addColumn<int>("j");
         QTest::addColumn<bool>("taken"); // the controller took the 1 before the Cancel
-        QTest::addColumn<bool>("answered");
-        for (int j : {0, 7})
+        QTest::addColumn<int>("delai"); // frames from the read to its answer
+        for (int j : {0, 7}) {
             for (bool taken : {true, false})
-                for (bool answered : {true, false})
+                for (int delai : {3, ControleurReel::kJamais})
                     QTest::addRow("LE%d, %s, %s", j + 1, taken ? "running" : "1 not out yet",
-                                  answered ? "answered" : "timed out")
-                        << j << taken << answered;
+                                  delai > 0 ? "answered" : "timed out")
+                        << j << taken << delai;
+            // Its parameter frame is the next frame: no status frame has shown it running yet.
+            QTest::addRow("LE%d, running, answered before a frame shows it", j + 1) << j << true << 0;
+        }
     }
     void cancelInAStartsWait()
     {
         QFETCH(int, j);
         QFETCH(bool, taken);
-        QFETCH(bool, answered);
+        QFETCH(int, delai);
+        const bool answered = delai != ControleurReel::kJamais;
         MainRunnerRig rig;
         ControleurReel le(rig, j);
-        le.delai = answered ? 3 : ControleurReel::kJamais;
+        le.delai = delai;
         clicStart(rig, j);
         if (taken)
             le.trame();
