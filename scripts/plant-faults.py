@@ -610,8 +610,8 @@ FAULTS = [
      ["shell", "alarms", "maintenance"]),
     ("s6 the not-stored notice shows when everything is stored", "src/windows/notstored.cpp",
      "setVisible(!names.isEmpty());", "setVisible(names.isEmpty());", ["shell", "alarms", "maintenance"]),
-    ("s6 the not-stored notice in blue", "src/windows/notstored.cpp",
-     "setForeColor(this, vbColor(vb::Red));", "setForeColor(this, vbColor(vb::Blue));",
+    ("s6 the not-stored notice in orange", "src/windows/notstored.cpp",
+     "setForeColor(this, vbColor(vb::Red));", "setForeColor(this, vbColor(vb::Orange));",
      ["shell", "alarms", "maintenance"]),
     # The placing
     ("s6 Stop All LE not kept free", "src/shell/logview.cpp", "        add(l->StoptAllLE);\n", "", PLACE),
