@@ -42,6 +42,8 @@ private slots:
         QTest::newRow("phase 6 keeps a holding LFC alarm") << "qth lfc q6" << "01000000";
         QTest::newRow("phase 6 clears the hardware test's LE1-LE6") << "hw5 hw7 q6" << "00000010";
         QTest::newRow("idle clearing clears all eight") << "sht hw7 idle" << "00000000";
+        QTest::newRow("the hardware test of LE1") << "hw1" << "10000000";
+        QTest::newRow("the hardware test of LE8") << "hw8" << "00000001";
     }
     void byteEightOfTheNextReply()
     {

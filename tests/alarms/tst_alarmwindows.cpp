@@ -166,6 +166,38 @@ private slots:
         QVERIFY(!h->mnuLPActive[1]->isVisible()); // LE2 is not activated: hidden but watched if highest
     }
 
+    // The first and the last item of the LE selection, ticked with another: the highest
+    // ticked is watched, and a lamp failure on it names it in the alarm box.
+    void firstAndLastItem_data()
+    {
+        QTest::addColumn<QList<int>>("ticked"); // item indexes, in the order ticked
+        QTest::addColumn<int>("watched");
+        QTest::newRow("LE1 alone") << QList<int>{0} << 0;
+        QTest::newRow("LE6, then LE1") << QList<int>{5, 0} << 5;
+        QTest::newRow("LE1, then LE6") << QList<int>{0, 5} << 5;
+    }
+    void firstAndLastItem()
+    {
+        QFETCH(QList<int>, ticked);
+        QFETCH(int, watched);
+        AlarmRig rig;
+        Halogen *h = forms().get<Halogen>();
+        for (int k : ticked)
+            h->mnuLPActive[std::size_t(k)]->trigger();
+        h->Check1[1]->setChecked(true);
+        h->VScroll1->setValue(100);
+        const auto j = std::size_t(watched);
+        M1.PhaseLE[j] = 5;
+        M1.CdeQTH[j] = 1;
+        M1.ValIR[j] = 99;
+        rig.log->mnuAlarmHalogen->trigger();
+        h->AlarmeQTHArmee = 1;
+        h->Timer3_Timer();
+        QCOMPARE(M1.LEAlarmeQTH, u8(watched));
+        QCOMPARE(relays(), kAllOn);
+        QCOMPARE(forms().get<BoiteDialogue>()->Label2->text(), QStringLiteral("LE%1 QTH-Lamp").arg(watched + 1));
+    }
+
     // The watched light engine in phase 6: the QTH relays of LE1..LE6 go off, those of
     // running light engines included, and so do the alarm relay requests whose source no
     // longer sees its alarm.
@@ -390,6 +422,39 @@ private slots:
         QCOMPARE(relays(), kAllOff);
         w->Timer1_Timer();
         QCOMPARE(M1.CdeRelaisAlarme[0], u8(alarm));
+    }
+
+    // LE1 and LE6, the first and the last row: ticked, outside the limits in phase 5 and the
+    // LE Active, each alone raises the alarm and its own relay.
+    void firstAndLastRow_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::newRow("LE1") << 0;
+        QTest::newRow("LE6") << 5;
+    }
+    void firstAndLastRow()
+    {
+        QFETCH(int, j);
+        AlarmRig rig;
+        auto *w = forms().get<ControlLfcAlarm>();
+        w->Timer2.stop();
+        w->VScroll1[0]->setValue(100);
+        w->VScroll1[1]->setValue(200);
+        const auto jj = std::size_t(j);
+        w->Check1[jj]->setChecked(true);
+        M1.PhaseLE[jj] = 5;
+        M1.ValLFC[jj] = 201;
+        M1.LEAlarmeQTH = u8(j);
+        w->Timer1_Timer();
+        QCOMPARE(M1.AlarmeLFCDetectee, u8(1));
+        QVERIFY(w->Picture5->isVisibleTo(w));
+        std::array<int, 6> only{};
+        only[jj] = 1;
+        QCOMPARE(relays(), only);
+        M1.ValLFC[jj] = 200;
+        w->Timer1_Timer();
+        QCOMPARE(M1.AlarmeLFCDetectee, u8(0));
+        QCOMPARE(relays(), kAllOff);
     }
 
     // The window's own reading of its file, 50 ms after loading: what reads sets the

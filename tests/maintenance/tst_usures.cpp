@@ -545,6 +545,63 @@ private slots:
         QVERIFY(!w->Label30[0]->isHidden());
     }
 
+    // The first and the last of the six columns: the heading, the column shown only while its
+    // engine is activated, its Read button enabled by a valid link, and its erase.
+    void firstAndLastColumn_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::newRow("LE1") << 0;
+        QTest::newRow("LE6") << 5;
+    }
+    void firstAndLastColumn()
+    {
+        QFETCH(int, j);
+        const auto jj = std::size_t(j);
+        Installation inst;
+        writeCodes(hashedCodes({"S1", "H1", "M1"}));
+        QList<int> only(8, 0);
+
+        Usures *w = openWindow();
+        QCOMPARE(w->Label5[jj]->text(), QStringLiteral("LE-%1").arg(j + 1));
+        const auto columnShown = [w, jj] {
+            bool all = !w->Label5[jj]->isHidden() && !w->ReadCDM[jj]->isHidden();
+            for (const QLabel *l : w->column(int(jj)))
+                all = all && !l->isHidden();
+            return all;
+        };
+        QVERIFY(columnShown());
+        settings()->Check1[jj]->setChecked(false);
+        w->Timer5_Timer();
+        QVERIFY(w->Label5[jj]->isHidden() && w->ReadCDM[jj]->isHidden());
+        for (const QLabel *l : w->column(j))
+            QVERIFY(l->isHidden());
+        settings()->Check1[jj]->setChecked(true);
+        w->Timer5_Timer();
+        QVERIFY(columnShown());
+
+        QVERIFY(!w->ReadCDM[jj]->isEnabled());
+        M1.IdentTrameLE[jj] = 123;
+        w->Timer5_Timer();
+        QVERIFY(w->ReadCDM[jj]->isEnabled());
+        w->ReadCDM[jj]->click();
+        only[j] = 4;
+        QCOMPARE(specials(), only);
+        only[j] = 5;
+        QCOMPARE(arguments(), only);
+
+        M1.CdeSpeciale = {};
+        M1.ArgCdeSpeciale = {};
+        w = unlocked({"S1"});
+        QVERIFY(!w->BoutonErase[jj]->isHidden());
+        QCOMPARE(w->BoutonErase[jj]->text(), QStringLiteral("LE-%1").arg(j + 1));
+        w->BoutonErase[jj]->click();
+        w->Activation[0]->click();
+        only[j] = 4;
+        QCOMPARE(specials(), only);
+        only[j] = 2;
+        QCOMPARE(arguments(), only);
+    }
+
     // The frame handler fills the column of its light engine, loading the window hidden
     // when it is closed; every other column keeps its zeros.
     void columnsFromWearFrames_data()

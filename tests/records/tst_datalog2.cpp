@@ -16,6 +16,7 @@
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -406,6 +407,48 @@ private slots:
             QCOMPARE(w()->Check1[std::size_t(i)]->isChecked(), i == 3 || i == 12 || i == 20);
             QCOMPARE(w()->Check1[std::size_t(i)]->isHidden(), i >= 18 || (i >= 12 && !lfc2));
         }
+    }
+
+    // The window for LE1 and LE8, asked from a pane (another pane pressed since) or from the
+    // pane pressed last: its caption, its Activate, that LE's file begun by the next step,
+    // and the lamps of the write, lit and out again.
+    void firstAndLastLE_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<bool>("asked");
+        for (int j : {0, 7}) {
+            QTest::addRow("LE%d asked from its pane, another pressed since", j + 1) << j << true;
+            QTest::addRow("LE%d's pane pressed last", j + 1) << j << false;
+        }
+    }
+    void firstAndLastLE()
+    {
+        QFETCH(int, j);
+        QFETCH(bool, asked);
+        const QColor systemBack = QApplication::palette().color(QPalette::Base);
+        M1.LEEcran = u8(asked ? 7 - j : j);
+        if (asked)
+            logHooks().showDatalog2(j);
+        w()->Timer4_Timer();
+        QCOMPARE(w()->Label15->text(), QStringLiteral("LE-%1").arg(j + 1));
+        w()->DatalogActivation->click();
+        QCOMPARE(w()->List1->item(j)->text(), QStringLiteral(" LE_%1_1").arg(j));
+        QVERIFY(QFile::exists(choixLocal(j + 1)));
+        QCOMPARE(backColor(w()->Picture1), systemBack);
+        QCOMPARE(backColor(w()->Label19), systemBack);
+
+        minute();
+        QCOMPARE(lire(statLocal(QStringLiteral("LE-%1_13.12.2026.cvs").arg(j + 1))), crlf({kEnTete, " "}));
+        QVERIFY(!log->Picture3->isHidden());
+        for (QWidget *lamp : {static_cast<QWidget *>(log->Picture3), w()->Picture1, static_cast<QWidget *>(w()->Label19)})
+            QCOMPARE(backColor(lamp), vbColor(0x8080FF));
+        w()->Timer2_Timer();
+        QVERIFY(log->Picture3->isHidden());
+        QCOMPARE(backColor(log->Picture3), vbColor(0xFFC0C0));
+        QCOMPARE(backColor(w()->Picture1), systemBack);
+        QCOMPARE(backColor(w()->Label19), systemBack);
+        QCOMPARE(QDir(drivec::toLocal(kDossier + "\\Stat")).entryList(QDir::Files),
+                 QStringList{QStringLiteral("LE-%1_13.12.2026.cvs").arg(j + 1)});
     }
 
     // Each LE records with its own choices, and the step never changes the boxes.

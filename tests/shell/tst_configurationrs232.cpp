@@ -391,6 +391,50 @@ private slots:
         QCOMPARE(env.dialogs.calls.size(), 1);
     }
 
+    // The close box drops what was changed in the boxes of any LE, and says so; a box changed
+    // and changed back is no change.
+    void closeBoxTellsAChangeInAnyRow_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<bool>("number"); // else the activation
+        QTest::addColumn<bool>("back");
+        for (int le : {1, 8})
+            for (bool number : {true, false}) {
+                const char *what = number ? "port number" : "activation";
+                QTest::addRow("LE%d's %s", le, what) << le << number << false;
+                QTest::addRow("LE%d's %s changed back", le, what) << le << number << true;
+            }
+    }
+    void closeBoxTellsAChangeInAnyRow()
+    {
+        QFETCH(int, le);
+        QFETCH(bool, number);
+        QFETCH(bool, back);
+        TestEnv env;
+        M1.ModeLogin = 1;
+        saveTable(kTable);
+        const QByteArray before = fileBytes();
+        auto *w = forms().get<ConfigurationRS232>();
+        const auto k = std::size_t(le - 1);
+        const QString text = w->Text1[k]->text();
+        const bool on = w->Check1[k]->isChecked();
+        for (int n = 0; n < (back ? 2 : 1); ++n) {
+            if (number)
+                w->Text1[k]->setText(w->Text1[k]->text() == text ? QStringLiteral("11") : text);
+            else
+                w->Check1[k]->setChecked(!w->Check1[k]->isChecked());
+        }
+        w->show();
+        w->close();
+        QTRY_VERIFY(!forms().isLoaded<ConfigurationRS232>());
+        QCOMPARE(env.dialogs.texts(), back ? QStringList()
+                                           : QStringList{"The port table was not saved: the ports stay as they were."});
+        QCOMPARE(fileBytes(), before);
+        w = forms().get<ConfigurationRS232>();
+        QCOMPARE(w->Text1[k]->text(), text);
+        QCOMPARE(w->Check1[k]->isChecked(), on);
+    }
+
     void unwritableTableIsTold()
     {
         TestEnv env;

@@ -28,6 +28,10 @@ QStringList coveredControls(const QWidget *w, const Log *log)
     return covered;
 }
 
+// Over the main window's lower right part, clear of its stop controls and names, with room for
+// the timed-run window on the test's screen.
+const QPoint kClearPlace(500, 300);
+
 // The main window as the operator has it: shown, centred on the screen.
 Log *shownMainWindow()
 {
@@ -133,31 +137,34 @@ private slots:
     }
 
     // The timed-run window, kept above every window: for "LE-All" at the centre of the main
-    // window; for one LE beside the schedule window, which the operator may have dragged so
-    // that this place lies over "Stop All LE".
+    // window; for one LE beside that LE's row of the schedule window: LE1's where the operator
+    // dragged the schedule window so that this place lies over "Stop All LE", LE8's where it
+    // is clear.
     void operationDurationWindow_data()
     {
-        QTest::addColumn<bool>("allLEs");
-        QTest::newRow("LE-All, from Start All LE") << true;
-        QTest::newRow("LE1, from the strip pop-up") << false;
+        QTest::addColumn<int>("slot");
+        QTest::newRow("LE-All, from Start All LE") << 8;
+        QTest::newRow("LE1, from the strip pop-up") << 0;
+        QTest::newRow("LE8, from the strip pop-up") << 7;
     }
     void operationDurationWindow()
     {
-        QFETCH(bool, allLEs);
+        QFETCH(int, slot);
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 30, 0)), [] { wireProgram(forms().get<Log>()); });
         Log *log = shownMainWindow();
         QVERIFY(log);
-        if (allLEs) {
+        SelectionStart *s = forms().get<SelectionStart>();
+        if (slot == 8) {
             log->StartAllLE->click();
         } else {
-            SelectionStart *s = forms().get<SelectionStart>();
             s->show();
             QVERIFY(QTest::qWaitForWindowExposed(s));
-            // Dragged so that LE1's place beside it is the button's own.
-            const QPoint stop = log->StoptAllLE->mapToGlobal(QPoint(0, 0));
-            s->move(stop - QPoint(s->Picture1->width() / 2, s->Picture1->y() + twipsToPx(1550)));
-            rig.armer(0, QStringLiteral("Normal"));
-            M1.LEDuree = 0;
+            // Dragged so that the LE's place beside it is "Stop All LE"'s own, or, for LE8, a
+            // place clear of every control on the screen.
+            const QPoint place = slot == 0 ? log->StoptAllLE->mapToGlobal(QPoint(0, 0)) : kClearPlace;
+            s->move(place - QPoint(s->Picture1->width() / 2, s->Picture1->y() + twipsToPx(1550 + slot * 720)));
+            rig.armer(slot, QStringLiteral("Normal"));
+            M1.LEDuree = u8(slot);
             s->Timer3_Timer();
             QVERIFY(s->mnuOperationDuration->isEnabled());
             s->mnuOperationDuration->trigger();
@@ -166,12 +173,15 @@ private slots:
         d->Timer1_Timer();
         QVERIFY(QTest::qWaitForWindowExposed(d));
         QCOMPARE(coveredControls(d, log), QStringList());
-        if (allLEs) {
+        if (slot == 8) {
             const QRect main = log->frameGeometry();
             QCOMPARE(d->frameGeometry().topLeft(), QPoint(main.left() + main.width() / 2 - twipsToPx(1605),
                                                           main.top() + main.height() / 2 - twipsToPx(1132)));
+        } else if (slot == 7) {
+            QCOMPARE(d->frameGeometry().topLeft(), kClearPlace);
         }
         forms().unload<OperationDuration>();
+        s->hide();
         log->hide();
     }
 };

@@ -2,17 +2,31 @@
 // window of the program: each answers it as its own close does, and nothing set goes without
 // a word. And the lock of the login panel: while it waits for a password, no window starts,
 // arms or sets anything, and the stops still stop.
+#include "alarms/alarmrelay.h"
 #include "alarms/controllfcalarm.h"
 #include "alarms/halogen.h"
 #include "alarms/shtpc.h"
 #include "files/activitylog.h"
 #include "files/datafolder.h"
+#include "maintenance/coefficients.h"
+#include "maintenance/espionstart.h"
+#include "maintenance/korvaparameters.h"
+#include "maintenance/messageserror.h"
+#include "maintenance/oktransfert.h"
+#include "maintenance/saisie.h"
+#include "maintenance/testsmateriel.h"
+#include "maintenance/usures.h"
+#include "maintenance/valeurdesparam.h"
 #include "platform/colors.h"
 #include "records/datalog2.h"
+#include "records/histo.h"
+#include "records/lecturedatalogger2.h"
+#include "records/visualiserimageshms.h"
 #include "platform/drivec.h"
 #include "shownprogram.h"
 #include "schedule/operationduration.h"
 #include "schedule/refcapteurlfc2.h"
+#include "schedule/refleveltriglfc3.h"
 #include "schedule/runmode.h"
 #include "shell/configurationrs232.h"
 #include "shell/log.h"
@@ -25,12 +39,20 @@
 #include "windows/windowplace.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
+#include <map>
+#include <vector>
+
 namespace {
-using Program = ShownProgram;
+// The whole program on the rig's lines, its main window shown.
+struct Program : ShownProgram {
+    QVariantMap noted; // what a row's window held before its close
+};
 
 QByteArray contents(const QString &name)
 {
@@ -45,101 +67,296 @@ void askToClose(QWidget *w)
     w->windowHandle()->close();
     QCoreApplication::processEvents(); // what the close queued (an unload) runs
 }
+
+// What a window is after the close request.
+enum class After { Shown, Hidden, Unloaded };
+
+struct CloseRow {
+    const char *name;
+    // Opens the window, with something set in it that its own close keeps or drops.
+    std::function<QWidget *(Program &)> open;
+    After after;
+    QStringList saved = {}; // files its own close writes
+    QStringList kept = {};  // files its own close leaves as they were
+    QString told = {};      // what the operator is told, if anything
+    std::function<void(Program &)> check = {}; // what else its own close leaves
+};
+
+template <typename W>
+W *opened()
+{
+    W *w = forms().get<W>();
+    showInFront(w);
+    return w;
+}
+
+// The port table in force: the numbers, then the activations.
+QVariant portTable()
+{
+    return QStringList(M1.PortCOMTexte.begin(), M1.PortCOMTexte.end()) +
+           QStringList(M1.PortCOMActif.begin(), M1.PortCOMActif.end());
+}
+
+// The port window with the port number or the box of one LE changed (none: -1).
+QWidget *portWindowChanged(Program &p, int j, bool portText)
+{
+    p.noted[QStringLiteral("ports")] = portTable();
+    auto *c = opened<ConfigurationRS232>();
+    const auto jj = std::size_t(j);
+    if (j >= 0 && portText)
+        c->Text1[jj]->setText(c->Text1[jj]->text() == QLatin1String("9") ? QStringLiteral("10") : QStringLiteral("9"));
+    else if (j >= 0)
+        c->Check1[jj]->setChecked(!c->Check1[jj]->isChecked());
+    return c;
+}
+
+void portTableInForceUnchanged(Program &p) { QCOMPARE(portTable(), p.noted.value(QStringLiteral("ports"))); }
+
+// The datalogger recording the LEs of these indexes.
+QWidget *recording(std::initializer_list<int> les)
+{
+    auto *d = forms().get<Datalog2>();
+    for (int j : les)
+        d->DatalogActif[std::size_t(j)] = 1;
+    return d;
+}
+
+void recordingOff(Program &)
+{
+    Datalog2 *d = forms().get<Datalog2>(); // loaded again: every flag off
+    for (u8 on : d->DatalogActif)
+        QCOMPARE(on, u8(0));
+}
+
+const std::vector<CloseRow> &closeRows()
+{
+    static const std::vector<CloseRow> rows = {
+        {"main window: refused", [](Program &p) { return p.log; }, After::Shown},
+        {"schedule window: its closing step stores its place",
+         [](Program &) {
+             auto *s = opened<SelectionStart>();
+             s->move(s->pos() + QPoint(40, 30));
+             return s;
+         },
+         After::Hidden, {"AdressesFenetresStart.ini"}},
+        {"Operation duration, an hour typed: CANCEL",
+         [](Program &p) -> QWidget * {
+             p.log->StartAllLE->click();
+             if (p.log->StartAllLE->isEnabled())
+                 return nullptr;
+             auto *d = forms().get<OperationDuration>();
+             d->Timer1_Timer();
+             d->Text1->setText(QStringLiteral("1"));
+             d->Text2->setText(QStringLiteral("00"));
+             return d;
+         },
+         After::Unloaded, {}, {}, {},
+         [](Program &) {
+             for (int j = 0; j < 8; ++j)
+                 QCOMPARE(M1.CdeMarcheLE[std::size_t(j)], u8(0));
+         }},
+        {"QTH window: Quit saves and resets the alarm",
+         [](Program &) {
+             auto *h = opened<Halogen>();
+             h->Check1[2]->setChecked(!h->Check1[2]->isChecked());
+             h->VScroll1->setValue(h->VScroll1->value() == 77 ? 78 : 77);
+             h->Picture5->show();
+             alarmRelay().request(RelaySource::Qth, 0, true);
+             return h;
+         },
+         After::Hidden, {"Consigne.ini", "StatusHalogen.ini"}, {}, {},
+         [](Program &) {
+             QVERIFY(forms().get<Halogen>()->Picture5->isHidden());
+             QVERIFY(!alarmRelay().on(0));
+         }},
+        {"SHT window: Quit saves",
+         [](Program &) {
+             auto *s = opened<SHTPC>();
+             s->VScroll1[0]->setValue(s->VScroll1[0]->value() == 77 ? 78 : 77);
+             s->mnuSHTLE[2]->trigger();
+             return s;
+         },
+         After::Hidden, {"SHTConsigne.ini", "SHTPCStatusHal.ini"}},
+        {"LFC window: Quit saves",
+         [](Program &) {
+             auto *c = opened<ControlLfcAlarm>();
+             c->VScroll1[1]->setValue(c->VScroll1[1]->value() == 44 ? 45 : 44);
+             return c;
+         },
+         After::Hidden, {"ConsSliderLCF.ini"}},
+        {"LFC-2 reference: Cancel",
+         [](Program &) {
+             auto *r = opened<RefCapteurLFC2>();
+             r->Timer1_Timer();
+             r->Text1->setText(QStringLiteral("77"));
+             return r;
+         },
+         After::Unloaded, {}, {}, {},
+         [](Program &) {
+             for (int j = 0; j < 8; ++j)
+                 QVERIFY(M1.CalLFC2Texte[std::size_t(j)] != QLatin1String("77"));
+         }},
+        {"LFC-3 levels: Cancel",
+         [](Program &) {
+             auto *r = opened<RefLevelTrigLFC3>();
+             r->Timer1_Timer();
+             r->Text1->setText(QStringLiteral("40"));
+             r->Text2->setText(QStringLiteral("60"));
+             return r;
+         },
+         After::Hidden, {}, {"Level.LFC3b.ini"}},
+        {"alarm box: OK", [](Program &) { return opened<BoiteDialogue>(); }, After::Unloaded},
+        {"the log's delete question: No",
+         [](Program &) -> QWidget * {
+             if (!ajouterLigneHisto(QStringLiteral("LE1  Starting LE ")))
+                 return nullptr;
+             forms().get<Histo>()->mnuEffLeFichier->trigger();
+             return forms().get<FenQuestion>();
+         },
+         After::Unloaded, {}, {"Histo.txt"}},
+        {"the log's print question: No",
+         [](Program &) -> QWidget * {
+             if (!ajouterLigneHisto(QStringLiteral("LE1  Starting LE ")))
+                 return nullptr;
+             Histo *h = forms().get<Histo>();
+             h->Timer1_Timer();
+             h->mnuPrinter->trigger();
+             return forms().get<FenQuestion>();
+         },
+         After::Unloaded, {}, {}, {},
+         [](Program &p) { QCOMPARE(QDir(p.env->printFolder()).entryList(QDir::Files), QStringList()); }},
+        {"Input parameters: Cancel",
+         [](Program &p) {
+             TitreListeParam();
+             TableParamDefaut();
+             auto *k = opened<KorvaParameters>();
+             k->selectLE(1);
+             M1.NumLESel = 1;
+             p.noted[QStringLiteral("row")] = k->Label59[32 + 20]->text();
+             p.noted[QStringLiteral("name")] = backColor(k->Label61[20]);
+             k->Label61_MouseDown(20, QPointF(300, 100));
+             auto *s = forms().get<Saisie>();
+             s->Text1->setText(k->Label59[32 + 20]->text() == QLatin1String("25") ? QStringLiteral("26")
+                                                                                 : QStringLiteral("25"));
+             return s;
+         },
+         After::Unloaded, {}, {}, {},
+         [](Program &p) {
+             auto *k = forms().get<KorvaParameters>();
+             QCOMPARE(k->Label59[32 + 20]->text(), p.noted.value(QStringLiteral("row")).toString());
+             QCOMPARE(backColor(k->Label61[20]), p.noted.value(QStringLiteral("name")).value<QColor>());
+         }},
+        {"Activity Logging: Quit",
+         [](Program &) -> QWidget * {
+             if (!ajouterLigneHisto(QStringLiteral("LE1  Starting LE ")))
+                 return nullptr;
+             Histo *h = opened<Histo>();
+             h->Timer1_Timer();
+             return h->List1->count() > 0 ? h : nullptr;
+         },
+         After::Unloaded, {}, {"Histo.txt"}},
+        {"transfer note: hidden", [](Program &) { return opened<OKTransfert>(); }, After::Hidden},
+        {"Software Settings: its close box saves",
+         [](Program &) {
+             auto *s = opened<ParamLogicielVB>();
+             s->Text2->setText(s->Text2->text() + QStringLiteral("x"));
+             return s;
+         },
+         After::Unloaded, {"Param4LogStart.ini"}},
+        {"port window, LE1's port changed: dropped, and told",
+         [](Program &p) { return portWindowChanged(p, 0, true); }, After::Unloaded, {}, {"ParamComx2.ini"},
+         "The port table was not saved: the ports stay as they were.", portTableInForceUnchanged},
+        {"port window, LE8's box changed: dropped, and told",
+         [](Program &p) { return portWindowChanged(p, 7, false); }, After::Unloaded, {}, {"ParamComx2.ini"},
+         "The port table was not saved: the ports stay as they were.", portTableInForceUnchanged},
+        {"port window unchanged: nothing to tell", [](Program &p) { return portWindowChanged(p, -1, false); },
+         After::Unloaded, {}, {"ParamComx2.ini"}, {}, portTableInForceUnchanged},
+        {"KORVA Parameters: hidden, its table kept",
+         [](Program &) {
+             auto *k = opened<KorvaParameters>();
+             k->typeRow(20, QStringLiteral("25"));
+             return k;
+         },
+         After::Hidden, {}, {}, {},
+         [](Program &) { QCOMPARE(forms().get<KorvaParameters>()->Label59[32 + 20]->text(), QStringLiteral("25")); }},
+        {"LE Data: its closing step saves",
+         [](Program &) {
+             auto *c = opened<Coefficients>();
+             c->Timer1_Timer();
+             QLineEdit *factor = c->column(7)[0];
+             factor->setText(factor->text() == QLatin1String("1.5") ? QStringLiteral("1.25") : QStringLiteral("1.5"));
+             return c;
+         },
+         After::Unloaded, {"Coefficients2.ini"}},
+        {"Read LE Settings: discarded", [](Program &) { return opened<ValeurDesParam>(); }, After::Unloaded},
+        {"KORVA Error Codes: discarded", [](Program &) { return opened<MessagesError>(); }, After::Unloaded},
+        {"Hardware Tests: its closing step ends the test",
+         [](Program &) {
+             auto *t = opened<TestsMateriel>();
+             t->Option2_Click(7);
+             t->Option1_Click(2);
+             t->Check2->setChecked(true);
+             return M1.CdeSpeciale[7] == 2 && alarmRelay().on(7) ? t : nullptr;
+         },
+         After::Unloaded, {}, {}, {},
+         [](Program &) {
+             QCOMPARE(M1.CdeSpeciale[7], u8(0));
+             QVERIFY(!alarmRelay().on(7));
+         }},
+        {"Hardware Uptime: unloaded", [](Program &) { return opened<Usures>(); }, After::Unloaded},
+        {"Debugger Stamp: discarded", [](Program &) { return opened<EspionStart>(); }, After::Unloaded},
+        {"datalogger recording LE1 and LE3: off, and told", [](Program &) { return recording({0, 2}); },
+         After::Unloaded, {}, {}, "The datalogger stopped recording LE1, LE3 until each is activated again.",
+         recordingOff},
+        {"datalogger recording LE8: off, and told", [](Program &) { return recording({7}); }, After::Unloaded, {},
+         {}, "The datalogger stopped recording LE8 until each is activated again.", recordingOff},
+        {"datalogger recording nothing: nothing to tell", [](Program &) { return recording({}); }, After::Unloaded,
+         {}, {}, {}, recordingOff},
+        {"Lecture du Datalogger2: discarded", [](Program &) { return opened<LectureDatalogger2>(); }, After::Unloaded},
+        {"day-strip images viewer: unloaded", [](Program &) { return opened<VisualiserImagesHMS>(); }, After::Unloaded},
+    };
+    return rows;
+}
 } // namespace
 
 class WindowCloseTest : public QObject {
     Q_OBJECT
 private slots:
+    // One row a window of docs/window-close.md, in its order: what the window manager's close
+    // request leaves is what the window's own close leaves.
     void closeRequest_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("staysShown");
-        QTest::addColumn<QString>("saved"); // the file its own close writes
-        QTest::addColumn<QString>("told");  // what the operator is told, if anything
-        QTest::addColumn<QString>("kept");  // a file its own close leaves as it was
-        QTest::newRow("main window: refused") << "Log" << true << "" << "" << "";
-        QTest::newRow("schedule window: its closing step") << "SelectionStart" << false
-                                                            << "AdressesFenetresStart.ini" << "" << "";
-        QTest::newRow("Operation duration for all LEs: CANCEL") << "OperationDuration" << false << "" << "" << "";
-        QTest::newRow("QTH window, a channel ticked: Quit saves") << "Halogen" << false << "StatusHalogen.ini" << "" << "";
-        QTest::newRow("SHT window, a new reference: Quit saves") << "SHTPC" << false << "SHTConsigne.ini" << "" << "";
-        QTest::newRow("LFC window, a new limit: Quit saves") << "ControlLfcAlarm" << false << "ConsSliderLCF.ini"
-                                                             << "" << "";
-        QTest::newRow("LFC-2 reference: Cancel") << "RefCapteurLFC2" << false << "" << "" << "";
-        QTest::newRow("alarm box: OK") << "BoiteDialogue" << false << "" << "" << "";
-        QTest::newRow("port window, a port changed: dropped, and told")
-            << "ConfigurationRS232" << false << ""
-            << "The port table was not saved: the ports stay as they were." << "";
-        QTest::newRow("port window unchanged: nothing to tell") << "ConfigurationRS232 unchanged" << false << "" << "" << "";
-        QTest::newRow("datalogger recording LE1 and LE3: off, and told")
-            << "Datalog2" << false << ""
-            << "The datalogger stopped recording LE1, LE3 until each is activated again." << "";
-        QTest::newRow("the log's delete question: answers No") << "FenQuestion" << false << "" << ""
-                                                                << "Histo.txt";
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(closeRows().size()); ++i)
+            QTest::newRow(closeRows()[std::size_t(i)].name) << i;
     }
     void closeRequest()
     {
-        QFETCH(QString, window);
-        QFETCH(bool, staysShown);
-        QFETCH(QString, saved);
-        QFETCH(QString, told);
-        QFETCH(QString, kept);
+        QFETCH(int, index);
+        const CloseRow &row = closeRows()[std::size_t(index)];
         Program p;
-        const QByteArray before = saved.isEmpty() ? QByteArray() : contents(saved);
-        QPointer<QWidget> w;
-        if (window == QLatin1String("Log")) {
-            w = p.log;
-        } else if (window == QLatin1String("SelectionStart")) {
-            w = forms().get<SelectionStart>();
-            w->show();
-        } else if (window == QLatin1String("OperationDuration")) {
-            p.log->StartAllLE->click();
-            QVERIFY(!p.log->StartAllLE->isEnabled());
-            w = forms().get<OperationDuration>();
-        } else if (window == QLatin1String("Halogen")) {
-            auto *h = forms().get<Halogen>();
-            h->Check1[2]->setChecked(!h->Check1[2]->isChecked());
-            w = h;
-        } else if (window == QLatin1String("SHTPC")) {
-            auto *s = forms().get<SHTPC>();
-            s->VScroll1[0]->setValue(s->VScroll1[0]->value() == 77 ? 78 : 77);
-            w = s;
-        } else if (window == QLatin1String("ControlLfcAlarm")) {
-            auto *c = forms().get<ControlLfcAlarm>();
-            c->VScroll1[1]->setValue(c->VScroll1[1]->value() == 44 ? 45 : 44);
-            w = c;
-        } else if (window == QLatin1String("RefCapteurLFC2")) {
-            w = forms().get<RefCapteurLFC2>();
-        } else if (window == QLatin1String("BoiteDialogue")) {
-            w = forms().get<BoiteDialogue>();
-        } else if (window == QLatin1String("Datalog2")) {
-            auto *d = forms().get<Datalog2>();
-            d->DatalogActif[0] = d->DatalogActif[2] = 1;
-            w = d;
-        } else if (window == QLatin1String("FenQuestion")) {
-            QVERIFY(ajouterLigneHisto(QStringLiteral("LE1  Starting LE ")));
-            auto *q = forms().get<FenQuestion>();
-            q->Label1->setText(kQuestionEffacer);
-            w = q;
-        } else if (window.startsWith(QLatin1String("ConfigurationRS232"))) {
-            auto *c = forms().get<ConfigurationRS232>();
-            if (!window.endsWith(QLatin1String("unchanged")))
-                c->Check1[5]->setChecked(!c->Check1[5]->isChecked());
-            w = c;
-        }
+        QPointer<QWidget> w = row.open(p);
         QVERIFY(w);
-        w->show();
+        std::map<QString, QByteArray> before;
+        for (const QString &f : row.saved + row.kept)
+            before[f] = contents(f);
+        if (!w->isVisible())
+            showInFront(w);
         const qsizetype toldBefore = p.env->dialogs.calls.size();
-        const QByteArray keptBefore = kept.isEmpty() ? QByteArray() : contents(kept);
         askToClose(w);
 
-        QCOMPARE(w && w->isVisible(), staysShown);
-        if (!saved.isEmpty())
-            QVERIFY2(contents(saved) != before, qPrintable(saved + QStringLiteral(" was not saved")));
-        if (!kept.isEmpty())
-            QVERIFY2(!keptBefore.isEmpty() && contents(kept) == keptBefore, qPrintable(kept + QStringLiteral(" changed")));
-        const QStringList texts = p.env->dialogs.texts().mid(toldBefore);
-        QCOMPARE(texts, told.isEmpty() ? QStringList() : QStringList{told});
+        switch (row.after) {
+        case After::Shown: QVERIFY(w && w->isVisible()); break;
+        case After::Hidden: QVERIFY(w && !w->isVisible()); break;
+        case After::Unloaded: QVERIFY2(!w, "the window is still loaded"); break;
+        }
+        for (const QString &f : row.saved)
+            QVERIFY2(contents(f) != before[f], qPrintable(f + QStringLiteral(" was not saved")));
+        for (const QString &f : row.kept)
+            QVERIFY2(contents(f) == before[f], qPrintable(f + QStringLiteral(" changed")));
+        QCOMPARE(p.env->dialogs.texts().mid(toldBefore), row.told.isEmpty() ? QStringList() : QStringList{row.told});
+        if (row.check)
+            row.check(p);
         // No control stays disabled by a close.
         QVERIFY(p.log->StartAllLE->isEnabled());
         QVERIFY(p.log->StoptAllLE->isEnabled());

@@ -1,4 +1,5 @@
 #include "platform/colors.h"
+#include "printedlabel.h"
 #include "testmain.h"
 #include "tracefixture.h"
 
@@ -179,6 +180,8 @@ private slots:
         const int w = f.pic.textWidth(QStringLiteral("LE%1").arg(le + 1));
         const int top = topRow(f.pic, labelX, labelX + w, labelY - 150, labelY + 300, kLabelGrey);
         QVERIFY2(top >= labelY - kTwipsPerPixel && top <= labelY + 45, qPrintable(QString::number(top)));
+        QVERIFY(printedAt(f.pic, QStringLiteral("LE%1").arg(le + 1), single ? 8840 : g.Xo + 280 * g.Pas,
+                          g.Yo + g.EchelleY + 45, kLabelGrey, QStringLiteral("Terminal"), 6));
         // Position 2 draws the first segments, from origin + 7 to origin + 14.
         f.trace.TracerPanneauLE(le);
         QCOMPARE(f.at(g.Xo + 14, g.y(0)), kMagenta);

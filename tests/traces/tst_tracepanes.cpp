@@ -391,6 +391,51 @@ private slots:
         }
     }
 
+    // The pane menu's items on LE1's and LE8's panes, pressed at their far corners: each acts
+    // on that LE alone.
+    void paneItemsOfLE1AndLE8_data()
+    {
+        QTest::addColumn<int>("le");
+        QTest::addColumn<QPoint>("press"); // twips
+        QTest::addColumn<QString>("item");
+        const std::pair<int, QPoint> panes[] = {{0, {10, 10}}, {7, {9330, 4200}}};
+        for (const auto &[le, press] : panes)
+            for (const char *item : {"Frozen", "Clear Screen", "Stop LE"})
+                QTest::addRow("%s on LE%d's pane", item, le + 1) << le << press << QString(item);
+    }
+    void paneItemsOfLE1AndLE8()
+    {
+        QFETCH(int, le);
+        QFETCH(QPoint, press);
+        QFETCH(QString, item);
+        TraceFixture f;
+        const auto other = std::size_t(7 - le);
+        const auto j = std::size_t(le);
+        for (int i = 0; i < 8; ++i) {
+            M1.PosTrace[i] = 50;
+            TestRunCommand::set(i, 1);
+        }
+        QVERIFY(f.panes.Picture13_MouseDown(1, 0, press.x(), press.y()));
+        QCOMPARE(int(M1.LEEcran), le);
+        const panes::PanneauTrace g = panes::panneauTrace(le, false);
+        if (item == QLatin1String("Frozen")) {
+            f.menu.mnuFrozen->trigger();
+            QCOMPARE(int(M1.TraceFigee[j]), 1);
+            QCOMPARE(int(M1.TraceFigee[other]), 0);
+        } else if (item == QLatin1String("Clear Screen")) {
+            f.menu.mnuClearScreen->trigger();
+            QCOMPARE(M1.PosTrace[j], 1);
+            QCOMPARE(M1.PosTrace[other], 50);
+            QCOMPARE(f.at(g.Xo + 1000, g.Yo + 1000), kDarkBlueFill);
+            const panes::PanneauTrace o = panes::panneauTrace(int(other), false);
+            QCOMPARE(f.at(o.Xo + 1000, o.Yo + 1000), int(vb::Black));
+        } else {
+            f.menu.mnuStopLEx->trigger();
+            QCOMPARE(M1.CdeMarcheLE[j], u8(2));
+            QCOMPARE(M1.CdeMarcheLE[other], u8(1));
+        }
+    }
+
     void menuCaptionsInOrder()
     {
         TraceFixture f;
