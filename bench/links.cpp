@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     QPushButton startAll;
     onOperatorStart(&startAll, &startAll, [](const OperatorStart &start) {
         for (int j = 0; j < kEngines; ++j)
-            runByOperator(start, j);
+            runControl()->runByOperator(start, j);
     });
     startAll.click();
     log->show();

@@ -210,10 +210,6 @@ void startByOperator(const OperatorStart &start, int j)
 {
     withRunControl(&RunControl::startByOperator, start, j, RunControl::Cycle::End);
 }
-void runByOperator(const OperatorStart &start, int j, RunControl::Cycle cycle)
-{
-    withRunControl(&RunControl::runByOperator, start, j, cycle);
-}
 void endAutomaticRuns(int j) { withRunControl(&RunControl::endAutomaticRuns, j); }
 void runAllByOperator(const OperatorStart &start) { withRunControl(&RunControl::runAllByOperator, start); }
 

@@ -203,7 +203,6 @@ void StopLERoutine(int LE);
 void openGate(const OperatorStart &start, int j);
 void armGate(int j);
 void startByOperator(const OperatorStart &start, int j);
-void runByOperator(const OperatorStart &start, int j, RunControl::Cycle cycle = RunControl::Cycle::End);
 void runAllByOperator(const OperatorStart &start);
 bool commandRun(int j);
 void endAutomaticRuns(int j);

@@ -34,7 +34,11 @@ private slots:
         row("openGate", [] { parClic([](const OperatorStart &s) { openGate(s, 0); }); return true; });
         row("armGate", [] { armGate(0); return true; });
         row("startByOperator", [] { parClic([](const OperatorStart &s) { startByOperator(s, 0); }); return true; });
-        row("runByOperator", [] { parClic([](const OperatorStart &s) { runByOperator(s, 0); }); return true; });
+        row("runAndRead", [] {
+            bool refuse = false;
+            parClic([&refuse](const OperatorStart &s) { refuse = runAndRead(s, 0) == StartOutcome::Refused; });
+            return refuse && runAndRead(0) == StartOutcome::Refused && startRefusedAndTold(0);
+        });
         row("commandRun", [] { return !commandRun(0); });
         row("endAutomaticRuns", [] { endAutomaticRuns(0); return true; });
         row("lePortOpen", [] { return !lePortOpen(0); });

@@ -218,7 +218,7 @@ private slots:
         MainRunnerRig rig;
         rig.relier(kLE3, 0);
         rig.relier(kLE5, 0);
-        parClic([](const OperatorStart &s) { runByOperator(s, kLE5); });
+        parClic([&rig](const OperatorStart &s) { rig.rc->runByOperator(s, kLE5); });
         QCOMPARE(commandeEnvoyee(rig, kLE5, 0), 1);
         parClic([](const OperatorStart &s) { DemarrageCollectif(s); });
         QCoreApplication::processEvents();
