@@ -5,6 +5,7 @@
 // real frame handlers' replies, in-memory lines, a fixed clock; at LE1 and LE8.
 #include "controleurreel.h"
 #include "mainrunnerrig.h"
+#include "timedrunrig.h"
 #include "maintenance/testsmateriel.h"
 #include "panepress.h"
 #include "platform/colors.h"
@@ -250,6 +251,44 @@ private slots:
         le.trames(2);
         QVERIFY(!le.enMarche());
         QCOMPARE(lignes(rig, off(j)), taken ? 1 : 0);
+    }
+
+    // Cancel in the wait of a timed run's start, LE3 running on its click's 1: the start writes
+    // its line, but the Cancel ended the timed run: nothing resumes it, no watch restarts LE3 and
+    // no end of that run stops it later. Answered or timed out.
+    void cancelInATimedRunsWait_data()
+    {
+        QTest::addColumn<int>("delai");
+        QTest::newRow("answered") << 3;
+        QTest::newRow("timed out") << int(ControleurReel::kJamais);
+    }
+    void cancelInATimedRunsWait()
+    {
+        QFETCH(int, delai);
+        const int j = 2;
+        TimedRunRig rig;
+        ControleurReel le(rig, j);
+        le.delai = delai;
+        rig.a(QStringLiteral("10:00:00"));
+        rig.armer(j);
+        TimedRunRig::start(rig.ouvrirPour(j), QStringLiteral("0"), QStringLiteral("5"));
+        le.trame();
+        QVERIFY(le.enMarche());
+        rig.r->Cancel_Click(j);
+        if (delai == ControleurReel::kJamais)
+            StartProbe::timeOut(j);
+        le.trames(6);
+        QVERIFY(!rig.rc->startUnderway());
+        QCOMPARE(lignes(rig, delai > 0 ? starting(j) : failed(j)), 1);
+        QCOMPARE(M1.DureeToutes[std::size_t(j)], u8(0));
+        QCOMPARE(M1.DureeDemandee[std::size_t(j)], u8(0));
+        QCOMPARE(M1.LEDureeActive[std::size_t(j)], u8(0));
+        for (int m = 0; m < 8; ++m) {
+            rig.minuteSuivante();
+            le.trame();
+        }
+        QVERIFY(le.enMarche());
+        QCOMPARE(lignes(rig, off(j)), 0);
     }
 
     // "Start All LE" with LE2 silent, "Stop All LE" in LE2's wait: LE1, started before, gets
