@@ -207,10 +207,6 @@ FAULTS = [
      "    const bool runEnded = cancelled(s);\n    // A wait cut short",
      "    if (stopped(s, j)) {\n        end(j, StartOutcome::Failed);\n        return;\n    }\n"
      "    const bool runEnded = cancelled(s);\n    // A wait cut short", 0),
-    ("68.6: the closed port's box dropped when its LE is started again", UNIT,
-     "    if (j >= 0 && j < 8 && !lePortOpen(j))\n        ++closedPortRefusals_[std::size_t(j)];\n", "", 0),
-    # A window's start while it waits: its close, an operator's start overtaking it, and
-    # "Start All LE" beside an LE just started.
     ("an Asymmetric window closing during its start's wait left open", "src/schedule/windowrunners.cpp",
      "fermerFenetre(j, M1.AsymFenetreDemarree[i], M1.AsymActif[i])",
      "M1.AsymFenetreDemarree[i] == 1", 0),

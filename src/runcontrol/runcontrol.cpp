@@ -309,7 +309,6 @@ bool RunControl::refusedAndTold(int j)
         return true;
     if (starts_.accepts(j, StartUnit::Source::Operator))
         return false;
-    starts_.noteRefusal(j);
     // The error list keeps it; the box makes sure the operator sees it over the windows that
     // may cover that list.
     const QString text = runtexts::startRefusedText(j + 1);
@@ -437,14 +436,10 @@ void RunControl::warnClosedPort(int j, const StopRule &r)
 {
     if (r.qthOff)
         qthLampsOff();
-    // A stop the operator has started the LE over since needs no warning any more, unless
-    // that start was refused for the closed port: the box then says it.
-    const QPointer<RunControl> self(this);
+    // A stop the operator has started the LE over since needs no warning any more; a start
+    // refused (for the closed port, say) gives no 1, so its stop still stands and is told.
     Dialogs::warnAfterOperation(QStringLiteral("COMx unactivated"), QStringLiteral(" Warning!"),
-                                [self, j, refuse = starts_.closedPortRefusals(j)] {
-                                    return runCommands().command(j) == 2 ||
-                                           (self && self->starts_.closedPortRefusals(j) > refuse);
-                                });
+                                [j] { return runCommands().command(j) == 2; });
 }
 
 // A stop's line, once a run: the stop-all pass and the window's close do not log a stop

@@ -59,13 +59,6 @@ bool StartUnit::accepts(int j, Source source) const
            (source == Source::Operator || rc_.gateOpen(j));
 }
 
-// The stop's closed-port box that the LE's start again would drop stands for it.
-void StartUnit::noteRefusal(int j)
-{
-    if (j >= 0 && j < 8 && !lePortOpen(j))
-        ++closedPortRefusals_[std::size_t(j)];
-}
-
 // A stop after the click, of any cause, or an end of the LE's runs stands; so does a caller's
 // "no longer wanted". Cancel stops nothing: an LE its click's 1 runs keeps its start's line.
 bool StartUnit::stopped(const Start &s, int j) const
@@ -121,10 +114,8 @@ StartOutcome StartUnit::click(int j, const OperatorStart *operatorStart, std::fu
     const auto i = std::size_t(j);
     const Source source = operatorStart ? Source::Operator : Source::Automatic;
     // An operator's start opens the LE's gate itself (before its click, or with its 1).
-    if (!accepts(j, source)) {
-        noteRefusal(j);
+    if (!accepts(j, source))
         return refuse();
-    }
     // A start that supersedes one whose click gave the 1 takes that 1 over with its read.
     bool ranAtClick = bool(runAtClick);
     if (starts_[i]) {

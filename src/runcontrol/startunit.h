@@ -113,10 +113,6 @@ public:
     // The LE number whose parameters a start asked for last, 0 before any (the start-up
     // debugger traces that LE).
     int lastAsked() const { return lastAsked_; }
-    // A click of LE index j its checks refused (counted when its port was closed).
-    void noteRefusal(int j);
-    // How many starts of LE index j were refused because its port was closed.
-    int closedPortRefusals(int j) const { return closedPortRefusals_[std::size_t(j)]; }
 
 private:
     friend struct StartProbe;
@@ -151,6 +147,5 @@ private:
     std::deque<int> queue_; // starts waiting for the request slot, first come first
     bool stepPlanned_ = false;
     int lastAsked_ = 0;
-    std::array<int, 8> closedPortRefusals_{};
     static int limitMs_;
 };
