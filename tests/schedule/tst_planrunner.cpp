@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 const QList<int> kDefauts = {2400, 3840, 7680, 9120}; // 05:00, 08:00, 16:00, 19:00
 const QDateTime kAube(QDate(2026, 7, 3), QTime(4, 59, 0));
@@ -159,6 +161,45 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.NbRestartPlan[j], u8(0));
         QVERIFY(w.rig.erreurs().isEmpty());
+    }
+
+    // The window opens while its LE rests: its start is refused and the window is not started,
+    // so its next tick starts the LE once it is idle, with its read; an LE that rests through
+    // its whole window gets no stop and no line at the window's close.
+    void aWindowOpeningOnAnLEAtRest_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("idleInTime");
+        for (const char *mode : {"Plan", "Asym"})
+            for (bool idle : {true, false})
+                QTest::addRow("%s, %s", mode, idle ? "idle in its window" : "resting through it")
+                    << QString::fromLatin1(mode) << idle;
+    }
+    void aWindowOpeningOnAnLEAtRest()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, idleInTime);
+        constexpr int j = 0;
+        WindowRig w(j, mode, {2400, 2440, 7680, 9120}, kAube); // a window from 05:00 to 05:05
+        const u8 &demarree = mode == QLatin1String("Asym") ? M1.AsymFenetreDemarree[j] : M1.PlanFenetreDemarree[j];
+        w.rig.relier(j, 6);
+        w.a(0, QTime(5, 0, 0));
+        QCOMPARE(demarree, u8(0));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        if (idleInTime) {
+            w.rig.relier(j, 0);
+            w.a(0, QTime(5, 0, 1));
+            QCOMPARE(demarree, u8(1));
+            QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+            const QStringList lignes = w.rig.histo();
+            QCOMPARE(std::count_if(lignes.begin(), lignes.end(),
+                                   [](const QString &l) { return l.endsWith(QLatin1String("LE1  Starting LE ")); }),
+                     1);
+            return;
+        }
+        w.a(0, QTime(5, 5, 0));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(0));
+        QVERIFY(w.rig.histo().isEmpty());
     }
 
     // A stop given while the window's start waits, the Stop item's or the controller's own

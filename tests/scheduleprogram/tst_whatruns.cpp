@@ -10,6 +10,7 @@
 #include "panepress.h"
 #include "platform/colors.h"
 #include "schedule/collective.h"
+#include "schedule/operationduration.h"
 #include "schedule/runmode.h"
 #include "startprobe.h"
 #include "operatorclick.h"
@@ -289,6 +290,67 @@ private slots:
         }
         QVERIFY(le.enMarche());
         QCOMPARE(lignes(rig, off(j)), 0);
+    }
+
+    // "Stop All LE" twice before a frame of the LEs came: the second finds their 2 on its way
+    // and gives no second stop, nor a second line.
+    void stopAllTwiceBeforeAFrame()
+    {
+        MainRunnerRig rig;
+        ControleurReel le1(rig, 0);
+        ControleurReel le8(rig, 7);
+        for (auto [j, le] : {std::pair{0, &le1}, std::pair{7, &le8}}) {
+            clicStart(rig, j);
+            le->trames(8);
+            QCOMPARE(le->phase(), 5);
+        }
+        rig.log->StoptAllLE->click();
+        rig.log->StoptAllLE->click();
+        le1.trames(2);
+        le8.trames(2);
+        QVERIFY(!le1.enMarche() && !le8.enMarche());
+        QCOMPARE(lignes(rig, off(0)), 1);
+        QCOMPARE(lignes(rig, off(7)), 1);
+    }
+
+    // LE3's Normal start waits for its read, its 1 out, when "Start All LE" takes LE3 over (its
+    // frames do not show it running yet); Cancel then stops nothing: LE3 runs on that 1, and the
+    // start that took it over reads it and writes its line.
+    void aStartTakingOverAClicksOneWritesItsLine()
+    {
+        MainRunnerRig rig;
+        ControleurReel le(rig, 2);
+        le.delai = 2;
+        clicStart(rig, 2);
+        parClic([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
+        le.trame(); // the 1 and the read reach LE3
+        QVERIFY(le.enMarche());
+        rig.r->Cancel_Click(2);
+        le.trames(6);
+        QVERIFY(!rig.rc->startUnderway());
+        QVERIFY(le.enMarche());
+        QCOMPARE(lignes(rig, starting(2)), 1);
+    }
+
+    // The all-engines run's turn comes to LE1 while it rests: its start is refused and gives no
+    // 1, so LE1 does not run after its rest on a 1 no start read.
+    void theAllEnginesTurnOfAnLEAtRest()
+    {
+        TimedRunRig rig;
+        rig.a(QStringLiteral("09:30:00"));
+        ControleurReel le(rig, 0, 6);
+        le.repos = 6;
+        rig.ouvert = {true, false, false, false, false, false, false, false};
+        OperationDuration *w = rig.ouvrirPourTous();
+        TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("30"));
+        w->Timer2_Timer();
+        w->Timer3_Timer();
+        w->Timer4_Timer();
+        QVERIFY(!rig.rc->startUnderway());
+        le.trames(10);
+        QCOMPARE(le.phase(), 0);
+        QCOMPARE(le.departs(), 0);
+        QVERIFY(le.derniereCommande() != 1);
     }
 
     // "Start All LE" with LE2 silent, "Stop All LE" in LE2's wait: LE1, started before, gets
