@@ -670,8 +670,13 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         // Moved by the operator where it still fits the screen (the test's screen is smaller
-        // than some windows), once its own placing at its load is over.
+        // than some windows), once its own placing at its load is over: the reference windows
+        // place themselves from a 20 ms timer, which a loaded machine runs late.
         QTest::qWait(0);
+        if (auto *r = qobject_cast<RefCapteurLFC2 *>(w.data()))
+            QVERIFY(QTest::qWaitFor([r] { return !r->Timer1.isActive(); }));
+        if (auto *r = qobject_cast<RefLevelTrigLFC3 *>(w.data()))
+            QVERIFY(QTest::qWaitFor([r] { return !r->Timer1.isActive(); }));
         const QRect ecran = w->screen()->availableGeometry();
         if (ecran.contains(w->frameGeometry().translated(11, 13)))
             w->move(w->pos() + QPoint(11, 13));
