@@ -190,6 +190,8 @@ private slots:
         clicStart(rig, j);
         QVERIFY(rig.erreurs().contains(QStringLiteral("LE3") + kRefused));
         QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("LE3") + kRefused});
+        QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning!"));
+        QCOMPARE(rig.env->dialogs.calls[0].icon, Dialogs::Icon::Warning);
         le.trames(12);
         QVERIFY(!rig.rc->startUnderway());
         QCOMPARE(le.phase(), 0);
