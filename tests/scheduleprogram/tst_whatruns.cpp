@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+
 
 namespace {
 enum class Route { Started, Cancelled, AgainInItsRest };
@@ -382,6 +384,70 @@ private slots:
         QCOMPARE(le2.departs(), 0);
         QVERIFY(le2.derniereCommande() != 2);
         QCOMPARE(lignes(rig, off(1)), 0);
+    }
+
+    // LE k stopped after its start, then armed again by its mode item once idle: an automatic
+    // start (a watch's, the all-engines turn's) is refused at its click, asks nothing and gives
+    // no 1; the LE stays idle, its stop the last line.
+    void anAutomaticStartAfterAStopIsRefusedUnread_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::newRow("LE1") << 0;
+        QTest::newRow("LE8") << 7;
+    }
+    void anAutomaticStartAfterAStopIsRefusedUnread()
+    {
+        QFETCH(int, j);
+        MainRunnerRig rig;
+        ControleurReel le(rig, j);
+        clicStart(rig, j);
+        le.trames(3);
+        QVERIFY(le.enMarche());
+        itemStop(j);
+        le.trames(6);
+        QCOMPARE(le.phase(), 0);
+        M1.NumLESel = i16(j + 1);
+        MListeMode_Click(1); // normal
+        QVERIFY(rig.rc->gateOpen(j));
+        std::optional<StartOutcome> issue;
+        QCOMPARE(rig.rc->runAndRead(j, [&issue](StartOutcome o) { issue = o; }), StartOutcome::Refused);
+        QCOMPARE(issue, std::optional<StartOutcome>(StartOutcome::Refused));
+        QVERIFY(!rig.rc->startUnderway());
+        le.trames(6);
+        QCOMPARE(le.phase(), 0);
+        QCOMPARE(le.departs(), 1);
+        QCOMPARE(lignes(rig, starting(j)), 1);
+        QVERIFY(rig.histo().last().endsWith(off(j)));
+    }
+
+    // LE k's Normal start is answered in the frame after the one whose reply carried its 1, so
+    // no frame has shown LE k running when a read that gives no 1 of its own (a window's start)
+    // follows at once; a Cancel in that read's wait ends it without a line: LE k runs on the
+    // first start's 1, with that start's one line.
+    void aCancelledReadThatGaveNoOneWritesNothing_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::newRow("LE1") << 0;
+        QTest::newRow("LE8") << 7;
+    }
+    void aCancelledReadThatGaveNoOneWritesNothing()
+    {
+        QFETCH(int, j);
+        MainRunnerRig rig;
+        ControleurReel le(rig, j);
+        clicStart(rig, j);
+        le.trames(2);
+        QVERIFY(!rig.rc->startUnderway());
+        QCOMPARE(lignes(rig, starting(j)), 1);
+        QCOMPARE(int(M1.PhaseLE[std::size_t(j)]), 0);
+        std::optional<StartOutcome> issue;
+        QCOMPARE(rig.rc->LectParamStampLE(j + 1, {}, [&issue](StartOutcome o) { issue = o; }), StartOutcome::Underway);
+        rig.r->Cancel_Click(j);
+        le.trames(4);
+        QVERIFY(!rig.rc->startUnderway());
+        QCOMPARE(issue, std::optional<StartOutcome>(StartOutcome::StoppedDuringWait));
+        QVERIFY(le.enMarche());
+        QCOMPARE(lignes(rig, starting(j)), 1);
     }
 };
 ORBELA_TEST(WhatRunsTest)
