@@ -294,7 +294,7 @@ NOT_COMPILING = [
      "    if (j < 0 || j >= kLECount || stoppedSinceOperatorStart(j))\n        return false;\n    set(j, 1);",
      "    operatorStartNow(OperatorStart(), j);", 0),
     ("the Symmetric off half's end gives its 1 as an operator's start", "src/schedule/symmetric.cpp",
-     "!commandRun(j)", "!(runByOperator(j, RunControl::Cycle::Keep), true)", 0),
+     "!commandRun(j)", "!(runControl()->runByOperator(OperatorStart(), j, RunControl::Cycle::Keep), true)", 0),
     ("LE1's light restart gives its 1 as an operator's start", "src/schedule/lightcontrol.cpp",
      "        runAndRead(0, [f, tour", "        runAndRead(OperatorStart(), 0, RunControl::Cycle::Keep, [f, tour", 0),
     ("the Normal and Symmetric watches' restart as an operator's start", "src/schedule/restartwatchdog.cpp",
