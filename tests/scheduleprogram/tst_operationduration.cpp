@@ -408,6 +408,29 @@ private slots:
         QCOMPARE(rig.octetReponse(kLE2, 2), 1);
         QCOMPARE(rig.octetReponse(kLE5, 2), 0);
     }
+
+    // START is the operator's start of its LE: a Symmetric cycle still counting for that LE
+    // ends (its minute timer stops), so no cycle's end stops or restarts the timed run.
+    void startEndsTheSymmetricCycle_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::newRow("LE1") << 0;
+        QTest::newRow("LE8") << 7;
+    }
+    void startEndsTheSymmetricCycle()
+    {
+        QFETCH(int, j);
+        TimedRunRig rig;
+        rig.relier(j, 0);
+        rig.armer(j);
+        OperationDuration *w = rig.ouvrirPour(j);
+        rig.w->ligne(j).minuteSym->start();
+        rig.repondreAuDemarrage(j);
+        TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
+        QVERIFY(finDesDemarrages());
+        QCOMPARE(M1.DureeToutes[std::size_t(j)], u8(1));
+        QVERIFY(!rig.w->ligne(j).minuteSym->isActive());
+    }
 };
 
 ORBELA_TEST(OperationDurationTest)

@@ -358,7 +358,8 @@ private slots:
     }
 
     // "Start All LE" with LE2 silent, "Stop All LE" in LE2's wait: LE1, started before, gets
-    // its 2 and its line; LE2 never ran and gets neither, also when its start runs out of time.
+    // its 2 and its line; LE2 never ran and gets neither, also when its start runs out of time,
+    // and its arming by its mode item after the stop stands.
     void stopAllInTheCollectiveStartsWait()
     {
         MainRunnerRig rig;
@@ -373,6 +374,9 @@ private slots:
         QCOMPARE(le1.phase(), 5);
         QVERIFY(StartProbe::asked(1));
         rig.log->StoptAllLE->click();
+        M1.NumLESel = 2;
+        MListeMode_Click(1); // normal
+        QVERIFY(rig.rc->gateOpen(1));
         StartProbe::timeOut(1);
         for (int n = 0; n < 4; ++n) {
             le1.trame();
@@ -384,6 +388,7 @@ private slots:
         QCOMPARE(le2.departs(), 0);
         QVERIFY(le2.derniereCommande() != 2);
         QCOMPARE(lignes(rig, off(1)), 0);
+        QVERIFY(rig.rc->gateOpen(1));
     }
 
     // LE k stopped after its start, then armed again by its mode item once idle: an automatic

@@ -567,7 +567,8 @@ private slots:
         p.log->StartAllLE->click();
         auto *d = forms().get<OperationDuration>();
         d->Timer1_Timer();
-        QVERIFY(!p.w->ligne(0).bande->isEnabled());
+        for (int j = 0; j < kLECount; ++j)
+            QVERIFY2(!p.w->ligne(j).bande->isEnabled(), qPrintable(QStringLiteral("LE%1's strip free").arg(j + 1)));
         QVERIFY(p.w->Label41->isHidden());
         if (end == QLatin1String("sequence")) {
             d->Text1->setText(QStringLiteral("0"));
