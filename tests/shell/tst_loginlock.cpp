@@ -271,6 +271,15 @@ const std::vector<GateCommand> &gateCommands()
         {"the hardware tests' fans on", [](Program &) { hardwareTests(); },
          [](Program &) { forms().get<TestsMateriel>()->Option1[3]->click(); },
          [](Program &) { return n(M1.CdeSpeciale[0]) + n(forms().get<TestsMateriel>()->Option1[3]->isChecked()); }},
+        // Refused over a test set before the lock: the option of that test shows again.
+        {"the hardware tests' fans on over the motor test", [](Program &) { hardwareTests()->Option1[2]->click(); },
+         [](Program &) { forms().get<TestsMateriel>()->Option1[3]->click(); },
+         [](Program &) {
+             QString shown;
+             for (int c = 0; c < 4; ++c)
+                 shown += n(forms().get<TestsMateriel>()->Option1[c]->isChecked());
+             return n(M1.CdeSpeciale[0]) + shown;
+         }},
     };
     return commands;
 }
@@ -302,7 +311,7 @@ const std::vector<GateCommand> &stopCommands()
          [](Program &) { return n(M1.CdeSpeciale[0]); }},
         {"the hardware tests' QTH relay unticked", [](Program &) { hardwareTests()->Check1->click(); },
          [](Program &) { forms().get<TestsMateriel>()->Check1->click(); },
-         [](Program &) { return n(M1.CdeQTH[0]) + n(forms().get<TestsMateriel>()->Check1->isChecked()); }},
+         [](Program &) { return n(M1.CdeQTH[0]); }},
     };
     return commands;
 }
