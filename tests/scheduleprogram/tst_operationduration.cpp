@@ -409,6 +409,23 @@ private slots:
         QCOMPARE(rig.octetReponse(kLE5, 2), 0);
     }
 
+    // "Start All LE" marks its button while the all-engines run is armed; the window taken
+    // over for one LE's timed run and cancelled leaves that mark (only the all-engines run's
+    // CANCEL gives the button its face back).
+    void cancelOfOneLEsRunKeepsStartAllLEsMark()
+    {
+        TimedRunRig rig;
+        rig.relier(kLE2, 0);
+        rig.armer(kLE2);
+        rig.ouvrirPourTous();
+        QCOMPARE(backColor(rig.log->StartAllLE), kVertPale);
+        OperationDuration *w = rig.ouvrirPour(kLE2);
+        QCOMPARE(w->Label2->text(), QStringLiteral("LE-2"));
+        w->CANCELLEOpDuration->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(backColor(rig.log->StartAllLE), kVertPale);
+    }
+
     // START is the operator's start of its LE: a Symmetric cycle still counting for that LE
     // ends (its minute timer stops), so no cycle's end stops or restarts the timed run.
     void startEndsTheSymmetricCycle_data()
