@@ -424,6 +424,8 @@ private slots:
         QTest::newRow("hover") << "hover" << int(QEvent::HoverMove);
         QTest::newRow("enter") << "enter" << int(QEvent::Enter);
         QTest::newRow("drag and drop") << "drag and drop" << int(QEvent::Drop);
+        // The drag entered the control before the panel came; its drop comes under the lock.
+        QTest::newRow("drop of a drag entered before") << "drop" << int(QEvent::Drop);
         QTest::newRow("wheel") << "wheel" << int(QEvent::Wheel);
         QTest::newRow("key") << "key" << int(QEvent::KeyPress);
         QTest::newRow("input method") << "input method" << int(QEvent::InputMethod);
@@ -460,6 +462,8 @@ private slots:
                 send(probe, QDragMoveEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {}));
                 send(probe, QDropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {}));
             }
+            else if (kind == QLatin1String("drop"))
+                send(probe, QDropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {}));
             else if (kind == QLatin1String("wheel"))
                 send(probe, QWheelEvent(at, global, {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false));
             else if (kind == QLatin1String("key"))
@@ -474,12 +478,20 @@ private slots:
                 send(probe, QContextMenuEvent(QContextMenuEvent::Mouse, at, global));
         };
         const auto reached = [&] { return probe->received.contains(QEvent::Type(arrives)); };
+        const auto dragIn = [&] {
+            if (kind == QLatin1String("drop")) {
+                send(probe, QDragEnterEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {}));
+                send(probe, QDragMoveEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {}));
+            }
+        };
 
+        dragIn();
         p.lock();
         probe->received.clear();
         give();
         QVERIFY2(!reached(), "it reached the control under the lock");
         p.login(QStringLiteral("user"));
+        dragIn();
         probe->received.clear();
         give();
         QVERIFY2(reached(), "it no longer reaches the control after the login");
