@@ -40,6 +40,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QShortcut>
 #include <QTest>
@@ -495,6 +496,31 @@ private slots:
         probe->received.clear();
         give();
         QVERIFY2(reached(), "it no longer reaches the control after the login");
+        p.w->hide();
+    }
+
+    // A menu left open when the panel comes is closed: it would take every press, which the
+    // lock drops, and the stops with them.
+    void aMenuOpenAtTheLockCloses_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("the strip pop-up") << "strip";
+        QTest::newRow("the schedule window's File menu") << "file";
+    }
+    void aMenuOpenAtTheLockCloses()
+    {
+        QFETCH(QString, menu);
+        Program p;
+        p.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.w));
+        QMenu *m = menu == QLatin1String("strip") ? p.w->mnu3Liste : p.w->mnu2File;
+        m->popup(p.w->mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        QCOMPARE(QApplication::activePopupWidget(), m);
+        p.lock();
+        QCoreApplication::processEvents();
+        QVERIFY(!m->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
         p.w->hide();
     }
 
