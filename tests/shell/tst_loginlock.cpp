@@ -530,15 +530,20 @@ private slots:
     void staysClearForItsStops_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("the schedule window, its Cancel") << "schedule";
-        QTest::newRow("Operation duration, its CANCEL") << "duration";
-        QTest::newRow("the hardware tests, their Stop") << "tests";
-        QTest::newRow("the hardware tests, their All Off") << "all off";
-        QTest::newRow("the alarm box, its OK") << "alarm";
+        QTest::addColumn<bool>("during"); // shown only while the panel waits
+        const std::pair<const char *, const char *> windows[] = {
+            {"the schedule window, its Cancel", "schedule"}, {"Operation duration, its CANCEL", "duration"},
+            {"the hardware tests, their Stop", "tests"},     {"the hardware tests, their All Off", "all off"},
+            {"the alarm box, its OK", "alarm"}};
+        for (const auto &[name, window] : windows)
+            for (bool during : {false, true})
+                QTest::addRow("%s, %s", name, during ? "shown under the lock" : "open before it")
+                    << QString::fromLatin1(window) << during;
     }
     void staysClearForItsStops()
     {
         QFETCH(QString, window);
+        QFETCH(bool, during);
         Program p;
         QPointer<Form> w;
         QWidget *stop = nullptr;
@@ -578,12 +583,21 @@ private slots:
             stop = box->OkValide;
             stopped = [box = QPointer<BoiteDialogue>(box)] { return n(box && box->isVisible()); };
         }
+        // Dragged to the middle of the main window, where the panel shows; or shown there while
+        // the panel waits.
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        // Dragged to the middle of the main window, where the panel shows.
-        w->move(p.log->frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-
-        p.lock();
+        const QPoint middle = p.log->frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2);
+        w->move(middle);
+        if (during) {
+            w->hide();
+            p.lock();
+            w->move(middle);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        } else {
+            p.lock();
+        }
         QCoreApplication::processEvents();
         QVERIFY(w && w->isVisible());
         QVERIFY2(!w->frameGeometry().intersects(p.field()), "it stands over the panel's password field");
