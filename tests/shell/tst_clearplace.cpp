@@ -198,6 +198,28 @@ private slots:
         placedNearestAndFree(wanted, s);
     }
 
+    // A window larger than the screen whose stops (`reach`, in its own coordinates) lie off the
+    // screen where it was asked: the nearest place that brings them to an edge of the screen,
+    // its title bar on the screen too. Nothing kept free; a screen of 1000 x 600.
+    void stopsBroughtToAnEdge_data()
+    {
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QRect>("reach");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("to the bottom edge") << QRect(100, 300, 400, 800) << QRect(0, 500, 100, 30) << QPoint(100, 70);
+        QTest::newRow("to the right edge") << QRect(-100, 100, 1400, 300) << QRect(1200, 0, 100, 30)
+                                           << QPoint(-300, 100);
+        QTest::newRow("to the left edge") << QRect(-500, 100, 1400, 300) << QRect(200, 0, 100, 30)
+                                          << QPoint(-200, 100);
+    }
+    void stopsBroughtToAnEdge()
+    {
+        QFETCH(QRect, wanted);
+        QFETCH(QRect, reach);
+        QFETCH(QPoint, place);
+        QCOMPARE(placeClearOf(wanted, {}, QRect(0, 0, 1000, 600), reach), place);
+    }
+
     // A hidden main window leaves nothing to keep free: the place asked is kept.
     void hiddenMainWindowKeepsNothingFree()
     {
