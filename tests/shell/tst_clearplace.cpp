@@ -211,6 +211,22 @@ private slots:
                                            << QPoint(-300, 100);
         QTest::newRow("to the left edge") << QRect(-500, 100, 1400, 300) << QRect(200, 0, 100, 30)
                                           << QPoint(-200, 100);
+        // Bringing them to the top edge would lift the title bar off the screen: the top instead.
+        QTest::newRow("its title bar kept on the screen") << QRect(100, -300, 400, 800) << QRect(0, 100, 100, 30)
+                                                          << QPoint(100, 0);
+    }
+
+    // The stops of a window (its bottom-left corner) clear of a window that may stand over it
+    // (300 x 100 at 0,100 on the screen): at the place asked that window covers them, so the
+    // nearest place where it does not.
+    void stopsClearOfAWindowAbove()
+    {
+        const QRect wanted(0, 0, 300, 200);
+        const QRect stops(0, 150, 100, 30);
+        const QRect above(0, 100, 300, 100);
+        const QPoint place = placeClearOf(wanted, {}, QRect(0, 0, 1000, 600), stops, {above});
+        QVERIFY(!above.intersects(stops.translated(place)));
+        QCOMPARE(place, QPoint(0, 400));
     }
     void stopsBroughtToAnEdge()
     {

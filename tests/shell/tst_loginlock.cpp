@@ -499,6 +499,71 @@ private slots:
         p.w->hide();
     }
 
+    // While the panel waits, what the placing keeps free holds each of the panel's controls and
+    // each stop of the main window above its cover: the password, its field, Quitt and
+    // Validation, "QTH-Stop" when it shows, Start and Stop All LE.
+    void thePanelAndTheStopsKeptFree_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char *c : {"Password :", "the field", "Quitt", "Validation", "QTH-Stop", "Start All LE", "Stop All LE"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void thePanelAndTheStopsKeptFree()
+    {
+        QFETCH(QString, control);
+        Program p;
+        settings()->Check5->setChecked(true);
+        settings()->Check1[0]->setChecked(true);
+        p.log->CommHalOperator->click(); // the lamps on: the button reads QTH-Stop
+        p.log->CommHalOperator->show(); // as while the selected LE runs
+        const std::map<QString, QWidget *> controls{
+            {"Password :", p.log->Label30},       {"the field", p.log->Text1},
+            {"Quitt", p.log->QuitteProg},         {"Validation", p.log->OkStart},
+            {"QTH-Stop", p.log->CommHalOperator}, {"Start All LE", p.log->StartAllLE},
+            {"Stop All LE", p.log->StoptAllLE}};
+        p.lock();
+        QCoreApplication::processEvents();
+        QWidget *c = controls.at(control);
+        QVERIFY(c->isVisible());
+        const QRect onScreen(c->mapToGlobal(QPoint(0, 0)), c->size());
+        QRegion kept;
+        for (const QRect &r : mainView().alwaysReachable())
+            kept += r;
+        QVERIFY2((QRegion(onScreen) - kept).isEmpty(), "part of it may be covered");
+    }
+
+    // A window kept on top shown while the panel waits, over the main window where it covers
+    // nothing kept free (Operation duration): it stays there, the main window never over it.
+    void aWindowOnTopStaysOverTheMainWindow()
+    {
+        Program p;
+        p.log->StartAllLE->click();
+        auto *w = forms().get<OperationDuration>();
+        w->Timer1_Timer();
+        QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->hide();
+        p.lock();
+        QCoreApplication::processEvents();
+        const QRect main = p.log->frameGeometry();
+        const QRect screen = w->screen()->availableGeometry();
+        const auto kept = mainView().alwaysReachable();
+        std::optional<QPoint> place;
+        for (int y = main.top(); !place && y + w->frameGeometry().height() <= main.bottom(); y += 10)
+            for (int x = main.left(); !place && x + w->frameGeometry().width() <= main.right(); x += 10) {
+                const QRect f(QPoint(x, y), w->frameGeometry().size());
+                if (screen.contains(f) && std::none_of(kept.begin(), kept.end(), [&](const QRect &r) { return r.intersects(f); }))
+                    place = f.topLeft();
+            }
+        QVERIFY2(place, "no free place over the main window");
+        w->move(*place);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->frameGeometry().topLeft(), *place);
+    }
+
     // A menu left open when the panel comes is closed: it would take every press, which the
     // lock drops, and the stops with them.
     void aMenuOpenAtTheLockCloses_data()
