@@ -564,6 +564,67 @@ private slots:
         QCOMPARE(w->frameGeometry().topLeft(), *place);
     }
 
+    // Operation duration shown while the panel waits over another window's stop (the hardware
+    // tests' Stop, kept on top; the schedule window's Cancel, not): it moves clear of that stop
+    // while the other window shows, and stays where it was shown when that one is hidden (a
+    // hidden window's stops are nobody's to reach).
+    void anotherWindowsStopKeptFreeWhileItShows_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the hardware tests shown") << "the hardware tests" << true;
+        QTest::newRow("the hardware tests hidden") << "the hardware tests" << false;
+        QTest::newRow("the schedule window shown") << "the schedule window" << true;
+    }
+    void anotherWindowsStopKeptFreeWhileItShows()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, shown);
+        Program p;
+        p.log->StartAllLE->click();
+        auto *d = forms().get<OperationDuration>();
+        d->Timer1_Timer();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        d->hide();
+        QWidget *o = nullptr;
+        QWidget *itsStop = nullptr;
+        if (other == QLatin1String("the hardware tests")) {
+            TestsMateriel *t = hardwareTests();
+            o = t;
+            itsStop = t->StoptTestLE;
+        } else {
+            o = p.w;
+            itsStop = p.w->Cancel2;
+        }
+        o->show();
+        QVERIFY(QTest::qWaitForWindowExposed(o));
+        if (!shown)
+            o->hide();
+        p.lock();
+        QCoreApplication::processEvents();
+        QCOMPARE(o->isVisible(), shown);
+        // Where the lock left it.
+        const QRect stop(itsStop->mapToGlobal(QPoint(0, 0)), itsStop->size());
+        const QRect screen = d->screen()->availableGeometry();
+        // Over the stop, on the screen.
+        const QSize size = d->frameGeometry().size();
+        const QPoint place(std::clamp(stop.center().x() - size.width() / 2, screen.left(), screen.right() + 1 - size.width()),
+                           std::clamp(stop.center().y() - size.height() / 2, screen.top(), screen.bottom() + 1 - size.height()));
+        const QRect there(place, size);
+        QVERIFY(there.intersects(stop));
+        const auto kept = mainView().alwaysReachable();
+        QVERIFY(std::none_of(kept.begin(), kept.end(), [&](const QRect &r) { return r.intersects(there); }));
+        d->move(place);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QCoreApplication::processEvents();
+        if (shown)
+            QVERIFY2(!d->frameGeometry().intersects(stop), "it stands over the other window's stop");
+        else
+            QCOMPARE(d->frameGeometry().topLeft(), place);
+    }
+
     // A menu left open when the panel comes is closed: it would take every press, which the
     // lock drops, and the stops with them.
     void aMenuOpenAtTheLockCloses_data()
