@@ -625,6 +625,39 @@ private slots:
             QCOMPARE(d->frameGeometry().topLeft(), place);
     }
 
+    // The schedule window, the hardware tests and Operation duration open together over the
+    // middle of the main window when the panel comes: each stands clear of the panel's field,
+    // its stops on the screen, none under a window kept on top.
+    void theStayingWindowsTogether()
+    {
+        Program p;
+        p.log->StartAllLE->click();
+        auto *d = forms().get<OperationDuration>();
+        d->Timer1_Timer();
+        TestsMateriel *t = hardwareTests();
+        const std::vector<std::pair<QWidget *, std::vector<QWidget *>>> windows{
+            {p.w, {p.w->Cancel1, p.w->Cancel8}}, {t, {t->StoptTestLE, t->Option1[0]}}, {d, {d->CANCELLEOpDuration}}};
+        for (const auto &[w, stops] : windows) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            w->move(p.log->frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
+        }
+        p.lock();
+        QCoreApplication::processEvents();
+        for (const auto &[w, stops] : windows) {
+            QVERIFY(w->isVisible());
+            QVERIFY2(!w->frameGeometry().intersects(p.field()), qPrintable(w->windowTitle()));
+            for (QWidget *stop : stops) {
+                const QRect r(stop->mapToGlobal(QPoint(0, 0)), stop->size());
+                QVERIFY2(w->screen()->availableGeometry().contains(r), qPrintable(stop->objectName() + " off the screen"));
+                for (const auto &[over, unused] : windows)
+                    if (over != w && over->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                        QVERIFY2(!over->frameGeometry().intersects(r),
+                                 qPrintable(w->windowTitle() + ": a stop under " + over->windowTitle()));
+            }
+        }
+    }
+
     // A menu left open when the panel comes is closed: it would take every press, which the
     // lock drops, and the stops with them.
     void aMenuOpenAtTheLockCloses_data()
