@@ -625,6 +625,65 @@ private slots:
             QCOMPARE(d->frameGeometry().topLeft(), place);
     }
 
+    // Operation duration, kept on top, shown while the panel waits with its CANCEL over
+    // another window that stays, clear of that window's stops: under the hardware tests, also
+    // kept on top, which may stand over it, CANCEL moves out from under them; over the schedule
+    // window, which never stands over it, it stays.
+    void aStopUnderAWindowKeptOnTop_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("the hardware tests") << "the hardware tests" << true;
+        QTest::newRow("the schedule window") << "the schedule window" << false;
+    }
+    void aStopUnderAWindowKeptOnTop()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, moves);
+        Program p;
+        p.log->StartAllLE->click();
+        auto *d = forms().get<OperationDuration>();
+        d->Timer1_Timer();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        d->hide();
+        QWidget *o = other == QLatin1String("the hardware tests") ? static_cast<QWidget *>(hardwareTests()) : p.w;
+        o->show();
+        QVERIFY(QTest::qWaitForWindowExposed(o));
+        p.lock();
+        QCoreApplication::processEvents();
+        const QRect frame = o->frameGeometry();
+        std::vector<QRect> itsStops;
+        for (QWidget *c : o->findChildren<QWidget *>())
+            if (static_cast<Form *>(o)->isStopControl(c))
+                itsStops.emplace_back(c->mapToGlobal(QPoint(0, 0)), c->size());
+        const QRect screen = d->screen()->availableGeometry();
+        const auto kept = mainView().alwaysReachable();
+        const QSize size = d->frameGeometry().size();
+        const QRect cancelIn(d->CANCELLEOpDuration->mapTo(d, QPoint(0, 0)) + (d->geometry().topLeft() - d->frameGeometry().topLeft()),
+                             d->CANCELLEOpDuration->size());
+        const auto meets = [](const std::vector<QRect> &rs, const QRect &f) {
+            return std::any_of(rs.begin(), rs.end(), [&](const QRect &r) { return r.intersects(f); });
+        };
+        std::optional<QPoint> place;
+        for (int y = screen.top(); !place && y + size.height() <= screen.bottom() + 1; y += 5)
+            for (int x = screen.left(); !place && x + size.width() <= screen.right() + 1; x += 5) {
+                const QRect there(QPoint(x, y), size);
+                if (frame.contains(cancelIn.translated(there.topLeft())) && !meets(kept, there) && !meets(itsStops, there))
+                    place = there.topLeft();
+            }
+        QVERIFY2(place, "no place with CANCEL over the other window");
+        d->move(*place);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QCoreApplication::processEvents();
+        const QRect cancel(d->CANCELLEOpDuration->mapToGlobal(QPoint(0, 0)), d->CANCELLEOpDuration->size());
+        if (moves)
+            QVERIFY2(!frame.intersects(cancel), "CANCEL under a window kept on top");
+        else
+            QCOMPARE(d->frameGeometry().topLeft(), *place);
+    }
+
     // The schedule window, the hardware tests and Operation duration open together over the
     // middle of the main window when the panel comes: each stands clear of the panel's field,
     // its stops on the screen, none under a window kept on top.
