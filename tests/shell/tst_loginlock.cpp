@@ -118,6 +118,19 @@ QStringList changed(const std::map<QString, QByteArray> &before, const std::map<
     return out;
 }
 
+// Operation duration for all LEs as "Start All LE" opens it, shown once (so that its frame is
+// known) and hidden again; null when it never showed.
+OperationDuration *durationShownOnce(Program &p)
+{
+    p.log->StartAllLE->click();
+    auto *d = forms().get<OperationDuration>();
+    d->Timer1_Timer();
+    d->show();
+    const bool shown = QTest::qWaitForWindowExposed(d);
+    d->hide();
+    return shown ? d : nullptr;
+}
+
 TestsMateriel *hardwareTests()
 {
     M1.NumLESel = 1;
@@ -537,13 +550,9 @@ private slots:
     void aWindowOnTopStaysOverTheMainWindow()
     {
         Program p;
-        p.log->StartAllLE->click();
-        auto *w = forms().get<OperationDuration>();
-        w->Timer1_Timer();
+        OperationDuration *w = durationShownOnce(p);
+        QVERIFY(w);
         QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->hide();
         p.lock();
         QCoreApplication::processEvents();
         const QRect main = p.log->frameGeometry();
@@ -581,12 +590,8 @@ private slots:
         QFETCH(QString, other);
         QFETCH(bool, shown);
         Program p;
-        p.log->StartAllLE->click();
-        auto *d = forms().get<OperationDuration>();
-        d->Timer1_Timer();
-        d->show();
-        QVERIFY(QTest::qWaitForWindowExposed(d));
-        d->hide();
+        OperationDuration *d = durationShownOnce(p);
+        QVERIFY(d);
         QWidget *o = nullptr;
         QWidget *itsStop = nullptr;
         if (other == QLatin1String("the hardware tests")) {
@@ -641,12 +646,8 @@ private slots:
         QFETCH(QString, other);
         QFETCH(bool, moves);
         Program p;
-        p.log->StartAllLE->click();
-        auto *d = forms().get<OperationDuration>();
-        d->Timer1_Timer();
-        d->show();
-        QVERIFY(QTest::qWaitForWindowExposed(d));
-        d->hide();
+        OperationDuration *d = durationShownOnce(p);
+        QVERIFY(d);
         QWidget *o = other == QLatin1String("the hardware tests") ? static_cast<QWidget *>(hardwareTests()) : p.w;
         o->show();
         QVERIFY(QTest::qWaitForWindowExposed(o));
