@@ -250,7 +250,8 @@ private slots:
             if (n < 7)
                 QVERIFY(w->Timer2.isActive());
         }
-        QVERIFY(!w->isVisible());
+        // Hidden at the sequence's end and unloaded after the event: it may be gone already.
+        QVERIFY(!alive || !alive->isVisible());
         TimedRunRig::finDEvenement();
         QVERIFY(!alive);
     }
