@@ -46,7 +46,10 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 // The whole program, its main window shown: LE1 and LE2 at rest, LE3 in phase 5, each on an
@@ -129,6 +132,23 @@ OperationDuration *durationShownOnce(Program &p)
     const bool shown = QTest::qWaitForWindowExposed(d);
     d->hide();
     return shown ? d : nullptr;
+}
+
+// Whether a frame meets any of the rectangles.
+bool meets(const std::vector<QRect> &rects, const QRect &frame)
+{
+    return std::any_of(rects.begin(), rects.end(), [&](const QRect &r) { return r.intersects(frame); });
+}
+
+// The first place, row by row in steps of 5 pixels, where a frame of `size` lies wholly in
+// `area` and `fits` holds.
+std::optional<QPoint> firstPlace(const QRect &area, QSize size, const std::function<bool(const QRect &)> &fits)
+{
+    for (int y = area.top(); y + size.height() <= area.bottom() + 1; y += 5)
+        for (int x = area.left(); x + size.width() <= area.right() + 1; x += 5)
+            if (const QRect f(QPoint(x, y), size); fits(f))
+                return f.topLeft();
+    return std::nullopt;
 }
 
 TestsMateriel *hardwareTests()
@@ -558,13 +578,7 @@ private slots:
         const QRect main = p.log->frameGeometry();
         const QRect screen = w->screen()->availableGeometry();
         const auto kept = mainView().alwaysReachable();
-        std::optional<QPoint> place;
-        for (int y = main.top(); !place && y + w->frameGeometry().height() <= main.bottom(); y += 10)
-            for (int x = main.left(); !place && x + w->frameGeometry().width() <= main.right(); x += 10) {
-                const QRect f(QPoint(x, y), w->frameGeometry().size());
-                if (screen.contains(f) && std::none_of(kept.begin(), kept.end(), [&](const QRect &r) { return r.intersects(f); }))
-                    place = f.topLeft();
-            }
+        const auto place = firstPlace(main & screen, w->frameGeometry().size(), [&](const QRect &f) { return !meets(kept, f); });
         QVERIFY2(place, "no free place over the main window");
         w->move(*place);
         w->show();
@@ -619,7 +633,7 @@ private slots:
         const QRect there(place, size);
         QVERIFY(there.intersects(stop));
         const auto kept = mainView().alwaysReachable();
-        QVERIFY(std::none_of(kept.begin(), kept.end(), [&](const QRect &r) { return r.intersects(there); }));
+        QVERIFY(!meets(kept, there));
         d->move(place);
         d->show();
         QVERIFY(QTest::qWaitForWindowExposed(d));
@@ -663,16 +677,9 @@ private slots:
         const QSize size = d->frameGeometry().size();
         const QRect cancelIn(d->CANCELLEOpDuration->mapTo(d, QPoint(0, 0)) + (d->geometry().topLeft() - d->frameGeometry().topLeft()),
                              d->CANCELLEOpDuration->size());
-        const auto meets = [](const std::vector<QRect> &rs, const QRect &f) {
-            return std::any_of(rs.begin(), rs.end(), [&](const QRect &r) { return r.intersects(f); });
-        };
-        std::optional<QPoint> place;
-        for (int y = screen.top(); !place && y + size.height() <= screen.bottom() + 1; y += 5)
-            for (int x = screen.left(); !place && x + size.width() <= screen.right() + 1; x += 5) {
-                const QRect there(QPoint(x, y), size);
-                if (frame.contains(cancelIn.translated(there.topLeft())) && !meets(kept, there) && !meets(itsStops, there))
-                    place = there.topLeft();
-            }
+        const auto place = firstPlace(screen, size, [&](const QRect &there) {
+            return frame.contains(cancelIn.translated(there.topLeft())) && !meets(kept, there) && !meets(itsStops, there);
+        });
         QVERIFY2(place, "no place with CANCEL over the other window");
         d->move(*place);
         d->show();
