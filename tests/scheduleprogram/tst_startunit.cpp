@@ -2,7 +2,7 @@
 // once, judged by what held at its click; a newer start of the LE supersedes it; a stop
 // during its wait stands; a closed port's warning is never dropped unsaid (a queued start's
 // own limit: tst_nowait). On the real frame handlers' replies, in-memory lines, a fixed clock.
-#include "controleurreel.h"
+#include "realcontroller.h"
 #include "mainrunnerrig.h"
 #include "operatorclick.h"
 #include "platform/dialogs.h"
@@ -276,7 +276,7 @@ private slots:
     void anAutomaticStartInAnOperatorsWaitIsRefused()
     {
         MainRunnerRig rig;
-        ControleurReel le(rig, kLE3);
+        RealController le(rig, kLE3);
         std::optional<StartOutcome> operateur, automatique;
         parClic([&](const OperatorStart &s) {
             rig.rc->LectParamStampLE(s, kLE3 + 1, [&operateur](StartOutcome o) { operateur = o; });
@@ -284,10 +284,10 @@ private slots:
         QCOMPARE(rig.rc->runAndRead(kLE3, [&automatique](StartOutcome o) { automatique = o; }), StartOutcome::Refused);
         QCOMPARE(automatique, std::optional<StartOutcome>(StartOutcome::Refused));
         QCOMPARE(int(M1.CdeMarcheLE[kLE3]), 0);
-        le.trames(4);
+        le.frames(4);
         QCOMPARE(operateur, std::optional<StartOutcome>(StartOutcome::Started));
         QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
-        QVERIFY(le.enMarche());
+        QVERIFY(le.running());
     }
 
     // A parameter write to LE3 from the parameter window during its start's wait brings its
@@ -296,8 +296,8 @@ private slots:
     void aParameterWriteInAStartsWaitAnswersNothing()
     {
         MainRunnerRig rig;
-        ControleurReel le(rig, kLE3);
-        le.delai = 3;
+        RealController le(rig, kLE3);
+        le.readDelay = 3;
         le.sht = 52;
         ParameterValues valeurs{};
         valeurs[27] = 60;
@@ -305,16 +305,16 @@ private slots:
             return j == kLE3 ? std::optional<ParameterValues>(valeurs) : std::nullopt;
         };
         clicStart(rig, kLE3);
-        le.trame(); // the read goes out
+        le.frame(); // the read goes out
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
         postParameterWrite(kLE3 + 1, valeurs);
-        le.trame(); // the write goes out: its note shows and closes
+        le.frame(); // the write goes out: its note shows and closes
         rig.rc->Timer44_Timer();
         rig.rc->Timer45_Timer();
         QCoreApplication::processEvents();
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
         QVERIFY(lignesDemarrage(rig).isEmpty());
-        le.trames(4); // its parameter frame
+        le.frames(4); // its parameter frame
         QVERIFY(!rig.rc->startUnderway());
         QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
         QCOMPARE(int(M1.SHTMax[kLE3]), 52);
@@ -326,10 +326,10 @@ private slots:
     void theLimitIsNeverShort()
     {
         MainRunnerRig rig;
-        ControleurReel le(rig, kLE3);
-        le.delai = ControleurReel::kJamais;
+        RealController le(rig, kLE3);
+        le.readDelay = RealController::kNever;
         clicStart(rig, kLE3);
-        le.trame();
+        le.frame();
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
         StartProbe::limitTimerFires(kLE3);
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);

@@ -3,7 +3,7 @@
 // stop reaches an LE that runs, whichever road started it; a 1 goes to an LE only with a start
 // that reads it and ends with its line; a start's limit is never shorter than it says. On the
 // real frame handlers' replies, in-memory lines, a fixed clock; at LE1 and LE8.
-#include "controleurreel.h"
+#include "realcontroller.h"
 #include "mainrunnerrig.h"
 #include "timedrunrig.h"
 #include "maintenance/testsmateriel.h"
@@ -26,11 +26,11 @@
 
 namespace {
 enum class Route { Started, Cancelled, AgainInItsRest };
-enum class Arret { StopAllButton, StopAllItem, StopItem, Pane, HardwareTests, AlarmPass };
+enum class StopControl { StopAllButton, StopAllItem, StopItem, Pane, HardwareTests, AlarmPass };
 
 const QString kRefused = QStringLiteral("  Start refused - LE not idle or not connected ");
 
-void clicStart(MainRunnerRig &rig, int j)
+void clickStart(MainRunnerRig &rig, int j)
 {
     rig.armer(j, QStringLiteral("Normal"));
     rig.w->ligne(j).start->click();
@@ -43,11 +43,11 @@ void itemStop(int j)
     MListeMode_Click(5);
 }
 
-int lignes(const MainRunnerRig &rig, const QString &texte)
+int lines(const MainRunnerRig &rig, const QString &text)
 {
     int n = 0;
     for (const QString &l : rig.histo())
-        n += l.endsWith(texte) ? 1 : 0;
+        n += l.endsWith(text) ? 1 : 0;
     return n;
 }
 
@@ -58,29 +58,29 @@ QString failed(int j)
     return QStringLiteral("LE%1  Start failed - no settings received from LE%1 ").arg(j + 1);
 }
 
-void donner(MainRunnerRig &rig, int j, Arret arret)
+void giveStop(MainRunnerRig &rig, int j, StopControl stop)
 {
-    switch (arret) {
-    case Arret::StopAllButton:
+    switch (stop) {
+    case StopControl::StopAllButton:
         rig.log->StoptAllLE->click();
         break;
-    case Arret::StopAllItem:
+    case StopControl::StopAllItem:
         MListeStopAllLE_Click();
         break;
-    case Arret::StopItem:
+    case StopControl::StopItem:
         itemStop(j);
         break;
-    case Arret::Pane:
+    case StopControl::Pane:
         presserPanneau(j);
         rig.log->mnuStopLEx->trigger();
         break;
-    case Arret::HardwareTests: {
+    case StopControl::HardwareTests: {
         TestsMateriel *t = forms().get<TestsMateriel>();
         t->Option2_Click(j);
         t->StoptTestLE->click();
         break;
     }
-    case Arret::AlarmPass:
+    case StopControl::AlarmPass:
         rig.rc->armStopAll();
         for (int k = 0; k < 8; ++k)
             rig.rc->Timer16_Timer();
@@ -91,7 +91,7 @@ void donner(MainRunnerRig &rig, int j, Arret arret)
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
-Q_DECLARE_METATYPE(Arret)
+Q_DECLARE_METATYPE(StopControl)
 
 class WhatRunsTest : public QObject {
     Q_OBJECT
@@ -107,68 +107,68 @@ private slots:
     {
         QTest::addColumn<int>("j");
         QTest::addColumn<Route>("route");
-        QTest::addColumn<Arret>("arret");
+        QTest::addColumn<StopControl>("stop");
         QTest::addColumn<int>("offLines"); // the stop's "Off LE" lines
         struct Stop {
-            const char *nom;
-            Arret arret;
+            const char *name;
+            StopControl stop;
             int lineRunning, lineIdle;
         };
         const Stop stops[] = {
-            {"Stop All LE button", Arret::StopAllButton, 1, 0}, {"Stop All LE item", Arret::StopAllItem, 1, 0},
-            {"Stop item", Arret::StopItem, 1, 1},           {"pane's Stop LE", Arret::Pane, 0, 0},
-            {"hardware tests' Stop", Arret::HardwareTests, 0, 0}, {"alarm pass", Arret::AlarmPass, 1, 0},
+            {"Stop All LE button", StopControl::StopAllButton, 1, 0}, {"Stop All LE item", StopControl::StopAllItem, 1, 0},
+            {"Stop item", StopControl::StopItem, 1, 1},           {"pane's Stop LE", StopControl::Pane, 0, 0},
+            {"hardware tests' Stop", StopControl::HardwareTests, 0, 0}, {"alarm pass", StopControl::AlarmPass, 1, 0},
         };
         const std::pair<const char *, Route> routes[] = {
             {"started", Route::Started}, {"Cancelled", Route::Cancelled}, {"clicked again in its rest", Route::AgainInItsRest}};
         for (int j : {0, 7})
-            for (const auto &[nomRoute, route] : routes)
+            for (const auto &[routeName, route] : routes)
                 for (const Stop &s : stops)
-                    QTest::addRow("LE%d %s, %s", j + 1, nomRoute, s.nom)
-                        << j << route << s.arret << (route == Route::AgainInItsRest ? s.lineIdle : s.lineRunning);
+                    QTest::addRow("LE%d %s, %s", j + 1, routeName, s.name)
+                        << j << route << s.stop << (route == Route::AgainInItsRest ? s.lineIdle : s.lineRunning);
     }
     void everyStopReachesAnLEThatRuns()
     {
         QFETCH(int, j);
         QFETCH(Route, route);
-        QFETCH(Arret, arret);
+        QFETCH(StopControl, stop);
         QFETCH(int, offLines);
         MainRunnerRig rig;
         settings()->Check1[std::size_t(j)]->setChecked(true);
-        ControleurReel le(rig, j);
-        le.repos = 4;
-        clicStart(rig, j);
-        le.trames(8);
+        RealController le(rig, j);
+        le.rest = 4;
+        clickStart(rig, j);
+        le.frames(8);
         QVERIFY(!rig.rc->startUnderway());
         QCOMPARE(le.phase(), 5);
-        QCOMPARE(lignes(rig, starting(j)), 1);
+        QCOMPARE(lines(rig, starting(j)), 1);
 
         if (route == Route::Cancelled) {
             rig.r->Cancel_Click(j);
-            le.trames(2);
-            QCOMPARE(le.derniereCommande(), 0);
+            le.frames(2);
+            QCOMPARE(le.lastCommand(), 0);
             QCOMPARE(le.phase(), 5);
         } else if (route == Route::AgainInItsRest) {
             itemStop(j);
-            le.trame();
+            le.frame();
             QCOMPARE(le.phase(), 6);
-            clicStart(rig, j);
+            clickStart(rig, j);
             QVERIFY(rig.erreurs().contains(QStringLiteral("LE%1").arg(j + 1) + kRefused));
             QVERIFY(!rig.rc->startUnderway());
-            le.trames(8);
+            le.frames(8);
             QCOMPARE(le.phase(), 0);
-            QCOMPARE(le.departs(), 1);
+            QCOMPARE(le.starts(), 1);
         }
-        const int avant = lignes(rig, off(j));
+        const int before = lines(rig, off(j));
 
-        donner(rig, j, arret);
-        le.trames(3);
+        giveStop(rig, j, stop);
+        le.frames(3);
 
-        QVERIFY2(!le.enMarche(), qPrintable(QString::number(le.phase())));
-        QCOMPARE(lignes(rig, off(j)) - avant, offLines);
+        QVERIFY2(!le.running(), qPrintable(QString::number(le.phase())));
+        QCOMPARE(lines(rig, off(j)) - before, offLines);
         // Nothing starts it again.
-        le.trames(10);
-        QCOMPARE(le.departs(), 1);
+        le.frames(10);
+        QCOMPARE(le.starts(), 1);
     }
 
     // LE3's Normal start asks, its read answered late; its controller takes the click's 1. In
@@ -179,32 +179,32 @@ private slots:
     {
         const int j = 2;
         MainRunnerRig rig;
-        ControleurReel le(rig, j);
-        le.delai = 4;
-        le.repos = 3;
-        clicStart(rig, j);
-        le.trame();
+        RealController le(rig, j);
+        le.readDelay = 4;
+        le.rest = 3;
+        clickStart(rig, j);
+        le.frame();
         QCOMPARE(le.phase(), 1);
         QVERIFY(StartProbe::asked(j));
         itemStop(j);
-        le.trame();
+        le.frame();
         QCOMPARE(le.phase(), 6);
-        clicStart(rig, j);
+        clickStart(rig, j);
         QVERIFY(rig.erreurs().contains(QStringLiteral("LE3") + kRefused));
         QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("LE3") + kRefused});
         QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning!"));
         QCOMPARE(rig.env->dialogs.calls[0].icon, Dialogs::Icon::Warning);
-        le.trames(12);
+        le.frames(12);
         QVERIFY(!rig.rc->startUnderway());
         QCOMPARE(le.phase(), 0);
-        QCOMPARE(le.departs(), 1);
-        QCOMPARE(le.derniereCommande(), 2);
+        QCOMPARE(le.starts(), 1);
+        QCOMPARE(le.lastCommand(), 2);
         QVERIFY(rig.histo().last().endsWith(off(j)));
-        QCOMPARE(lignes(rig, starting(j)), 0);
+        QCOMPARE(lines(rig, starting(j)), 0);
         // Once idle, Start reads it and logs its start.
-        clicStart(rig, j);
-        le.delai = 0;
-        le.trames(8);
+        clickStart(rig, j);
+        le.readDelay = 0;
+        le.frames(8);
         QCOMPARE(le.phase(), 5);
         QVERIFY(rig.histo().last().endsWith(starting(j)));
     }
@@ -217,13 +217,13 @@ private slots:
     {
         QTest::addColumn<int>("j");
         QTest::addColumn<bool>("taken"); // the controller took the 1 before the Cancel
-        QTest::addColumn<int>("delai"); // frames from the read to its answer
+        QTest::addColumn<int>("readDelay"); // frames from the read to its answer
         for (int j : {0, 7}) {
             for (bool taken : {true, false})
-                for (int delai : {3, ControleurReel::kJamais})
+                for (int readDelay : {3, RealController::kNever})
                     QTest::addRow("LE%d, %s, %s", j + 1, taken ? "running" : "1 not out yet",
-                                  delai > 0 ? "answered" : "timed out")
-                        << j << taken << delai;
+                                  readDelay > 0 ? "answered" : "timed out")
+                        << j << taken << readDelay;
             // Its parameter frame is the next frame: no status frame has shown it running yet.
             QTest::addRow("LE%d, running, answered before a frame shows it", j + 1) << j << true << 0;
         }
@@ -232,30 +232,30 @@ private slots:
     {
         QFETCH(int, j);
         QFETCH(bool, taken);
-        QFETCH(int, delai);
-        const bool answered = delai != ControleurReel::kJamais;
+        QFETCH(int, readDelay);
+        const bool answered = readDelay != RealController::kNever;
         MainRunnerRig rig;
-        ControleurReel le(rig, j);
-        le.delai = delai;
-        clicStart(rig, j);
+        RealController le(rig, j);
+        le.readDelay = readDelay;
+        clickStart(rig, j);
         if (taken)
-            le.trame();
-        QCOMPARE(le.enMarche(), taken);
+            le.frame();
+        QCOMPARE(le.running(), taken);
         rig.r->Cancel_Click(j);
         if (!answered)
             StartProbe::timeOut(j);
-        le.trames(6);
+        le.frames(6);
         QVERIFY(!rig.rc->startUnderway());
-        QCOMPARE(le.enMarche(), taken);
-        QCOMPARE(le.derniereCommande(), 0);
-        const QString fin = answered ? starting(j) : failed(j);
-        QCOMPARE(lignes(rig, fin), taken ? 1 : 0);
-        QCOMPARE(lignes(rig, starting(j)) + lignes(rig, failed(j)), taken ? 1 : 0);
+        QCOMPARE(le.running(), taken);
+        QCOMPARE(le.lastCommand(), 0);
+        const QString endLine = answered ? starting(j) : failed(j);
+        QCOMPARE(lines(rig, endLine), taken ? 1 : 0);
+        QCOMPARE(lines(rig, starting(j)) + lines(rig, failed(j)), taken ? 1 : 0);
         // "Stop All LE" stops it with its line.
         rig.log->StoptAllLE->click();
-        le.trames(2);
-        QVERIFY(!le.enMarche());
-        QCOMPARE(lignes(rig, off(j)), taken ? 1 : 0);
+        le.frames(2);
+        QVERIFY(!le.running());
+        QCOMPARE(lines(rig, off(j)), taken ? 1 : 0);
     }
 
     // Cancel in the wait of a timed run's start, LE3 running on its click's 1: the start writes
@@ -263,37 +263,37 @@ private slots:
     // no end of that run stops it later. Answered or timed out.
     void cancelInATimedRunsWait_data()
     {
-        QTest::addColumn<int>("delai");
+        QTest::addColumn<int>("readDelay");
         QTest::newRow("answered") << 3;
-        QTest::newRow("timed out") << int(ControleurReel::kJamais);
+        QTest::newRow("timed out") << int(RealController::kNever);
     }
     void cancelInATimedRunsWait()
     {
-        QFETCH(int, delai);
+        QFETCH(int, readDelay);
         const int j = 2;
         TimedRunRig rig;
-        ControleurReel le(rig, j);
-        le.delai = delai;
+        RealController le(rig, j);
+        le.readDelay = readDelay;
         rig.a(QStringLiteral("10:00:00"));
         rig.armer(j);
         TimedRunRig::start(rig.ouvrirPour(j), QStringLiteral("0"), QStringLiteral("5"));
-        le.trame();
-        QVERIFY(le.enMarche());
+        le.frame();
+        QVERIFY(le.running());
         rig.r->Cancel_Click(j);
-        if (delai == ControleurReel::kJamais)
+        if (readDelay == RealController::kNever)
             StartProbe::timeOut(j);
-        le.trames(6);
+        le.frames(6);
         QVERIFY(!rig.rc->startUnderway());
-        QCOMPARE(lignes(rig, delai > 0 ? starting(j) : failed(j)), 1);
+        QCOMPARE(lines(rig, readDelay > 0 ? starting(j) : failed(j)), 1);
         QCOMPARE(M1.DureeToutes[std::size_t(j)], u8(0));
         QCOMPARE(M1.DureeDemandee[std::size_t(j)], u8(0));
         QCOMPARE(M1.LEDureeActive[std::size_t(j)], u8(0));
         for (int m = 0; m < 8; ++m) {
             rig.minuteSuivante();
-            le.trame();
+            le.frame();
         }
-        QVERIFY(le.enMarche());
-        QCOMPARE(lignes(rig, off(j)), 0);
+        QVERIFY(le.running());
+        QCOMPARE(lines(rig, off(j)), 0);
     }
 
     // "Stop All LE" twice before a frame of the LEs came: the second finds their 2 on its way
@@ -301,20 +301,20 @@ private slots:
     void stopAllTwiceBeforeAFrame()
     {
         MainRunnerRig rig;
-        ControleurReel le1(rig, 0);
-        ControleurReel le8(rig, 7);
+        RealController le1(rig, 0);
+        RealController le8(rig, 7);
         for (auto [j, le] : {std::pair{0, &le1}, std::pair{7, &le8}}) {
-            clicStart(rig, j);
-            le->trames(8);
+            clickStart(rig, j);
+            le->frames(8);
             QCOMPARE(le->phase(), 5);
         }
         rig.log->StoptAllLE->click();
         rig.log->StoptAllLE->click();
-        le1.trames(2);
-        le8.trames(2);
-        QVERIFY(!le1.enMarche() && !le8.enMarche());
-        QCOMPARE(lignes(rig, off(0)), 1);
-        QCOMPARE(lignes(rig, off(7)), 1);
+        le1.frames(2);
+        le8.frames(2);
+        QVERIFY(!le1.running() && !le8.running());
+        QCOMPARE(lines(rig, off(0)), 1);
+        QCOMPARE(lines(rig, off(7)), 1);
     }
 
     // LE3's Normal start waits for its read, its 1 out, when "Start All LE" takes LE3 over (its
@@ -323,17 +323,17 @@ private slots:
     void aStartTakingOverAClicksOneWritesItsLine()
     {
         MainRunnerRig rig;
-        ControleurReel le(rig, 2);
-        le.delai = 2;
-        clicStart(rig, 2);
+        RealController le(rig, 2);
+        le.readDelay = 2;
+        clickStart(rig, 2);
         parClic([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
-        le.trame(); // the 1 and the read reach LE3
-        QVERIFY(le.enMarche());
+        le.frame(); // the 1 and the read reach LE3
+        QVERIFY(le.running());
         rig.r->Cancel_Click(2);
-        le.trames(6);
+        le.frames(6);
         QVERIFY(!rig.rc->startUnderway());
-        QVERIFY(le.enMarche());
-        QCOMPARE(lignes(rig, starting(2)), 1);
+        QVERIFY(le.running());
+        QCOMPARE(lines(rig, starting(2)), 1);
     }
 
     // The all-engines run's turn comes to LE1 while it rests: its start is refused and gives no
@@ -342,8 +342,8 @@ private slots:
     {
         TimedRunRig rig;
         rig.a(QStringLiteral("09:30:00"));
-        ControleurReel le(rig, 0, 6);
-        le.repos = 6;
+        RealController le(rig, 0, 6);
+        le.rest = 6;
         rig.ouvert = {true, false, false, false, false, false, false, false};
         OperationDuration *w = rig.ouvrirPourTous();
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("30"));
@@ -351,10 +351,10 @@ private slots:
         w->Timer3_Timer();
         w->Timer4_Timer();
         QVERIFY(!rig.rc->startUnderway());
-        le.trames(10);
+        le.frames(10);
         QCOMPARE(le.phase(), 0);
-        QCOMPARE(le.departs(), 0);
-        QVERIFY(le.derniereCommande() != 1);
+        QCOMPARE(le.starts(), 0);
+        QVERIFY(le.lastCommand() != 1);
     }
 
     // "Start All LE" with LE2 silent, "Stop All LE" in LE2's wait: LE1, started before, gets
@@ -363,13 +363,13 @@ private slots:
     void stopAllInTheCollectiveStartsWait()
     {
         MainRunnerRig rig;
-        ControleurReel le1(rig, 0);
-        ControleurReel le2(rig, 1);
-        le2.delai = ControleurReel::kJamais;
+        RealController le1(rig, 0);
+        RealController le2(rig, 1);
+        le2.readDelay = RealController::kNever;
         parClic([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
         for (int n = 0; n < 8; ++n) {
-            le1.trame();
-            le2.trame();
+            le1.frame();
+            le2.frame();
         }
         QCOMPARE(le1.phase(), 5);
         QVERIFY(StartProbe::asked(1));
@@ -379,15 +379,15 @@ private slots:
         QVERIFY(rig.rc->gateOpen(1));
         StartProbe::timeOut(1);
         for (int n = 0; n < 4; ++n) {
-            le1.trame();
-            le2.trame();
+            le1.frame();
+            le2.frame();
         }
         QVERIFY(!rig.rc->startUnderway());
-        QVERIFY(!le1.enMarche());
-        QCOMPARE(lignes(rig, off(0)), 1);
-        QCOMPARE(le2.departs(), 0);
-        QVERIFY(le2.derniereCommande() != 2);
-        QCOMPARE(lignes(rig, off(1)), 0);
+        QVERIFY(!le1.running());
+        QCOMPARE(lines(rig, off(0)), 1);
+        QCOMPARE(le2.starts(), 0);
+        QVERIFY(le2.lastCommand() != 2);
+        QCOMPARE(lines(rig, off(1)), 0);
         QVERIFY(rig.rc->gateOpen(1));
     }
 
@@ -404,24 +404,24 @@ private slots:
     {
         QFETCH(int, j);
         MainRunnerRig rig;
-        ControleurReel le(rig, j);
-        clicStart(rig, j);
-        le.trames(3);
-        QVERIFY(le.enMarche());
+        RealController le(rig, j);
+        clickStart(rig, j);
+        le.frames(3);
+        QVERIFY(le.running());
         itemStop(j);
-        le.trames(6);
+        le.frames(6);
         QCOMPARE(le.phase(), 0);
         M1.NumLESel = i16(j + 1);
         MListeMode_Click(1); // normal
         QVERIFY(rig.rc->gateOpen(j));
-        std::optional<StartOutcome> issue;
-        QCOMPARE(rig.rc->runAndRead(j, [&issue](StartOutcome o) { issue = o; }), StartOutcome::Refused);
-        QCOMPARE(issue, std::optional<StartOutcome>(StartOutcome::Refused));
+        std::optional<StartOutcome> outcome;
+        QCOMPARE(rig.rc->runAndRead(j, [&outcome](StartOutcome o) { outcome = o; }), StartOutcome::Refused);
+        QCOMPARE(outcome, std::optional<StartOutcome>(StartOutcome::Refused));
         QVERIFY(!rig.rc->startUnderway());
-        le.trames(6);
+        le.frames(6);
         QCOMPARE(le.phase(), 0);
-        QCOMPARE(le.departs(), 1);
-        QCOMPARE(lignes(rig, starting(j)), 1);
+        QCOMPARE(le.starts(), 1);
+        QCOMPARE(lines(rig, starting(j)), 1);
         QVERIFY(rig.histo().last().endsWith(off(j)));
     }
 
@@ -439,20 +439,20 @@ private slots:
     {
         QFETCH(int, j);
         MainRunnerRig rig;
-        ControleurReel le(rig, j);
-        clicStart(rig, j);
-        le.trames(2);
+        RealController le(rig, j);
+        clickStart(rig, j);
+        le.frames(2);
         QVERIFY(!rig.rc->startUnderway());
-        QCOMPARE(lignes(rig, starting(j)), 1);
+        QCOMPARE(lines(rig, starting(j)), 1);
         QCOMPARE(int(M1.PhaseLE[std::size_t(j)]), 0);
-        std::optional<StartOutcome> issue;
-        QCOMPARE(rig.rc->LectParamStampLE(j + 1, {}, [&issue](StartOutcome o) { issue = o; }), StartOutcome::Underway);
+        std::optional<StartOutcome> outcome;
+        QCOMPARE(rig.rc->LectParamStampLE(j + 1, {}, [&outcome](StartOutcome o) { outcome = o; }), StartOutcome::Underway);
         rig.r->Cancel_Click(j);
-        le.trames(4);
+        le.frames(4);
         QVERIFY(!rig.rc->startUnderway());
-        QCOMPARE(issue, std::optional<StartOutcome>(StartOutcome::StoppedDuringWait));
-        QVERIFY(le.enMarche());
-        QCOMPARE(lignes(rig, starting(j)), 1);
+        QCOMPARE(outcome, std::optional<StartOutcome>(StartOutcome::StoppedDuringWait));
+        QVERIFY(le.running());
+        QCOMPARE(lines(rig, starting(j)), 1);
     }
 };
 ORBELA_TEST(WhatRunsTest)
