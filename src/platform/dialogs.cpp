@@ -51,7 +51,7 @@ void montrerApres()
         return; // the step's end shows them
     for (const Avertissement &w : std::exchange(a.attente, {}))
         if (std::any_of(w.dus.begin(), w.dus.end(), [](const auto &du) { return !du || du(); }))
-            Dialogs::instance().warn(w.texte, w.titre);
+            Dialogs::instance().warnAside(w.texte, w.titre, nullptr);
 }
 } // namespace
 
@@ -102,6 +102,15 @@ Dialogs::Answer MessageBoxDialogs::message(const QString &text, Icon icon, Butto
 
 void MessageBoxDialogs::warnAside(const QString &text, const QString &title, QWidget *owner)
 {
+    // The same warning still standing is raised again rather than doubled.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *shown = qobject_cast<QMessageBox *>(w);
+        if (shown && shown->isVisible() && shown->testAttribute(Qt::WA_ShowWithoutActivating) &&
+            shown->text() == text && shown->windowTitle() == title) {
+            showAside(shown);
+            return;
+        }
+    }
     auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     setAside(box);

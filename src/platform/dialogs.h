@@ -26,18 +26,20 @@ public:
     }
     // A warning raised by work the operator did not just do (a read that ended in the
     // background): the real box shows aside (asidewindow.h), a child of `owner`, and waits for
-    // nobody; a replacement takes it as any other warning.
+    // nobody (the same text still shown is raised, not doubled); a replacement takes it as any
+    // other warning.
     virtual void warnAside(const QString &text, const QString &title, QWidget *owner)
     {
         (void)owner;
         warn(text, title);
     }
 
-    // A warning raised by an operation that commands LEs (a stop on a closed port): shown once
-    // that operation, and any step that lets events run around it, is over, so every command
-    // it gives goes out before the box waits for an answer. The same warning asked again
-    // before then makes no second box. `stillDue`, when given, says at that time whether
-    // this request still stands (an LE started again since needs no warning of its stop).
+    // A warning raised by an operation that commands LEs (a refused start, a stop on a closed
+    // port): shown aside once that operation, and any step that lets events run around it, is
+    // over. It waits for nobody, so no stop control stops taking clicks while it stands. The
+    // same warning asked again before then makes no second box. `stillDue`, when given, says
+    // at that time whether this request still stands (an LE started again since needs no
+    // warning of its stop).
     static void warnAfterOperation(const QString &text, const QString &title,
                                    std::function<bool()> stillDue = {});
     // A step that lets events run inside itself (the datalogger's step, the debugger's printing):

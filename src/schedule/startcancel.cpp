@@ -50,8 +50,9 @@ void Runner::StartLE_Click(const OperatorStart &start, int j)
 
     if (armePour(l, "Sym")) {
         if (M1.DureeCycleSym[i] < 1) {
-            Dialogs::instance().message(QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! "),
-                                        Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QString());
+            // Told aside: a box waiting for its answer would hold every stop control.
+            Dialogs::warnAfterOperation(QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! "),
+                                        QString());
         } else if (!startRefusedAndTold(j)) {
             // A cycle whose first start is refused would run the LE at its next cycle with no
             // read: it does not begin.

@@ -94,12 +94,26 @@ void RunCommands::set(int j, u8 value) { M1.CdeMarcheLE.v_[index(j)] = value; }
 
 void RunCommands::carried(int j, u8 value)
 {
-    carried_[index(j)] = value;
-    if (value == 1)
-        oneUnseen_[index(j)] = true;
+    const auto i = index(j);
+    carried_[i] = value;
+    if (value == 1) {
+        oneUnseen_[i] = true;
+        framesSinceOne_[i] = 0;
+    } else if (value == 2) {
+        oneUnseen_[i] = false; // a 2 after it stops what the 1 started
+    }
 }
 
-void RunCommands::phaseSeen(int j) { oneUnseen_[index(j)] = false; }
+void RunCommands::phaseSeen(int j)
+{
+    const auto i = index(j);
+    if (!oneUnseen_[i])
+        return;
+    // The first status frame after the reply may have left the controller before it took
+    // that reply: only a running phase, or idle in the next frame too, settles the 1.
+    if (M1.PhaseLE[i] != 0 || ++framesSinceOne_[i] >= 2)
+        oneUnseen_[i] = false;
+}
 
 bool RunCommands::stopNotCarried(int j) const
 {
@@ -112,8 +126,8 @@ bool RunCommands::runs(int j) const
 {
     if (j < 0 || j >= kLECount)
         return false;
-    // A 1 a reply carried since its last status frame has started it (a 1 in phase 0 starts
-    // it), before its frames show it; a 0 carried after it does not stop it.
+    // A 1 a reply carried has started it (a 1 in phase 0 starts it) before its frames show
+    // it; a 0 carried after it does not stop it.
     const u8 phase = M1.PhaseLE[index(j)];
     return command(j) != 2 && (command(j) == 1 || oneUnseen_[index(j)] || (phase >= 1 && phase <= 5));
 }
@@ -197,6 +211,7 @@ void RunCommands::reset()
     clock_ = 0;
     carried_ = {};
     oneUnseen_ = {};
+    framesSinceOne_ = {};
     lastStop_ = {};
     lastAnyStop_ = {};
     lastStart_ = {};

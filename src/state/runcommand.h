@@ -200,9 +200,11 @@ public:
     // LE index j holds a 2 that no reply has carried yet.
     bool stopNotCarried(int j) const;
     // LE index j runs: its frames show phases 1 to 5, or a 1 is on its way to it or was carried
-    // since its last status frame, and no 2 is given.
+    // and no status frame has settled it yet, and no 2 is given.
     bool runs(int j) const;
-    // A status frame of LE index j came in: its phase is known again.
+    // A status frame of LE index j came in (M1.PhaseLE holds its phase). A carried 1 is
+    // settled by a frame in phases 1 to 5, or by the second idle frame after it: the first may
+    // have left the controller before it took the reply.
     void phaseSeen(int j);
 
     // An operator's start of LE index j: what its start routine commands afterwards passes
@@ -257,7 +259,8 @@ private:
 
     std::uint64_t clock_ = 0;
     std::array<u8, 9> carried_{};          // the command the last reply that carried one carried
-    std::array<bool, 9> oneUnseen_{};      // a 1 carried since the LE's last status frame
+    std::array<bool, 9> oneUnseen_{};      // a 1 carried that no status frame has settled yet
+    std::array<u8, 9> framesSinceOne_{};   // idle status frames since that 1 was carried
     std::array<std::uint64_t, 9> lastStop_{};     // the last end of the LE's runs
     std::array<std::uint64_t, 9> lastAnyStop_{};  // the last stop, whatever its cause
     std::array<std::uint64_t, 9> lastStart_{};    // the operator's last start

@@ -88,11 +88,12 @@ private slots:
         QCOMPARE(backColor(l.nom), labels);
         QCOMPARE(backColor(l.mode), labels);
         QCOMPARE(backColor(rig.log->Label26[j]), mainRow);
-        QCOMPARE(rig.env->dialogs.texts(),
-                 message ? QStringList{QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! ")}
-                         : QStringList{});
-        // A refused start's box comes once the click is over.
+        // A refused start's box, and the one of a cycle not set, come once the click is over.
+        QVERIFY(rig.env->dialogs.texts().isEmpty());
         QCoreApplication::processEvents();
+        QCOMPARE(rig.env->dialogs.texts().contains(
+                     QStringLiteral("Erreur, sélectionner un cycle complet en heure(s)   s.v.p ! ")),
+                 message);
         const QString refus = QStringLiteral("LE%1  Start refused - LE not idle or not connected ").arg(le);
         QCOMPARE(rig.env->dialogs.texts().contains(refus), told);
         // A start that passed its checks asks for the LE's parameters; a refused one does nothing.
