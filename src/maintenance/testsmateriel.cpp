@@ -344,17 +344,16 @@ void TestsMateriel::StartTestLE_Click(const OperatorStart &start)
 {
     const int k = le_;
     QPointer<TestsMateriel> self(this);
-    if (M1.PhaseLE[std::size_t(k - 1)] == 0) {
-        // A Symmetric cycle the LE runs goes on: its next half end still commands it.
-        runAndRead(start, k - 1, RunControl::Cycle::Keep);
-    }
+    // A Symmetric cycle the LE runs goes on: its next half end still commands it. A start
+    // the LE's state refuses is told by the start itself.
+    runAndRead(start, k - 1, RunControl::Cycle::Keep);
     // The window may have been closed while the routine waited.
     if (self && !Timer3.isActive())
         Timer3.start();
 }
 
-// An operator's stop from any window is a stop: nothing automatic starts the LE again. It
-// writes no line.
+// An operator's stop from any window is a stop: nothing automatic starts the LE again. Its
+// line is written when it ends a run.
 void TestsMateriel::StoptTestLE_Click()
 {
     stopLE(le_ - 1, StopKind::HardwareTests);

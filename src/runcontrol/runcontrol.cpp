@@ -168,10 +168,10 @@ StartOutcome StartLERoutine(int LE, StartDone fin)
     RunControl *r = runControl();
     return r ? r->StartLERoutine(LE, std::move(fin)) : refuse(fin);
 }
-StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin)
+StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin, Telling telling)
 {
     RunControl *r = runControl();
-    return r ? r->StartLERoutine(start, LE, std::move(fin)) : refuse(fin);
+    return r ? r->StartLERoutine(start, LE, std::move(fin), telling) : refuse(fin);
 }
 StartOutcome LectParamStampLE(int k, std::function<bool()> wanted, StartDone fin)
 {
@@ -188,10 +188,10 @@ StartOutcome runAndRead(const OperatorStart &start, int j, RunControl::Cycle cyc
     RunControl *r = runControl();
     return r ? r->runAndRead(start, j, cycle, std::move(fin)) : refuse(fin);
 }
-StartOutcome runAndRead(int j, StartDone fin)
+StartOutcome runAndRead(int j, StartDone fin, Telling telling)
 {
     RunControl *r = runControl();
-    return r ? r->runAndRead(j, std::move(fin)) : refuse(fin);
+    return r ? r->runAndRead(j, std::move(fin), telling) : refuse(fin);
 }
 bool startRefusedAndTold(int j)
 {
@@ -235,14 +235,17 @@ bool lePortOpen(int j)
 
 // ---- Start and stop of one light engine ----
 
-StartOutcome RunControl::StartLERoutine(int LE, StartDone fin) { return beginStart(nullptr, LE, std::move(fin)); }
-StartOutcome RunControl::StartLERoutine(const OperatorStart &start, int LE, StartDone fin)
+StartOutcome RunControl::StartLERoutine(int LE, StartDone fin)
 {
-    return beginStart(&start, LE, std::move(fin));
+    return beginStart(nullptr, LE, std::move(fin), Telling::Silent);
+}
+StartOutcome RunControl::StartLERoutine(const OperatorStart &start, int LE, StartDone fin, Telling telling)
+{
+    return beginStart(&start, LE, std::move(fin), telling);
 }
 
 // StartLERoutine: the alarm bookkeeping, then the start itself.
-StartOutcome RunControl::beginStart(const OperatorStart *start, int LE, StartDone fin)
+StartOutcome RunControl::beginStart(const OperatorStart *start, int LE, StartDone fin, Telling telling)
 {
     menuEntry(MainMenuItem::AlarmHalogen)->setText(QStringLiteral("QTH-Lamps"));
     menuEntry(MainMenuItem::AlarmPlateau)->setText(QStringLiteral("SHT (KORVA and PC)"));
@@ -272,48 +275,43 @@ StartOutcome RunControl::beginStart(const OperatorStart *start, int LE, StartDon
     if (runHooks().discardReadBack)
         runHooks().discardReadBack();
 
-    return starts_.click(LE - 1, start, {}, std::move(fin));
+    return starts_.click(LE - 1, start, telling, {}, std::move(fin));
 }
 
 StartOutcome RunControl::LectParamStampLE(int k, std::function<bool()> wanted, StartDone fin)
 {
-    return starts_.click(k - 1, nullptr, std::move(wanted), std::move(fin));
+    return starts_.click(k - 1, nullptr, Telling::Silent, std::move(wanted), std::move(fin));
 }
 StartOutcome RunControl::LectParamStampLE(const OperatorStart &start, int k, StartDone fin)
 {
-    return starts_.click(k - 1, &start, {}, std::move(fin));
+    return starts_.click(k - 1, &start, Telling::Told, {}, std::move(fin));
 }
 
 StartOutcome RunControl::runAndRead(const OperatorStart &start, int j, Cycle cycle, StartDone fin)
 {
-    if (refusedAndTold(j))
-        return refuse(fin);
+    // Checked before the operator's start is recorded: a refused click changes nothing.
+    if (!starts_.accepts(j, StartUnit::Source::Operator))
+        return starts_.refuse(j, Telling::Told, fin);
     // The operator's start comes first, so that the start it supersedes knows it; its checks
     // passed just now, so its 1 follows.
     startByOperator(start, j, cycle);
-    return starts_.click(j, &start, {}, std::move(fin), [this, &start, j] {
+    return starts_.click(j, &start, Telling::Told, {}, std::move(fin), [this, &start, j] {
         runCommands().operatorStartNow(start, j);
         newRun(j);
         return true;
     });
 }
 
-StartOutcome RunControl::runAndRead(int j, StartDone fin)
+StartOutcome RunControl::runAndRead(int j, StartDone fin, Telling telling)
 {
-    return starts_.click(j, nullptr, {}, std::move(fin), [this, j] { return commandRun(j); });
+    return starts_.click(j, nullptr, telling, {}, std::move(fin), [this, j] { return commandRun(j); });
 }
 
 bool RunControl::refusedAndTold(int j)
 {
-    if (j < 0 || j >= 8)
-        return true;
     if (starts_.accepts(j, StartUnit::Source::Operator))
         return false;
-    // The error list keeps it; the box makes sure the operator sees it over the windows that
-    // may cover that list.
-    const QString text = runtexts::startRefusedText(j + 1);
-    mainView().errorLine(text, vbColor(vb::Red));
-    Dialogs::warnAfterOperation(text, QStringLiteral(" Warning!"));
+    starts_.refuse(j, Telling::Told, {});
     return true;
 }
 

@@ -63,20 +63,22 @@ public:
     // an operator's start, which supersedes the LE's start still waiting; the others are
     // automatic. A caller that sets the run command itself after the routine must leave a
     // stop given during the wait in place (the end StoppedDuringWait).
+    // An operator's start's refusal is told, an automatic one's not (startunit.h, `Telling`),
+    // unless the caller says otherwise.
     StartOutcome StartLERoutine(int LE, StartDone fin = {});
-    StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin = {});
+    StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin = {},
+                                Telling telling = Telling::Told);
     StartOutcome LectParamStampLE(int k, std::function<bool()> wanted = {}, StartDone fin = {});
     StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin = {});
     // A start that gives LE index j its 1 with its click and then reads it (a Normal Start,
     // START of a timed run, the hardware tests' Start; the all-engines run's turn, LE1's light
     // restart): the 1 goes only once the click's checks have passed. An operator's click that
-    // is refused does nothing and is told (refusedAndTold).
+    // is refused does nothing and is told.
     enum class Cycle { End, Keep };
     StartOutcome runAndRead(const OperatorStart &start, int j, Cycle cycle = Cycle::End, StartDone fin = {});
-    StartOutcome runAndRead(int j, StartDone fin = {});
-    // An operator's start of LE index j that its click's checks refuse: told in the error list
-    // and in a box once the click's operation is over; true. Nothing is said or done when they
-    // pass.
+    StartOutcome runAndRead(int j, StartDone fin = {}, Telling telling = Telling::Silent);
+    // An operator's start of LE index j that its click's checks refuse: told by the start unit
+    // (`StartUnit::refuse`); true. Nothing is said or done when they pass.
     bool refusedAndTold(int j);
     StartUnit &starts() { return starts_; }
     const StartUnit &starts() const { return starts_; }
@@ -166,7 +168,7 @@ private:
     void writeStopLine(int j, const StopRule &r);
     void warnClosedPort(int j, const StopRule &r);
     void qthLampsOff();
-    StartOutcome beginStart(const OperatorStart *start, int LE, StartDone fin);
+    StartOutcome beginStart(const OperatorStart *start, int LE, StartDone fin, Telling telling);
     void writeStartHalogen(const QString &valeur);
 
     std::array<bool, 8> frozen_{}; // frozen by the freeze in progress
@@ -191,12 +193,12 @@ void logLine(const QString &text);
 
 // The routines by their names, for the other subsystems.
 StartOutcome StartLERoutine(int LE, StartDone fin = {});
-StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin = {});
+StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin = {}, Telling telling = Telling::Told);
 StartOutcome LectParamStampLE(int k, std::function<bool()> wanted = {}, StartDone fin = {});
 StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin = {});
 StartOutcome runAndRead(const OperatorStart &start, int j, RunControl::Cycle cycle = RunControl::Cycle::End,
                         StartDone fin = {});
-StartOutcome runAndRead(int j, StartDone fin = {});
+StartOutcome runAndRead(int j, StartDone fin = {}, Telling telling = Telling::Silent);
 bool startRefusedAndTold(int j);
 void StopLERoutine(int LE);
 // The gate and the end of the automatic runs of LE index j, for the other subsystems.

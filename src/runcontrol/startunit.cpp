@@ -2,6 +2,7 @@
 
 #include "link/framehandler.h"
 #include "platform/colors.h"
+#include "platform/dialogs.h"
 #include "runcontrol/runcontrol.h"
 #include "runcontrol/runtexts.h"
 #include "state/mainview.h"
@@ -101,34 +102,47 @@ void StartUnit::step()
     serveQueue();
 }
 
-StartOutcome StartUnit::click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted,
-                                StartDone fin, std::function<bool()> runAtClick)
+StartOutcome StartUnit::refuse(int j, Telling telling, const StartDone &fin)
 {
-    const auto refuse = [&fin] {
-        if (fin)
-            fin(StartOutcome::Refused);
-        return StartOutcome::Refused;
-    };
+    const bool told = j >= 0 && j < 8 &&
+                      (telling == Telling::Told || (telling == Telling::ToldUnlessRunning && !runCommands().runs(j)));
+    if (told) {
+        // The error list keeps it; the warning makes sure the operator sees it over the
+        // windows that may cover that list, and waits for nobody.
+        const QString text = runtexts::startRefusedText(j + 1);
+        mainView().errorLine(text, vbColor(vb::Red));
+        Dialogs::warnAfterOperation(text, QStringLiteral(" Warning!"));
+    }
+    if (fin)
+        fin(StartOutcome::Refused);
+    return StartOutcome::Refused;
+}
+
+StartOutcome StartUnit::click(int j, const OperatorStart *operatorStart, Telling telling,
+                                std::function<bool()> wanted, StartDone fin, std::function<bool()> runAtClick)
+{
     if (j < 0 || j >= 8)
-        return refuse();
+        return refuse(j, Telling::Silent, fin);
     const auto i = std::size_t(j);
     const Source source = operatorStart ? Source::Operator : Source::Automatic;
     // An operator's start opens the LE's gate itself (before its click, or with its 1).
     if (!accepts(j, source))
-        return refuse();
-    // A start that supersedes one whose click gave the 1 takes that 1 over with its read.
+        return refuse(j, telling, fin);
+    // A start that supersedes one whose click gave the 1 takes that 1 over with its read. An
+    // automatic start meets a start of the LE under way: nothing to tell.
     bool ranAtClick = bool(runAtClick);
     if (starts_[i]) {
         if (source == Source::Automatic)
-            return refuse();
+            return refuse(j, Telling::Silent, fin);
         ranAtClick = ranAtClick || starts_[i]->ranAtClick;
         end(j, StartOutcome::StoppedDuringWait); // superseded
         if (starts_[i]) // its caller started it again meanwhile
-            return refuse();
+            return refuse(j, Telling::Silent, fin);
     }
-    // The 1 only with a start that reads the LE: given once the checks have passed.
+    // The 1 only with a start that reads the LE: given once the checks have passed; the run
+    // commands refuse it only after a stop that ended the LE's runs, which its caller knows.
     if (runAtClick && !runAtClick())
-        return refuse();
+        return refuse(j, Telling::Silent, fin);
     starts_[i] = Start{source, runCommands().ticket(j), std::move(wanted), std::move(fin), ranAtClick, State::Queued, {}};
     queue_.push_back(j);
     serveQueue();

@@ -52,6 +52,15 @@
 //   timed run's turn) is refused while one waits.
 // - Every start's caller is told its end once, through its `StartDone`; its line, if any,
 //   is written before.
+//
+// Where a start's outcome is told: here, and only here. The unit writes its line ("Starting
+// LE" in `finish`, "Start failed" in `fail`) and tells a refusal (`refuse`: the error list and
+// a warning shown aside, which holds no control, so every stop stays in reach while it
+// stands). Its callers (the Start buttons, START of a timed run, the all-engines turn, the
+// collective start, the window runners, the hardware tests, the watches) only show what it
+// returns: a row's text, a button's colour, whether their run goes on. A caller says only
+// whether its refusal is told (`Telling`): an operator's start is; an automatic one that tries
+// again by itself is not.
 #include "state/runcommand.h"
 
 #include <QDeadlineTimer>
@@ -79,6 +88,13 @@ enum class StartOutcome {
 // Told once how a start routine ended: at once for a refusal, else when its start ends.
 using StartDone = std::function<void(StartOutcome)>;
 
+// Whether a start's refusal at its click is told.
+enum class Telling {
+    Told,              // in the error list and by a warning shown aside
+    ToldUnlessRunning, // the same, but not for an LE that already runs (a start of every LE)
+    Silent,            // an automatic start that tries again by itself
+};
+
 class RunControl;
 
 class StartUnit : public QObject {
@@ -95,10 +111,13 @@ public:
     // for an automatic start its gate open (an operator's start opens it).
     bool accepts(int j, Source source) const;
     // The click: a start of LE index j, an operator's when `operatorStart` is given. Refused
-    // (told to `fin` at once) or Underway. `runAtClick`, when given, gives the LE its 1 once
-    // the checks have passed (false: the run commands refused it, the start is refused).
-    StartOutcome click(int j, const OperatorStart *operatorStart, std::function<bool()> wanted, StartDone fin,
-                       std::function<bool()> runAtClick = {});
+    // (told to `fin` at once; to the operator as `telling` says when its checks failed) or
+    // Underway. `runAtClick`, when given, gives the LE its 1 once the checks have passed (false:
+    // the run commands refused it, the start is refused).
+    StartOutcome click(int j, const OperatorStart *operatorStart, Telling telling, std::function<bool()> wanted,
+                       StartDone fin, std::function<bool()> runAtClick = {});
+    // A start of LE index j refused by its checks: told as `telling` says, `fin` told Refused.
+    StartOutcome refuse(int j, Telling telling, const StartDone &fin);
     // The link: a parameter frame of LE index j came in.
     void answered(int j);
     // The transfer note closed.

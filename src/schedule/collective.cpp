@@ -61,6 +61,7 @@ void demarrageCollectifDe(QPointer<RunControl> rc, std::shared_ptr<const HeldOpe
         mainView().tracePanesLate();
         rc->startByOperator(start->start(), i);
         const RunCommands::Ticket tour = runCommands().ticket(i);
+        // An LE that runs already is no refusal worth telling: "Start All LE" wants it running.
         rc->StartLERoutine(start->start(), i + 1, [rc, start, i, tour](StartOutcome) {
             if (!rc)
                 return;
@@ -71,7 +72,7 @@ void demarrageCollectifDe(QPointer<RunControl> rc, std::shared_ptr<const HeldOpe
             if (rc->collectiveStartStopped && !demarreDepuis && runCommands().runs(i))
                 stopLE(i, StopKind::StopAll);
             demarrageCollectifDe(rc, start, i + 1);
-        });
+        }, Telling::ToldUnlessRunning);
         return;
     }
     finDemarrageCollectif(rc);

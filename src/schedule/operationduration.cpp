@@ -41,6 +41,24 @@ QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h, 
 }
 
 SelectionStart *selection() { return forms().get<SelectionStart>(); }
+
+// What an all-engines turn's row shows of its start's end: "Ready" only for a start that
+// went out.
+QString turnText(int n, StartOutcome outcome)
+{
+    switch (outcome) {
+    case StartOutcome::Started:
+    case StartOutcome::Underway:
+        return QStringLiteral("Ready");
+    case StartOutcome::Refused:
+        return runCommands().runs(n) ? QStringLiteral("running") : QStringLiteral("not started");
+    case StartOutcome::Failed:
+        return QStringLiteral("failed");
+    case StartOutcome::StoppedDuringWait:
+        return QStringLiteral("stopped");
+    }
+    return {};
+}
 } // namespace
 
 OperationDuration::OperationDuration(QWidget *parent) : Form(parent)
@@ -92,6 +110,8 @@ OperationDuration::OperationDuration(QWidget *parent) : Form(parent)
     connect(&Timer2, &QTimer::timeout, this, &OperationDuration::Timer2_Timer);
     connect(&Timer3, &QTimer::timeout, this, &OperationDuration::Timer3_Timer);
     connect(&Timer4, &QTimer::timeout, this, &OperationDuration::Timer4_Timer);
+    restWait.setInterval(1000);
+    connect(&restWait, &QTimer::timeout, this, &OperationDuration::restWaitTick);
     onOperatorStart(STARTLEOpDuration, this, [this](const OperatorStart &start) { STARTLEOpDuration_Click(start); });
     connect(CANCELLEOpDuration, &QPushButton::clicked, this, &OperationDuration::CANCELLEOpDuration_Click);
     // No close box: the window manager's close is CANCEL, which gives "Start All LE" back.
@@ -283,37 +303,90 @@ void OperationDuration::Timer4_Timer()
     boiteProgression(1340);
     Timer4.stop();
     const int n = std::min<int>(IndexDemarrageToutes, 7);
-    Picture *boite = Picture1[std::size_t(n)];
-    boite->setCurrentX(100);
-    boite->setCurrentY(80);
     // The sequence starts an LE only as START left it: one stopped or started otherwise
     // since is not started again, and its row reads as that of an LE that is not there (an
     // arming item changes nothing). An LE whose port was closed at START joins the run here.
-    // Every LE the sequence starts ends with the run. Its 1 goes with its read, only when its
-    // start's checks pass (not to an LE resting, which would run later with no read).
+    // Every LE the sequence starts ends with the run.
     if (lePortOpen(n) && timedruns::rejoindreToutes(n) && !runCommands().stoppedSinceOperatorStart(n)) {
-        const QPointer<OperationDuration> self(this);
-        // The run takes the LE over (one that joins only now too): its own timed run and its
-        // Symmetric cycle are over.
-        M1.LEDureeActive[std::size_t(n)] = 1;
-        M1.DureeToutes[std::size_t(n)] = 0;
-        timedruns::tourDonne(n);
-        selection()->ligne(n).minuteSym->stop();
-        // The next LE's turn comes once this LE's exchange is complete or failed.
-        runAndRead(n, [self, n](StartOutcome) {
+        // The run exists to run every LE that is there: one in its rest is started once the
+        // rest is over, with its read, rather than refused (a 1 now would run it later unread).
+        if (M1.PhaseLE[std::size_t(n)] == kRestPhase) {
+            waitForTheRest(n);
+            return;
+        }
+        startTurn(n);
+        return;
+    }
+    showTurn(n, QStringLiteral("not present"));
+    tourSuivant(n);
+}
+
+void OperationDuration::showTurn(int n, const QString &text)
+{
+    boiteProgression(1340);
+    Picture *boite = Picture1[std::size_t(n)];
+    boite->setCurrentX(100);
+    boite->setCurrentY(80);
+    boite->print(text);
+}
+
+void OperationDuration::startTurn(int n)
+{
+    const QPointer<OperationDuration> self(this);
+    // The run takes the LE over (one that joins only now too): its own timed run and its
+    // Symmetric cycle are over.
+    M1.LEDureeActive[std::size_t(n)] = 1;
+    M1.DureeToutes[std::size_t(n)] = 0;
+    timedruns::tourDonne(n);
+    selection()->ligne(n).minuteSym->stop();
+    // Its 1 goes with its read, once the start's checks pass; the start tells a refusal, but
+    // for an LE that runs already. The row shows how the start ended, and the next LE's turn
+    // comes once it has.
+    runAndRead(
+        n,
+        [self, n](StartOutcome outcome) {
             // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
             if (!self || !self->sequenceEnCours_)
                 return;
-            Picture *boite = self->Picture1[std::size_t(n)];
-            boite->setCurrentX(100);
-            boite->setCurrentY(80);
-            boite->print(QStringLiteral("Ready"));
+            self->showTurn(n, turnText(n, outcome));
             self->tourSuivant(n);
-        });
+        },
+        Telling::ToldUnlessRunning);
+}
+
+void OperationDuration::waitForTheRest(int n)
+{
+    const auto i = std::size_t(n);
+    restWaitTicket_.emplace(runCommands().ticket(n));
+    // Its rest countdown, and a margin for a controller a little slower than the PC's count.
+    restWaitLeft_ = (M1.SecondesRepos[i] > 0 ? int(M1.SecondesRepos[i]) : kRestSeconds) + kRestMarginSeconds;
+    showTurn(n, QStringLiteral("resting"));
+    restWait.start();
+}
+
+void OperationDuration::restWaitTick()
+{
+    const int n = std::min<int>(IndexDemarrageToutes, 7);
+    if (!sequenceEnCours_ || !restWaitTicket_) {
+        restWait.stop();
         return;
     }
-    boite->print(QStringLiteral("not present"));
-    tourSuivant(n);
+    // A stop of the LE while its turn waits ends the wait: no 1 follows it.
+    if (!runCommands().standsSince(*restWaitTicket_) || runCommands().stoppedSinceOperatorStart(n)) {
+        restWait.stop();
+        restWaitTicket_.reset();
+        showTurn(n, QStringLiteral("not present"));
+        tourSuivant(n);
+        return;
+    }
+    // Idle again, its line gone, or still not idle when its rest should have ended: the start
+    // is tried now, and one its checks refuse is told.
+    const bool idle = M1.PhaseLE[std::size_t(n)] == 0;
+    if (!idle && lePortOpen(n) && --restWaitLeft_ > 0)
+        return;
+    restWait.stop();
+    restWaitTicket_.reset();
+    startTurn(n);
 }
 
 void OperationDuration::tourSuivant(int n)
@@ -330,7 +403,7 @@ void OperationDuration::finirSequence()
     if (!sequenceEnCours_)
         return;
     sequenceEnCours_ = false;
-    for (QTimer *t : {&Timer1, &Timer2, &Timer3, &Timer4})
+    for (QTimer *t : {&Timer1, &Timer2, &Timer3, &Timer4, &restWait})
         t->stop();
     fermer();
 }
@@ -338,7 +411,7 @@ void OperationDuration::finirSequence()
 void OperationDuration::CANCELLEOpDuration_Click()
 {
     sequenceEnCours_ = false;
-    for (QTimer *t : {&Timer2, &Timer3, &Timer4})
+    for (QTimer *t : {&Timer2, &Timer3, &Timer4, &restWait})
         t->stop();
     fermer();
     // What "Start All LE" held or marked comes back with it.

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 
 class OperationDuration : public Form {
@@ -50,6 +51,7 @@ public:
 
     QTimer Timer1; // set-up, 20 ms after loading, once
     QTimer Timer2, Timer3, Timer4; // the three seconds of one LE of the start sequence
+    QTimer restWait; // 1000 ms: the turn of an LE in its rest waits for its end
 
     // The LE index (0..8) the start sequence handles next.
     std::uint8_t IndexDemarrageToutes = 0;
@@ -65,6 +67,7 @@ public:
     void Timer2_Timer();
     void Timer3_Timer();
     void Timer4_Timer();
+    void restWaitTick();
 
     // Ends the start sequence: no later LE gets the run command; the window goes.
     void finirSequence();
@@ -80,6 +83,16 @@ private:
     void demarrerTous(const OperatorStart &start, const timedruns::Entree &e, int debut);
     void boiteProgression(int x2);
     void fermer();
+    // The all-engines turn of LE index n: its start, what its row shows, its wait for a rest.
+    void startTurn(int n);
+    void showTurn(int n, const QString &text);
+    void waitForTheRest(int n);
+
+    static constexpr std::uint8_t kRestPhase = 6;
+    static constexpr int kRestSeconds = 90;      // the rest countdown of phase 6
+    static constexpr int kRestMarginSeconds = 10;
+    std::optional<RunCommands::Ticket> restWaitTicket_; // taken when the wait began
+    int restWaitLeft_ = 0; // seconds
 
     std::uint8_t slot_ = 0;
     bool startEnCours_ = false; // a START waits for its start routine

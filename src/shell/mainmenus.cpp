@@ -5,6 +5,7 @@
 #include "maintenance/korvaparameters.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/operatorlock.h"
 #include "platform/textfile.h"
 #include "files/datafolder.h"
 #include "shell/log.h"
@@ -196,7 +197,13 @@ void Log::mnuDatalogger_Click()
         logHooks().showDatalog2(tracePanes().panePresse());
 }
 
-void Log::mnuEraseListe4_Click() { List4->clear(); }
+void Log::mnuEraseListe4_Click()
+{
+    // The error list is what a service person reads: nobody logged in clears it.
+    if (operatorlock::locked())
+        return;
+    List4->clear();
+}
 
 // ---- Row click and the run-mode menu ----
 

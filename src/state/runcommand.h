@@ -45,7 +45,9 @@ enum class StopKind {
     PlanWindowClose, // the close step of a Planning window
     PlanWindowEnd,   // ... of one whose schedule was armed anew since: no 2
     TracePane,     // "Stop LE" of the trace pane
+    TracePaneIdle, // ... of an LE that does not run: no line
     HardwareTests, // Stop of the hardware tests
+    HardwareTestsIdle, // ... of an LE that does not run: no line
     StopItem,      // the run mode's Stop item
     StopAll,       // "Stop All LE"
     StopAllIdle,   // ... of an LE that does not run: no 2, no line
@@ -120,9 +122,17 @@ constexpr StopRule stopRule(StopKind kind)
                 .otherwise = StopKind::PlanWindowEnd};
     case StopKind::PlanWindowEnd:
         return {.cause = C::Schedule, .line = L::NameCell, .givesStop = false};
+    // The pane's and the hardware tests' stops end a run like the Stop item: its line, so the
+    // log never says that an LE at rest runs.
     case StopKind::TracePane:
+        return {.cause = C::Operator, .endsRuns = true, .line = L::Stop, .paneRunMode = true, .when = W::Runs,
+                .otherwise = StopKind::TracePaneIdle};
+    case StopKind::TracePaneIdle:
         return {.cause = C::Operator, .endsRuns = true, .paneRunMode = true};
     case StopKind::HardwareTests:
+        return {.cause = C::Operator, .endsRuns = true, .line = L::Stop, .when = W::Runs,
+                .otherwise = StopKind::HardwareTestsIdle};
+    case StopKind::HardwareTestsIdle:
         return {.cause = C::Operator, .endsRuns = true};
     case StopKind::StopItem:
         return {.cause = C::Operator, .endsRuns = true, .line = L::Stop, .warnClosed = true, .qthOff = true,

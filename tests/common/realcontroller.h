@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
+#include <utility>
+
 class RealController {
 public:
     static constexpr int kNever = -1;
@@ -55,7 +57,18 @@ public:
             frame();
     }
 
+    // Puts it in its rest for `frames` frames (its rest countdown on the PC starts with the
+    // next status frame).
+    void restFor(int frames)
+    {
+        phase_ = 6;
+        restLeft_ = frames;
+    }
+
     int rest = 3; // frames of rest in phase 6
+    // A controller that sends its frames on its own clock: each reply's run command takes
+    // effect only after it has sent its next frame (that frame still shows the phase before).
+    bool late = false;
     int readDelay = 0; // frames from a read to its parameter frame
     int sht = 45;  // its SHT limit, parameter 28 of its block
 
@@ -92,7 +105,19 @@ private:
             readDue_ = true;
             wait_ = readDelay;
         }
-        last_ = static_cast<unsigned char>(r.at(2));
+        const int command = static_cast<unsigned char>(r.at(2));
+        if (late)
+            take(std::exchange(pending_, command));
+        else
+            take(command);
+    }
+
+    // A reply's run command takes effect (-1: none yet).
+    void take(int command)
+    {
+        if (command < 0)
+            return;
+        last_ = command;
         if (last_ == 1 && phase_ == 0) {
             phase_ = 1;
             ++starts_;
@@ -109,5 +134,6 @@ private:
     bool readDue_ = false;
     int wait_ = 0;
     int last_ = -1;
+    int pending_ = -1; // a late controller's reply not taken yet
     int starts_ = 0;
 };

@@ -350,7 +350,9 @@ public:
             break;
         case Stop::Pane:
         case Stop::Tests:
+            // Its 2 always; its line when the LE runs, as "Stop All LE"'s.
             l.owe2 = true;
+            stopOfARun(l, commanded, unsure);
             break;
         case Stop::Cancel:
             // Out of the all-engines run with no stop: on a line away at its end, the end
@@ -361,17 +363,7 @@ public:
             // Rule 7 from its next reply on, on a line open now.
             l.stopAllStands = l.open;
             l.repliedSinceStopAll = false;
-            if (commanded) {
-                l.owe2 = true;
-                // A line that went and came since its reply may have let a half end's 2 wait
-                // for it: "Stop All LE" then leaves the LE alone, with no line.
-                if (l.open && !l.lineSinceReply)
-                    need(l);
-                else if (l.open)
-                    ++l.offMax;
-            } else if (unsure || l.cmd == 1 || l.oneUnseen || running(l.phase)) {
-                ++l.offMax;
-            }
+            stopOfARun(l, commanded, unsure);
             if (collective_) {
                 collectiveStopped();
                 collectiveLineRuns_ = true;
@@ -511,7 +503,10 @@ public:
     {
         Le &l = le(j);
         l.heard = true;
-        l.oneUnseen = false;
+        // The first frame after the reply may have left before the controller took it: a 1 is
+        // settled by a running phase, or by the second idle frame.
+        if (phase != 0 || ++l.idleSinceOne >= 2)
+            l.oneUnseen = false;
         l.phase = phase;
         l.rested = l.rested || phase == 6;
         if (l.stopAllStands && l.repliedSinceStopAll && l.open && running(phase))
@@ -601,8 +596,11 @@ public:
                      .arg(j + 1));
         if (cde == 2 && l.cmd == 1 && l.run == Run::Plain && !l.cause)
             fail(QStringLiteral("LE%1 was stopped by an automatic source the operator had not armed").arg(j + 1));
+        if (cde == 2)
+            l.oneUnseen = false;
         if (cde == 1) {
             l.oneUnseen = true;
+            l.idleSinceOne = 0;
             l.started = l.collectiveOwed;
             l.ranInAll = true;
             l.cause = false;
@@ -908,7 +906,8 @@ private:
         bool awayInWait = false; // its line went during the wait
         bool noStartLine = false; // LE1's LFC-2 option: no "Starting LE"
         bool heard = false; // its controller has sent a frame
-        bool oneUnseen = false; // a 1 carried since its last frame: it started, unseen yet
+        bool oneUnseen = false; // a 1 carried that no frame has settled: it started, unseen yet
+        int idleSinceOne = 0;   // idle frames since that 1
         bool clickWait = false; // the wait is a start's whose click (or one it superseded, or the
                                 // all-engines run's turn) gave its 1, no stop since
         bool clickRead = false; // ... whose read has not reached the LE yet
@@ -920,6 +919,25 @@ private:
         bool runOwesLine = false;
         long runLineBy = 0;
     };
+
+    // A stop given to an LE that runs, with its line ("Stop All LE", the pane's, the hardware
+    // tests'): its 2 and its line when the program commanded it to run, a line it may write
+    // when the model cannot tell.
+    void stopOfARun(Le &l, bool commanded, bool unsure)
+    {
+        if (commanded) {
+            l.owe2 = true;
+            // A line that went and came since its reply may have let a half end's 2 wait for
+            // it: the stop then leaves the LE alone, with no line.
+            if (l.open && !l.lineSinceReply)
+                need(l);
+            else if (l.open)
+                ++l.offMax;
+        } else if (unsure || l.cmd == 1 || l.oneUnseen || running(l.phase)) {
+            ++l.offMax;
+        }
+    }
+
     // A start's limit, the seconds a start may take to end.
     static constexpr long kLimitSecs = 10, kEndSecs = 14;
 

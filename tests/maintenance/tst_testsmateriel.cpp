@@ -399,7 +399,7 @@ private slots:
         QTest::addColumn<bool>("told");
         // No 1 waits for the link: the LE would run on it with no read.
         QTest::newRow("phase 0, port closed: refused and told") << 0 << 0 << true;
-        QTest::newRow("phase 5: nothing") << 5 << 0 << false;
+        QTest::newRow("phase 5: refused and told") << 5 << 0 << true;
     }
     void startPresetsTheRunCommandOnlyInPhase0()
     {

@@ -102,7 +102,8 @@ private slots:
     // Each stop against an LE that runs by each road: started by its Start button, left
     // running by a Cancel (run command 0), or clicked again during the rest a stop left it in
     // (that click refused and told, the LE idle after its rest). A stop reaches every LE that
-    // runs and leaves none running; "Stop All LE" writes "Off LE" for an LE that runs only.
+    // runs and leaves none running; every stop that ends a run writes its "Off LE", "Stop All
+    // LE", the pane's and the hardware tests' for an LE that runs only.
     void everyStopReachesAnLEThatRuns_data()
     {
         QTest::addColumn<int>("j");
@@ -116,8 +117,8 @@ private slots:
         };
         const Stop stops[] = {
             {"Stop All LE button", StopControl::StopAllButton, 1, 0}, {"Stop All LE item", StopControl::StopAllItem, 1, 0},
-            {"Stop item", StopControl::StopItem, 1, 1},           {"pane's Stop LE", StopControl::Pane, 0, 0},
-            {"hardware tests' Stop", StopControl::HardwareTests, 0, 0}, {"alarm pass", StopControl::AlarmPass, 1, 0},
+            {"Stop item", StopControl::StopItem, 1, 1},           {"pane's Stop LE", StopControl::Pane, 1, 0},
+            {"hardware tests' Stop", StopControl::HardwareTests, 1, 0}, {"alarm pass", StopControl::AlarmPass, 1, 0},
         };
         const std::pair<const char *, Route> routes[] = {
             {"started", Route::Started}, {"Cancelled", Route::Cancelled}, {"clicked again in its rest", Route::AgainInItsRest}};
@@ -334,27 +335,6 @@ private slots:
         QVERIFY(!rig.rc->startUnderway());
         QVERIFY(le.running());
         QCOMPARE(lines(rig, starting(2)), 1);
-    }
-
-    // The all-engines run's turn comes to LE1 while it rests: its start is refused and gives no
-    // 1, so LE1 does not run after its rest on a 1 no start read.
-    void theAllEnginesTurnOfAnLEAtRest()
-    {
-        TimedRunRig rig;
-        rig.a(QStringLiteral("09:30:00"));
-        RealController le(rig, 0, 6);
-        le.rest = 6;
-        rig.ouvert = {true, false, false, false, false, false, false, false};
-        OperationDuration *w = rig.ouvrirPourTous();
-        TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("30"));
-        w->Timer2_Timer();
-        w->Timer3_Timer();
-        w->Timer4_Timer();
-        QVERIFY(!rig.rc->startUnderway());
-        le.frames(10);
-        QCOMPARE(le.phase(), 0);
-        QCOMPARE(le.starts(), 0);
-        QVERIFY(le.lastCommand() != 1);
     }
 
     // "Start All LE" with LE2 silent, "Stop All LE" in LE2's wait: LE1, started before, gets

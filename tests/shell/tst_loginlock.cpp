@@ -181,6 +181,9 @@ const std::vector<GateCommand> &gateCommands()
          },
          [](Program &p) { p.log->CommHalOperator->click(); },
          [](Program &p) { return p.log->CommHalOperator->text() + n(M1.CdeQTH[0]) + n(M1.QTHActif); }},
+        // The error list a service person reads.
+        {"Erase (List error)", [](Program &p) { p.log->List4->addItem(QStringLiteral("LE3  Off LE ")); },
+         [](Program &p) { p.log->mnuEraseListe4->trigger(); }, [](Program &p) { return n(p.log->List4->count()); }},
         {"Start All LE", none, [](Program &p) { p.log->StartAllLE->click(); },
          [](Program &p) { return n(forms().isLoaded<OperationDuration>()) + n(p.log->StartAllLE->isEnabled()); }},
         {"the run-mode menu's Start All LE", none,

@@ -1,0 +1,391 @@
+// How the outcome of a start reaches the operator, for every caller of a start, against
+// controllers that take their run commands as real ones do: a start that goes out writes its
+// line; one refused is told in the error list and by a warning that holds nothing, so "Stop
+// All LE" clicked while it stands is taken; the all-engines run's row reads "Ready" only for an
+// LE whose start went out. The program's own boxes, clicks through the window system (which a
+// modal box would block), the real frame handlers' replies; at LE1 and LE8.
+#include "mainrunnerrig.h"
+#include "maintenance/testsmateriel.h"
+#include "operatorclick.h"
+#include "platform/dialogs.h"
+#include "realcontroller.h"
+#include "schedule/collective.h"
+#include "schedule/operationduration.h"
+#include "startprobe.h"
+#include "testmain.h"
+#include "timedrunrig.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+enum class Caller { StartButton, TimedRunStart, AllEnginesTurn, AsymmetricWindow, HardwareTests, StartAllItem };
+enum class LEState { Idle, Resting, LineAway };
+
+constexpr int kOther = 3; // LE4, running when the start is clicked
+
+QString refused(int j) { return QStringLiteral("LE%1  Start refused - LE not idle or not connected ").arg(j + 1); }
+QString starting(int j) { return QStringLiteral("LE%1  Starting LE ").arg(j + 1); }
+QString off(int j) { return QStringLiteral("LE%1  Off LE ").arg(j + 1); }
+
+int lines(const MainRunnerRig &rig, const QString &text)
+{
+    int n = 0;
+    for (const QString &l : rig.histo())
+        n += l.endsWith(text) ? 1 : 0;
+    return n;
+}
+
+// The warnings the program shows aside, by text.
+QStringList warningsShown()
+{
+    QStringList out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            out << box->text();
+    return out;
+}
+
+// A click as the window system delivers it: a window under a modal box does not get it.
+void systemClick(QWidget *control)
+{
+    QWidget *top = control->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, control->rect().center()));
+}
+
+// The program's boxes for the test; any modal box that shows is noted and closed, so the test
+// never waits for a person.
+struct RealBoxes {
+    RealBoxes()
+    {
+        Dialogs::install(nullptr);
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [this] { closeModal(); });
+        watch.start();
+    }
+    ~RealBoxes()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox *>(w))
+                w->close();
+        Dialogs::install(nullptr);
+    }
+    void closeModal()
+    {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            modal << (qobject_cast<QMessageBox *>(m) ? qobject_cast<QMessageBox *>(m)->text() : m->windowTitle());
+            m->close();
+        }
+    }
+    // `action` runs once the event being handled is over, inside any box it raised.
+    void whileTheTellingStands(const std::function<void()> &action)
+    {
+        QTimer::singleShot(0, [this, action] {
+            action();
+            closeModal();
+        });
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+    }
+    QTimer watch;
+    QStringList modal; // the modal boxes that showed
+};
+
+// The all-engines run's row of LE index n reads `text` over its full progress box. The last
+// LE's row goes with the window, which its turn's end unloads.
+bool rowReads(const QPointer<OperationDuration> &w, int n, const QString &text)
+{
+    if (!w)
+        return n == 7;
+    Picture *row = w->Picture1[std::size_t(n)];
+    const QImage seen = row->image();
+    row->box(0, 0, 1340, 325, w->Label13[std::size_t(n)]->text() == QLatin1String("1") ? 0x00FF00 : 0x00FFC8, true);
+    row->setCurrentX(100);
+    row->setCurrentY(80);
+    row->print(text);
+    return seen == row->image();
+}
+
+// The all-engines run's turns, from the current one up to LE index n's included.
+void turnsUpTo(OperationDuration *w, int n)
+{
+    while (w->IndexDemarrageToutes < n) {
+        w->Timer2_Timer();
+        w->Timer3_Timer();
+        w->Timer4_Timer();
+        QCoreApplication::processEvents();
+    }
+    w->Timer2_Timer();
+    w->Timer3_Timer();
+    w->Timer4_Timer();
+}
+
+struct World {
+    TimedRunRig rig;
+    RealController other{rig, kOther};
+    std::optional<RealController> le;
+    QPointer<OperationDuration> allRun;
+
+    World(int j, LEState state)
+    {
+        rig.log->show();
+        other.readDelay = 1;
+        rig.armer(kOther);
+        rig.w->ligne(kOther).start->click();
+        other.frames(8);
+        le.emplace(rig, j, state == LEState::Resting ? 6 : 0);
+        if (state == LEState::Resting) {
+            le->restFor(30);
+            le->frame(); // its rest counted on the PC
+        }
+        if (state == LEState::LineAway)
+            rig.ouvert[std::size_t(j)] = false;
+    }
+    void frames(int n)
+    {
+        for (int k = 0; k < n; ++k) {
+            other.frame();
+            le->frame();
+        }
+    }
+};
+
+void clickStart(World &w, Caller caller, int j)
+{
+    TimedRunRig &rig = w.rig;
+    switch (caller) {
+    case Caller::StartButton:
+        rig.armer(j);
+        rig.w->ligne(j).start->click();
+        break;
+    case Caller::TimedRunStart: {
+        // The window opens for an LE in phase 0 only: opened before its rest began.
+        rig.armer(j);
+        const u8 phase = std::exchange(M1.PhaseLE[std::size_t(j)], u8(0));
+        OperationDuration *window = rig.ouvrirPour(j);
+        M1.PhaseLE[std::size_t(j)] = phase;
+        TimedRunRig::start(window, QStringLiteral("0"), QStringLiteral("30"));
+        break;
+    }
+    case Caller::AllEnginesTurn:
+        w.allRun = rig.ouvrirPourTous();
+        TimedRunRig::start(w.allRun, QStringLiteral("0"), QStringLiteral("30"));
+        turnsUpTo(w.allRun, j);
+        break;
+    case Caller::AsymmetricWindow: {
+        // 14:06 to 14:36 on the strip (480 twips an hour); the rig's day stands at 14:05:09.
+        const auto i = std::size_t(j);
+        rig.MainRunnerRig::armer(j, QStringLiteral("Asym"));
+        M1.AsymBords[0][i] = 6768;
+        M1.AsymBords[1][i] = 7008;
+        rig.w->DessineAsymLE(j);
+        M1.SurveillanceAsym[i] = 1;
+        parClic([&rig, j](const OperatorStart &s) { rig.r->StartLE_Click(s, j); });
+        rig.a(QStringLiteral("14:06:00"));
+        break;
+    }
+    case Caller::HardwareTests: {
+        TestsMateriel *t = forms().get<TestsMateriel>();
+        t->Option2_Click(j);
+        t->StartTestLE->click();
+        break;
+    }
+    case Caller::StartAllItem:
+        parClic([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
+        break;
+    }
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Caller)
+Q_DECLARE_METATYPE(LEState)
+
+class OutcomeToldTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { StartProbe::setLimit(10000); }
+    void cleanup()
+    {
+        StartProbe::restore();
+        forms().unload<TestsMateriel>();
+    }
+
+    // Every caller of a start against the LE's states: what the operator sees (the start's
+    // line, the refusal in the error list and in a warning, the all-engines row), then "Stop
+    // All LE" clicked while that telling stands: it is taken, LE4 running beside stops, and
+    // nothing starts the LE afterwards.
+    void everyCallerOfAStart_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<Caller>("caller");
+        QTest::addColumn<LEState>("state");
+        QTest::addColumn<bool>("started"); // its start went out: its line
+        QTest::addColumn<bool>("told");    // its refusal in the error list and a warning
+        QTest::addColumn<QString>("row");  // the all-engines row's text, "" for other callers
+        struct Row {
+            const char *name;
+            Caller caller;
+            LEState state;
+            bool started, told;
+            const char *row;
+        };
+        const Row rows[] = {
+            {"Start button, idle", Caller::StartButton, LEState::Idle, true, false, ""},
+            {"Start button, resting", Caller::StartButton, LEState::Resting, false, true, ""},
+            {"Start button, line away", Caller::StartButton, LEState::LineAway, false, true, ""},
+            {"timed run's START, idle", Caller::TimedRunStart, LEState::Idle, true, false, ""},
+            {"timed run's START, resting", Caller::TimedRunStart, LEState::Resting, false, true, ""},
+            {"timed run's START, line away", Caller::TimedRunStart, LEState::LineAway, false, true, ""},
+            {"all-engines turn, idle", Caller::AllEnginesTurn, LEState::Idle, true, false, "Ready"},
+            {"all-engines turn, resting", Caller::AllEnginesTurn, LEState::Resting, false, false, "resting"},
+            {"all-engines turn, line away", Caller::AllEnginesTurn, LEState::LineAway, false, false, "not present"},
+            {"Asymmetric window, idle", Caller::AsymmetricWindow, LEState::Idle, true, false, ""},
+            {"Asymmetric window, resting", Caller::AsymmetricWindow, LEState::Resting, false, false, ""},
+            {"Asymmetric window, line away", Caller::AsymmetricWindow, LEState::LineAway, false, false, ""},
+            {"hardware tests' Start, idle", Caller::HardwareTests, LEState::Idle, true, false, ""},
+            {"hardware tests' Start, resting", Caller::HardwareTests, LEState::Resting, false, true, ""},
+            {"hardware tests' Start, line away", Caller::HardwareTests, LEState::LineAway, false, true, ""},
+            {"Start All LE item, idle", Caller::StartAllItem, LEState::Idle, true, false, ""},
+            {"Start All LE item, resting", Caller::StartAllItem, LEState::Resting, false, true, ""},
+            // It passes over an LE whose line is away, as over one not there.
+            {"Start All LE item, line away", Caller::StartAllItem, LEState::LineAway, false, false, ""},
+        };
+        for (int j : {0, 7})
+            for (const Row &r : rows)
+                QTest::addRow("LE%d, %s", j + 1, r.name)
+                    << j << r.caller << r.state << r.started << r.told << QString::fromLatin1(r.row);
+    }
+    void everyCallerOfAStart()
+    {
+        QFETCH(int, j);
+        QFETCH(Caller, caller);
+        QFETCH(LEState, state);
+        QFETCH(bool, started);
+        QFETCH(bool, told);
+        QFETCH(QString, row);
+        World w(j, state);
+        RealBoxes boxes;
+        QVERIFY(w.other.running());
+        const int startsBefore = w.le->starts();
+
+        clickStart(w, caller, j);
+        if (started)
+            w.frames(6); // its read answered, its line written
+        QCoreApplication::processEvents();
+
+        QCOMPARE(lines(w.rig, starting(j)), started ? 1 : 0);
+        QCOMPARE(w.rig.erreurs().contains(refused(j)), told);
+        QCOMPARE(warningsShown().contains(refused(j)), told);
+        if (!row.isEmpty())
+            QVERIFY(rowReads(w.allRun, j, row));
+
+        boxes.whileTheTellingStands([&] { systemClick(w.rig.log->StoptAllLE); });
+        QVERIFY2(boxes.modal.isEmpty(), qPrintable(boxes.modal.join(QLatin1Char('|'))));
+        w.frames(40); // past the rest
+        QVERIFY(!w.other.running());
+        QCOMPARE(lines(w.rig, off(kOther)), 1);
+        QVERIFY(!w.le->running());
+        QCOMPARE(w.le->starts() - startsBefore, started ? 1 : 0);
+        QCOMPARE(lines(w.rig, off(j)), started ? 1 : 0);
+    }
+
+    // The all-engines turn of an LE in its rest waits for the rest to end and starts it then,
+    // with its read and its line; a stop of the LE during that wait ends it with no 1; a line
+    // that goes, or a rest that outlasts its countdown, leaves the LE unstarted, told on its
+    // row and in the error list.
+    void theAllEnginesTurnWaitsForTheRest_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<QString>("during"); // what happens while the turn waits
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("told");
+        for (int j : {0, 7}) {
+            QTest::addRow("LE%d, its rest ends", j + 1) << j << "" << "Ready" << true << false;
+            QTest::addRow("LE%d, the Stop item", j + 1) << j << "stop item" << "not present" << false << false;
+            QTest::addRow("LE%d, the controller's stop", j + 1) << j << "controller" << "not present" << false << false;
+            QTest::addRow("LE%d, its line goes", j + 1) << j << "line away" << "not started" << false << true;
+            QTest::addRow("LE%d, a rest past its countdown", j + 1) << j << "long rest" << "not started" << false << true;
+        }
+    }
+    void theAllEnginesTurnWaitsForTheRest()
+    {
+        QFETCH(int, j);
+        QFETCH(QString, during);
+        QFETCH(QString, row);
+        QFETCH(bool, started);
+        QFETCH(bool, told);
+        TimedRunRig rig;
+        RealController le(rig, j, 6);
+        le.restFor(during == QLatin1String("long rest") ? 1000 : 5);
+        le.frame();
+        QPointer<OperationDuration> w = rig.ouvrirPourTous();
+        TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("30"));
+        turnsUpTo(w, j);
+        QVERIFY(w->restWait.isActive());
+        QVERIFY(rowReads(w, j, QStringLiteral("resting")));
+        QVERIFY(!rig.rc->startUnderway());
+
+        if (during == QLatin1String("stop item")) {
+            M1.NumLESel = i16(j + 1);
+            MListeMode_Click(5);
+        } else if (during == QLatin1String("controller")) {
+            stopLE(j, StopKind::Controller);
+        } else if (during == QLatin1String("line away")) {
+            rig.ouvert[std::size_t(j)] = false;
+        }
+        // A second a frame until its rest, and its countdown's margin, are over.
+        for (int s = 0; s < 120 && w && w->restWait.isActive(); ++s) {
+            le.frame();
+            w->restWaitTick();
+        }
+        QVERIFY(!w || !w->restWait.isActive());
+        le.frames(6);
+        QCOMPARE(le.starts(), started ? 1 : 0);
+        QCOMPARE(lines(rig, starting(j)), started ? 1 : 0);
+        QVERIFY(rowReads(w, j, row));
+        QCOMPARE(rig.erreurs().contains(refused(j)), told);
+        // The sequence went on to the next LE, or ended with the last.
+        QVERIFY(j == 7 ? !w : w->IndexDemarrageToutes == j + 1);
+        le.frames(10);
+        QCOMPARE(le.starts(), started ? 1 : 0);
+    }
+
+    // A controller that sends its frames on its own clock: the frame after the reply that
+    // carried a start's 1 may still show it idle. After a Cancel (its command 0), "Stop All LE"
+    // given before its next frame still finds the LE running, stops it and writes its line.
+    void aOneIsCountedUntilTheControllerHasTakenIt_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::newRow("LE1") << 0;
+        QTest::newRow("LE8") << 7;
+    }
+    void aOneIsCountedUntilTheControllerHasTakenIt()
+    {
+        QFETCH(int, j);
+        MainRunnerRig rig;
+        RealController le(rig, j);
+        le.late = true;
+        le.readDelay = RealController::kNever;
+        rig.armer(j, QStringLiteral("Normal"));
+        rig.w->ligne(j).start->click();
+        le.frame(); // its reply carries the 1
+        QCOMPARE(le.phase(), 0);
+        rig.r->Cancel_Click(j);
+        le.frame(); // sent before it took that reply: still idle; it takes the 1 now
+        QVERIFY(le.running());
+        QCOMPARE(int(M1.PhaseLE[std::size_t(j)]), 0);
+        rig.log->StoptAllLE->click();
+        le.frames(4);
+        QVERIFY2(!le.running(), qPrintable(QString::number(le.phase())));
+        QCOMPARE(lines(rig, off(j)), 1);
+    }
+};
+ORBELA_TEST(OutcomeToldTest)
+
+#include "tst_outcometold.moc"
