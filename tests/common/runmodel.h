@@ -554,10 +554,12 @@ public:
             readReached(l, j);
             // A parameter read: a start routine waits for j; its 1 may come after the wait. The
             // first read after an operator's click is that start's, not the light control's
-            // restart (which waits for every start of LE1 to end).
+            // restart (which waits for every start of LE1 to end); so is the read of a
+            // collective start that may still reach LE1. Such a start leaves the light
+            // control's own stop to it: the controller's stop in its run keeps that claim.
             l.maybeRan = true;
             const bool clicks = std::exchange(l.clickRead, false);
-            if (!clicks && j == 0 && lightStopped_)
+            if (!clicks && j == 0 && lightStopped_ && !(collective_ && l.collectiveOwed))
                 lightWaiting_ = true;
         }
         // The watch's restart came (its start routine reads, or the 1 went out).

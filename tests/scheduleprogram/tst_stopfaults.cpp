@@ -652,6 +652,15 @@ private slots:
                                       faire(Quoi::Secondes, 6, 3), faire(Quoi::EssaiStart, 2),
                                       faire(Quoi::LigneFin, 3, 30, {{Quoi::StartTous, 0, 0}})};
         }
+        // The referee's: LE1's window starts it, the light control stops it, "Start All LE"
+        // reads and starts it (no line with its LFC-2 option), LE1's controller asks to stop:
+        // the light control's stop was never restarted, so it restarts LE1 with its line.
+        QTest::newRow("the light control restarts its own stop after a collective start ran LE1 (seed 157005968)")
+            << depart(QStringLiteral("20:19:35"), true)
+            << std::vector<Etape>{faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                  faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 1, 65),
+                                  faire(Quoi::StartTous, 6, 0, {{Quoi::Mode, 1, 1}}), faire(Quoi::Secondes, 1, 15),
+                                  faire(Quoi::ArretSeul, 0, 0), faire(Quoi::Lumiere, 0, 59), faire(Quoi::Secondes, 0, 65)};
     }
     void sequenceKeepsTheRules()
     {
