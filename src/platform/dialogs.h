@@ -72,6 +72,7 @@ public:
         Icon icon;
         Buttons buttons;
         QString title;
+        bool aside = false; // shown aside: it held nothing
     };
     QList<Call> calls;
     Answer nextAnswer = Answer::Ok; // used for every box unless answerWith is set
@@ -83,6 +84,13 @@ public:
         if (answerWith)
             return answerWith(calls.last());
         return nextAnswer;
+    }
+    void warnAside(const QString &text, const QString &title, QWidget *owner) override
+    {
+        (void)owner;
+        calls.append({text, Icon::Warning, Buttons::Ok, title, true});
+        if (answerWith)
+            answerWith(calls.last());
     }
     QStringList texts() const
     {

@@ -357,7 +357,6 @@ void OperationDuration::startTurn(int n)
 void OperationDuration::waitForTheRest(int n)
 {
     const auto i = std::size_t(n);
-    restWaitTicket_.emplace(runCommands().ticket(n));
     // Its rest countdown, and a margin for a controller a little slower than the PC's count.
     restWaitLeft_ = (M1.SecondesRepos[i] > 0 ? int(M1.SecondesRepos[i]) : kRestSeconds) + kRestMarginSeconds;
     showTurn(n, QStringLiteral("resting"));
@@ -367,14 +366,14 @@ void OperationDuration::waitForTheRest(int n)
 void OperationDuration::restWaitTick()
 {
     const int n = std::min<int>(IndexDemarrageToutes, 7);
-    if (!sequenceEnCours_ || !restWaitTicket_) {
+    if (!sequenceEnCours_) {
         restWait.stop();
         return;
     }
-    // A stop of the LE while its turn waits ends the wait: no 1 follows it.
-    if (!runCommands().standsSince(*restWaitTicket_) || runCommands().stoppedSinceOperatorStart(n)) {
+    // A stop of the LE while its turn waits ends the wait: no 1 follows it. Its controller
+    // holds its own stop through the rest, frame after frame: that one changes nothing.
+    if (runCommands().stoppedSinceOperatorStart(n)) {
         restWait.stop();
-        restWaitTicket_.reset();
         showTurn(n, QStringLiteral("not present"));
         tourSuivant(n);
         return;
@@ -385,7 +384,6 @@ void OperationDuration::restWaitTick()
     if (!idle && lePortOpen(n) && --restWaitLeft_ > 0)
         return;
     restWait.stop();
-    restWaitTicket_.reset();
     startTurn(n);
 }
 

@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 
 class OperationDuration : public Form {
@@ -91,7 +90,6 @@ private:
     static constexpr std::uint8_t kRestPhase = 6;
     static constexpr int kRestSeconds = 90;      // the rest countdown of phase 6
     static constexpr int kRestMarginSeconds = 10;
-    std::optional<RunCommands::Ticket> restWaitTicket_; // taken when the wait began
     int restWaitLeft_ = 0; // seconds
 
     std::uint8_t slot_ = 0;

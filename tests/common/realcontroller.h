@@ -4,7 +4,9 @@
 // phase 6 for its rest, then it is idle again (phase 0); a 0 changes nothing, nor does a 1 or
 // a 2 in another phase. It answers a parameter read with its parameter frame `readDelay` frames
 // later (never when `readDelay` is kNever); the transfer note then shows and closes at once, as
-// if its two seconds had passed. Each frame is answered by the real frame handler.
+// if its two seconds had passed. Its status frames carry the run command it holds, as a real
+// one's do: a 2 from its stop until its rest is over. Each frame is answered by the real frame
+// handler.
 #include "memorylines.h"
 #include "runcontrol/runcontrol.h"
 
@@ -63,6 +65,7 @@ public:
     {
         phase_ = 6;
         restLeft_ = frames;
+        held_ = 2;
     }
 
     int rest = 3; // frames of rest in phase 6
@@ -80,6 +83,8 @@ private:
             int v = 0;
             if (i == 0)
                 v = field0;
+            else if (i == 2)
+                v = held_;
             else if (i == 1)
                 v = phase_;
             else if (i == 30)
@@ -125,6 +130,9 @@ private:
             phase_ = 6;
             restLeft_ = rest;
         }
+        // A stop is held through the rest: nothing else changes it there.
+        if (last_ == 2 || phase_ != 6)
+            held_ = last_;
     }
 
     MemoryLines &lines_;
@@ -134,6 +142,7 @@ private:
     bool readDue_ = false;
     int wait_ = 0;
     int last_ = -1;
+    int held_ = 0; // the run command its frames carry
     int pending_ = -1; // a late controller's reply not taken yet
     int starts_ = 0;
 };

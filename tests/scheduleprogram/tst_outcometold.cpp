@@ -308,7 +308,9 @@ private slots:
         for (int j : {0, 7}) {
             QTest::addRow("LE%d, its rest ends", j + 1) << j << "" << "Ready" << true << false;
             QTest::addRow("LE%d, the Stop item", j + 1) << j << "stop item" << "not present" << false << false;
-            QTest::addRow("LE%d, the controller's stop", j + 1) << j << "controller" << "not present" << false << false;
+            // A controller holds its stop through its rest (its frames carry a 2): a stop of its
+            // own, a fault's, ends nothing there.
+            QTest::addRow("LE%d, its controller's stop in the rest", j + 1) << j << "controller" << "Ready" << true << false;
             QTest::addRow("LE%d, its line goes", j + 1) << j << "line away" << "not started" << false << true;
             QTest::addRow("LE%d, a rest past its countdown", j + 1) << j << "long rest" << "not started" << false << true;
         }

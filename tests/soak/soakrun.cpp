@@ -14,6 +14,7 @@
 #include "records/lecturedatalogger2.h"
 #include "records/visualiserimageshms.h"
 #include "runcontrol/runcontrol.h"
+#include "runcontrol/runtexts.h"
 #include "schedule/operationduration.h"
 #include "schedule/refleveltriglfc3.h"
 #include "schedule/runmode.h"
@@ -180,6 +181,8 @@ struct SoakRun::World {
     };
     std::array<Line, kEngines> lines;
     QStringList unansweredSeen;
+    // Refusals told of an LE its start's checks should have taken (idle, heard, its line open).
+    QStringList wrongRefusals;
     // The Symmetric minute timers, and what each LE's last tick found before it ran: its cycles
     // done and the number its next cycle line takes.
     std::array<QTimer *, kEngines> symTimers{};
@@ -235,6 +238,15 @@ struct SoakRun::World {
             l.pace.setInterval(kPaceMs);
             QObject::connect(&l.pace, &QTimer::timeout, [this, j] { frame(j); });
         }
+        // A warning shown aside holds nothing: a refused start's is judged when it is told.
+        env.dialogs.answerWith = [this](const RecordingDialogs::Call &c) {
+            for (int j = 0; c.aside && j < kEngines; ++j) {
+                const auto i = std::size_t(j);
+                if (c.text == runtexts::startRefusedText(j + 1) && M1.PhaseLE[i] == 0 && M1.IdentTrameLE[i] == 123)
+                    wrongRefusals << stamp(now()) + QStringLiteral(": LE%1 idle and heard, its start refused").arg(j + 1);
+            }
+            return RecordingDialogs::Answer::Ok;
+        };
         startupHooks().loadSelectionStart();
         // LE1's LFC-2 sensor is calibrated to this reference.
         M1.CalLFC2[0] = 100;
@@ -663,7 +675,10 @@ void SoakRun::check()
     if (!o_.keepIn.isEmpty())
         copyFolder(w_->env.dataHome(), o_.keepIn);
     for (const auto &c : w_->env.dialogs.calls)
-        fault(kMessages, QStringLiteral("message box: ") + c.text);
+        if (!c.aside)
+            fault(kMessages, QStringLiteral("message box: ") + c.text);
+    for (const QString &f : w_->wrongRefusals)
+        fault(kMessages, f);
     if (!w_->violation.isEmpty())
         fault(kStopsStand, w_->violation);
     for (const QString &f : w_->unansweredSeen)
