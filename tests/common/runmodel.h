@@ -331,9 +331,10 @@ public:
     void stop(int j, Stop how = Stop::Item)
     {
         Le &l = le(j);
-        // Cancel stops nothing: a start whose click gave its 1, which the LE runs on, still
-        // owes its read and its end.
-        if (!(how == Stop::Cancel && l.clickWait && (l.cmd == 1 || l.oneUnseen || running(l.phase))))
+        // Cancel stops nothing: a start whose click gave its 1 (an operator's, or an automatic
+        // one whose 1 went with its read), which the LE runs on, still owes its read and its end.
+        if (!(how == Stop::Cancel && (l.clickWait || (l.readOpen && l.oneWithRead)) &&
+              (l.cmd == 1 || l.oneUnseen || running(l.phase))))
             waitStopped(l);
         // The program's command is the last reply's while nothing since may have changed it: a
         // 1 on its way, or a 0 (a Cancel's) while its frames show it running.
@@ -610,6 +611,8 @@ public:
             l.maybeRan = false;
         }
         l.lastReplyRead = read;
+        if (read)
+            l.oneWithRead = cde == 1;
         l.cmd = cde;
         l.fresh = true;
         l.lineSinceReply = false;
@@ -913,6 +916,7 @@ private:
         bool clickWait = false; // the wait is a start's whose click (or one it superseded, or the
                                 // all-engines run's turn) gave its 1, no stop since
         bool clickRead = false; // ... whose read has not reached the LE yet
+        bool oneWithRead = false; // the open wait's read went with a 1: its start ran at its click
         // Rule 7: "Stop All LE" came on an open line, and no operator's start since ...
         bool stopAllStands = false;
         bool repliedSinceStopAll = false; // ... and a reply went to it since
@@ -1115,6 +1119,7 @@ private:
             l.owed = false;
         l.no1 = std::exchange(l.ctlStopInWait, false);
         l.readOpen = l.stopInWait = l.awayInWait = l.paramSinceRead = l.paramMaybe = l.clickWait = false;
+        l.oneWithRead = false;
     }
 
     void lineOff(int j)

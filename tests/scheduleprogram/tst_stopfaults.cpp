@@ -661,6 +661,18 @@ private slots:
                                   faire(Quoi::Lumiere, 0, 90), faire(Quoi::Secondes, 1, 65),
                                   faire(Quoi::StartTous, 6, 0, {{Quoi::Mode, 1, 1}}), faire(Quoi::Secondes, 1, 15),
                                   faire(Quoi::ArretSeul, 0, 0), faire(Quoi::Lumiere, 0, 59), faire(Quoi::Secondes, 0, 65)};
+        // The referee's: LE1 silent; the light control's restart gives its 1 with its read, and
+        // Cancel in that wait stops nothing while LE1 runs on: the start still ends with its
+        // line, here "Start failed" at its limit.
+        {
+            Depart d = depart(QStringLiteral("15:49:34"), true, {true, true, true, true, false, true, false, true});
+            d.delai = {kSilencieux, 0, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("Cancel in the light control's restart, LE1 running on (seed 18310100)") << d
+                << std::vector<Etape>{faire(Quoi::Mode, 0, 3), faire(Quoi::Editer, 0), faire(Quoi::Start, 0),
+                                      faire(Quoi::Lumiere, 0, 90), faire(Quoi::Minutes, 0, 1), faire(Quoi::Secondes, 0, 15),
+                                      faire(Quoi::Lumiere, 0, 59), faire(Quoi::Secondes, 0, 5),
+                                      faire(Quoi::Editer, 2, 0, {{Quoi::Cancel, 0, 0}}), faire(Quoi::Minuit, 0)};
+        }
     }
     void sequenceKeepsTheRules()
     {
