@@ -198,13 +198,19 @@ QWidget *showTelling(const QString &telling)
     return forms().get<BoiteDialogue>();
 }
 
-void closeTelling(QWidget *w)
-{
-    if (auto *f = qobject_cast<Form *>(w))
-        forms().unload(f);
-    else
-        delete w;
-}
+// Closes the tellings shown, whatever the test's end: a box left standing would be raised
+// again for the next test rather than shown anew.
+struct TellingsClosed {
+    std::vector<QPointer<QWidget>> shown;
+    ~TellingsClosed()
+    {
+        for (const QPointer<QWidget> &w : shown)
+            if (auto *f = qobject_cast<Form *>(w.data()))
+                forms().unload(f);
+            else
+                delete w.data();
+    }
+};
 
 TestsMateriel *hardwareTests()
 {
@@ -1093,6 +1099,7 @@ private slots:
             return QTest::qWaitForWindowExposed(w);
         };
         std::function<QRect()> keptRect;
+        TellingsClosed closed;
         QPointer<QWidget> other;
         if (kept == QLatin1String("Stop All LE")) {
             bringTo(p.log->StoptAllLE, middle);
@@ -1121,6 +1128,7 @@ private slots:
             keptRect = [c] { return onScreen(c); };
         } else {
             other = showTelling(kept);
+            closed.shown.push_back(other);
             QVERIFY(other);
             QVERIFY(QTest::qWaitForWindowExposed(other));
             moveFrameTo(other, middle - QPoint(20, 20));
@@ -1128,17 +1136,12 @@ private slots:
         }
         QCoreApplication::processEvents();
         QPointer<QWidget> w = showTelling(telling);
+        closed.shown.push_back(w);
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCoreApplication::processEvents();
         QVERIFY2(!frameOf(w).intersects(keptRect()), "it stands over what it must leave free");
         QVERIFY2(screen.contains(frameOf(w)), "it stands off the screen");
-        closeTelling(w);
-        if (other)
-            closeTelling(other);
-        for (QWidget *x : QApplication::topLevelWidgets())
-            if (x != p.log)
-                x->hide();
     }
 
     // The windows that stay, opened at the screen's top left corner over the panel's field
