@@ -141,6 +141,16 @@ void Forms::hideUnderLock(Form *w)
         same->window = w;
 }
 
+// A window with stops shows under the tellings standing: they step off its stops.
+void Forms::tellingsClearOfStops(Form *w)
+{
+    if (w->underLock() != Form::UnderLock::StopsOnly || isTelling(w))
+        return;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t != w && t->isVisible() && isTelling(t))
+            moveClearOfMainControls(t, frameOf(t).topLeft());
+}
+
 void Forms::keepClearUnderLock(Form *w)
 {
     if (isMainWindow(w))
@@ -219,10 +229,13 @@ void Forms::shown(Form *w)
     if (!operatorlock::locked()) {
         if (isTelling(w))
             keepClear(w);
+        else
+            tellingsClearOfStops(w);
         return;
     }
     if (w->underLock() != Form::UnderLock::Hidden) {
         keepClearUnderLock(w);
+        tellingsClearOfStops(w);
         return;
     }
     hideUnderLock(w);

@@ -97,7 +97,8 @@ public:
     // already holds (or is already over), nothing changes.
     void setLocked(bool locked, bool showHidden = true);
     // The window showed, its own show step done: hidden again while the lock holds and it
-    // hides under it, else kept clear of the panel; a telling kept clear of the stops.
+    // hides under it, else kept clear of the panel; a telling kept clear of the stops, and
+    // the tellings standing clear of a window's stops that shows.
     void shown(Form *w);
 
 private:
@@ -107,6 +108,7 @@ private:
         QPoint place; // its frame's, before the lock
     };
     void keepClearUnderLock(Form *w);
+    static void tellingsClearOfStops(Form *w);
     std::vector<MovedByLock> movedByLock_;
     struct HiddenByLock {
         std::type_index type;

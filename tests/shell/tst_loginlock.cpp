@@ -1271,6 +1271,53 @@ private slots:
         QVERIFY(t->Option1[0]->isChecked());
         t->hide();
     }
+
+    // A telling standing in the middle of the screen when a window with stops shows under it
+    // (Operation duration by "Start All LE", the hardware tests): the telling steps off its
+    // stops.
+    void aTellingStepsOffAStopThatShows_data()
+    {
+        QTest::addColumn<QString>("telling");
+        QTest::addColumn<QString>("window");
+        for (const char *telling : kTellings)
+            for (const char *window : {"Operation duration", "the hardware tests"})
+                QTest::addRow("%s, %s", telling, window) << QString::fromLatin1(telling) << QString::fromLatin1(window);
+    }
+    void aTellingStepsOffAStopThatShows()
+    {
+        QFETCH(QString, telling);
+        QFETCH(QString, window);
+        const FramedWindows frames;
+        Program p;
+        TellingsClosed closed;
+        QPointer<QWidget> t = showTelling(telling);
+        closed.shown.push_back(t);
+        QVERIFY(t);
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        Form *w = nullptr;
+        std::vector<QWidget *> stops;
+        if (window == QLatin1String("Operation duration")) {
+            p.log->StartAllLE->click();
+            auto *d = forms().get<OperationDuration>();
+            d->Timer1_Timer();
+            w = d;
+            stops = {d->CANCELLEOpDuration};
+        } else {
+            TestsMateriel *h = hardwareTests();
+            w = h;
+            stops = {h->StoptTestLE, h->Option1[0]};
+        }
+        // Its first stop in the middle of the telling.
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->hide();
+        bringTo(stops.front(), frameOf(t).center());
+        w->show();
+        QCoreApplication::processEvents();
+        for (QWidget *stop : stops)
+            QVERIFY2(!frameOf(t).intersects(onScreen(stop)), qPrintable(stop->objectName() + " under the telling"));
+        w->hide();
+    }
 };
 ORBELA_TEST(LoginLockTest)
 
