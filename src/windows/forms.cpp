@@ -159,9 +159,12 @@ void Forms::keepClearUnderLock(Form *w)
     // come back to.
     const QPoint before = frameOf(w).topLeft();
     keepClear(w);
-    if (frameOf(w).topLeft() != before &&
-        std::none_of(movedByLock_.begin(), movedByLock_.end(), [w](const MovedByLock &m) { return m.window == w; }))
-        movedByLock_.push_back({w, before});
+    const QPoint placed = frameOf(w).topLeft();
+    const auto known = std::find_if(movedByLock_.begin(), movedByLock_.end(), [w](const MovedByLock &m) { return m.window == w; });
+    if (known != movedByLock_.end())
+        known->placed = placed;
+    else if (placed != before)
+        movedByLock_.push_back({w, before, placed});
 }
 
 void Forms::setLocked(bool locked, bool showHidden)
@@ -202,7 +205,8 @@ void Forms::setLocked(bool locked, bool showHidden)
     filter_ = nullptr;
     // What the lock moved aside stands again where it stood, where that place is on a screen.
     for (const MovedByLock &m : std::exchange(movedByLock_, {}))
-        if (m.window && onAScreen(frameOf(m.window).size(), m.place)) {
+        // Moved by the operator since, it stays where the operator put it.
+        if (m.window && frameOf(m.window).topLeft() == m.placed && onAScreen(frameOf(m.window).size(), m.place)) {
             // A telling there still leaves every stop free.
             if (isTelling(m.window))
                 moveClearOfMainControls(m.window, m.place);

@@ -1195,6 +1195,28 @@ private slots:
             w->hide();
     }
 
+    // A window the lock moved that the operator moves again while the panel waits stays
+    // where the operator put it after the login.
+    void aWindowMovedUnderTheLockStaysThere()
+    {
+        const FramedWindows frames;
+        Program p;
+        TestsMateriel *t = hardwareTests();
+        t->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        moveFrameTo(t, p.log->screen()->availableGeometry().topLeft());
+        const QPoint before = frameOf(t).topLeft();
+        p.lock();
+        QCoreApplication::processEvents();
+        QVERIFY(frameOf(t).topLeft() != before);
+        const QPoint operators = frameOf(t).topLeft() + QPoint(0, 7);
+        moveFrameTo(t, operators);
+        p.login(QStringLiteral("user"));
+        QCoreApplication::processEvents();
+        QCOMPARE(frameOf(t).topLeft(), operators);
+        t->hide();
+    }
+
     // "Start in ... Mode" again while the panel waits changes nothing: after the login the
     // windows that stayed take every input again and stand where they stood.
     void theLockEnteredAgainChangesNothing()
