@@ -160,7 +160,8 @@ void Forms::keepClearUnderLock(Form *w)
     const QPoint before = frameOf(w).topLeft();
     keepClear(w);
     const QPoint placed = frameOf(w).topLeft();
-    const auto known = std::find_if(movedByLock_.begin(), movedByLock_.end(), [w](const MovedByLock &m) { return m.window == w; });
+    const auto known =
+        std::find_if(movedByLock_.begin(), movedByLock_.end(), [w](const MovedByLock &m) { return m.window == w; });
     if (known != movedByLock_.end())
         known->placed = placed;
     else if (placed != before)
