@@ -3,9 +3,23 @@
 // the background) show over the program without taking its input: never activated, never
 // modal, never focused, so the keys, the clicks and an open menu stay with the window the
 // operator is working in.
+//
+// Such windows, and the alarm box, are tellings: each stands where it covers nothing the
+// operator must reach and no other telling that stands. One placing serves them all; the
+// windows that know what must be reached give it (windows/clearplace.h).
+#include <functional>
+
 class QWidget;
 
 // Makes a window such a one; call before it first shows.
 void setAside(QWidget *w);
 // Shows it above the other windows, the focus left where it is.
 void showAside(QWidget *w);
+
+// A window that tells something over the others (an aside window is one).
+void markTelling(QWidget *w);
+bool isTelling(const QWidget *w);
+// The placing of the tellings; placeTelling does nothing until one is given.
+void setTellingPlacing(std::function<void(QWidget *)> place);
+// Places a telling that shows, after its own show step and before it maps.
+void placeTelling(QWidget *w);

@@ -100,6 +100,21 @@ Dialogs::Answer MessageBoxDialogs::message(const QString &text, Icon icon, Butto
     }
 }
 
+namespace {
+// A box shown aside, placed as every telling once its own show step has sized it.
+class AsideBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QMessageBox::showEvent(e);
+        placeTelling(this);
+    }
+};
+} // namespace
+
 void MessageBoxDialogs::warnAside(const QString &text, const QString &title, QWidget *owner)
 {
     // The same warning still standing is raised again rather than doubled.
@@ -111,7 +126,7 @@ void MessageBoxDialogs::warnAside(const QString &text, const QString &title, QWi
             return;
         }
     }
-    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
+    auto *box = new AsideBox(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     setAside(box);
     showAside(box);

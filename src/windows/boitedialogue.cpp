@@ -1,5 +1,6 @@
 #include "windows/boitedialogue.h"
 
+#include "platform/asidewindow.h"
 #include "platform/clock.h"
 #include "platform/colors.h"
 #include "platform/programfont.h"
@@ -21,6 +22,7 @@ BoiteDialogue::BoiteDialogue(QWidget *parent) : Form(parent)
 {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral(" Warning !"));
+    markTelling(this);
     setBackColor(this, kBoxGrey);
     setFixedSize(twipsSize(4560, 3255));
 

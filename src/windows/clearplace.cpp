@@ -1,5 +1,6 @@
 #include "windows/clearplace.h"
 
+#include "platform/asidewindow.h"
 #include "platform/operatorlock.h"
 #include "state/mainview.h"
 #include "windows/forms.h"
@@ -67,12 +68,63 @@ std::vector<QRect> stopControls(const QWidget *w, bool onScreen)
     const auto *form = qobject_cast<const Form *>(w);
     if (!form || form->underLock() != Form::UnderLock::StopsOnly)
         return out;
-    const QPoint origin = onScreen ? w->geometry().topLeft() : w->geometry().topLeft() - w->frameGeometry().topLeft();
+    const QMargins m = frameMargins(w);
+    const QPoint origin = onScreen ? w->geometry().topLeft() : QPoint(m.left(), m.top());
     for (const QWidget *c : w->findChildren<QWidget *>())
         if (form->isStopControl(c))
             out.emplace_back(origin + c->mapTo(w, QPoint(0, 0)), c->size());
     return out;
 }
+
+std::function<QMargins(const QWidget *)> &marginsSource()
+{
+    static std::function<QMargins(const QWidget *)> source;
+    return source;
+}
+
+bool framed(const QWidget *w)
+{
+    return !w->windowFlags().testFlag(Qt::FramelessWindowHint) && w->windowType() != Qt::Popup &&
+           w->windowType() != Qt::ToolTip;
+}
+
+// The margins the window manager gave this window, when it gave some.
+std::optional<QMargins> ownMargins(const QWidget *w)
+{
+    const QWindow *h = w->windowHandle();
+    if (!h || h->frameMargins().isNull())
+        return std::nullopt;
+    return h->frameMargins();
+}
+
+// Once a window placed before it mapped shows its own frame, placed again with that frame
+// when it differs from the one counted.
+class PlaceWhenMapped : public QObject {
+public:
+    PlaceWhenMapped(QWidget *w, QPoint place, QMargins counted)
+        : QObject(w->windowHandle()), w_(w), place_(place), counted_(counted)
+    {
+        w->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::Expose || !w_->windowHandle()->isExposed())
+            return false;
+        if (const auto own = ownMargins(w_); own && *own != counted_)
+            QMetaObject::invokeMethod(
+                w_, [w = w_, place = place_] { moveClearOfMainControls(w, place); }, Qt::QueuedConnection);
+        deleteLater();
+        w_->windowHandle()->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    QWidget *w_;
+    QPoint place_;
+    QMargins counted_;
+};
 } // namespace
 
 namespace {
@@ -112,7 +164,7 @@ QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, con
 
 void moveClearOfMainControls(QWidget *w, QPoint place)
 {
-    const QRect wanted(place, w->frameGeometry().size());
+    const QRect wanted(place, frameOf(w).size());
     const QScreen *screen = QGuiApplication::screenAt(wanted.center());
     if (!screen)
         screen = w->screen();
@@ -120,37 +172,91 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
         moveFrameTo(w, place);
         return;
     }
+    const bool telling = isTelling(w);
+    const bool locked = operatorlock::locked();
     std::vector<QRect> keepFree = mainView().alwaysReachable();
     std::optional<QRect> reach;
     std::vector<QRect> above;
-    if (operatorlock::locked()) {
-        // The other windows' stops stay in reach too, and this window's on the screen, where
-        // nothing that may stand over it hides them.
-        const auto onTop = [](const QWidget *x) { return x->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
-        const QObject *main = mainView().loaded() ? mainView().host() : nullptr;
-        if (const auto frame = mainView().frameGeometry(); frame && !onTop(w))
-            above.push_back(*frame);
-        for (const QWidget *other : QApplication::topLevelWidgets()) {
-            const auto *form = qobject_cast<const Form *>(other);
-            if (other == w || other == main || !form || !other->isVisible() ||
-                form->underLock() == Form::UnderLock::Hidden)
-                continue;
+    const auto onTop = [](const QWidget *x) { return x->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+    const QObject *main = mainView().loaded() ? mainView().host() : nullptr;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        const auto *form = qobject_cast<const Form *>(other);
+        if (other == w || other == main || !other->isVisible() ||
+            (locked && form && form->underLock() == Form::UnderLock::Hidden))
+            continue;
+        // A telling leaves free the others, and every stop; under the lock, a window that stays
+        // leaves free the others' stops.
+        if (telling && isTelling(other))
+            keepFree.push_back(frameOf(other));
+        if (telling || locked)
             for (const QRect &r : stopControls(other, true))
                 keepFree.push_back(r);
-            if (onTop(other))
-                above.push_back(other->frameGeometry());
-        }
+        if (locked && onTop(other))
+            above.push_back(frameOf(other));
+    }
+    if (locked) {
+        // This window's stops on the screen, where nothing that may stand over it hides them.
+        if (const auto frame = mainView().frameGeometry(); frame && !onTop(w))
+            above.push_back(*frame);
         for (const QRect &r : stopControls(w, false))
             reach = reach ? reach->united(r) : r;
     }
-    moveFrameTo(w, placeClearOf(wanted, keepFree, screen->availableGeometry(), reach, above));
+    const QPoint at = placeClearOf(wanted, keepFree, screen->availableGeometry(), reach, above);
+    moveFrameTo(w, at);
+    if (!marginsSource() && !ownMargins(w) && framed(w) && w->windowHandle() &&
+        !w->windowHandle()->isExposed())
+        new PlaceWhenMapped(w, place, frameMargins(w));
 }
 
 void moveFrameTo(QWidget *w, QPoint place)
 {
-    w->move(place);
+    QWindow *h = w->windowHandle();
+    QPoint at = place;
+    // Margins given instead of the platform's: its own frame stands where the one counted
+    // leaves the client area.
+    if (marginsSource()) {
+        const QMargins counted = frameMargins(w);
+        const QMargins drawn = h ? h->frameMargins() : QMargins();
+        at += QPoint(counted.left() - drawn.left(), counted.top() - drawn.top());
+    }
+    w->move(at);
     // Not mapped yet, its frame unknown to it, a window is moved by its client area: the
     // place is the frame's, as once it shows.
-    if (QWindow *h = w->windowHandle())
-        h->setFramePosition(place);
+    if (h)
+        h->setFramePosition(at);
 }
+
+QMargins frameMargins(const QWidget *w)
+{
+    if (marginsSource())
+        return marginsSource()(w);
+    if (!framed(w))
+        return {};
+    if (const auto own = ownMargins(w))
+        return *own;
+    // Of a window of the same kind first: a window manager may give a tool window a smaller
+    // frame.
+    std::optional<QMargins> other;
+    for (const QWidget *x : QApplication::topLevelWidgets()) {
+        if (x == w || !x->isVisible() || !framed(x))
+            continue;
+        if (const auto m = ownMargins(x)) {
+            if (x->windowType() == w->windowType())
+                return *m;
+            if (!other)
+                other = m;
+        }
+    }
+    return other.value_or(QMargins());
+}
+
+QRect frameOf(const QWidget *w)
+{
+    const QMargins m = frameMargins(w);
+    // Not mapped yet, a window's place is its frame's.
+    if (!marginsSource() && !ownMargins(w))
+        return QRect(w->geometry().topLeft(), w->size().grownBy(m));
+    return w->geometry().marginsAdded(m);
+}
+
+void setFrameMarginsSource(std::function<QMargins(const QWidget *)> source) { marginsSource() = std::move(source); }

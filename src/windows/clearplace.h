@@ -3,9 +3,11 @@
 // always reach on the main window (its stop controls, the LE names, the menu that quits) and,
 // while the login panel waits, over the panel's password field and buttons or over the stops
 // of the other windows that stay.
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,11 +24,25 @@ class QWidget;
 QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen,
                     const std::optional<QRect> &reach = std::nullopt, const std::vector<QRect> &above = {});
 
-// Moves window `w` so that its frame stands at `place`, or, where it would cover what the
-// operator must reach, at the nearest place that leaves it free. While the login panel waits,
-// a window that stays for its stops keeps them on the screen, clear of the windows that may
-// stand over it (the main window, when it is not kept on top, and those kept on top).
+// The one placing of the windows the program shows over others. Moves window `w` so that its
+// frame stands at `place`, or, where it would cover what the operator must reach, at the
+// nearest place that leaves it free. A telling (platform/asidewindow.h: a note, a box shown
+// aside, the alarm box) leaves free the stops of every window shown and every other telling.
+// While the login panel waits, a window that stays for its stops keeps them on the screen,
+// clear of the windows that may stand over it (the main window, when it is not kept on top,
+// and those kept on top). A window not mapped yet whose frame proves other than the one
+// counted is placed again once it maps.
 void moveClearOfMainControls(QWidget *w, QPoint place);
 
 // Moves window `w` so that its frame stands at `place`, mapped or not yet.
 void moveFrameTo(QWidget *w, QPoint place);
+
+// The margins of a window's frame: its own once the window manager gave it one; before that,
+// those of a mapped window of the program of the same kind (a tool window or not); none for a
+// frameless window.
+QMargins frameMargins(const QWidget *w);
+// A window's frame on the screen, its margins counted.
+QRect frameOf(const QWidget *w);
+// Margins to take instead (a platform that draws no frames); an empty function restores the
+// window manager's.
+void setFrameMarginsSource(std::function<QMargins(const QWidget *)> source);

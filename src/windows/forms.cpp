@@ -1,13 +1,20 @@
 #include "windows/forms.h"
 
+#include "platform/asidewindow.h"
 #include "platform/operatorlock.h"
 #include "state/mainview.h"
 #include "windows/clearplace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 
 #include <algorithm>
+
+Forms::Forms()
+{
+    setTellingPlacing([](QWidget *w) { moveClearOfMainControls(w, frameOf(w).topLeft()); });
+}
 
 Forms &Forms::instance()
 {
@@ -76,12 +83,23 @@ Form *formOf(QObject *o)
 
 bool isMainWindow(const Form *w) { return mainView().loaded() && w == mainView().host(); }
 
-// A window that stays under the lock stands clear of the panel's password field and buttons
-// (and of the main window's stop controls), wholly on its screen where it fits.
+// A frame of `size` at `place` shows on a screen the start of its title bar, where the
+// operator takes it.
+bool onAScreen(QSize size, QPoint place)
+{
+    const QRect bar(place, QSize(std::min(size.width(), 100), std::min(size.height(), 20)));
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen *s) {
+        return s->availableGeometry().contains(bar);
+    });
+}
+
+// A window that stays under the lock, or a telling, stands clear of what the operator must
+// reach, wholly on its screen where it fits.
 void keepClear(Form *w)
 {
     if (!isMainWindow(w))
-        moveClearOfMainControls(w, w->frameGeometry().topLeft());
+        moveClearOfMainControls(w, frameOf(w).topLeft());
 }
 } // namespace
 
@@ -118,13 +136,41 @@ void Forms::hideUnderLock(Form *w)
     const auto same = std::find_if(hiddenByLock_.begin(), hiddenByLock_.end(),
                                    [&](const HiddenByLock &h) { return h.type == it->first; });
     if (same == hiddenByLock_.end())
-        hiddenByLock_.push_back({it->first, w, w->frameGeometry().topLeft()});
+        hiddenByLock_.push_back({it->first, w, frameOf(w).topLeft()});
     else
         same->window = w;
 }
 
+// A window with stops shows under the tellings standing: they step off its stops.
+void Forms::tellingsClearOfStops(Form *w)
+{
+    if (w->underLock() != Form::UnderLock::StopsOnly || isTelling(w))
+        return;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t != w && t->isVisible() && isTelling(t))
+            moveClearOfMainControls(t, frameOf(t).topLeft());
+}
+
+void Forms::keepClearUnderLock(Form *w)
+{
+    if (isMainWindow(w))
+        return;
+    // Where it stood before the lock moved it, once: the lock's own placing is no place to
+    // come back to.
+    const QPoint before = frameOf(w).topLeft();
+    keepClear(w);
+    const QPoint placed = frameOf(w).topLeft();
+    const auto known =
+        std::find_if(movedByLock_.begin(), movedByLock_.end(), [w](const MovedByLock &m) { return m.window == w; });
+    if (known != movedByLock_.end())
+        known->placed = placed;
+    else if (placed != before)
+        movedByLock_.push_back({w, before, placed});
+}
+
 void Forms::setLocked(bool locked, bool showHidden)
 {
+    // Entered again while the panel waits (a second "Start in ... Mode"): nothing changes.
     if (locked == operatorlock::locked())
         return;
     operatorlock::setLocked(locked);
@@ -153,11 +199,21 @@ void Forms::setLocked(bool locked, bool showHidden)
         };
         std::sort(staying.begin(), staying.end(), [&](const Form *a, const Form *b) { return rank(a) < rank(b); });
         for (Form *w : staying)
-            keepClear(w);
+            keepClearUnderLock(w);
         return;
     }
     delete filter_;
     filter_ = nullptr;
+    // What the lock moved aside stands again where it stood, where that place is on a screen.
+    for (const MovedByLock &m : std::exchange(movedByLock_, {}))
+        // Moved by the operator since, it stays where the operator put it.
+        if (m.window && frameOf(m.window).topLeft() == m.placed && onAScreen(frameOf(m.window).size(), m.place)) {
+            // A telling there still leaves every stop free.
+            if (isTelling(m.window))
+                moveClearOfMainControls(m.window, m.place);
+            else
+                moveFrameTo(m.window, m.place);
+        }
     for (const HiddenByLock &h : std::exchange(hiddenByLock_, {})) {
         if (!showHidden)
             continue;
@@ -175,10 +231,16 @@ void Forms::setLocked(bool locked, bool showHidden)
 
 void Forms::shown(Form *w)
 {
-    if (!operatorlock::locked())
+    if (!operatorlock::locked()) {
+        if (isTelling(w))
+            keepClear(w);
+        else
+            tellingsClearOfStops(w);
         return;
+    }
     if (w->underLock() != Form::UnderLock::Hidden) {
-        keepClear(w);
+        keepClearUnderLock(w);
+        tellingsClearOfStops(w);
         return;
     }
     hideUnderLock(w);

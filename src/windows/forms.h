@@ -88,17 +88,29 @@ public:
     // The login panel waits for a password (true) or a login took place (false): the gate
     // of the commands closes (operatorlock), the windows hide or take only their stops as each
     // says (Form::underLock), and those that stay stand clear of the panel's password field
-    // and buttons. A window that shows during the lock hides at once, or stands clear. At the
-    // lock's end the hidden ones show again, where they were, when `showHidden` (a window
-    // loaded anew meanwhile, as the settings window at a Service Mode login, in its place);
-    // else they stay loaded and hidden, their contents kept, until their own menu item shows
-    // them.
+    // and buttons. A window that shows during the lock, loaded before it or not, is one more
+    // of these: it hides at once, or stands clear. At the lock's end each window the lock
+    // moved, and the operator did not move since, stands where it stood before, where that
+    // place is on a screen; the hidden ones show again, where they were, when `showHidden` (a
+    // window loaded anew meanwhile, as the settings window at a Service Mode login, in its
+    // place); else they stay loaded and hidden, their contents kept, until their own menu
+    // item shows them. Asked while it already holds (or is already over), nothing changes.
     void setLocked(bool locked, bool showHidden = true);
-    // The window showed: hidden again while the lock holds and it hides under it, else kept
-    // clear of the panel.
+    // The window showed, its own show step done: hidden again while the lock holds and it
+    // hides under it, else kept clear of the panel; a telling kept clear of the stops, and
+    // the tellings standing clear of a window's stops that shows.
     void shown(Form *w);
 
 private:
+    Forms();
+    struct MovedByLock {
+        QPointer<Form> window;
+        QPoint place;  // its frame's, before the lock
+        QPoint placed; // where the lock put it
+    };
+    void keepClearUnderLock(Form *w);
+    static void tellingsClearOfStops(Form *w);
+    std::vector<MovedByLock> movedByLock_;
     struct HiddenByLock {
         std::type_index type;
         QPointer<Form> window;

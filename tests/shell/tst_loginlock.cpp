@@ -34,6 +34,9 @@
 #include "shownprogram.h"
 #include "startprobe.h"
 #include "state/mainview.h"
+#include "framedwindows.h"
+#include "maintenance/oktransfert.h"
+#include "platform/dialogs.h"
 #include "windows/boitedialogue.h"
 #include "windows/colours.h"
 #include "testmain.h"
@@ -41,6 +44,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QShortcut>
 #include <QTest>
@@ -50,6 +54,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace {
 // The whole program, its main window shown: LE1 and LE2 at rest, LE3 in phase 5, each on an
@@ -150,6 +155,62 @@ std::optional<QPoint> firstPlace(const QRect &area, QSize size, const std::funct
                 return f.topLeft();
     return std::nullopt;
 }
+
+
+// A control's place on the screen.
+QRect onScreen(const QWidget *c) { return QRect(c->mapToGlobal(QPoint(0, 0)), c->size()); }
+
+// Moves the window that holds `c` so that `c`'s top-left corner stands at `at`.
+void bringTo(QWidget *c, QPoint at)
+{
+    QWidget *w = c->window();
+    moveFrameTo(w, frameOf(w).topLeft() + at - c->mapToGlobal(QPoint(0, 0)));
+}
+
+// The box a warning shown aside stands in, once shown.
+QWidget *asideBox(const QString &text)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible() && b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// The tellings the program shows over the others by itself, each shown as its work shows it:
+// the transfer note, a start's refusal told aside, and the alarm box, a new one each time.
+const char *const kTellings[] = {"the transfer note", "a start's refusal", "the alarm box"};
+
+QWidget *showTelling(const QString &telling)
+{
+    if (telling == QLatin1String("the transfer note")) {
+        M1.MessageTransfert = QStringLiteral("Reading the settings on LE3 went well ! ");
+        auto *note = forms().get<OKTransfert>();
+        note->showAside();
+        return note;
+    }
+    if (telling == QLatin1String("a start's refusal")) {
+        const QString text = QStringLiteral("LE2 is not ready");
+        MessageBoxDialogs().warnAside(text, QStringLiteral(" Warning"), nullptr);
+        return asideBox(text);
+    }
+    forms().get<BoiteDialogue>()->Label2->setText(QStringLiteral("LE1 Lamp failure"));
+    AffAlarm();
+    return forms().get<BoiteDialogue>();
+}
+
+// Closes the tellings shown, whatever the test's end: a box left standing would be raised
+// again for the next test rather than shown anew.
+struct TellingsClosed {
+    std::vector<QPointer<QWidget>> shown;
+    ~TellingsClosed()
+    {
+        for (const QPointer<QWidget> &w : shown)
+            if (auto *f = qobject_cast<Form *>(w.data()))
+                forms().unload(f);
+            else
+                delete w.data();
+    }
+};
 
 TestsMateriel *hardwareTests()
 {
@@ -1001,6 +1062,282 @@ private slots:
         QCOMPARE(w->isVisible(), back);
         if (back)
             QCOMPARE(w->frameGeometry().topLeft(), place);
+        w->hide();
+    }
+
+    // Each telling the program shows by itself, wanted where it would cover something the
+    // operator must reach or another telling standing: it stands clear of it, frame and all,
+    // wholly on the screen. What it must leave free stands under its wanted place (the screen's
+    // middle); the panel's rows with the panel waiting.
+    void aTellingLeavesFreeWhatMustBeReached_data()
+    {
+        QTest::addColumn<QString>("telling");
+        QTest::addColumn<QString>("kept");
+        const char *kept[] = {"Stop All LE",          "Operation duration's CANCEL", "the schedule window's Cancel",
+                              "the hardware tests' Stop", "the hardware tests' All Off", "the panel's field",
+                              "the panel's Password :"};
+        for (const char *telling : kTellings) {
+            // The note hides under the lock with the windows that are no stop.
+            for (const char *k : kept)
+                if (telling != std::string_view("the transfer note") || !std::string_view(k).starts_with("the panel"))
+                    QTest::addRow("%s, %s", telling, k) << QString::fromLatin1(telling) << QString::fromLatin1(k);
+            for (const char *other : kTellings)
+                if (std::string_view(other) != telling)
+                    QTest::addRow("%s, %s", telling, other) << QString::fromLatin1(telling) << QString::fromLatin1(other);
+        }
+    }
+    void aTellingLeavesFreeWhatMustBeReached()
+    {
+        QFETCH(QString, telling);
+        QFETCH(QString, kept);
+        const FramedWindows frames;
+        Program p;
+        const QRect screen = p.log->screen()->availableGeometry();
+        const QPoint middle = screen.center() + QPoint(10, 10);
+        const auto shown = [](QWidget *w) {
+            w->show();
+            return QTest::qWaitForWindowExposed(w);
+        };
+        std::function<QRect()> keptRect;
+        TellingsClosed closed;
+        QPointer<QWidget> other;
+        if (kept == QLatin1String("Stop All LE")) {
+            bringTo(p.log->StoptAllLE, middle);
+            keptRect = [&p] { return onScreen(p.log->StoptAllLE); };
+        } else if (kept == QLatin1String("Operation duration's CANCEL")) {
+            p.log->StartAllLE->click();
+            auto *d = forms().get<OperationDuration>();
+            d->Timer1_Timer();
+            QVERIFY(shown(d));
+            bringTo(d->CANCELLEOpDuration, middle);
+            keptRect = [d] { return onScreen(d->CANCELLEOpDuration); };
+        } else if (kept == QLatin1String("the schedule window's Cancel")) {
+            QVERIFY(shown(p.w));
+            bringTo(p.w->Cancel4, middle);
+            keptRect = [&p] { return onScreen(p.w->Cancel4); };
+        } else if (kept.startsWith(QLatin1String("the hardware tests"))) {
+            TestsMateriel *t = hardwareTests();
+            QVERIFY(shown(t));
+            QWidget *stop = kept.endsWith(QLatin1String("Stop")) ? static_cast<QWidget *>(t->StoptTestLE) : t->Option1[0];
+            bringTo(stop, middle);
+            keptRect = [stop] { return onScreen(stop); };
+        } else if (kept.startsWith(QLatin1String("the panel"))) {
+            p.lock();
+            QWidget *c = kept.endsWith(QLatin1String("field")) ? static_cast<QWidget *>(p.log->Text1) : p.log->Label30;
+            bringTo(c, middle);
+            keptRect = [c] { return onScreen(c); };
+        } else {
+            other = showTelling(kept);
+            closed.shown.push_back(other);
+            QVERIFY(other);
+            QVERIFY(QTest::qWaitForWindowExposed(other));
+            moveFrameTo(other, middle - QPoint(20, 20));
+            keptRect = [other] { return frameOf(other); };
+        }
+        QCoreApplication::processEvents();
+        QPointer<QWidget> w = showTelling(telling);
+        closed.shown.push_back(w);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        QVERIFY2(!frameOf(w).intersects(keptRect()), "it stands over what it must leave free");
+        QVERIFY2(screen.contains(frameOf(w)), "it stands off the screen");
+    }
+
+    // The windows that stay, opened at the screen's top left corner over the panel's field
+    // before the lock or during it: the lock moves them clear of the field; after a login,
+    // User Mode or Service Mode, each stands again where it stood.
+    void theWindowsTheLockMovedComeBack_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("during");
+        for (const char *mode : {"user", "service"})
+            for (bool during : {false, true})
+                QTest::addRow("%s login, shown %s", mode, during ? "under the lock" : "before it")
+                    << QString::fromLatin1(mode) << during;
+    }
+    void theWindowsTheLockMovedComeBack()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, during);
+        const FramedWindows frames;
+        Program p;
+        TestsMateriel *t = hardwareTests();
+        const std::vector<QWidget *> windows{p.w, t};
+        std::vector<QPoint> places;
+        const QPoint corner = p.log->screen()->availableGeometry().topLeft();
+        for (QWidget *w : windows) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            moveFrameTo(w, corner + QPoint(10, 10) * int(places.size()));
+            places.push_back(frameOf(w).topLeft());
+            if (during)
+                w->hide();
+        }
+        p.lock();
+        if (during)
+            for (std::size_t i = 0; i < windows.size(); ++i) {
+                moveFrameTo(windows[i], places[i]);
+                windows[i]->show();
+            }
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            QVERIFY2(QRect(places[i], frameOf(windows[i]).size()).intersects(p.field()), "it was clear of the field");
+            QVERIFY2(!frameOf(windows[i]).intersects(p.field()), "it stands over the field");
+        }
+        p.login(password);
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            QVERIFY(windows[i]->isVisible());
+            QCOMPARE(frameOf(windows[i]).topLeft(), places[i]);
+        }
+        for (QWidget *w : windows)
+            w->hide();
+    }
+
+    // A window the lock moved that the operator moves again while the panel waits stays
+    // where the operator put it after the login.
+    void aWindowMovedUnderTheLockStaysThere()
+    {
+        const FramedWindows frames;
+        Program p;
+        TestsMateriel *t = hardwareTests();
+        t->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        moveFrameTo(t, p.log->screen()->availableGeometry().topLeft());
+        const QPoint before = frameOf(t).topLeft();
+        p.lock();
+        QCoreApplication::processEvents();
+        QVERIFY(frameOf(t).topLeft() != before);
+        const QPoint operators = frameOf(t).topLeft() + QPoint(0, 7);
+        moveFrameTo(t, operators);
+        p.login(QStringLiteral("user"));
+        QCoreApplication::processEvents();
+        QCOMPARE(frameOf(t).topLeft(), operators);
+        t->hide();
+    }
+
+    // "Start in ... Mode" again while the panel waits changes nothing: after the login the
+    // windows that stayed take every input again and stand where they stood.
+    void theLockEnteredAgainChangesNothing()
+    {
+        Program p;
+        TestsMateriel *t = hardwareTests();
+        t->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        t->move(p.log->frameGeometry().center() - QPoint(t->width() / 2, t->height() / 2));
+        const QPoint place = frameOf(t).topLeft();
+        p.lock();
+        p.lock();
+        p.login(QStringLiteral("service"));
+        QCoreApplication::processEvents();
+        QCOMPARE(frameOf(t).topLeft(), place);
+        QVERIFY(!t->Check1->isChecked());
+        QTest::mouseClick(t->Check1, Qt::LeftButton, {}, QPoint(8, t->Check1->height() / 2));
+        QVERIFY2(t->Check1->isChecked(), "the QTH relay test takes no click after the login");
+        t->Check1->click();
+        t->hide();
+    }
+
+    // A window that hides under the lock, loaded and shown first while the panel waits, is
+    // one the lock hid: after a Service Mode login it shows, where its own show step put it;
+    // after a User Mode login it stays hidden.
+    void aWindowLoadedUnderTheLockComesBack_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("Service Mode") << "service";
+        QTest::newRow("User Mode") << "user";
+    }
+    void aWindowLoadedUnderTheLockComesBack()
+    {
+        QFETCH(QString, password);
+        Program p;
+        p.lock();
+        QPointer<Form> w = forms().get<Usures>();
+        w->show();
+        const QPoint place = frameOf(w).topLeft();
+        QCoreApplication::processEvents();
+        QVERIFY2(!w->isVisible(), "it shows over the panel");
+        p.login(password);
+        QCoreApplication::processEvents();
+        QVERIFY(w);
+        const bool back = password == QLatin1String("service");
+        QCOMPARE(w->isVisible(), back);
+        if (back)
+            QCOMPARE(frameOf(w).topLeft(), place);
+        w->hide();
+    }
+
+    // The hardware tests under the lock, the focus on "All Off", a stop: an arrow key that
+    // would check the next option starts no test.
+    void anArrowKeyOnAllOffStartsNoTest_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("down") << int(Qt::Key_Down);
+        QTest::newRow("right") << int(Qt::Key_Right);
+    }
+    void anArrowKeyOnAllOffStartsNoTest()
+    {
+        QFETCH(int, key);
+        Program p;
+        TestsMateriel *t = hardwareTests();
+        t->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        p.lock();
+        QCoreApplication::processEvents();
+        t->activateWindow();
+        t->Option1[0]->setFocus();
+        QTest::keyClick(t->Option1[0], Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(M1.CdeSpeciale[0], u8(0));
+        QVERIFY(t->Option1[0]->isChecked());
+        t->hide();
+    }
+
+    // A telling standing in the middle of the screen when a window with stops shows under it
+    // (Operation duration by "Start All LE", the hardware tests): the telling steps off its
+    // stops.
+    void aTellingStepsOffAStopThatShows_data()
+    {
+        QTest::addColumn<QString>("telling");
+        QTest::addColumn<QString>("window");
+        for (const char *telling : kTellings)
+            for (const char *window : {"Operation duration", "the hardware tests"})
+                QTest::addRow("%s, %s", telling, window) << QString::fromLatin1(telling) << QString::fromLatin1(window);
+    }
+    void aTellingStepsOffAStopThatShows()
+    {
+        QFETCH(QString, telling);
+        QFETCH(QString, window);
+        const FramedWindows frames;
+        Program p;
+        TellingsClosed closed;
+        QPointer<QWidget> t = showTelling(telling);
+        closed.shown.push_back(t);
+        QVERIFY(t);
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        Form *w = nullptr;
+        std::vector<QWidget *> stops;
+        if (window == QLatin1String("Operation duration")) {
+            p.log->StartAllLE->click();
+            auto *d = forms().get<OperationDuration>();
+            d->Timer1_Timer();
+            w = d;
+            stops = {d->CANCELLEOpDuration};
+        } else {
+            TestsMateriel *h = hardwareTests();
+            w = h;
+            stops = {h->StoptTestLE, h->Option1[0]};
+        }
+        // Its first stop in the middle of the telling.
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->hide();
+        bringTo(stops.front(), frameOf(t).center());
+        w->show();
+        QCoreApplication::processEvents();
+        for (QWidget *stop : stops)
+            QVERIFY2(!frameOf(t).intersects(onScreen(stop)), qPrintable(stop->objectName() + " under the telling"));
         w->hide();
     }
 };
