@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -50,13 +49,9 @@ int main(int argc, char *argv[])
     installMainView();
     installSoftwareSettings();
     Log *log = forms().get<Log>();
-    // Every engine starts and runs: all phases pass by. An operator's start comes of a click.
-    QPushButton startAll;
-    onOperatorStart(&startAll, &startAll, [](const OperatorStart &start) {
-        for (int j = 0; j < kEngines; ++j)
-            runControl()->runByOperator(start, j);
-    });
-    startAll.click();
+    // Every engine runs from its first reply on (its run command 1): all phases pass by.
+    for (int j = 0; j < kEngines; ++j)
+        runControl()->commandRun(j);
     log->show();
 
     Controllers controllers;

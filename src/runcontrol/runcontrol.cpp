@@ -178,11 +178,6 @@ StartOutcome LectParamStampLE(int k, std::function<bool()> wanted, StartDone fin
     RunControl *r = runControl();
     return r ? r->LectParamStampLE(k, std::move(wanted), std::move(fin)) : refuse(fin);
 }
-StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin)
-{
-    RunControl *r = runControl();
-    return r ? r->LectParamStampLE(start, k, std::move(fin)) : refuse(fin);
-}
 StartOutcome runAndRead(const OperatorStart &start, int j, RunControl::Cycle cycle, StartDone fin)
 {
     RunControl *r = runControl();
@@ -282,10 +277,6 @@ StartOutcome RunControl::LectParamStampLE(int k, std::function<bool()> wanted, S
 {
     return starts_.click(k - 1, nullptr, Telling::Silent, std::move(wanted), std::move(fin));
 }
-StartOutcome RunControl::LectParamStampLE(const OperatorStart &start, int k, StartDone fin)
-{
-    return starts_.click(k - 1, &start, Telling::Told, {}, std::move(fin));
-}
 
 StartOutcome RunControl::runAndRead(const OperatorStart &start, int j, Cycle cycle, StartDone fin)
 {
@@ -345,15 +336,6 @@ void RunControl::startByOperator(const OperatorStart &start, int j, Cycle cycle)
     runCommands().operatorStart(start, j);
     if (cycle == Cycle::End && runHooks().endSymmetricCycle)
         runHooks().endSymmetricCycle(j);
-}
-
-void RunControl::runByOperator(const OperatorStart &start, int j, Cycle cycle)
-{
-    startByOperator(start, j, cycle);
-    if (j < 0 || j >= 8)
-        return;
-    runCommands().operatorStartNow(start, j);
-    newRun(j);
 }
 
 void RunControl::runAllByOperator(const OperatorStart &start) { runCommands().operatorStartNow(start, 8); }

@@ -69,7 +69,6 @@ public:
     StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin = {},
                                 Telling telling = Telling::Told);
     StartOutcome LectParamStampLE(int k, std::function<bool()> wanted = {}, StartDone fin = {});
-    StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin = {});
     // A start that gives LE index j its 1 with its click and then reads it (a Normal Start,
     // START of a timed run, the hardware tests' Start; the all-engines run's turn, LE1's light
     // restart): the 1 goes only once the click's checks have passed. An operator's click that
@@ -80,7 +79,6 @@ public:
     // An operator's start of LE index j that its click's checks refuse: told by the start unit
     // (`StartUnit::refuse`); true. Nothing is said or done when they pass.
     bool refusedAndTold(int j);
-    StartUnit &starts() { return starts_; }
     const StartUnit &starts() const { return starts_; }
     // The run mode's Stop item for LE number 1..8 (stopLE, StopKind::StopItem).
     void StopLERoutine(int LE);
@@ -107,9 +105,6 @@ public:
     // the cycle counting. An arming item is no start: it only opens the gate. Each takes the
     // operator's start that only a click makes (state/runcommand.h).
     void startByOperator(const OperatorStart &start, int j, Cycle cycle = Cycle::End);
-    // ... that gives run command 1 at once, before any check of a start routine: a new run,
-    // whose stop is still to be logged.
-    void runByOperator(const OperatorStart &start, int j, Cycle cycle = Cycle::End);
     // "Start All LE": recorded as an operator's start of item 8 ("all light engines").
     void runAllByOperator(const OperatorStart &start);
     // Run command 1 for LE index j from an automatic source, when the run commands' rules let
@@ -162,6 +157,7 @@ public:
     void MnuResetMagDrive_Click();
 
 private:
+    friend struct StartProbe; // the tests' view of the starts and their limits
     bool portIsOpen(int j) const;
     // The end of the LE's automatic runs above the run command (endAutomaticRuns's work).
     void clearRuns(int j);
@@ -195,7 +191,6 @@ void logLine(const QString &text);
 StartOutcome StartLERoutine(int LE, StartDone fin = {});
 StartOutcome StartLERoutine(const OperatorStart &start, int LE, StartDone fin = {}, Telling telling = Telling::Told);
 StartOutcome LectParamStampLE(int k, std::function<bool()> wanted = {}, StartDone fin = {});
-StartOutcome LectParamStampLE(const OperatorStart &start, int k, StartDone fin = {});
 StartOutcome runAndRead(const OperatorStart &start, int j, RunControl::Cycle cycle = RunControl::Cycle::End,
                         StartDone fin = {});
 StartOutcome runAndRead(int j, StartDone fin = {}, Telling telling = Telling::Silent);

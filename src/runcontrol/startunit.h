@@ -122,8 +122,6 @@ public:
     void answered(int j);
     // The transfer note closed.
     void noteClosed();
-    // The limit of LE index j's start ran out (its timer).
-    void limitReached(int j);
 
     // The state of LE index j's start; Ended when it has none.
     State state(int j) const;
@@ -149,6 +147,8 @@ private:
     bool cancelled(const Start &s) const;
     // The limit's timer fired: early, it waits for the rest.
     void limitTimerFired(int j);
+    // The limit of LE index j's start ran out.
+    void limitReached(int j);
     bool slotFree() const;
     void later();
     void step();

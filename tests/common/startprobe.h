@@ -6,7 +6,7 @@
 
 struct StartProbe {
     using State = StartUnit::State;
-    static StartUnit &unit() { return runControl()->starts(); }
+    static StartUnit &unit() { return runControl()->starts_; }
     // The state of LE index j's start (Ended when it has none).
     static State state(int j) { return unit().state(j); }
     // LE index j's start has asked for its parameters and not ended (asked, answered, confirmed).

@@ -12,7 +12,7 @@
 
 namespace {
 enum class Fait {
-    Marche,        // an operator's start that gives 1 at once
+    Marche,        // an operator's Start, whose 1 goes with its click
     Demarrage,     // an operator's start whose 1 comes from its start routine
     Arret,         // an operator's stop
     ArretPlanning, // a stop of the LE's own schedule (a half cycle's or a window's end)
@@ -56,7 +56,7 @@ private slots:
         for (Fait f : faits) {
             switch (f) {
             case Fait::Marche:
-                parClic([&](const OperatorStart &s) { rig.rc->runByOperator(s, j); });
+                QCOMPARE(startByClick(j), StartOutcome::Underway);
                 break;
             case Fait::Demarrage:
                 parClic([&](const OperatorStart &s) { rig.rc->startByOperator(s, j); });

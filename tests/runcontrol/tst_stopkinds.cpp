@@ -72,8 +72,8 @@ private slots:
         constexpr int j = 0;
         RunRig rig;
         rig.settingsValues().activatedLE[j] = true;
-        rig.relier(j, 5);
-        parClic([&](const OperatorStart &s) { rig.rc->runByOperator(s, j); });
+        rig.relier(j, 0);
+        QCOMPARE(startByClick(j), StartOutcome::Underway);
         rig.envoyer(j, Trame::etat(5));
         M1.EtatOnOffLFC3 = 128;
         M1.ConsigneLue[j][j] = 1;
@@ -136,9 +136,9 @@ private slots:
         constexpr int j = 0;
         RunRig rig;
         rig.settingsValues().activatedLE[j] = true;
-        rig.relier(j, phase);
+        rig.relier(j, before == 1 ? 0 : phase);
         if (before == 1)
-            parClic([&](const OperatorStart &s) { rig.rc->runByOperator(s, j); });
+            QCOMPARE(startByClick(j), StartOutcome::Underway);
         rig.envoyer(j, Trame::etat(phase));
         QCOMPARE(int(M1.CdeMarcheLE[j]), before);
         M1.OpDureeAffichage[j] = 1;

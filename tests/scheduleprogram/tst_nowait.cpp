@@ -218,11 +218,11 @@ private slots:
         MainRunnerRig rig;
         rig.relier(kLE3, 0);
         rig.relier(kLE5, 0);
-        parClic([&rig](const OperatorStart &s) { rig.rc->runByOperator(s, kLE5); });
+        QCOMPARE(startByClick(kLE5), StartOutcome::Underway);
         QCOMPARE(commandeEnvoyee(rig, kLE5, 0), 1);
         parClic([](const OperatorStart &s) { DemarrageCollectif(s); });
         QCoreApplication::processEvents();
-        QVERIFY(StartProbe::asked(kLE3));
+        QVERIFY(StartProbe::underway(kLE3));
         ArretCollectif();
         QCOMPARE(commandeEnvoyee(rig, kLE5, 1), 2);
         QCOMPARE(lignesAvec(rig.histo(), QStringLiteral("Off LE")), QStringList{QStringLiteral("LE5  Off LE ")});

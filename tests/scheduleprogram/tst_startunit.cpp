@@ -279,7 +279,7 @@ private slots:
         RealController le(rig, kLE3);
         std::optional<StartOutcome> operateur, automatique;
         parClic([&](const OperatorStart &s) {
-            rig.rc->LectParamStampLE(s, kLE3 + 1, [&operateur](StartOutcome o) { operateur = o; });
+            rig.rc->StartLERoutine(s, kLE3 + 1, [&operateur](StartOutcome o) { operateur = o; });
         });
         QCOMPARE(rig.rc->runAndRead(kLE3, [&automatique](StartOutcome o) { automatique = o; }), StartOutcome::Refused);
         QCOMPARE(automatique, std::optional<StartOutcome>(StartOutcome::Refused));
