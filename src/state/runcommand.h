@@ -78,7 +78,8 @@ enum class StopWhen {
 };
 
 // What a stop of a kind does. Its 2, when it gives one, is kept for the line's return whatever
-// the port. Every effect of a stop is a field here; the stop's callers add none of their own.
+// the port. Every effect of a stop on its LE is a field here; what a caller adds is no single
+// LE's (the head of this file names it).
 struct StopRule {
     StopCause cause;
     bool endsRuns = false;       // gate, watches, windows, Symmetric cycle, timed run, LE1's light
