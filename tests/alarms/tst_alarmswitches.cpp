@@ -68,7 +68,7 @@ private slots:
         QVERIFY(!first->isActive() && !second->isActive());
         QCOMPARE(label->text(), blank);
         // A start through the start routine writes the design captions back.
-        demarrerAuBout(rig.rc, 0);
+        startAtTheEnd(rig.rc, 0);
         QCOMPARE(rig.log->mnuAlarmHalogen->text(), QStringLiteral("QTH-Lamps"));
         QCOMPARE(item->isChecked(), false);
     }
@@ -131,7 +131,7 @@ private slots:
             else if (step == QLatin1String("u"))
                 rig.log->mnuAD->trigger();
             else if (step == QLatin1String("s"))
-                demarrerAuBout(rig.rc, 0);
+                startAtTheEnd(rig.rc, 0);
             else if (step == QLatin1String("w")) {
                 M1.PhaseLE[0] = 5;
                 TestRunCommand::set(0, 2);
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(M1.StopAlarmeLoggee[4], u8(1));
         QVERIFY(!forms().isLoaded<BoiteDialogue>()); // the stop alarm shows no box
         // The start routine forgets who was reported.
-        demarrerAuBout(rig.rc, 3);
+        startAtTheEnd(rig.rc, 3);
         QCOMPARE(stopAlarmCandidates(), (std::vector<int>{1, 3, 4}));
     }
 

@@ -628,7 +628,7 @@ private slots:
     void korvaLimitDrawnWhenTheLEHasOne_data()
     {
         QTest::addColumn<bool>("sht");
-        QTest::addColumn<int>("limite");
+        QTest::addColumn<int>("limit");
         QTest::addColumn<bool>("montree");
         QTest::newRow("SHT, limit 55") << true << 55 << true;
         QTest::newRow("SHT, limit 1") << true << 1 << true;
@@ -638,17 +638,17 @@ private slots:
     void korvaLimitDrawnWhenTheLEHasOne()
     {
         QFETCH(bool, sht);
-        QFETCH(int, limite);
+        QFETCH(int, limit);
         QFETCH(bool, montree);
         AlarmRig rig;
         SHTPC *w = watching(rig, sht ? +[](SHTPC *s) { return s->mnuHolderThermo; }
                                      : +[](SHTPC *s) { return s->mnuSHTChannel[2]; });
-        M1.SHTMax[2] = u8(limite);
+        M1.SHTMax[2] = u8(limit);
         M1.TempSHT[2] = 30;
         M1.PhaseLE[2] = 5;
         w->Timer1_Timer();
         QCOMPARE(w->Picture1->isVisibleTo(w), montree);
-        QCOMPARE(w->drawing->point(2000, 6440 - 36 * limite) == int(vb::Red), montree);
+        QCOMPARE(w->drawing->point(2000, 6440 - 36 * limit) == int(vb::Red), montree);
     }
 
     // An LE item ticks that LE alone, and the rule watches it from the next tick.

@@ -44,11 +44,11 @@ struct OperatorPost : MemoryLines {
     }
 
     // A frame of 32 fields, valid (field 30 = 123) unless the fields say otherwise.
-    static QByteArray trame(const std::map<int, int> &champs)
+    static QByteArray trame(const std::map<int, int> &fields)
     {
         std::array<int, 32> f{};
         f[30] = 123;
-        for (const auto &[i, v] : champs)
+        for (const auto &[i, v] : fields)
             f[std::size_t(i)] = v;
         QByteArray text;
         for (int v : f)
@@ -60,11 +60,11 @@ struct OperatorPost : MemoryLines {
     // LE index j sends its block (parameter i = base + i); the transfer note comes and goes.
     void bloc(int j, int base)
     {
-        std::map<int, int> champs{{0, 2}};
+        std::map<int, int> fields{{0, 2}};
         for (int i = 1; i < 30; ++i)
-            champs[i] = base + i;
-        champs[31] = base + 31;
-        envoyer(j, trame(champs));
+            fields[i] = base + i;
+        fields[31] = base + 31;
+        envoyer(j, trame(fields));
         runControl()->Timer44_Timer();
         runControl()->Timer45_Timer();
     }

@@ -63,7 +63,7 @@ struct RunModeRig {
         M1.PhaseLE[std::size_t(j)] = 0;
     }
     // The parameter frame of LE index j came in and its transfer note closed.
-    void lectureFaite(int j)
+    void readDone(int j)
     {
         M1.MessageTransfert = QStringLiteral("Reading the settings on LE%1 went well ! ").arg(j + 1);
         rc->armTransferNote(j, Transfer::Read);

@@ -36,10 +36,10 @@ RunnerRig::~RunnerRig()
     StartProbe::restore();
 }
 
-QByteArray RunnerRig::trame(int phase, int champ0)
+QByteArray RunnerRig::trame(int phase, int field0)
 {
     std::array<int, 32> champ{};
-    champ[0] = champ0;
+    champ[0] = field0;
     champ[1] = phase;
     champ[30] = 123;
     QByteArray out;
@@ -48,12 +48,12 @@ QByteArray RunnerRig::trame(int phase, int champ0)
     return out;
 }
 
-int RunnerRig::octetReponse(int j, int octet) const
+int RunnerRig::replyByte(int j, int byteAt) const
 {
     const auto &e = ecrits[std::size_t(j)];
-    if (e.isEmpty() || e.last().size() <= octet)
+    if (e.isEmpty() || e.last().size() <= byteAt)
         return -1;
-    return int(static_cast<unsigned char>(e.last().at(octet)));
+    return int(static_cast<unsigned char>(e.last().at(byteAt)));
 }
 
 void RunnerRig::relier(int j, int phase)
@@ -62,7 +62,7 @@ void RunnerRig::relier(int j, int phase)
     envoyerPhase(j, phase);
 }
 
-void RunnerRig::seconde(int secondes)
+void RunnerRig::second(int secondes)
 {
     env->clock.advanceSecs(secondes);
     tick();
@@ -72,10 +72,10 @@ void RunnerRig::tick()
 {
     pasDHorloge();
     r->Timer25_Timer();
-    repondreAuxLectures();
+    answerTheReads();
 }
 
-void RunnerRig::repondreAuxLectures()
+void RunnerRig::answerTheReads()
 {
     for (int n = 0; n < 16; ++n) {
         bool repondu = false;
@@ -100,12 +100,12 @@ void RunnerRig::pasDHorloge()
     M1.DateDuJour = Clock::instance().dateText();
 }
 
-void RunnerRig::repondreAuDemarrage(int j, std::function<void()> pendant)
+void RunnerRig::answerTheStart(int j, std::function<void()> during)
 {
     // On the run control: a rig gone with its test never gets a late answer.
-    QTimer::singleShot(0, rc, [this, j, pendant = std::move(pendant)] {
-        if (pendant)
-            pendant();
+    QTimer::singleShot(0, rc, [this, j, during = std::move(during)] {
+        if (during)
+            during();
         envoyerPhase(j, 0);
         envoyer(j, trame(0, 2));
         rc->Timer44_Timer();
@@ -126,7 +126,7 @@ QStringList RunnerRig::histo() const
     return textfile::readLines(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt"))).value_or(QStringList());
 }
 
-QByteArray RunnerRig::histoOctets() const
+QByteArray RunnerRig::logBytes() const
 {
     QFile f(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt")));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -39,23 +39,23 @@ public:
 
     // A status frame of LE index j in `phase` (valid, so it is answered); field 0 = 2 makes
     // it a parameter frame.
-    static QByteArray trame(int phase, int champ0 = 0);
+    static QByteArray trame(int phase, int field0 = 0);
     void envoyerPhase(int j, int phase) { envoyer(j, trame(phase)); }
-    // Byte `octet` of the last reply to LE index j, -1 when none.
-    int octetReponse(int j, int octet) const;
+    // Byte `byteAt` of the last reply to LE index j, -1 when none.
+    int replyByte(int j, int byteAt) const;
     // LE index j linked: port open, a valid frame in `phase` seen.
     void relier(int j, int phase = 0);
 
     // The clock moves `secondes` on, then the clock step and the tick run.
-    void seconde(int secondes = 1);
+    void second(int secondes = 1);
     // The clock step and the tick at the clock's time.
     void tick();
     // The time and date of day taken from the clock, as the main window's clock step does.
     virtual void pasDHorloge();
     // The next start routine of LE index j that waits gets its parameters: a status frame
     // (answered with the read request), the parameter frame, the transfer note closed.
-    // `pendant`, when given, runs first, while the routine waits.
-    void repondreAuDemarrage(int j, std::function<void()> pendant = {});
+    // `during`, when given, runs first, while the routine waits.
+    void answerTheStart(int j, std::function<void()> during = {});
 
     // The run-mode menu armed LE index j for `mode`: caption, orange labels.
     void armer(int j, const QString &mode) const;
@@ -65,12 +65,12 @@ public:
     // transfer note shown and closed); it takes no run command by itself.
     std::array<bool, 8> repondAuTick{};
     // The reads of the LEs that answer at the tick, answered now.
-    void repondreAuxLectures();
+    void answerTheReads();
 
     QStringList histo() const;
-    QByteArray histoOctets() const;
+    QByteArray logBytes() const;
     // The main window's error list.
-    virtual QStringList erreurs() const { return env->view.errorLines; }
+    virtual QStringList errors() const { return env->view.errorLines; }
 
     std::unique_ptr<TestEnv> env;
     RunControl *rc = nullptr;

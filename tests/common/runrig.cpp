@@ -23,7 +23,7 @@ RunRig::RunRig(const std::function<void()> &wire) : env(std::make_unique<TestEnv
     M1.HeureDuJour = QStringLiteral("14:05:09");
     M1.DateDuJour = QStringLiteral("03/07/2026");
     M1.NumLESel = 1;
-    ecrireFichier("ConsignePW2.ini", {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
+    writeFile("ConsignePW2.ini", {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
     if (wire) {
         wire();
     } else {
@@ -61,15 +61,15 @@ void RunRig::relier(int j, int phase)
     envoyer(j, Trame::etat(phase));
 }
 
-QStringList RunRig::lignesHisto() const { return lignesFichier("Histo.txt"); }
+QStringList RunRig::logLines() const { return fileLines("Histo.txt"); }
 
-QStringList RunRig::lignesFichier(const char *fichier) const
+QStringList RunRig::fileLines(const char *fichier) const
 {
     return textfile::readLines(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\") + QString::fromLatin1(fichier)))
         .value_or(QStringList());
 }
 
-void RunRig::ecrireFichier(const char *fichier, const QStringList &lignes) const
+void RunRig::writeFile(const char *fichier, const QStringList &lignes) const
 {
     textfile::writeWhole(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\") + QString::fromLatin1(fichier)),
                          lignes);

@@ -49,13 +49,13 @@ public:
     using MemoryLines::envoyer;
     // Bytes of the last reply to LE index j (empty when none).
     QList<int> derniereReponse(int j) const;
-    int reponses(int j) const { return int(ecrits[std::size_t(j)].size()); }
+    int replies(int j) const { return int(ecrits[std::size_t(j)].size()); }
     // LE index j is linked: port open, a valid frame seen, phase `phase`.
     void relier(int j, int phase = 0);
 
-    QStringList lignesHisto() const;
-    QStringList lignesFichier(const char *fichier) const;
-    void ecrireFichier(const char *fichier, const QStringList &lignes) const;
+    QStringList logLines() const;
+    QStringList fileLines(const char *fichier) const;
+    void writeFile(const char *fichier, const QStringList &lignes) const;
 
     // The main window's controls and menu items the run control serves.
     static QScrollBar *curseur() { return static_cast<QScrollBar *>(mainView().control(MainControl::PowerSlider)); }
@@ -67,7 +67,7 @@ public:
     // without the main window.
     TestMainView &view() { return env->view; }
     TestSoftwareSettings &settingsValues() { return env->settingsValues; }
-    QStringList listeErreurs() const { return env->view.errorLines; }
+    QStringList errorList() const { return env->view.errorLines; }
 
     std::unique_ptr<TestEnv> env;
     RunControl *rc = nullptr;

@@ -13,34 +13,34 @@
 #include <optional>
 
 // How long a test waits for start sequences: `ms`, by default past their own limits.
-inline int gardeDemarrage(int ms) { return ms > 0 ? ms : 2 * StartProbe::limit() + 5000; }
+inline int startWatch(int ms) { return ms > 0 ? ms : 2 * StartProbe::limit() + 5000; }
 
-// Starts with `lancer(fin)` and lets events run until `fin` is told; the sequence's own limit
+// Starts with `launch(fin)` and lets events run until `fin` is told; the sequence's own limit
 // ends it in the end, `ms` only guards the test. Underway when it has not ended by then.
-template <typename Lancer>
-StartOutcome jusquAuBout(Lancer &&lancer, int ms = 0)
+template <typename Launch>
+StartOutcome jusquAuBout(Launch &&launch, int ms = 0)
 {
-    struct Etat {
+    struct Status {
         std::optional<StartOutcome> issue;
-        QPointer<QEventLoop> boucle;
+        QPointer<QEventLoop> loop;
     };
-    auto etat = std::make_shared<Etat>();
-    const StartOutcome debut = lancer([etat](StartOutcome issue) {
+    auto etat = std::make_shared<Status>();
+    const StartOutcome debut = launch([etat](StartOutcome issue) {
         etat->issue = issue;
-        if (etat->boucle)
-            etat->boucle->quit();
+        if (etat->loop)
+            etat->loop->quit();
     });
     if (debut != StartOutcome::Underway || etat->issue)
         return etat->issue.value_or(debut);
-    QEventLoop boucle;
-    etat->boucle = &boucle;
-    QTimer::singleShot(gardeDemarrage(ms), &boucle, &QEventLoop::quit);
-    boucle.exec();
+    QEventLoop loop;
+    etat->loop = &loop;
+    QTimer::singleShot(startWatch(ms), &loop, &QEventLoop::quit);
+    loop.exec();
     return etat->issue.value_or(StartOutcome::Underway);
 }
 
 // StartLERoutine(LE) and LectParamStampLE(k) of the run control, to their ends.
-inline StartOutcome demarrerAuBout(RunControl *rc, int LE)
+inline StartOutcome startAtTheEnd(RunControl *rc, int LE)
 {
     return jusquAuBout([rc, LE](StartDone fin) { return rc->StartLERoutine(LE, std::move(fin)); });
 }
@@ -53,8 +53,8 @@ inline StartOutcome lireAuBout(RunControl *rc, int k, std::function<bool()> want
 
 // After an action that may have started LEs (a click, a tick): lets events run, the frames
 // the test queued included, until no start sequence is left. False when one still goes on
-// after `ms` (gardeDemarrage).
-inline bool finDesDemarrages(int ms = 0)
+// after `ms` (startWatch).
+inline bool startsEnd(int ms = 0)
 {
     QCoreApplication::processEvents();
     return QTest::qWaitFor(
@@ -62,5 +62,5 @@ inline bool finDesDemarrages(int ms = 0)
             RunControl *rc = runControl();
             return !rc || !rc->startUnderway();
         },
-        gardeDemarrage(ms));
+        startWatch(ms));
 }

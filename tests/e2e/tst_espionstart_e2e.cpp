@@ -39,7 +39,7 @@ private slots:
             w->Timer1_Timer();
         };
         le->startDriving();
-        QCOMPARE(demarrerAuBout(runControl(), 1), StartOutcome::Started);
+        QCOMPARE(startAtTheEnd(runControl(), 1), StartOutcome::Started);
         le->stopDriving();
         korva::Controller &c = le->sim->controller();
         for (int i = 0; i < 120 && c.phase() != 5; ++i)

@@ -102,7 +102,7 @@ private slots:
         le->sim->clearRecords();
         le->startDriving();
         parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         le->stopDriving();
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1));
         QCOMPARE(c.parameterReads(), 1);

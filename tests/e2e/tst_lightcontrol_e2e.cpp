@@ -32,7 +32,7 @@ class LightControlEndToEndTest : public QObject {
         t->log->Timer8_Timer();
         t->r->Timer25_Timer();
     }
-    void seconde() { a(maintenant.addSecs(1)); }
+    void second() { a(maintenant.addSecs(1)); }
 
     // The controller reports `niveau` on LFC-3 and the program has shown it.
     bool niveau(int n)
@@ -51,13 +51,13 @@ class LightControlEndToEndTest : public QObject {
         return -1;
     }
 
-    QString derniereLigneHisto() const
+    QString lastLogLine() const
     {
         const QStringList h =
             textfile::readLines(drivec::toLocal(M1.CheminDossier + QStringLiteral("\\Histo.txt"))).value_or(QStringList());
         return h.isEmpty() ? QString() : h.last();
     }
-    QString ligneAttendue(const char *message) const
+    QString expectedLine(const char *message) const
     {
         return QStringLiteral("  ") + maintenant.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("    ") +
                M1.DateDuJour + QStringLiteral("    000    ") + QLatin1String(message);
@@ -90,33 +90,33 @@ private slots:
         a(QTime(7, 59, 59));
 
         a(QTime(8, 0, 0));
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(sim()->controller().parameterReads(), 1);
-        QCOMPARE(derniereLigneHisto(), ligneAttendue("LE1  Starting LE (Porte_ON)"));
+        QCOMPARE(lastLogLine(), expectedLine("LE1  Starting LE (Porte_ON)"));
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
 
         // Distance to the reference of 100: 60 gives 660, 95 gives 1045; sent in tens.
         const struct {
-            int niveau, octet;
+            int niveau, byteAt;
         } puissances[] = {{40, 66}, {5, 104}, {40, 66}};
         for (const auto &p : puissances) {
             QVERIFY(niveau(p.niveau));
             const qsizetype from = sim()->replies().size();
-            seconde();
-            QTRY_COMPARE_WITH_TIMEOUT(puissance(from), p.octet, 3000);
-            QTRY_COMPARE_WITH_TIMEOUT(sim()->controller().power(), p.octet, 3000);
+            second();
+            QTRY_COMPARE_WITH_TIMEOUT(puissance(from), p.byteAt, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(sim()->controller().power(), p.byteAt, 3000);
         }
 
         // Above H1: the stop goes out and LE1 rests.
         QVERIFY(niveau(200));
         qsizetype from = sim()->replies().size();
-        seconde();
+        second();
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(2));
-        QCOMPARE(derniereLigneHisto(), ligneAttendue("LE1  Stop LE (auto)"));
+        QCOMPARE(lastLogLine(), expectedLine("LE1  Stop LE (auto)"));
         QTRY_VERIFY_WITH_TIMEOUT(t->commandes(from).contains(2), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(0), 5000);
         // Still above: no start in phase 0.
-        seconde();
+        second();
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(2));
         QCOMPARE(sim()->controller().parameterReads(), 1);
 
@@ -124,11 +124,11 @@ private slots:
         QVERIFY(niveau(100));
         from = sim()->replies().size();
         t->phasesSeen.clear();
-        seconde();
-        QVERIFY(finDesDemarrages());
+        second();
+        QVERIFY(startsEnd());
         QCOMPARE(sim()->controller().parameterReads(), 2);
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1));
-        QCOMPARE(derniereLigneHisto(), ligneAttendue("LE1  Starting LE (auto)"));
+        QCOMPARE(lastLogLine(), expectedLine("LE1  Starting LE (auto)"));
         QTRY_VERIFY_WITH_TIMEOUT(t->commandes(from).contains(1), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
         QVERIFY(t->phasesSeen.contains(1));

@@ -25,7 +25,7 @@ class ScheduleEndToEndTest : public QObject {
     void armer(int mode) { t->armer(mode); }
 
     // One second of the program: the clock step and the supervisor tick.
-    void seconde()
+    void second()
     {
         t->le->env->clock.advanceSecs(1);
         log->Timer8_Timer();
@@ -52,27 +52,27 @@ private slots:
 
         // Start: read request, parameters, run command, phases 1 to 5.
         w->StartLE3->click();
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(sim()->controller().parameterReads(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
         for (int p = 1; p <= 5; ++p)
             QVERIFY2(t->phasesSeen.contains(p), qPrintable(QStringLiteral("phase %1 not seen").arg(p)));
-        seconde();
+        second();
 
         // The controller stops by itself, rests in phase 6 and idles.
         sim()->controller().stopLocally(0);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(6), 3000);
-        seconde();
+        second();
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(0), 3000);
         for (int s = 0; s < 60; ++s)
-            seconde();
+            second();
         QCOMPARE(M1.LargeurAttente, 1620);
         QVERIFY(!log->List4->findItems(QStringLiteral("restart"), Qt::MatchContains).size());
         const qsizetype before = sim()->replies().size();
 
         // The 61st idle second: the restart's read request and run command reach it.
-        seconde();
-        QVERIFY(finDesDemarrages());
+        second();
+        QVERIFY(startsEnd());
         QCOMPARE(log->List4->findItems(QStringLiteral(" ------> restart  1  ("), Qt::MatchStartsWith).size(), 1);
         QCOMPARE(sim()->controller().parameterReads(), 2);
         QCOMPARE(M1.NbRestart[kJ], u8(1));
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(w->Timer6.isActive());
         QCOMPARE(w->Timer6.interval(), 2000);
         w->Timer6.setInterval(3600000); // the test ticks it itself
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(sim()->controller().parameterReads(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
 

@@ -118,7 +118,7 @@ private slots:
         const int readsBefore = sim->controller().parameterReads();
 
         driver.start();
-        demarrerAuBout(rc, kLE);
+        startAtTheEnd(rc, kLE);
 
         // The read request went out, the parameter frame came back, the note showed and closed.
         QCOMPARE(sim->controller().parameterReads(), readsBefore + 1);
@@ -184,7 +184,7 @@ private slots:
         sim->setSilent(true);
         StartProbe::setLimit(200);
         driver.start();
-        demarrerAuBout(rc, kLE);
+        startAtTheEnd(rc, kLE);
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(0));
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(sim->controller().parameterReads(), 0);

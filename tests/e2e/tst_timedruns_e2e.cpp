@@ -135,7 +135,7 @@ private slots:
             w->Timer3_Timer();
             QCOMPARE(le(n).parameterReads(), 0);
             w->Timer4_Timer();
-            QVERIFY(finDesDemarrages());
+            QVERIFY(startsEnd());
             QCOMPARE(le(n).parameterReads(), 1);
             if (n == 0)
                 QCOMPARE(le(1).parameterReads(), 0);
@@ -181,7 +181,7 @@ private slots:
         w->Text1->setText(QStringLiteral("0"));
         w->Text2->setText(QStringLiteral("5"));
         w->STARTLEOpDuration->click();
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(le(1).parameterReads(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(le(1).runCommand(), 1, 3000);
         QCOMPARE(le(0).runCommand(), 0);
@@ -206,7 +206,7 @@ private slots:
             passed = StartProbe::asked(0) && QMetaObject::invokeMethod(&rc->Timer16, "timeout");
         });
         w->Timer4_Timer();
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QVERIFY(passed);
         QCOMPARE(le(0).parameterReads(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!alive, 1000);

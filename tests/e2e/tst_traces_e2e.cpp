@@ -159,7 +159,7 @@ class TracesEndToEndTest : public QObject {
         }
         notes.start();
         for (int n : les) {
-            demarrerAuBout(rc, n);
+            startAtTheEnd(rc, n);
             QCOMPARE(M1.CdeMarcheLE[n - 1], u8(1));
         }
         for (int n : les)

@@ -32,12 +32,12 @@ class WindowsEndToEndTest : public QObject {
     }
 
     // The window opens: the read request, the run command, phases 1 to 5.
-    void ouverture(int jour, const QTime &heure, int lectures)
+    void ouverture(int jour, const QTime &heure, int reads)
     {
         t->phasesSeen.clear();
         a(jour, heure);
-        QVERIFY(finDesDemarrages());
-        QCOMPARE(sim()->controller().parameterReads(), lectures);
+        QVERIFY(startsEnd());
+        QCOMPARE(sim()->controller().parameterReads(), reads);
         QTRY_COMPARE_WITH_TIMEOUT(M1.PhaseLE[kJ], u8(5), 5000);
         for (int p = 1; p <= 5; ++p)
             QVERIFY2(t->phasesSeen.contains(p), qPrintable(QStringLiteral("phase %1 not seen").arg(p)));

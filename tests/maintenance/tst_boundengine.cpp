@@ -32,10 +32,10 @@ constexpr int kLE5 = 4; // the LE another window selects meanwhile
 // The main window, wired as the program wires it, over eight in-memory lines.
 struct Poste : OperatorPost {
     // LE index j sends a status frame in phase 0 with these fields; the handler answers it.
-    void etat(int j, const std::map<int, int> &champs = {}) { envoyer(j, frameText(champs)); }
+    void etat(int j, const std::map<int, int> &fields = {}) { envoyer(j, frameText(fields)); }
 
     // The selection moves to LE index j as a press on its name or its start routine moves it.
-    void deplacer(const QString &comment, int j)
+    void move_(const QString &comment, int j)
     {
         if (comment == QLatin1String("row press")) {
             log->Label26_MouseDown(j, 2);
@@ -112,7 +112,7 @@ private slots:
         p.log->Label26_MouseDown(kLE3, 2);
         p.log->mnuParameters->trigger();
         QVERIFY(p.editeur()->isVisible());
-        p.deplacer(mover, kLE5);
+        p.move_(mover, kLE5);
         QCOMPARE(p.editeur()->Label64->text(), QStringLiteral("Selected LE : %1").arg(target + 1));
         p.remplir(tableT());
         const int other = target == kLE3 ? kLE5 : kLE3;
@@ -209,7 +209,7 @@ private slots:
         p.log->Label26_MouseDown(kLE3, 2);
         p.log->mnuEspion->trigger();
         EspionStart *w = forms().get<EspionStart>();
-        p.deplacer(QStringLiteral("start routine"), kLE5);
+        p.move_(QStringLiteral("start routine"), kLE5);
         QCOMPARE(M1.NumLESel, i16(kLE3 + 1));
         for (int step = 1; step <= 3; ++step) {
             p.etat(kLE5, {{1, 1}, {5, step}});
@@ -255,7 +255,7 @@ private slots:
         p.log->mnuTestMateriel->trigger();
         TestsMateriel *w = forms().get<TestsMateriel>();
         QVERIFY(w->isVisible());
-        p.deplacer(mover, kLE5);
+        p.move_(mover, kLE5);
         // Only the operator's press moves the selection; a start routine leaves it on LE3.
         QCOMPARE(M1.NumLESel, i16(mover == QLatin1String("row press") ? kLE5 + 1 : kLE3 + 1));
         // What the window shows at the click, checked once the commands have gone.
@@ -296,7 +296,7 @@ private slots:
         TestsMateriel *w = forms().get<TestsMateriel>();
         w->Check1->click();
         w->Check2->click();
-        p.deplacer(mover, kLE5);
+        p.move_(mover, kLE5);
         // LE5's QTH lamp, switched on from the main window; LE3 has none.
         settings()->Check1[kLE3]->setChecked(false);
         settings()->Check1[kLE5]->setChecked(true);
@@ -329,7 +329,7 @@ private slots:
         p.log->mnuArdwUptime->trigger();
         Usures *w = forms().get<Usures>();
         w->Timer1.stop();
-        p.deplacer(mover, kLE5);
+        p.move_(mover, kLE5);
         w->Timer5_Timer();
         QVERIFY(w->ReadCDM[kLE3]->isEnabled());
         w->ReadCDM[kLE3]->click();

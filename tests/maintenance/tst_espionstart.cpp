@@ -32,12 +32,12 @@ espion::Pas pas(int s, bool francais = false)
     return p;
 }
 
-struct Banc {
+struct Player {
     std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
     Log *log = nullptr;
     EspionStart *w = nullptr;
 
-    Banc()
+    Player()
     {
         M1.NumLESel = 1;
         log = forms().get<Log>();
@@ -132,7 +132,7 @@ private slots:
 
     void startTraceGivesTheLinesInOrder()
     {
-        Banc b;
+        Player b;
         b.pas(0, 0);
         QVERIFY(b.w->lignes().isEmpty());
         QCOMPARE(b.w->windowTitle(), QStringLiteral("  Debugger startup (Start LE)-1)"));
@@ -172,7 +172,7 @@ private slots:
 
     void nothingIsTracedUnarmedOrWithoutAStartCommand()
     {
-        Banc b;
+        Player b;
         setBackColor(b.log->Label26[3], kButtonFace);
         b.pas(1);
         QVERIFY(b.w->lignes().isEmpty());
@@ -192,7 +192,7 @@ private slots:
     // holds (another LE's block, or what the operator typed).
     void zLinesShowTheTracedLEsStartValues()
     {
-        Banc b;
+        Player b;
         M1.Z1LE[0] = 42;
         M1.Z2LE[0] = 0;
         M1.Z3LE[0] = 7;
@@ -210,7 +210,7 @@ private slots:
 
     void frenchMidTraceChangesOnlyLaterLines()
     {
-        Banc b;
+        Player b;
         b.pas(1);
         b.pas(2);
         b.w->Option1[1]->click();
@@ -229,7 +229,7 @@ private slots:
 
     void emptyListResetsTheTrace()
     {
-        Banc b;
+        Player b;
         b.pas(1);
         b.pas(2);
         b.w->ViderLaListe->click();
@@ -245,7 +245,7 @@ private slots:
     // lines prints nothing, whatever the button shows.
     void printListFollowsTheList()
     {
-        Banc b;
+        Player b;
         b.w->List1->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
         QVERIFY(b.w->PrintList1->isEnabled());
         b.w->ViderLaListe->click();
@@ -274,7 +274,7 @@ private slots:
     {
         QFETCH(int, lines);
         QFETCH(QList<int>, perPage);
-        Banc b;
+        Player b;
         for (int i = 0; i < lines; ++i)
             b.w->List1->addItem(QStringLiteral("line %1").arg(i));
         b.w->Timer1_Timer();
@@ -304,7 +304,7 @@ private slots:
     void printoutKeepsTheLinesPresentWhenItBegan()
     {
         QFETCH(bool, close);
-        Banc b;
+        Player b;
         for (int i = 0; i < 160; ++i)
             b.w->List1->addItem(QStringLiteral("line %1").arg(i));
         QPointer<EspionStart> w = b.w;
@@ -324,7 +324,7 @@ private slots:
 
     void noPrinterSaysWhy()
     {
-        Banc b;
+        Player b;
         PrinterEnPanne panne;
         LinePrinter::install(&panne);
         b.w->List1->addItems({QStringLiteral("a"), QStringLiteral("b")});
@@ -339,7 +339,7 @@ private slots:
 
     void loadingEmptiesTheTrace()
     {
-        Banc b;
+        Player b;
         b.pas(1);
         b.w->Option1[1]->click();
         forms().unload<EspionStart>();

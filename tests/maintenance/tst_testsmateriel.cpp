@@ -39,13 +39,13 @@ const QColor kGreen = vbColor(vb::Green);
 
 // The main window, its wiring and the test window over eight in-memory ports that the
 // real frame handler answers.
-struct Banc {
+struct Player {
     std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
     Log *log = nullptr;
     std::array<bool, 8> ouvert{};
     std::array<QList<int>, 8> reponse{}; // last reply per LE
 
-    Banc()
+    Player()
     {
         runHooks() = {};
         StartProbe::restore();
@@ -65,7 +65,7 @@ struct Banc {
         runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
         TestsMateriel::CompteurEchantillon = 0;
     }
-    ~Banc()
+    ~Player()
     {
         env.reset();
         runHooks() = {};
@@ -76,11 +76,11 @@ struct Banc {
     TestsMateriel *w() { return forms().get<TestsMateriel>(); }
 
     // The controller of LE index j sends a frame with these fields (marker 123 added).
-    void trame(int j, const std::map<int, int> &champs)
+    void trame(int j, const std::map<int, int> &fields)
     {
         std::array<int, 32> f{};
         f[30] = 123;
-        for (const auto &[i, v] : champs)
+        for (const auto &[i, v] : fields)
             f[std::size_t(i)] = v;
         QByteArray texte;
         for (int v : f)
@@ -89,10 +89,10 @@ struct Banc {
         port.opened = [this, j] { return ouvert[std::size_t(j)]; };
         port.input = [&texte] { return std::exchange(texte, QByteArray()); };
         port.output = [this, j](const QByteArray &b) {
-            QList<int> octets;
+            QList<int> byteList;
             for (char c : b)
-                octets << int(static_cast<unsigned char>(c));
-            reponse[std::size_t(j)] = octets;
+                byteList << int(static_cast<unsigned char>(c));
+            reponse[std::size_t(j)] = byteList;
             return true;
         };
         ReceptionTrameLE(j, port, LinkPort::kReceive);
@@ -113,7 +113,7 @@ struct Banc {
     {
         return textfile::readLines(drivec::toLocal(QStringLiteral("C:\\Lamps\\Histo.txt"))).value_or(QStringList());
     }
-    bool ligneDemarrage() const { return histo().join(QLatin1Char('\n')).contains(QStringLiteral("Starting LE")); }
+    bool startLine_() const { return histo().join(QLatin1Char('\n')).contains(QStringLiteral("Starting LE")); }
 };
 
 int couleur(TestsMateriel *w, int x, int y) { return w->Picture1->point(x, y); }
@@ -143,7 +143,7 @@ private slots:
         QFETCH(int, qth);
         QFETCH(int, alarm);
         QFETCH(int, testRelais);
-        Banc b;
+        Player b;
         b.ouvert[3] = true;
         M1.NumLESel = 4;
         TestsMateriel *w = b.w();
@@ -169,7 +169,7 @@ private slots:
 
     void choosingLE2WithTheQTHBoxTickedForLE1()
     {
-        Banc b;
+        Player b;
         b.ouvert[0] = true;
         TestsMateriel *w = b.w();
         w->Check1->setChecked(true);
@@ -219,7 +219,7 @@ private slots:
         QFETCH(QStringList, clicks);
         QFETCH(int, selected);
         QFETCH(QList<int>, special);
-        Banc b;
+        Player b;
         for (int j = 0; j < 3; ++j)
             b.ouvert[std::size_t(j)] = true;
         M1.NumLESel = i16(selectedBefore);
@@ -254,7 +254,7 @@ private slots:
     void idleClearingTakesTheAlarmRelayUnlessTheQTHBoxWasClicked()
     {
         QFETCH(bool, qthClicked);
-        Banc b;
+        Player b;
         b.ouvert[0] = true;
         TestsMateriel *w = b.w();
         if (qthClicked) {
@@ -291,7 +291,7 @@ private slots:
         QFETCH(bool, mat);
         QFETCH(bool, sht);
         QFETCH(QList<int>, bars);
-        Banc b;
+        Player b;
         M1.ValLPC[0] = 100;
         M1.ValLFC[0] = 60;
         M1.TempMAT[0] = 40; // 80 on the scope
@@ -335,14 +335,14 @@ private slots:
     {
         QFETCH(int, y);
         QFETCH(QString, text);
-        Banc b;
+        Player b;
         emit b.w()->Picture1->mouseMove(0, 0, 500, y);
         QCOMPARE(b.w()->Label15->text(), text);
     }
 
     void sweepWrapsAfterSampleNPlusOne()
     {
-        Banc b;
+        Player b;
         TestsMateriel *w = b.w();
         M1.ValLPC[0] = 100;
         TestsMateriel::CompteurEchantillon = 400;
@@ -373,7 +373,7 @@ private slots:
 
     void backFromFrozenDrawsFromTheHeldValues()
     {
-        Banc b;
+        Player b;
         TestsMateriel *w = b.w();
         w->Check7->setChecked(false);
         w->Check10->setChecked(false);
@@ -406,7 +406,7 @@ private slots:
         QFETCH(int, phase);
         QFETCH(int, runCommand);
         QFETCH(bool, told);
-        Banc b;
+        Player b;
         M1.NumLESel = 3;
         M1.PhaseLE[2] = u8(phase);
         TestsMateriel *w = b.w();
@@ -417,10 +417,10 @@ private slots:
         w->StartTestLE->click();
         QCOMPARE(int(M1.CdeMarcheLE[2]), runCommand);
         QCOMPARE(M1.Requete, u8(0));
-        QStringList erreurs;
+        QStringList errors;
         for (int i = 0; i < b.log->List4->count(); ++i)
-            erreurs << b.log->List4->item(i)->text();
-        QCOMPARE(erreurs.contains(QStringLiteral("LE3  Start refused - LE not idle or not connected ")), told);
+            errors << b.log->List4->item(i)->text();
+        QCOMPARE(errors.contains(QStringLiteral("LE3  Start refused - LE not idle or not connected ")), told);
         QVERIFY(w->Timer3.isActive());
         QCoreApplication::processEvents();
         QCOMPARE(b.env->dialogs.texts(),
@@ -432,7 +432,7 @@ private slots:
 
     void startReadsTheParametersAndStarts()
     {
-        Banc b;
+        Player b;
         M1.NumLESel = 3;
         b.relier(2);
         QList<int> demande;
@@ -442,13 +442,13 @@ private slots:
             b.parametres(2);
         });
         parClic([&](const OperatorStart &s) { b.w()->StartTestLE_Click(s); });
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(demande.value(0), 2);
         QCOMPARE(demande.value(2), 1);
         QCOMPARE(M1.CdeMarcheLE[2], u8(1));
         QCOMPARE(M1.Z1LE[2], u8(50));
         QCOMPARE(backColor(b.log->Label26[2]), kGreen);
-        QVERIFY(b.ligneDemarrage());
+        QVERIFY(b.startLine_());
     }
 
     // Whoever gives a stop while the start routine waits for the parameters, the stop stands.
@@ -465,7 +465,7 @@ private slots:
     void stopDuringTheWaitOfStartStands()
     {
         QFETCH(QString, who);
-        Banc b;
+        Player b;
         const int j = 2;
         M1.NumLESel = 3;
         settings()->Check1[j]->setChecked(true);
@@ -477,7 +477,7 @@ private slots:
             } else if (who == QLatin1String("routine")) {
                 StopLERoutine(j + 1);
             } else if (who == QLatin1String("pane")) {
-                presserPanneau(j);
+                pressPane(j);
                 tracePanes().mnuStopLEx_Click();
             } else if (who == QLatin1String("sequencer")) {
                 M1.IndexStopAll = u8(j);
@@ -490,12 +490,12 @@ private slots:
             b.parametres(j);
         });
         parClic([&](const OperatorStart &s) { b.w()->StartTestLE_Click(s); });
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         // (A controller that reports phase 1 is shown green by the main window's refresh.)
         if (M1.PhaseLE[j] == 0)
             QVERIFY(backColor(b.log->Label26[j]) != kGreen);
-        QVERIFY(!b.ligneDemarrage());
+        QVERIFY(!b.startLine_());
         QCOMPARE(M1.Z1LE[j], u8(50)); // the parameters read are kept
         b.trame(j, {{1, 0}});
         QCOMPARE(b.reponse[j].value(2), 2);
@@ -516,7 +516,7 @@ private slots:
         QFETCH(bool, stopDuringWait);
         QFETCH(int, outcome);
         QFETCH(int, runCommand);
-        Banc b;
+        Player b;
         const int j = 5;
         b.relier(j);
         TestRunCommand::set(int(j), 2); // left by the last run
@@ -526,14 +526,14 @@ private slots:
                 StopLERoutine(j + 1);
             b.parametres(j);
         });
-        QCOMPARE(int(demarrerAuBout(runControl(), j + 1)), outcome);
+        QCOMPARE(int(startAtTheEnd(runControl(), j + 1)), outcome);
         QCOMPARE(int(M1.CdeMarcheLE[j]), runCommand);
         QCOMPARE(backColor(b.log->Label26[j]) == kGreen, !stopDuringWait);
     }
 
     void failedRestartKeepsTheOldStop()
     {
-        Banc b;
+        Player b;
         const int j = 1;
         b.relier(j);
         TestRunCommand::set(int(j), 2);
@@ -544,7 +544,7 @@ private slots:
 
     void windowClosedDuringTheWaitIsNotTouched()
     {
-        Banc b;
+        Player b;
         M1.NumLESel = 1;
         b.relier(0);
         QPointer<TestsMateriel> w = b.w();
@@ -556,7 +556,7 @@ private slots:
             });
         });
         parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QVERIFY(w.isNull());
         QVERIFY(!forms().isLoaded<TestsMateriel>());
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
@@ -565,14 +565,14 @@ private slots:
     // Quit during the wait closes the window; the cut-short wait is no failed start.
     void quitDuringTheWaitEndsTheClickCleanly()
     {
-        Banc b;
+        Player b;
         b.relier(0);
         StartProbe::setLimit(50);
         b.env->dialogs.nextAnswer = Dialogs::Answer::Yes;
         QPointer<TestsMateriel> w = b.w();
         QTimer::singleShot(0, [&] { b.log->mnuQuit->trigger(); });
         parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QVERIFY(w.isNull());
         QVERIFY(b.log->List4->count() == 0);
         QVERIFY(b.histo().isEmpty());
@@ -580,7 +580,7 @@ private slots:
 
     void closingEndsOnlyWhatTheWindowStarted()
     {
-        Banc b;
+        Player b;
         for (int j = 0; j < 4; ++j)
             b.ouvert[std::size_t(j)] = true;
         M1.VueIOActive = 1;
@@ -622,7 +622,7 @@ private slots:
     void closingWithBothBoxesTicked()
     {
         QFETCH(bool, lamps);
-        Banc b;
+        Player b;
         b.ouvert[0] = true;
         settings()->Check1[0]->setChecked(true);
         TestsMateriel *w = b.w();
@@ -642,7 +642,7 @@ private slots:
     // The status refresh loads the window hidden; its timers run from then on.
     void statusRefreshLoadsTheWindowHidden()
     {
-        Banc b;
+        Player b;
         M1.TrameRS[27][0] = 84;
         M1.VitesseM[0] = 84;
         QVERIFY(!forms().isLoaded<TestsMateriel>());

@@ -13,11 +13,11 @@
 namespace datalogfixture {
 
 // A record with every field "000" (f11 "0000") but those given.
-inline QString enregistrement(const QString &heure, const QString &date, const QMap<int, QString> &champs = {})
+inline QString recording(const QString &heure, const QString &date, const QMap<int, QString> &fields = {})
 {
     QStringList items{heure, date};
     for (int k = 0; k < 27; ++k)
-        items << champs.value(k, k == 11 ? QStringLiteral("0000") : QStringLiteral("000"));
+        items << fields.value(k, k == 11 ? QStringLiteral("0000") : QStringLiteral("000"));
     return items.join(QLatin1Char(','));
 }
 
@@ -27,15 +27,15 @@ inline QString minute(int n)
 }
 
 // The header and `n` records from 00:01:00, each with the given fields.
-inline QStringList jour(const QString &date, int n, const QMap<int, QString> &champs = {})
+inline QStringList jour(const QString &date, int n, const QMap<int, QString> &fields = {})
 {
     QStringList lignes{QStringLiteral("00:00:41,") + date, QStringLiteral(" ")};
     for (int i = 1; i <= n; ++i)
-        lignes << enregistrement(minute(i), date, champs);
+        lignes << recording(minute(i), date, fields);
     return lignes;
 }
 
-inline QByteArray octets(const QStringList &lignes)
+inline QByteArray byteList(const QStringList &lignes)
 {
     QByteArray b;
     for (const QString &l : lignes)

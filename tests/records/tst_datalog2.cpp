@@ -57,7 +57,7 @@ QString statLocal(const QString &name) { return drivec::toLocal(kDossier + QStri
 QString choixLocal(int le) { return drivec::toLocal(kDossier + QStringLiteral("\\LE%1CochesDatalog2.ini").arg(le)); }
 
 // The items of a record line after the time and the date.
-QStringList champs(const QByteArray &line) { return QString::fromLatin1(line).trimmed().split(QLatin1Char(',')).mid(2); }
+QStringList fields(const QByteArray &line) { return QString::fromLatin1(line).trimmed().split(QLatin1Char(',')).mid(2); }
 
 const QString kEnTete = QStringLiteral("14:05:00,13.12.2026");
 } // namespace
@@ -70,7 +70,7 @@ class Datalog2Test : public QObject {
     Datalog2 *w() { return forms().get<Datalog2>(); }
 
     // The main window's clock ticks: the texts of the time and the date are renewed.
-    void horloge(const QDateTime &at)
+    void setClock(const QDateTime &at)
     {
         env->clock.set(at);
         log->Timer8_Timer();
@@ -83,7 +83,7 @@ class Datalog2Test : public QObject {
         w()->Timer1_Timer();
     }
     // The window opened for LE index j, the boxes set, Activate pressed.
-    void activer(int j, const Coches &boxes)
+    void activate(int j, const Coches &boxes)
     {
         M1.LEEcran = u8(j);
         w()->Timer4_Timer();
@@ -101,7 +101,7 @@ class Datalog2Test : public QObject {
         log->Label15[k]->setText(QStringLiteral("500"));
         M1.PhaseLE[k] = 5;
     }
-    void fichierDuJour(const QString &name, const QByteArray &bytes)
+    void dayFile(const QString &name, const QByteArray &bytes)
     {
         QDir().mkpath(drivec::toLocal(kDossier + QStringLiteral("\\Stat")));
         QFile f(statLocal(name));
@@ -135,7 +135,7 @@ private slots:
     void firstStepBeginsTheFileNextOneRecords()
     {
         ligne(2, "87", "12", "35", "41");
-        activer(2, cochees({0, 1, 2, 9, 10, 11}));
+        activate(2, cochees({0, 1, 2, 9, 10, 11}));
         QCOMPARE(lire(choixLocal(3)), crlf(datalog::lignesCoches(cochees({0, 1, 2, 9, 10, 11}))));
         QCOMPARE(w()->Label2->text(), QStringLiteral("Watting..."));
         QCOMPARE(w()->List1->item(2)->text(), QStringLiteral(" LE_2_1"));
@@ -173,9 +173,9 @@ private slots:
     void fileOfTheDayGetsRecordsOnly()
     {
         const QByteArray before = crlf({"09:00:00,13.12.2026", " ", "09:01:00,13.12.2026,000"});
-        fichierDuJour("LE-1_13.12.2026.cvs", before);
+        dayFile("LE-1_13.12.2026.cvs", before);
         ligne(0, "5", "---", "35", "41");
-        activer(0, cochees({1, 2}));
+        activate(0, cochees({1, 2}));
         minute();
         QCOMPARE(lire(statLocal("LE-1_13.12.2026.cvs")),
                  before + crlf({"14:05:00,13.12.2026,000,005,0,000,000,000,000,000,000,000,000,0000,000,000,000,000,"
@@ -185,9 +185,9 @@ private slots:
 
     void firstStepAfterMidnightBeginsTheNewDay()
     {
-        horloge(QDateTime(QDate(2026, 12, 12), QTime(23, 58, 0)));
-        fichierDuJour("LE-2_12.12.2026.cvs", crlf({"10:00:00,12.12.2026", " "}));
-        activer(1, cochees({0}));
+        setClock(QDateTime(QDate(2026, 12, 12), QTime(23, 58, 0)));
+        dayFile("LE-2_12.12.2026.cvs", crlf({"10:00:00,12.12.2026", " "}));
+        activate(1, cochees({0}));
         minute(); // 23:59:00
         minute(); // 00:00:00 the next day
         QCOMPARE(lire(statLocal("LE-2_12.12.2026.cvs")),
@@ -204,7 +204,7 @@ private slots:
         QTest::addColumn<QDateTime>("renouvellement");
         QTest::addColumn<int>("retard"); // seconds from the renewal to the step
         QTest::addColumn<QString>("fichier");
-        QTest::addColumn<QString>("autre"); // the other day's file, never written
+        QTest::addColumn<QString>("otherOne"); // the other day's file, never written
         QTest::addColumn<QString>("entete");
         QTest::newRow("renewed 23:59:58, step 1 s later")
             << QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)) << 1 << "LE-2_12.12.2026.cvs"
@@ -224,24 +224,24 @@ private slots:
         QFETCH(QDateTime, renouvellement);
         QFETCH(int, retard);
         QFETCH(QString, fichier);
-        QFETCH(QString, autre);
+        QFETCH(QString, otherOne);
         QFETCH(QString, entete);
-        horloge(renouvellement);
-        activer(1, cochees({0}));
+        setClock(renouvellement);
+        activate(1, cochees({0}));
         env->clock.advanceSecs(retard);
         w()->Timer1_Timer();
         QCOMPARE(lire(statLocal(fichier)), crlf({entete, " "}));
-        QVERIFY(!QFile::exists(statLocal(autre)));
+        QVERIFY(!QFile::exists(statLocal(otherOne)));
     }
 
     void twoLEsRaiseTheCounterByTwo()
     {
-        fichierDuJour("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
-        fichierDuJour("LE-5_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
-        activer(0, {});
+        dayFile("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
+        dayFile("LE-5_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
+        activate(0, {});
         minute();
         QCOMPARE(M1.CompteurEnreg, 1);
-        activer(4, {}); // Activate resets the counter for all
+        activate(4, {}); // Activate resets the counter for all
         QCOMPARE(M1.CompteurEnreg, 0);
         minute();
         QCOMPARE(M1.CompteurEnreg, 2);
@@ -279,7 +279,7 @@ private slots:
 
     void desactivateKeepsTheChoiceFile()
     {
-        activer(3, cochees({0, 4}));
+        activate(3, cochees({0, 4}));
         QCOMPARE(backColor(w()->DatalogActivation), vbColor(0xC0FFC0));
         const QByteArray choices = lire(choixLocal(4));
         w()->DatalogArret->click();
@@ -296,7 +296,7 @@ private slots:
     {
         logHooks().showDatalog2(0);
         QVERIFY(w()->isVisible());
-        activer(0, {});
+        activate(0, {});
         w()->DatalogQuit->click();
         QVERIFY(!w()->isVisible());
         settingsHooks().hideDatalog2();
@@ -307,8 +307,8 @@ private slots:
 
     void closeBoxForgetsEveryFlag()
     {
-        activer(0, {});
-        activer(5, {});
+        activate(0, {});
+        activate(5, {});
         minute(); // the files are begun, the lamps lit
         QVERIFY(!log->Picture3->isHidden());
         w()->show();
@@ -341,11 +341,11 @@ private slots:
     void unwritableChoiceFile()
     {
         QVERIFY(QDir().mkpath(choixLocal(1)));
-        activer(0, cochees({0}));
+        activate(0, cochees({0}));
         QCOMPARE(log->List4->count(), 1);
         QCOMPARE(log->List4->item(0)->text(), " Datalogger choices not written: " + kDossier + "\\LE1CochesDatalog2.ini");
         QCOMPARE(w()->List1->item(0)->text(), QStringLiteral(" LE_0_1"));
-        fichierDuJour("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
+        dayFile("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
         M1.PhaseLE[0] = 5;
         minute();
         QVERIFY(lire(statLocal("LE-1_13.12.2026.cvs")).contains("14:05:00,13.12.2026,005,000,"));
@@ -355,26 +355,26 @@ private slots:
     // the window shows them, also after the folder is writable again, until a write succeeds.
     void choicesNotStoredStayInForce()
     {
-        fichierDuJour("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
+        dayFile("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
         ligne(0, "11", "12", "13", "14");
-        activer(0, cochees({9}));
+        activate(0, cochees({9}));
         {
             ReadOnlyFolder readOnly(drivec::toLocal(kDossier));
             QVERIFY(readOnly.holds());
-            activer(0, cochees({2}));
+            activate(0, cochees({2}));
         }
         QCOMPARE(log->List4->item(0)->text(), " Datalogger choices not written: " + kDossier + "\\LE1CochesDatalog2.ini");
         minute();
         minute();
         const QByteArrayList records = lire(statLocal("LE-1_13.12.2026.cvs")).split('\n');
         for (int r : {2, 3})
-            QCOMPARE(champs(records[r]).mid(0, 11), QString("000,000,012,000,000,000,000,000,000,000,000").split(','));
+            QCOMPARE(fields(records[r]).mid(0, 11), QString("000,000,012,000,000,000,000,000,000,000,000").split(','));
         w()->Timer4_Timer();
         for (int i = 0; i < 27; ++i)
             QCOMPARE(w()->Check1[std::size_t(i)]->isChecked(), i == 2);
-        activer(0, cochees({9}));
+        activate(0, cochees({9}));
         minute();
-        QCOMPARE(champs(lire(statLocal("LE-1_13.12.2026.cvs")).split('\n')[4]).mid(0, 11),
+        QCOMPARE(fields(lire(statLocal("LE-1_13.12.2026.cvs")).split('\n')[4]).mid(0, 11),
                  QString("000,000,000,000,000,000,000,000,000,013,000").split(','));
     }
 
@@ -388,7 +388,7 @@ private slots:
     {
         QFETCH(bool, lfc2);
         settings()->Check4[0]->setChecked(lfc2);
-        activer(4, cochees({3, 12, 20}));
+        activate(4, cochees({3, 12, 20}));
         M1.LEEcran = 0;
         logHooks().showDatalog2(0); // opened from LE1's pane
         QVERIFY(w()->Timer4.isActive());
@@ -454,19 +454,19 @@ private slots:
     // Each LE records with its own choices, and the step never changes the boxes.
     void eachLERecordsWithItsOwnChoices()
     {
-        fichierDuJour("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
-        fichierDuJour("LE-2_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
+        dayFile("LE-1_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
+        dayFile("LE-2_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
         ligne(0, "11", "12", "13", "14");
         ligne(1, "21", "22", "23", "24");
-        activer(0, cochees({1}));
-        activer(1, cochees({2}));
+        activate(0, cochees({1}));
+        activate(1, cochees({2}));
         QVERIFY(QFile::remove(choixLocal(2))); // LE2's file gone
         QVERIFY(textfile::writeWhole(choixLocal(1), datalog::lignesCoches(cochees({9})))); // LE1's changed
         minute();
         const QByteArrayList le1 = lire(statLocal("LE-1_13.12.2026.cvs")).split('\n');
         const QByteArrayList le2 = lire(statLocal("LE-2_13.12.2026.cvs")).split('\n');
-        QCOMPARE(champs(le1[2]).mid(0, 11), QString("000,000,000,000,000,000,000,000,000,013,000").split(','));
-        QCOMPARE(champs(le2[2]).mid(0, 11), QString("000,000,022,000,000,000,000,000,000,000,000").split(','));
+        QCOMPARE(fields(le1[2]).mid(0, 11), QString("000,000,000,000,000,000,000,000,000,013,000").split(','));
+        QCOMPARE(fields(le2[2]).mid(0, 11), QString("000,000,022,000,000,000,000,000,000,000,000").split(','));
         for (int i = 0; i < 27; ++i)
             QCOMPARE(w()->Check1[std::size_t(i)]->isChecked(), i == 2);
     }
@@ -475,9 +475,9 @@ private slots:
     // changed; a line too long there ends the file, so the boxes from it on are off.
     void stepReadsTheChoiceFileOfARecordingLEWhenItChanged()
     {
-        fichierDuJour("LE-3_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
+        dayFile("LE-3_13.12.2026.cvs", crlf({"10:00:00,13.12.2026", " "}));
         ligne(2, "87", "12", "35", "41");
-        activer(2, cochees({0}));
+        activate(2, cochees({0}));
         // Lines of 60 000 blanks and the box: each within what a line holds, 1.6 MB a file.
         auto padded = [](QStringList lines) {
             for (QString &l : lines)
@@ -503,9 +503,9 @@ private slots:
         minute();
         const QByteArrayList records = lire(statLocal("LE-3_13.12.2026.cvs")).split('\n');
         QCOMPARE(records.size(), 7); // header, five records, the end
-        QCOMPARE(champs(records[3]).mid(0, 10), QString("000,000,012,000,000,000,000,000,000,035").split(','));
-        QCOMPARE(champs(records[4]), champs(records[5]));
-        QCOMPARE(champs(records[4]).mid(0, 10), QString("000,000,012,000,000,000,000,000,000,000").split(','));
+        QCOMPARE(fields(records[3]).mid(0, 10), QString("000,000,012,000,000,000,000,000,000,035").split(','));
+        QCOMPARE(fields(records[4]), fields(records[5]));
+        QCOMPARE(fields(records[4]).mid(0, 10), QString("000,000,012,000,000,000,000,000,000,000").split(','));
     }
 
     // The name is made from the date of the clock's tick, DD.MM.YYYY whatever the PC's
@@ -516,7 +516,7 @@ private slots:
         log->Timer8_Timer();
         const QString date = M1.DateDuJour;
         QVERIFY(date.contains('/'));
-        activer(0, {});
+        activate(0, {});
         minute();
         QCOMPARE(lire(statLocal("LE-1_13.12.2026.cvs")), crlf({"14:05:00," + date, " "}));
         minute();
@@ -541,7 +541,7 @@ private slots:
             QVERIFY(textfile::writeWhole(obstacle, {"x"}));
         else
             QVERIFY(QDir().mkpath(obstacle));
-        activer(1, {});
+        activate(1, {});
         const QString report = " Datalogger file not written: " + kDossier + "\\Stat\\" + name;
         for (int k = 0; k < 2; ++k) {
             minute();
@@ -572,10 +572,10 @@ private slots:
     void warningAfterAnOperationWaitsForTheStep()
     {
         const QByteArray head = crlf({"10:00:00,13.12.2026", " "});
-        fichierDuJour("LE-1_13.12.2026.cvs", head);
-        fichierDuJour("LE-2_13.12.2026.cvs", head);
-        activer(0, {});
-        activer(1, {});
+        dayFile("LE-1_13.12.2026.cvs", head);
+        dayFile("LE-2_13.12.2026.cvs", head);
+        activate(0, {});
+        activate(1, {});
         QByteArray le2AtTheBox;
         env->dialogs.answerWith = [&](const RecordingDialogs::Call &) {
             le2AtTheBox = lire(statLocal("LE-2_13.12.2026.cvs"));
@@ -600,10 +600,10 @@ private slots:
     {
         QFETCH(bool, quit);
         const QByteArray head = crlf({"10:00:00,13.12.2026", " "});
-        fichierDuJour("LE-1_13.12.2026.cvs", head);
-        fichierDuJour("LE-2_13.12.2026.cvs", head);
-        activer(0, {});
-        activer(1, {});
+        dayFile("LE-1_13.12.2026.cvs", head);
+        dayFile("LE-2_13.12.2026.cvs", head);
+        activate(0, {});
+        activate(1, {});
         w()->show();
         // While LE1's record is made, the user closes the window.
         recorderSources().h1 = [this, quit] {

@@ -43,13 +43,13 @@ ChargementHisto lire(const QStringList &lignes)
     return lireHisto(b, QStringLiteral("  "));
 }
 
-QByteArray octets(const QString &path)
+QByteArray byteList(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
-void ecrireLog(const QByteArray &bytes)
+void writeLog(const QByteArray &bytes)
 {
     QFile f(cheminHisto());
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -65,7 +65,7 @@ private slots:
     void tidy_data()
     {
         QTest::addColumn<QStringList>("lignes");
-        QTest::addColumn<QStringList>("liste");
+        QTest::addColumn<QStringList>("listed");
         QTest::addColumn<int>("items");
         QTest::newRow("normal") << QStringList{ligne("LE2  Starting LE ")} << QStringList{entree("LE2  Starting LE")} << 1;
         QTest::newRow("stop code kept")
@@ -93,9 +93,9 @@ private slots:
     void tidy()
     {
         QFETCH(QStringList, lignes);
-        QFETCH(QStringList, liste);
+        QFETCH(QStringList, listed);
         const ChargementHisto c = lire(lignes);
-        QCOMPARE(c.entrees, kEntete + liste);
+        QCOMPARE(c.entrees, kEntete + listed);
         QTEST(c.NbLignesHisto, "items");
         QVERIFY(!c.limiteAtteinte);
     }
@@ -104,28 +104,28 @@ private slots:
     // turn removable only after some passes.
     void tidyMatchesTheLiteralPass_data()
     {
-        QTest::addColumn<quint32>("graine");
+        QTest::addColumn<quint32>("seed");
         for (quint32 g : {1u, 2u, 3u, 7u, 42u, 1234u})
             QTest::newRow(qPrintable(QString::number(g))) << g;
     }
     void tidyMatchesTheLiteralPass()
     {
-        QFETCH(quint32, graine);
-        QRandomGenerator r(graine);
+        QFETCH(quint32, seed);
+        QRandomGenerator r(seed);
         const QStringList morceaux{QStringLiteral(" "), QStringLiteral("0"), QStringLiteral("a"), QStringLiteral("LE1"),
                                    QStringLiteral("  "), QStringLiteral("x0"), QString(30, QLatin1Char(' '))};
-        QStringList liste = kEntete;
+        QStringList listed = kEntete;
         for (int i = 0; i < 300; ++i) {
             QString message;
             const int n = int(r.bounded(8));
             for (int k = 0; k < n; ++k)
                 message += morceaux[r.bounded(int(morceaux.size()))];
-            liste << entree(message).left(r.bounded(4) == 0 ? int(r.bounded(45)) : 200);
+            listed << entree(message).left(r.bounded(4) == 0 ? int(r.bounded(45)) : 200);
         }
-        QStringList attendu = liste;
+        QStringList attendu = listed;
         rangerHistoPasAPas(attendu);
-        rangerHisto(liste);
-        QCOMPARE(liste, attendu);
+        rangerHisto(listed);
+        QCOMPARE(listed, attendu);
     }
 
     void limit()
@@ -173,7 +173,7 @@ private slots:
     {
         QFETCH(QByteArray, contenu);
         TestEnv env;
-        ecrireLog(contenu);
+        writeLog(contenu);
         Histo *h = forms().get<Histo>();
         QVERIFY(h->Timer1.isActive());
         env.dialogs.answerWith = [h](const RecordingDialogs::Call &) {
@@ -186,7 +186,7 @@ private slots:
         QTEST(env.dialogs.texts(), "messages");
         for (const auto &call : env.dialogs.calls)
             QVERIFY(call.title.startsWith(QLatin1String(" Warning")));
-        QCOMPARE(octets(cheminHisto()), contenu);
+        QCOMPARE(byteList(cheminHisto()), contenu);
     }
 
     // The window's caption and its one menu, item by item in order.
@@ -221,7 +221,7 @@ private slots:
     void unreadableLogIsSaidSo()
     {
         TestEnv env;
-        ecrireLog(textfile::encode1252(ligne("LE1  Stop") + "\r\n"));
+        writeLog(textfile::encode1252(ligne("LE1  Stop") + "\r\n"));
         Histo *h = forms().get<Histo>();
         h->Timer1_Timer();
         QCOMPARE(h->List1->count(), 4);
@@ -237,7 +237,7 @@ private slots:
     void uploadFileReadsTheLogAgain()
     {
         TestEnv env;
-        ecrireLog(textfile::encode1252(ligne("LE1  Stop") + "\r\n"));
+        writeLog(textfile::encode1252(ligne("LE1  Stop") + "\r\n"));
         Histo *h = forms().get<Histo>();
         h->Timer1_Timer();
         QCOMPARE(h->List1->count(), 4);
@@ -257,7 +257,7 @@ private slots:
         QByteArray bytes;
         for (int i = 0; i < 74; ++i)
             bytes += textfile::encode1252(ligne(QStringLiteral("LE1  entry %1").arg(i))) + "\r\n";
-        ecrireLog(bytes);
+        writeLog(bytes);
         Histo *h = forms().get<Histo>();
         h->Timer1_Timer();
         QCOMPARE(h->List1->count(), 77);
@@ -272,7 +272,7 @@ private slots:
         for (const QString &f : env.printer.files)
             QVERIFY(QFileInfo(f).size() > 0);
         QCOMPARE(env.printer.documents[1].size(), 1);
-        QCOMPARE(octets(cheminHisto()), bytes);
+        QCOMPARE(byteList(cheminHisto()), bytes);
     }
 
     void deleteFileHddEmptiesTheLogOnYesOnly_data()
@@ -286,7 +286,7 @@ private slots:
         QFETCH(bool, oui);
         TestEnv env;
         const QByteArray bytes = textfile::encode1252(ligne("LE1  Stop") + "\r\n");
-        ecrireLog(bytes);
+        writeLog(bytes);
         Histo *h = forms().get<Histo>();
         h->Timer1_Timer();
         h->mnuEffLeFichier->trigger();
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(q->windowModality(), Qt::ApplicationModal);
         QCOMPARE(q->Label1->text(), kDeleteQuestion);
         (oui ? q->Ret1 : q->Ret2)->click();
-        QCOMPARE(octets(cheminHisto()), oui ? QByteArray() : bytes);
+        QCOMPARE(byteList(cheminHisto()), oui ? QByteArray() : bytes);
         QCOMPARE(h->List1->count(), oui ? 0 : 4);
         QCOMPARE(M1.NbLignesHisto, oui ? 0 : 1);
     }
@@ -320,7 +320,7 @@ private slots:
     {
         TestEnv env;
         wireViewers();
-        ecrireLog(textfile::encode1252(ligne("LE1  Stop") + "\r\n"));
+        writeLog(textfile::encode1252(ligne("LE1  Stop") + "\r\n"));
         logHooks().showHisto();
         Histo *h = forms().get<Histo>();
         QVERIFY(h->isVisible());

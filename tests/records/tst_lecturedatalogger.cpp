@@ -19,7 +19,7 @@ LectureDatalog lire(const QByteArray &bytes)
     return lireDatalog(b);
 }
 
-TableauDatalog tableDe(const QStringList &lignes) { return lire(octets(lignes)).table; }
+TableauDatalog tableOf(const QStringList &lignes) { return lire(byteList(lignes)).table; }
 
 using Cases = QList<int>;
 std::array<bool, kNbCases> cases(const Cases &cochees)
@@ -90,36 +90,36 @@ private slots:
     {
         QTest::addColumn<QByteArray>("contenu");
         QTest::addColumn<int>("nbLignes");
-        QTest::addColumn<int>("abimees");
+        QTest::addColumn<int>("damaged");
         QTest::addColumn<bool>("vide");
         QTest::addColumn<bool>("tronque");
         const QString d = QStringLiteral("14.08.2021");
-        QTest::newRow("header only") << octets(jour(d, 0)) << 3 << 0 << false << false;
-        QTest::newRow("three records") << octets(jour(d, 3)) << 6 << 0 << false << false;
+        QTest::newRow("header only") << byteList(jour(d, 0)) << 3 << 0 << false << false;
+        QTest::newRow("three records") << byteList(jour(d, 3)) << 6 << 0 << false << false;
         QTest::newRow("f11 before the first frame")
-            << octets(jour(d, 2, {{11, QStringLiteral("0---")}})) << 5 << 0 << false << false;
+            << byteList(jour(d, 2, {{11, QStringLiteral("0---")}})) << 5 << 0 << false << false;
         QStringList court = jour(d, 5);
         court[4] = QStringLiteral("00:03:00,14.08.2021,005,087");
-        QTest::newRow("short line in the middle") << octets(court) << 8 << 1 << false << false;
+        QTest::newRow("short line in the middle") << byteList(court) << 8 << 1 << false << false;
         QStringList long31 = jour(d, 5);
         long31[3] += QStringLiteral(",2,5");
-        QTest::newRow("31 items") << octets(long31) << 8 << 1 << false << false;
+        QTest::newRow("31 items") << byteList(long31) << 8 << 1 << false << false;
         QTest::newRow("empty file") << QByteArray() << 3 << 0 << true << false;
-        QTest::newRow("2998 records") << octets(jour(d, 2998)) << 3001 << 0 << false << false;
-        QTest::newRow("2999 records") << octets(jour(d, 2999)) << 3001 << 0 << false << true;
+        QTest::newRow("2998 records") << byteList(jour(d, 2998)) << 3001 << 0 << false << false;
+        QTest::newRow("2999 records") << byteList(jour(d, 2999)) << 3001 << 0 << false << true;
     }
     void loader()
     {
         QFETCH(QByteArray, contenu);
-        QFETCH(int, abimees);
+        QFETCH(int, damaged);
         QFETCH(bool, vide);
         QFETCH(bool, tronque);
         const LectureDatalog l = lire(contenu);
         QTEST(l.NbLignesDatalog, "nbLignes");
-        QCOMPARE(int(l.lignesAbimees.size()), abimees);
+        QCOMPARE(int(l.lignesAbimees.size()), damaged);
         QCOMPARE(l.vide, vide);
         QCOMPARE(l.tronque, tronque);
-        QCOMPARE(messageLectureDatalog(QStringLiteral("f.cvs"), l).isEmpty(), !abimees && !vide && !tronque);
+        QCOMPARE(messageLectureDatalog(QStringLiteral("f.cvs"), l).isEmpty(), !damaged && !vide && !tronque);
         if (!vide) {
             QCOMPARE(l.table.texte(0, 1), QStringLiteral("00:00:41"));
             QCOMPARE(l.table.texte(1, 1), QStringLiteral("14.08.2021"));
@@ -136,7 +136,7 @@ private slots:
         QStringList lignes = jour(QStringLiteral("14.08.2021"), 4, {{0, QStringLiteral("005")}});
         lignes[3] = QStringLiteral("00:01:00,14.08.2021,007");
         lignes[4] += QStringLiteral(",extra");
-        const LectureDatalog l = lire(octets(lignes));
+        const LectureDatalog l = lire(byteList(lignes));
         QCOMPARE(l.lignesAbimees, (std::vector<std::pair<int, int>>{{4, 3}, {5, 30}}));
         QCOMPARE(l.table.texte(2, 4), QStringLiteral("007"));
         QCOMPARE(l.table.texte(3, 4), QString());
@@ -152,7 +152,7 @@ private slots:
     // The message names the first ten damaged lines and counts the others, if any.
     void damagedLinesNamedUpToTen_data()
     {
-        QTest::addColumn<int>("abimees");
+        QTest::addColumn<int>("damaged");
         QTest::addColumn<QString>("fin");
         QTest::newRow("one") << 1 << "line 3 (4 items). Each";
         QTest::newRow("ten") << 10 << "line 12 (4 items). Each";
@@ -161,15 +161,15 @@ private slots:
     }
     void damagedLinesNamedUpToTen()
     {
-        QFETCH(int, abimees);
+        QFETCH(int, damaged);
         QFETCH(QString, fin);
         LectureDatalog l;
-        for (int i = 0; i < abimees; ++i)
+        for (int i = 0; i < damaged; ++i)
             l.lignesAbimees.emplace_back(3 + i, 4);
         const QString m = messageLectureDatalog(QStringLiteral("f.cvs"), l);
         QVERIFY2(m.contains(fin), qPrintable(m));
-        QCOMPARE(m.count(QStringLiteral(" items)")), std::min(abimees, 10));
-        QCOMPARE(m.contains(QStringLiteral("more")), abimees > 10);
+        QCOMPARE(m.count(QStringLiteral(" items)")), std::min(damaged, 10));
+        QCOMPARE(m.contains(QStringLiteral("more")), damaged > 10);
     }
 
     // A record line of any length fills its row with its first 29 items, and the message
@@ -204,8 +204,8 @@ private slots:
         for (int c = 0; c < 29; ++c)
             lues << l.table.texte(c, 3);
         QCOMPARE(lues, cellules + QStringList(29 - cellules.size(), QString()));
-        const auto abimees = items == 29 ? std::vector<std::pair<int, int>>{} : std::vector<std::pair<int, int>>{{3, items}};
-        QCOMPARE(l.lignesAbimees, abimees);
+        const auto damaged = items == 29 ? std::vector<std::pair<int, int>>{} : std::vector<std::pair<int, int>>{{3, items}};
+        QCOMPARE(l.lignesAbimees, damaged);
         QCOMPARE(l.entetesAbsentes, std::vector<int>{});
     }
 
@@ -214,17 +214,17 @@ private slots:
     void lineEndsAndLostHeader_data()
     {
         QTest::addColumn<QByteArray>("contenu");
-        QTest::addColumn<int>("premier"); // minute of the record in row 3
+        QTest::addColumn<int>("firstOne"); // minute of the record in row 3
         QTest::addColumn<QList<int>>("entetes");
         const QStringList j = jour(QStringLiteral("14.08.2021"), 3);
-        QByteArray cr = octets(j), lf = octets(j);
+        QByteArray cr = byteList(j), lf = byteList(j);
         cr.replace("\r\n", "\r");
         lf.replace("\r\n", "\n");
-        QTest::newRow("CR LF") << octets(j) << 1 << QList<int>{};
+        QTest::newRow("CR LF") << byteList(j) << 1 << QList<int>{};
         QTest::newRow("CR") << cr << 1 << QList<int>{};
         QTest::newRow("LF") << lf << 1 << QList<int>{};
-        QTest::newRow("no header") << octets(j.mid(2)) << 1 << QList<int>{1, 2};
-        QTest::newRow("no blank line") << octets(QStringList{j[0]} + j.mid(2)) << 1 << QList<int>{2};
+        QTest::newRow("no header") << byteList(j.mid(2)) << 1 << QList<int>{1, 2};
+        QTest::newRow("no blank line") << byteList(QStringList{j[0]} + j.mid(2)) << 1 << QList<int>{2};
     }
     void lineEndsAndLostHeader()
     {
@@ -249,7 +249,7 @@ private slots:
 
     void aFieldThatIsNoNumberCountsZero()
     {
-        const TableauDatalog t = tableDe(jour(QStringLiteral("14.08.2021"), 1, {{11, QStringLiteral("0---")}}));
+        const TableauDatalog t = tableOf(jour(QStringLiteral("14.08.2021"), 1, {{11, QStringLiteral("0---")}}));
         QCOMPARE(t.texte(13, 3), QStringLiteral("0---"));
         QCOMPARE(t.valeur(13, 3), 0.0);
         QCOMPARE(t.valeur(13, 3000 + 1), 0.0); // outside the table
@@ -258,7 +258,7 @@ private slots:
     void listing()
     {
         const TableauDatalog t =
-            tableDe(jour(QStringLiteral("14.08.2021"), 1, {{0, QStringLiteral("000")}, {1, QStringLiteral("012")}}));
+            tableOf(jour(QStringLiteral("14.08.2021"), 1, {{0, QStringLiteral("000")}, {1, QStringLiteral("012")}}));
         QVERIFY(ligneListing(t, 3).startsWith(QStringLiteral("0003    00:01:00  14.08.2021  000  012")));
         QCOMPARE(ligneListing(t, 1), QStringLiteral("0001    00:00:41  14.08.2021") + QStringLiteral("  ").repeated(27));
         QCOMPARE(ligneListing(t, 2), QStringLiteral("0002  ") + QStringLiteral("  ").repeated(29));
@@ -284,8 +284,8 @@ private slots:
         QStringList lignes =
             jour(QStringLiteral("14.08.2021"), 60, {{0, phase}, {11, QStringLiteral("0950")}, {15, onOff}});
         // Neither running nor under light control: not counted.
-        lignes << enregistrement(minute(61), QStringLiteral("14.08.2021"), {{0, QStringLiteral("006")}, {11, QStringLiteral("0950")}});
-        const QStringList c = consommation(tableDe(lignes), QLocale(locale));
+        lignes << recording(minute(61), QStringLiteral("14.08.2021"), {{0, QStringLiteral("006")}, {11, QStringLiteral("0950")}});
+        const QStringList c = consommation(tableOf(lignes), QLocale(locale));
         QCOMPARE(c.size(), 65);
         QCOMPARE(c.first(), QStringLiteral("0003 0950  9500"));
         QCOMPARE(c[59], QStringLiteral("0062 0950  570000"));
@@ -309,7 +309,7 @@ private slots:
         QFETCH(QStringList, totals);
         const QStringList lignes =
             jour(QStringLiteral("14.08.2021"), minutes, {{11, QStringLiteral("0950")}, {15, QStringLiteral("128")}});
-        const QStringList c = consommation(tableDe(lignes), QLocale(locale));
+        const QStringList c = consommation(tableOf(lignes), QLocale(locale));
         QCOMPARE(c.size(), minutes + 5);
         QCOMPARE(c.mid(minutes + 1), totals);
     }
@@ -369,9 +369,9 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
-        QTest::addColumn<bool>("bandeAvant");
+        QTest::addColumn<bool>("stripBefore");
         QTest::addColumn<QString>("bulle");
-        QTest::addColumn<QList<quint32>>("couleurs"); // of the bands painted, in order
+        QTest::addColumn<QList<quint32>>("colours"); // of the bands painted, in order
         QTest::addColumn<bool>("bandeApres");
         const quint32 noir = 0, orange = rgbVb(255, 128, 0), pale = rgbVb(255, 255, 190);
         QTest::newRow("power 1300 We") << 1 << 70 << 100 << false << "00:08  [1300 We]" << QList<quint32>{orange, noir} << false;
@@ -394,25 +394,25 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, x);
         QFETCH(int, y);
-        QFETCH(bool, bandeAvant);
-        QFETCH(QList<quint32>, couleurs);
+        QFETCH(bool, stripBefore);
+        QFETCH(QList<quint32>, colours);
         // Row 10 holds the record of 00:08; row 12 holds none.
-        const TableauDatalog t = tableDe(jour(QStringLiteral("14.08.2021"), 8));
+        const TableauDatalog t = tableOf(jour(QStringLiteral("14.08.2021"), 8));
         EtatLecture e;
         e.mode = mode;
-        e.bandeChaude = bandeAvant;
+        e.bandeChaude = stripBefore;
         const Lecture l = lireCurseur(t, x, y, e);
         QTEST(l.bulle, "bulle");
         QList<quint32> peintes;
         for (const Boite &b : l.boites)
             peintes << b.couleur;
-        QCOMPARE(peintes, couleurs);
+        QCOMPARE(peintes, colours);
         QTEST(l.bandeChaude, "bandeApres");
     }
 
     void zoomedReadoutTakesTheTimeFromTheZoomedRow()
     {
-        const TableauDatalog t = tableDe(jour(QStringLiteral("14.08.2021"), 300));
+        const TableauDatalog t = tableOf(jour(QStringLiteral("14.08.2021"), 300));
         EtatLecture e;
         e.pasZoom = 101;
         e.largeurZoom = 100;

@@ -21,7 +21,7 @@ constexpr std::uint32_t kBleuPhase = rgbVb(0, 0, 255);
 
 // A day of `n` records from 00:01:00 as the recorder writes them, with boxes 0, 1, 11, 13
 // and 15 ticked.
-QString jourEnregistre(int le, const QDate &jour, int n, const datalog::Valeurs &v)
+QString recordedDay(int le, const QDate &jour, int n, const datalog::Valeurs &v)
 {
     datalog::Coches coches{};
     for (int k : {0, 1, 11, 13, 15})
@@ -49,7 +49,7 @@ datalog::Valeurs enMarche()
 }
 
 // Picks the month and the year as a user does.
-void lister(LectureDatalogger2 *w, int mois, const QString &annee)
+void listDays(LectureDatalogger2 *w, int mois, const QString &annee)
 {
     w->mnuDownloadFiles->trigger();
     w->Combo1->setCurrentIndex(mois - 1);
@@ -69,7 +69,7 @@ void pointer(LectureDatalogger2 *w, const QString &nom)
 // Picks the month and the year, then double-clicks the named file.
 void charger(LectureDatalogger2 *w, int mois, const QString &annee, const QString &nom)
 {
-    lister(w, mois, annee);
+    listDays(w, mois, annee);
     pointer(w, nom);
     w->List1_DblClick();
     w->finirChargement();
@@ -84,7 +84,7 @@ void cocher(LectureDatalogger2 *w, std::initializer_list<int> cases)
     w->AffichageCourbes();
 }
 
-QByteArray octetsDe(const QString &chemin)
+QByteArray bytesOf(const QString &chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -100,11 +100,11 @@ private slots:
     void roundTrip()
     {
         TestEnv env(QDateTime(QDate(2021, 8, 14), QTime(1, 2, 0)));
-        const QString nom = jourEnregistre(3, QDate(2021, 8, 14), 60, enMarche());
+        const QString nom = recordedDay(3, QDate(2021, 8, 14), 60, enMarche());
         QCOMPARE(nom, QStringLiteral("LE-3_14.08.2021.cvs"));
-        jourEnregistre(3, QDate(2021, 9, 14), 5, enMarche());
-        jourEnregistre(3, QDate(2020, 8, 14), 5, enMarche());
-        const QByteArray avant = octetsDe(dossierStat() + QLatin1Char('/') + nom);
+        recordedDay(3, QDate(2021, 9, 14), 5, enMarche());
+        recordedDay(3, QDate(2020, 8, 14), 5, enMarche());
+        const QByteArray avant = bytesOf(dossierStat() + QLatin1Char('/') + nom);
 
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
         charger(w, 8, QStringLiteral("2021"), nom);
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(w->Label1->text(), QStringLiteral("00:00:41"));
         QCOMPARE(w->Label3->text(), QStringLiteral("14.08.2021"));
         QVERIFY(w->List1->isHidden() && w->Combo1->isHidden() && !w->Label4->isHidden());
-        QCOMPARE(octetsDe(dossierStat() + QLatin1Char('/') + nom), avant);
+        QCOMPARE(bytesOf(dossierStat() + QLatin1Char('/') + nom), avant);
 
         w->AffichageDuFichier->click();
         QCOMPARE(w->List2->count(), 1442);
@@ -148,7 +148,7 @@ private slots:
     void listingComesToTheTop()
     {
         TestEnv env;
-        const QString nom = jourEnregistre(2, QDate(2026, 7, 1), 10, enMarche());
+        const QString nom = recordedDay(2, QDate(2026, 7, 1), 10, enMarche());
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
         charger(w, 7, QStringLiteral("2026"), nom);
         w->AffichageDuFichier->click();
@@ -165,7 +165,7 @@ private slots:
     void pickedMonthListsItsDays_data()
     {
         QTest::addColumn<int>("mois");
-        QTest::addColumn<QStringList>("liste");
+        QTest::addColumn<QStringList>("listed");
         QTest::newRow("Janvier") << 1 << QStringList{QStringLiteral("LE-6_11.01.2026.cvs")};
         QTest::newRow("Octobre") << 10 << QStringList{QStringLiteral("LE-6_01.10.2026.cvs")};
         QTest::newRow("Novembre") << 11 << QStringList{QStringLiteral("LE-6_10.11.2026.cvs")};
@@ -173,24 +173,24 @@ private slots:
     void pickedMonthListsItsDays()
     {
         QFETCH(int, mois);
-        QFETCH(QStringList, liste);
+        QFETCH(QStringList, listed);
         TestEnv env(QDateTime(QDate(2026, 12, 1), QTime(9, 0, 0)));
         for (const QDate &jour : {QDate(2026, 1, 11), QDate(2026, 10, 1), QDate(2026, 11, 10)})
-            QVERIFY(!jourEnregistre(6, jour, 2, enMarche()).isEmpty());
+            QVERIFY(!recordedDay(6, jour, 2, enMarche()).isEmpty());
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
-        charger(w, mois, QStringLiteral("2026"), liste.first());
-        QCOMPARE(w->Label3->text(), liste.first().mid(5, 10));
+        charger(w, mois, QStringLiteral("2026"), listed.first());
+        QCOMPARE(w->Label3->text(), listed.first().mid(5, 10));
         w->mnuDownloadFiles->trigger();
-        QStringList montres;
+        QStringList shown;
         for (int i = 0; i < w->List1->count(); ++i)
-            montres << w->List1->item(i)->text();
-        QCOMPARE(montres, liste);
+            shown << w->List1->item(i)->text();
+        QCOMPARE(shown, listed);
     }
 
     void chooserOrder()
     {
         TestEnv env(QDateTime(QDate(2027, 2, 1), QTime(9, 0, 0)));
-        const QString nom = jourEnregistre(1, QDate(2027, 1, 2), 2, enMarche());
+        const QString nom = recordedDay(1, QDate(2027, 1, 2), 2, enMarche());
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
         QCOMPARE(w->Combo2->itemText(w->Combo2->count() - 1), QStringLiteral("2027"));
         // A year before any month lists nothing.
@@ -215,12 +215,12 @@ private slots:
     void noOtherFilesRecords()
     {
         TestEnv env;
-        const QString grand = jourEnregistre(2, QDate(2026, 7, 1), 1439, enMarche());
-        const QString petit = jourEnregistre(2, QDate(2026, 7, 2), 100, enMarche());
+        const QString grand = recordedDay(2, QDate(2026, 7, 1), 1439, enMarche());
+        const QString small = recordedDay(2, QDate(2026, 7, 2), 100, enMarche());
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
         charger(w, 7, QStringLiteral("2026"), grand);
         QCOMPARE(w->table().texte(0, 1441), minute(1439));
-        charger(w, 7, QStringLiteral("2026"), petit);
+        charger(w, 7, QStringLiteral("2026"), small);
         QCOMPARE(w->NbLignesDatalog, 103);
         QCOMPARE(w->table().texte(0, 102), minute(100));
         for (int r : {103, 502, 1441})
@@ -238,9 +238,9 @@ private slots:
     void damagedAndVanishedFiles()
     {
         TestEnv env;
-        const QString nom = jourEnregistre(4, QDate(2026, 7, 1), 5, enMarche());
+        const QString nom = recordedDay(4, QDate(2026, 7, 1), 5, enMarche());
         const QString chemin = dossierStat() + QLatin1Char('/') + nom;
-        QByteArray abime = octetsDe(chemin);
+        QByteArray abime = bytesOf(chemin);
         abime.replace("00:02:00,01.07.2026,005,087,", "00:02:00,");
         QFile f(chemin);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -254,18 +254,18 @@ private slots:
         QCOMPARE(w->NbLignesDatalog, 8);
         QCOMPARE(w->table().texte(0, 5), minute(3));
         QCOMPARE(w->table().texte(2, 5), QStringLiteral("005"));
-        QCOMPARE(octetsDe(chemin), abime);
+        QCOMPARE(bytesOf(chemin), abime);
 
         // The file vanishes between the listing and the double-click: a message, nothing else.
-        const QString autre = jourEnregistre(4, QDate(2026, 7, 2), 5, enMarche());
+        const QString otherOne = recordedDay(4, QDate(2026, 7, 2), 5, enMarche());
         w->mnuDownloadFiles->trigger();
         w->Combo2_Click();
-        QVERIFY(QFile::remove(dossierStat() + QLatin1Char('/') + autre));
-        w->List1->setCurrentItem(w->List1->findItems(autre, Qt::MatchExactly).first());
+        QVERIFY(QFile::remove(dossierStat() + QLatin1Char('/') + otherOne));
+        w->List1->setCurrentItem(w->List1->findItems(otherOne, Qt::MatchExactly).first());
         w->List1_DblClick();
         w->finirChargement();
         QCOMPARE(env.dialogs.calls.size(), 2);
-        QVERIFY(env.dialogs.calls[1].text.contains(autre));
+        QVERIFY(env.dialogs.calls[1].text.contains(otherOne));
         QCOMPARE(w->Label2->text(), nom);
         QCOMPARE(w->NbLignesDatalog, 8);
         QCOMPARE(w->table().texte(2, 5), QStringLiteral("005"));
@@ -277,7 +277,7 @@ private slots:
     void readErrorIsTold()
     {
         TestEnv env;
-        const QString nom = jourEnregistre(4, QDate(2026, 7, 1), 5, enMarche());
+        const QString nom = recordedDay(4, QDate(2026, 7, 1), 5, enMarche());
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
         charger(w, 7, QStringLiteral("2026"), nom);
         const QString illisible = QStringLiteral("LE-4_02.07.2026.cvs");
@@ -308,9 +308,9 @@ private slots:
         TestEnv env;
         QStringList noms;
         for (int jour = 1; jour <= 3; ++jour)
-            noms << jourEnregistre(4, QDate(2026, 7, jour), 10 * jour, enMarche());
+            noms << recordedDay(4, QDate(2026, 7, jour), 10 * jour, enMarche());
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
-        lister(w, 7, QStringLiteral("2026"));
+        listDays(w, 7, QStringLiteral("2026"));
         pointer(w, noms[clicked - 1]);
         w->List1_DblClick();
         pointer(w, noms[currentAtArrival - 1]);
@@ -336,7 +336,7 @@ private slots:
         QFETCH(int, debut);
         QFETCH(int, fin);
         TestEnv env;
-        const QString nom = jourEnregistre(1, QDate(2026, 7, 1), 300, enMarche());
+        const QString nom = recordedDay(1, QDate(2026, 7, 1), 300, enMarche());
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
         charger(w, 7, QStringLiteral("2026"), nom);
         cocher(w, {0});
@@ -380,7 +380,7 @@ private slots:
         QFETCH(QString, after);
         QFETCH(bool, zoomed);
         TestEnv env;
-        const QString nom = jourEnregistre(1, QDate(2026, 7, 1), 1200, enMarche());
+        const QString nom = recordedDay(1, QDate(2026, 7, 1), 1200, enMarche());
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
         charger(w, 7, QStringLiteral("2026"), nom);
         cocher(w, {0});
@@ -389,7 +389,7 @@ private slots:
         w->Picture1_MouseUp(1, 0, 200 * 7, 1000);
         QCOMPARE(w->PasZoom, 101);
         // The pointer comes back without a button, then presses and lets go in place.
-        const auto clic = [w] {
+        const auto clickAt = [w] {
             w->Picture1_MouseMove(0, 0, 50 * 7, 3000);
             w->Picture1_MouseMove(1, 0, 50 * 7, 3000);
             w->Picture1_MouseUp(1, 0, 50 * 7, 3000);
@@ -400,9 +400,9 @@ private slots:
             charger(w, 7, QStringLiteral("2026"), nom);
         else if (after == QLatin1String("redraw and click")) {
             w->Redessiner->click();
-            clic();
+            clickAt();
         } else
-            clic();
+            clickAt();
         // Over row 1000 at the normal scale, the zoom's row 100 + 69 when zoomed.
         w->Picture1_MouseMove(0, 0, 1000 * 7, 2884);
         const int ligne = zoomed ? 100 + 1000 * 7 / 101 : 1000;
@@ -415,15 +415,15 @@ private slots:
         datalog::Valeurs v = enMarche();
         v.lpc = QStringLiteral("1250"); // a caption kept whole: 1250 is off the scale
         v.h1 = QStringLiteral("1");
-        const QString bas = jourEnregistre(1, QDate(2026, 7, 1), 10, v);
+        const QString low = recordedDay(1, QDate(2026, 7, 1), 10, v);
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
-        charger(w, 7, QStringLiteral("2026"), bas);
+        charger(w, 7, QStringLiteral("2026"), low);
         cocher(w, {1, 13});
         QCOMPARE(w->Picture1->point(70, 14), int(rgbVb(255, 0, 255))); // at the top edge
         QCOMPARE(w->Picture1->point(2000, 14 * 255), 0); // an H1 of 1 draws nothing
 
-        const QString haut = jourEnregistre(1, QDate(2026, 7, 2), 10, enMarche());
-        charger(w, 7, QStringLiteral("2026"), haut);
+        const QString high = recordedDay(1, QDate(2026, 7, 2), 10, enMarche());
+        charger(w, 7, QStringLiteral("2026"), high);
         cocher(w, {13});
         QCOMPARE(w->Picture1->point(2000, 2184), int(rgbVb(130, 255, 0)));
         QCOMPARE(w->Picture1->point(6000, 2184), 0); // H1 stops at 5035
@@ -460,7 +460,7 @@ private slots:
     {
         TestEnv env;
         wireViewers();
-        const QString nom = jourEnregistre(1, QDate(2026, 7, 1), 10, enMarche());
+        const QString nom = recordedDay(1, QDate(2026, 7, 1), 10, enMarche());
         logHooks().showLectureDatalogger2();
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
         QVERIFY(w->isVisible());

@@ -44,9 +44,9 @@ private slots:
         QFETCH(bool, vanished);
         QFETCH(QString, note);
         TestEnv env;
-        const QDate jourLu(2026, 7, 1);
-        const QString nom = datalog::nomFichier(2, jourLu);
-        const QString chemin = ecrire(nom, octets(jour(jourLu.toString(QStringLiteral("dd.MM.yyyy")), 3100)));
+        const QDate dayRead(2026, 7, 1);
+        const QString nom = datalog::nomFichier(2, dayRead);
+        const QString chemin = ecrire(nom, byteList(jour(dayRead.toString(QStringLiteral("dd.MM.yyyy")), 3100)));
         LectureDatalogger2 *w = forms().get<LectureDatalogger2>();
         w->show();
         w->mnuDownloadFiles->trigger();

@@ -60,15 +60,15 @@ private slots:
             coches[std::size_t(k)] = true;
         QStringList lignes = datalog::enTete(QStringLiteral("00:00:41"), QStringLiteral("13.12.2026"));
         for (int i = 1; i <= 1438; ++i) {
-            const bool marche = i >= 360 && i < 1080;
+            const bool running = i >= 360 && i < 1080;
             datalog::Valeurs v;
-            v.phase = marche ? 5 : 0;
-            v.lpc = QString::number(marche ? int(120 + 60 * std::sin(i / 90.0)) : 0);
-            v.lfc = QString::number(marche ? int(80 + 30 * std::cos(i / 70.0)) : 0);
-            v.mat = QString::number(marche ? 60 + i % 7 : 25);
-            v.sht = QString::number(marche ? 40 + i % 5 : 22);
-            v.pwrIn = QString::number(marche ? 950 : 0);
-            v.etatOnOff = marche ? 128 : 0;
+            v.phase = running ? 5 : 0;
+            v.lpc = QString::number(running ? int(120 + 60 * std::sin(i / 90.0)) : 0);
+            v.lfc = QString::number(running ? int(80 + 30 * std::cos(i / 70.0)) : 0);
+            v.mat = QString::number(running ? 60 + i % 7 : 25);
+            v.sht = QString::number(running ? 40 + i % 5 : 22);
+            v.pwrIn = QString::number(running ? 950 : 0);
+            v.etatOnOff = running ? 128 : 0;
             lignes << datalog::EnregDatalog(minute(i), QStringLiteral("13.12.2026"), v, coches);
         }
         QDir().mkpath(dossierStat());
@@ -152,11 +152,11 @@ private slots:
         QCOMPARE(w->List2->count(), 2);
         QCOMPARE(w->PictureLE[7]->geometry(), twipsRect(720, 5760, 11535, 375));
         // The hour numbers read under the eighth strip: "12" has dark letters there.
-        bool lettres = false;
+        bool letters = false;
         for (int x = twipsToPx(720 + 480 * 12 - 150); x < twipsToPx(720 + 480 * 12 + 150); ++x)
             for (int y = twipsToPx(6135) + 1; y < twipsToPx(6960); ++y)
-                lettres = lettres || qGray(img.pixel(x, y)) < 96;
-        QVERIFY(lettres);
+                letters = letters || qGray(img.pixel(x, y)) < 96;
+        QVERIFY(letters);
         w->hide();
     }
 };

@@ -21,10 +21,10 @@ struct Plage {
     QRgb couleur;
 };
 
-QString dossierImages() { return drivec::toLocal(datafolder::subFolderPath(QStringLiteral("Images_Traces"))); }
+QString imagesFolder() { return drivec::toLocal(datafolder::subFolderPath(QStringLiteral("Images_Traces"))); }
 
 // A saved strip: grey, with the given boxes over the whole height.
-void enregistrerBande(const QString &date, int le, const QList<Plage> &plages)
+void saveStrip(const QString &date, int le, const QList<Plage> &plages)
 {
     QImage img(twipsSize(11535, 375), QImage::Format_RGB32);
     img.fill(qRgb(224, 224, 224));
@@ -32,14 +32,14 @@ void enregistrerBande(const QString &date, int le, const QList<Plage> &plages)
         for (int px = twipsToPx(p.x1); px <= twipsToPx(p.x2) && px < img.width(); ++px)
             for (int y = 0; y < img.height(); ++y)
                 img.setPixel(px, y, p.couleur);
-    QDir().mkpath(dossierImages());
-    QVERIFY(img.save(dossierImages() + QStringLiteral("/%1_0%2.bmp").arg(date).arg(le + 2), "BMP"));
+    QDir().mkpath(imagesFolder());
+    QVERIFY(img.save(imagesFolder() + QStringLiteral("/%1_0%2.bmp").arg(date).arg(le + 2), "BMP"));
 }
 
-void enregistrerJour(const QString &date, const QList<Plage> &plagesLE1 = {})
+void recordDay(const QString &date, const QList<Plage> &plagesLE1 = {})
 {
     for (int le = 0; le < 8; ++le)
-        enregistrerBande(date, le, le == 0 ? plagesLE1 : QList<Plage>{});
+        saveStrip(date, le, le == 0 ? plagesLE1 : QList<Plage>{});
 }
 
 const QRgb kVert = qRgb(0, 255, 0);
@@ -69,9 +69,9 @@ private slots:
     void dateListNewestFirst()
     {
         TestEnv env;
-        enregistrerJour(QStringLiteral("13.12.2026"));
-        enregistrerJour(QStringLiteral("02.01.2027"));
-        enregistrerBande(QStringLiteral("05.05.2026"), 3, {}); // no LE1 image: not listed
+        recordDay(QStringLiteral("13.12.2026"));
+        recordDay(QStringLiteral("02.01.2027"));
+        saveStrip(QStringLiteral("05.05.2026"), 3, {}); // no LE1 image: not listed
         VisualiserImagesHMS *w = forms().get<VisualiserImagesHMS>();
         QVERIFY(w->Timer1.isActive());
         w->Timer1_Timer();
@@ -87,7 +87,7 @@ private slots:
     void scan_data()
     {
         QTest::addColumn<QList<Plage>>("plages");
-        QTest::addColumn<QStringList>("aretes");
+        QTest::addColumn<QStringList>("edges");
         QTest::newRow("6h00 to 8h30") << QList<Plage>{{2880, 4079, kVert}}
                                       << QStringList{"2880  H= 65280       6h00", "4080  L= 14737632   8h30"};
         QTest::newRow("run to midnight") << QList<Plage>{{2880, 11534, kVert}}
@@ -104,7 +104,7 @@ private slots:
     {
         QFETCH(QList<Plage>, plages);
         TestEnv env;
-        enregistrerJour(QStringLiteral("13.12.2026"), plages);
+        recordDay(QStringLiteral("13.12.2026"), plages);
         VisualiserImagesHMS *w = forms().get<VisualiserImagesHMS>();
         w->Timer1_Timer();
         w->List3_Click(0);
@@ -112,10 +112,10 @@ private slots:
         QCOMPARE(w->List3->count(), 0);
         QVERIFY(w->Timer1.isActive());
         emit w->PictureLE[0]->mouseDown(2, 0, 100, 100);
-        QStringList aretes;
+        QStringList edges;
         for (int i = 0; i < w->List2->count(); ++i)
-            aretes << w->List2->item(i)->text();
-        QTEST(aretes, "aretes");
+            edges << w->List2->item(i)->text();
+        QTEST(edges, "edges");
         QVERIFY(env.dialogs.calls.isEmpty());
     }
 
@@ -124,7 +124,7 @@ private slots:
     void scanReadsTheLastPoint_data()
     {
         QTest::addColumn<bool>("runFromTheLastPoint");
-        QTest::addColumn<QStringList>("aretes");
+        QTest::addColumn<QStringList>("edges");
         QTest::newRow("run starts at 11519") << true << QStringList{"11519  H= 65280       23h59"};
         QTest::newRow("run ends at 11519")
             << false << QStringList{"1  H= 65280       0h00", "11519  L= 255   23h59"};
@@ -133,11 +133,11 @@ private slots:
     {
         QFETCH(bool, runFromTheLastPoint);
         QList<QPoint> lus;
-        const QStringList aretes = balayerBande([&](int x, int y) {
+        const QStringList edges = balayerBande([&](int x, int y) {
             lus << QPoint(x, y);
             return (x >= 11519) == runFromTheLastPoint ? 65280 : 255;
         });
-        QTEST(aretes, "aretes");
+        QTEST(edges, "edges");
         QCOMPARE(lus.size(), 11519);
         QCOMPARE(lus.first(), QPoint(1, 150));
         QCOMPARE(lus.last(), QPoint(11519, 150));
@@ -146,9 +146,9 @@ private slots:
     void missingImagesStayGrey()
     {
         TestEnv env;
-        enregistrerJour(QStringLiteral("13.12.2026"), {{0, 11534, kVert}});
-        enregistrerBande(QStringLiteral("14.12.2026"), 0, {});
-        QFile bad(dossierImages() + QStringLiteral("/14.12.2026_03.bmp"));
+        recordDay(QStringLiteral("13.12.2026"), {{0, 11534, kVert}});
+        saveStrip(QStringLiteral("14.12.2026"), 0, {});
+        QFile bad(imagesFolder() + QStringLiteral("/14.12.2026_03.bmp"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("not a bitmap");
         bad.close();
@@ -184,12 +184,12 @@ private slots:
         QFETCH(bool, illisible);
         TestEnv env;
         for (int k = 0; k < 8; ++k) {
-            enregistrerBande(QStringLiteral("13.12.2026"), k, {{0, 11534, kVert}});
+            saveStrip(QStringLiteral("13.12.2026"), k, {{0, 11534, kVert}});
             if (k != le)
-                enregistrerBande(QStringLiteral("14.12.2026"), k, {{0, 11534, kCyan}});
+                saveStrip(QStringLiteral("14.12.2026"), k, {{0, 11534, kCyan}});
         }
         if (illisible) {
-            QFile bad(dossierImages() + QStringLiteral("/14.12.2026_0%1.bmp").arg(le + 2));
+            QFile bad(imagesFolder() + QStringLiteral("/14.12.2026_0%1.bmp").arg(le + 2));
             QVERIFY(bad.open(QIODevice::WriteOnly));
             bad.write("not a bitmap");
         }
@@ -208,9 +208,9 @@ private slots:
     {
         TestEnv env;
         wireViewers();
-        enregistrerJour(QStringLiteral("13.12.2026"), {{0, 11534, kVert}});
+        recordDay(QStringLiteral("13.12.2026"), {{0, 11534, kVert}});
         for (int le = 6; le < 8; ++le)
-            enregistrerBande(QStringLiteral("13.12.2026"), le, {{0, 11534, kVert}});
+            saveStrip(QStringLiteral("13.12.2026"), le, {{0, 11534, kVert}});
         showVisualiserImagesHMS();
         VisualiserImagesHMS *w = forms().get<VisualiserImagesHMS>();
         QVERIFY(w->isVisible());

@@ -33,25 +33,25 @@ private slots:
         QCOMPARE(backColor(b), kLightOrange);
         QCOMPARE(b->text(), QStringLiteral("QTH-Stop"));
         QCOMPARE(M1.QTHActif, u8(1));
-        QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("1")});
+        QCOMPARE(rig.fileLines("StartHalogen.ini"), QStringList{QStringLiteral("1")});
         b->click();
         QCOMPARE(M1.CdeQTH[0], u8(0));
         QCOMPARE(backColor(b), kButtonFace);
         QCOMPARE(b->text(), QStringLiteral("QTH-Start"));
         QCOMPARE(M1.QTHActif, u8(0));
-        QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
+        QCOMPARE(rig.fileLines("StartHalogen.ini"), QStringList{QStringLiteral("0")});
     }
 
     void noActivatedLEKeepsTheFaceAndTheFile()
     {
         RunRig rig;
         rig.ouvert.fill(true);
-        rig.ecrireFichier("StartHalogen.ini", {"0"});
+        rig.writeFile("StartHalogen.ini", {"0"});
         rig.rc->CommHalOperator_Click();
         QCOMPARE(backColor(rig.bouton(MainControl::QthButton)), kPaleGrey);
         QCOMPARE(M1.CdeQTH[0], u8(0));
         QCOMPARE(rig.bouton(MainControl::QthButton)->text(), QStringLiteral("QTH-Stop"));
-        QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
+        QCOMPARE(rig.fileLines("StartHalogen.ini"), QStringList{QStringLiteral("0")});
     }
 };
 ORBELA_TEST(QTHButtonTest)
@@ -134,9 +134,9 @@ private slots:
         rig.envoyer(j, Trame::etat(0));
         QCOMPARE(rig.derniereReponse(j).value(31), 4);
         QCOMPARE(rig.derniereReponse(j).value(12), 0);
-        QCOMPARE(rig.listeErreurs(), QStringList{QStringLiteral("LE6  Reset MagDrive - ok ")});
+        QCOMPARE(rig.errorList(), QStringList{QStringLiteral("LE6  Reset MagDrive - ok ")});
         QCOMPARE(rig.view().errorColour, vbColor(vb::Green));
-        QVERIFY(rig.lignesHisto().isEmpty());
+        QVERIFY(rig.logLines().isEmpty());
         QVERIFY(rig.rc->Timer48.isActive());
         QCOMPARE(rig.rc->Timer48.interval(), 1000);
         rig.rc->Timer48_Timer();
@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(M1.CdeSpeciale[j], u8(4));
         QCOMPARE(M1.ArgCdeSpeciale[j], u8(1));
         QVERIFY(!rig.rc->Timer48.isActive());
-        QCOMPARE(rig.listeErreurs().size(), 1);
-        QVERIFY(!rig.listeErreurs().first().contains(QStringLiteral("- ok")));
+        QCOMPARE(rig.errorList().size(), 1);
+        QVERIFY(!rig.errorList().first().contains(QStringLiteral("- ok")));
         QCOMPARE(rig.view().errorColour, vbColor(vb::Red));
     }
 

@@ -121,10 +121,10 @@ private slots:
         QVERIFY(!rig.rc->Timer16.isActive());
         QCOMPARE(M1.IndexStopAll, u8(0));
         const QStringList lines = {"LE1  Off LE ", "LE4  Off LE ", "LE8  Off LE "};
-        QCOMPARE(rig.listeErreurs(), lines);
+        QCOMPARE(rig.errorList(), lines);
         QCOMPARE(rig.view().errorColour, vbColor(vb::Orange));
-        QCOMPARE(rig.lignesHisto().size(), 3);
-        QVERIFY(rig.lignesHisto().last().endsWith(QStringLiteral("000    LE8  Off LE ")));
+        QCOMPARE(rig.logLines().size(), 3);
+        QVERIFY(rig.logLines().last().endsWith(QStringLiteral("000    LE8  Off LE ")));
         QCOMPARE(M1.OffLogge[7], u8(1));
         QCOMPARE(M1.OffLogge[6], u8(0));
     }
@@ -158,19 +158,19 @@ private slots:
         TestRunCommand::set(0, 1);
         rig.rc->Timer16_Timer();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
-        QCOMPARE(rig.listeErreurs().size(), 1);
+        QCOMPARE(rig.errorList().size(), 1);
         // A start refused by its checks is no new run: the stop stays logged.
-        demarrerAuBout(rig.rc, 1);
+        startAtTheEnd(rig.rc, 1);
         M1.IndexStopAll = 0;
         rig.rc->Timer16_Timer();
-        QCOMPARE(rig.listeErreurs().size(), 1);
+        QCOMPARE(rig.errorList().size(), 1);
         // A new run of LE1 (its run command 1, after an arming) clears the flag: its next
         // stop is logged.
         parClic([&](const OperatorStart &s) { rig.rc->openGate(s, 0); });
         QVERIFY(rig.rc->commandRun(0));
         M1.IndexStopAll = 0;
         rig.rc->Timer16_Timer();
-        QCOMPARE(rig.listeErreurs().size(), 2);
+        QCOMPARE(rig.errorList().size(), 2);
     }
 };
 ORBELA_TEST(StopAllTest)

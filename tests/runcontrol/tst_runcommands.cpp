@@ -11,81 +11,81 @@
 #include <vector>
 
 namespace {
-enum class Fait {
-    Marche,        // an operator's Start, whose 1 goes with its click
-    Demarrage,     // an operator's start whose 1 comes from its start routine
-    Arret,         // an operator's stop
-    ArretPlanning, // a stop of the LE's own schedule (a half cycle's or a window's end)
+enum class Fact {
+    RunNow,        // an operator's Start, whose 1 goes with its click
+    StartOnly,     // an operator's start whose 1 comes from its start routine
+    Stop,         // an operator's stop
+    ScheduleStop, // a stop of the LE's own schedule (a half cycle's or a window's end)
     Cancel,        // the end of the LE's runs with no stop (Cancel)
-    Armer,         // an arming item
-    Trame,         // the controller's frame, answered
-    ArretControleur, // the controller's frame asking to stop, answered
+    Arm,         // an arming item
+    Frame,         // the controller's frame, answered
+    ControllerStop, // the controller's frame asking to stop, answered
 };
 } // namespace
-Q_DECLARE_METATYPE(std::vector<Fait>)
+Q_DECLARE_METATYPE(std::vector<Fact>)
 
 class RunCommandsTest : public QObject {
     Q_OBJECT
 private slots:
     void automaticStartAfter_data()
     {
-        QTest::addColumn<std::vector<Fait>>("faits");
-        QTest::addColumn<bool>("passe");
-        QTest::addColumn<int>("octet2"); // of the next reply
-        using F = Fait;
-        QTest::newRow("an operator's stop, then an arming") << std::vector<F>{F::Marche, F::Arret, F::Trame, F::Armer}
+        QTest::addColumn<std::vector<Fact>>("facts");
+        QTest::addColumn<bool>("pass");
+        QTest::addColumn<int>("byte2"); // of the next reply
+        using F = Fact;
+        QTest::newRow("an operator's stop, then an arming") << std::vector<F>{F::RunNow, F::Stop, F::Frame, F::Arm}
                                                             << false << 2;
-        QTest::newRow("Cancel, then an arming") << std::vector<F>{F::Marche, F::Trame, F::Cancel, F::Armer} << false << 0;
+        QTest::newRow("Cancel, then an arming") << std::vector<F>{F::RunNow, F::Frame, F::Cancel, F::Arm} << false << 0;
         QTest::newRow("an operator's start after the stop")
-            << std::vector<F>{F::Marche, F::Arret, F::Trame, F::Armer, F::Demarrage} << true << 1;
-        QTest::newRow("the controller's stop") << std::vector<F>{F::Marche, F::Trame, F::ArretControleur} << true << 1;
+            << std::vector<F>{F::RunNow, F::Stop, F::Frame, F::Arm, F::StartOnly} << true << 1;
+        QTest::newRow("the controller's stop") << std::vector<F>{F::RunNow, F::Frame, F::ControllerStop} << true << 1;
         // The schedule's next start supersedes its own stop, carried or not.
-        QTest::newRow("the schedule's stop on its way") << std::vector<F>{F::Marche, F::Trame, F::ArretPlanning}
+        QTest::newRow("the schedule's stop on its way") << std::vector<F>{F::RunNow, F::Frame, F::ScheduleStop}
                                                         << true << 1;
         QTest::newRow("the schedule's stop carried")
-            << std::vector<F>{F::Marche, F::Trame, F::ArretPlanning, F::Trame} << true << 1;
+            << std::vector<F>{F::RunNow, F::Frame, F::ScheduleStop, F::Frame} << true << 1;
     }
     void automaticStartAfter()
     {
-        QFETCH(std::vector<Fait>, faits);
-        QFETCH(bool, passe);
-        QFETCH(int, octet2);
+        QFETCH(std::vector<Fact>, facts);
+        QFETCH(bool, pass);
+        QFETCH(int, byte2);
         constexpr int j = 2;
         RunRig rig;
         rig.relier(j, 0);
-        for (Fait f : faits) {
+        for (Fact f : facts) {
             switch (f) {
-            case Fait::Marche:
+            case Fact::RunNow:
                 QCOMPARE(startByClick(j), StartOutcome::Underway);
                 break;
-            case Fait::Demarrage:
+            case Fact::StartOnly:
                 parClic([&](const OperatorStart &s) { rig.rc->startByOperator(s, j); });
                 break;
-            case Fait::Arret:
+            case Fact::Stop:
                 stopLE(j, StopKind::HardwareTests);
                 break;
-            case Fait::ArretPlanning:
+            case Fact::ScheduleStop:
                 stopLE(j, StopKind::HalfCycle);
                 break;
-            case Fait::Cancel:
+            case Fact::Cancel:
                 rig.rc->endAutomaticRuns(j);
                 runCommands().clear(j);
                 break;
-            case Fait::Armer:
+            case Fact::Arm:
                 rig.rc->armGate(j);
                 break;
-            case Fait::Trame:
+            case Fact::Frame:
                 rig.envoyer(j, Trame::etat(5));
                 break;
-            case Fait::ArretControleur:
+            case Fact::ControllerStop:
                 rig.envoyer(j, Trame::etat(5).set(2, 2));
                 QCOMPARE(rig.derniereReponse(j)[2], 2);
                 break;
             }
         }
-        QCOMPARE(rig.rc->commandRun(j), passe);
+        QCOMPARE(rig.rc->commandRun(j), pass);
         rig.envoyer(j, Trame::etat(5));
-        QCOMPARE(rig.derniereReponse(j)[2], octet2);
+        QCOMPARE(rig.derniereReponse(j)[2], byte2);
     }
 };
 ORBELA_TEST(RunCommandsTest)

@@ -59,13 +59,13 @@ private slots:
     void singleLE()
     {
         RunRig rig;
-        rig.ecrireFichier("ConsignePW2.ini", {" 60 ", " 61 ", " 62 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "});
+        rig.writeFile("ConsignePW2.ini", {" 60 ", " 61 ", " 62 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "});
         M1.ConsignePW.fill(99);
         M1.ConsignePWEnvoi.fill(99);
         M1.NumLESel = 3;
         rig.curseur()->setValue(40);
         rig.bouton(MainControl::SingleLE)->click();
-        QCOMPARE(rig.lignesFichier("ConsignePW2.ini"),
+        QCOMPARE(rig.fileLines("ConsignePW2.ini"),
                  (QStringList{" 60 ", " 61 ", " 40 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "}));
         QCOMPARE(colonne(), (QStringList{"600", "610", "400", "630", "640", "650", "660", "670"}));
         QCOMPARE(M1.ConsignePW[2], i16(40));
@@ -82,7 +82,7 @@ private slots:
         M1.NumLESel = 8;
         rig.curseur()->setValue(120);
         rig.rc->PWIndividuel_Click();
-        QCOMPARE(rig.lignesFichier("ConsignePW2.ini"),
+        QCOMPARE(rig.fileLines("ConsignePW2.ini"),
                  (QStringList{" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 120 "}));
     }
 
@@ -91,7 +91,7 @@ private slots:
         RunRig rig;
         rig.curseur()->setValue(90);
         rig.bouton(MainControl::SetAllLE)->click();
-        QCOMPARE(rig.lignesFichier("ConsignePW2.ini"), QStringList(8, QStringLiteral(" 90 ")));
+        QCOMPARE(rig.fileLines("ConsignePW2.ini"), QStringList(8, QStringLiteral(" 90 ")));
         QCOMPARE(colonne(), QStringList(8, QStringLiteral("900")));
         for (int m = 0; m < 8; ++m) {
             QCOMPARE(M1.ConsignePW[m], i16(90));
@@ -113,18 +113,18 @@ private slots:
     {
         RunRig rig;
         const QStringList avant{" 60 ", " 61 ", " 62 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "};
-        rig.ecrireFichier("ConsignePW2.ini", avant);
-        rig.ecrireFichier("StartHalogen.ini", {"0"});
+        rig.writeFile("ConsignePW2.ini", avant);
+        rig.writeFile("StartHalogen.ini", {"0"});
         rig.rc->Label17_Click();
         M1.ConsignePWEnvoi.fill(60);
         M1.NumLESel = 3;
         rig.settingsValues().activatedLE[0] = true;
         rig.curseur()->setValue(40);
-        const QStringList colonneAvant = colonne();
-        const int erreursAvant = int(rig.listeErreurs().size());
+        const QStringList columnBefore = colonne();
+        const int errorsBefore = int(rig.errorList().size());
         {
-            ReadOnlyFolder lectureSeule(drivec::toLocal(M1.CheminDossier));
-            QVERIFY(lectureSeule.holds());
+            ReadOnlyFolder readOnly(drivec::toLocal(M1.CheminDossier));
+            QVERIFY(readOnly.holds());
             rig.bouton(MainControl::SingleLE)->click();
             rig.bouton(MainControl::SetAllLE)->click();
             rig.bouton(MainControl::SingleLE)->click();
@@ -137,28 +137,28 @@ private slots:
                 QCOMPARE(M1.ConsignePWEnvoi[m], u8(60));
                 QCOMPARE(M1.ConsignePW[m], i16(60 + m));
             }
-            QCOMPARE(colonne(), colonneAvant);
-            QCOMPARE(rig.listeErreurs().mid(erreursAvant),
+            QCOMPARE(colonne(), columnBefore);
+            QCOMPARE(rig.errorList().mid(errorsBefore),
                      (QStringList{"Settings file cannot be written: C:\\Lamps\\ConsignePW2.ini",
                                   "Settings file cannot be written: C:\\Lamps\\StartHalogen.ini"}));
         }
-        QCOMPARE(rig.lignesFichier("ConsignePW2.ini"), avant);
+        QCOMPARE(rig.fileLines("ConsignePW2.ini"), avant);
         rig.bouton(MainControl::SingleLE)->click();
         QCOMPARE(backColor(rig.bouton(MainControl::SingleLE)), kGreen);
         QCOMPARE(M1.ConsignePWEnvoi[2], u8(40));
-        QCOMPARE(rig.lignesFichier("ConsignePW2.ini"),
+        QCOMPARE(rig.fileLines("ConsignePW2.ini"),
                  (QStringList{" 60 ", " 61 ", " 40 ", " 63 ", " 64 ", " 65 ", " 66 ", " 67 "}));
         // Written once since, a new failure is told again.
-        ReadOnlyFolder lectureSeule(drivec::toLocal(M1.CheminDossier));
+        ReadOnlyFolder readOnly(drivec::toLocal(M1.CheminDossier));
         rig.bouton(MainControl::SetAllLE)->click();
-        QCOMPARE(rig.listeErreurs().size(), erreursAvant + 3);
+        QCOMPARE(rig.errorList().size(), errorsBefore + 3);
     }
 
     void headerReloadsTheColumnNotTheSentValues()
     {
         RunRig rig;
         M1.ConsignePWEnvoi.fill(44);
-        rig.ecrireFichier("ConsignePW2.ini", {" 30 ", " 31 ", " 32 ", " 33 ", " 34 ", " 35 ", " 36 ", " 37 "});
+        rig.writeFile("ConsignePW2.ini", {" 30 ", " 31 ", " 32 ", " 33 ", " 34 ", " 35 ", " 36 ", " 37 "});
         QTest::mouseClick(rig.etiquette(MainControl::PowerLabel), Qt::LeftButton);
         QCOMPARE(colonne(), (QStringList{"300", "310", "320", "330", "340", "350", "360", "370"}));
         QCOMPARE(M1.ConsignePW[7], i16(37));
@@ -170,7 +170,7 @@ private slots:
     {
         RunRig rig;
         const int j = 1;
-        rig.ecrireFichier("ConsignePW2.ini", {" 50 ", " 70 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
+        rig.writeFile("ConsignePW2.ini", {" 50 ", " 70 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
         rig.relier(j, 5);
         QCOMPARE(rig.derniereReponse(j).value(4), 70);
         M1.NumLESel = 2;

@@ -25,7 +25,7 @@ const QColor kGreen = vbColor(vb::Green);
 const QColor kGrey = vbColor(vb::Grey);
 
 // A parameter frame whose parameters are told apart by their values.
-Trame trameParam()
+Trame parameterFrame()
 {
     Trame t;
     for (int n = 0; n < 32; ++n)
@@ -39,32 +39,32 @@ Trame trameParam()
 // (answered with the read request), then its parameter frame; the transfer note's two
 // timers are then run by hand.
 struct Dialogue {
-    QList<int> reponseDemande; // the reply that carried the request
-    bool noteVue = false;
-    QString texteNote;
-    QString titreNote;
+    QList<int> answerAsked; // the reply that carried the request
+    bool noteSeen = false;
+    QString noteText;
+    QString noteTitle;
     bool noteModale = false;
 };
 
-void repondreAuDemarrage(RunRig &rig, int j, Dialogue &d, const Trame &param = trameParam())
+void answerTheStart(RunRig &rig, int j, Dialogue &d, const Trame &param = parameterFrame())
 {
     QTimer::singleShot(0, rig.rc, [&rig, j, &d, param] {
         rig.envoyer(j, Trame::etat(0));
-        d.reponseDemande = rig.derniereReponse(j);
+        d.answerAsked = rig.derniereReponse(j);
         rig.envoyer(j, param);
         rig.rc->Timer44_Timer();
         if (forms().isLoaded<OKTransfert>()) {
             OKTransfert *n = forms().get<OKTransfert>();
-            d.noteVue = n->isVisible();
-            d.texteNote = n->Label1->text();
-            d.titreNote = n->windowTitle();
+            d.noteSeen = n->isVisible();
+            d.noteText = n->Label1->text();
+            d.noteTitle = n->windowTitle();
             d.noteModale = n->isModal();
         }
         rig.rc->Timer45_Timer();
     });
 }
 
-QStringList lignesListe(int j)
+QStringList listLines(int j)
 {
     QStringList out;
     QListWidget *l = forms().get<ValeurDesParam>()->List[std::size_t(j)];
@@ -108,8 +108,8 @@ private slots:
         QCOMPARE(int(M1.CdeMarcheLE[j]), preset);
         QCOMPARE(M1.SecondesRepos[j], u8(37));
         QVERIFY(!rig.rc->restTimer(j).isActive());
-        QVERIFY(rig.lignesHisto().isEmpty());
-        QVERIFY(rig.listeErreurs().isEmpty());
+        QVERIFY(rig.logLines().isEmpty());
+        QVERIFY(rig.errorList().isEmpty());
         QVERIFY(rig.env->dialogs.calls.isEmpty());
     }
 
@@ -123,22 +123,22 @@ private slots:
         M1.ConsigneLue[j][j] = 1;
         M1.PosTrace[j] = 200;
         Dialogue d;
-        repondreAuDemarrage(rig, j, d);
+        answerTheStart(rig, j, d);
         choisirLE(5); // the operator's selection
-        demarrerAuBout(rig.rc, 3);
+        startAtTheEnd(rig.rc, 3);
 
-        QCOMPARE(d.reponseDemande.value(0), 2); // read request, to LE3
-        QCOMPARE(d.reponseDemande.value(2), 0); // no run command yet
-        QVERIFY(d.noteVue);
+        QCOMPARE(d.answerAsked.value(0), 2); // read request, to LE3
+        QCOMPARE(d.answerAsked.value(2), 0); // no run command yet
+        QVERIFY(d.noteSeen);
         QVERIFY(!d.noteModale); // the operator keeps the program while it shows
-        QCOMPARE(d.texteNote, QStringLiteral("Reading the settings on LE3 went well ! "));
-        QCOMPARE(d.titreNote, QStringLiteral(" Warning !"));
+        QCOMPARE(d.noteText, QStringLiteral("Reading the settings on LE3 went well ! "));
+        QCOMPARE(d.noteTitle, QStringLiteral(" Warning !"));
         QVERIFY(!forms().isLoaded<OKTransfert>());
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(M1.NumLESel, i16(5)); // a start never moves the selection
 
         // Parameters listed, parameter 31 first, and kept.
-        const QStringList rows = lignesListe(j);
+        const QStringList rows = listLines(j);
         QCOMPARE(rows.size(), 32);
         QCOMPARE(rows.first(), QStringLiteral("31   131"));
         QCOMPARE(rows.last(), QStringLiteral("00   2"));
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(rig.rc->restTimer(j).isActive());
         QCOMPARE(backColor(mainView().restBox(j)), kGrey);
         QCOMPARE(mainView().cellColour(j, RowCell::Name), kGreen);
-        QCOMPARE(rig.lignesHisto(),
+        QCOMPARE(rig.logLines(),
                  QStringList{QStringLiteral("  14:05:09    03/07/2026    000    LE3  Starting LE ")});
         // The start-up debugger traces the LE started, not the one selected.
         EspionStart *debugger = forms().get<EspionStart>();
@@ -192,10 +192,10 @@ private slots:
         rig.settingsValues().lfc2SensorLE[std::size_t(j)] = lfc2;
         rig.relier(j);
         Dialogue d;
-        repondreAuDemarrage(rig, j, d);
-        demarrerAuBout(rig.rc, j + 1);
+        answerTheStart(rig, j, d);
+        startAtTheEnd(rig.rc, j + 1);
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
-        QCOMPARE(rig.lignesHisto().size(), line ? 1 : 0);
+        QCOMPARE(rig.logLines().size(), line ? 1 : 0);
     }
 
     void startOfLE4TurnsTheErrorListRed_data()
@@ -213,8 +213,8 @@ private slots:
         mainView().setErrorColour(kGreen);
         rig.relier(j);
         Dialogue d;
-        repondreAuDemarrage(rig, j, d);
-        demarrerAuBout(rig.rc, j + 1);
+        answerTheStart(rig, j, d);
+        startAtTheEnd(rig.rc, j + 1);
         QCOMPARE(rig.view().errorColour, red ? vbColor(vb::Red) : kGreen);
     }
 
@@ -237,7 +237,7 @@ private slots:
         w->Timer1.start();
         w->show();
 
-        demarrerAuBout(rig.rc, 2); // LE2's port is closed: its own start does nothing
+        startAtTheEnd(rig.rc, 2); // LE2's port is closed: its own start does nothing
         QCOMPARE(rig.article(MainMenuItem::AlarmPlateau)->text(), QStringLiteral("SHT (KORVA and PC)"));
         QCOMPARE(rig.article(MainMenuItem::AlarmLfc)->text(), QStringLiteral("LFC"));
         for (int m = 0; m < 8; ++m) {
@@ -261,7 +261,7 @@ private slots:
         runHooks().loadAlarmWindows = [&] { ++alarmWindows; };
         rig.article(MainMenuItem::StopAlarm)->setText(QStringLiteral("Stop Alarm (Actived)"));
         M1.AlarmeSHTVueLE.fill(1);
-        demarrerAuBout(rig.rc, 0);
+        startAtTheEnd(rig.rc, 0);
         QCOMPARE(rig.article(MainMenuItem::StopAlarm)->text(), QStringLiteral("Stop Alarm"));
         QCOMPARE(M1.AlarmeSHTVueLE[4], u8(1));
         QCOMPARE(alarmWindows, 0);
@@ -277,16 +277,16 @@ private slots:
         StartProbe::setLimit(50);
         QElapsedTimer t;
         t.start();
-        demarrerAuBout(rig.rc, 5);
+        startAtTheEnd(rig.rc, 5);
         QVERIFY(t.elapsed() < 2000);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QCOMPARE(M1.Requete, u8(0));
         QVERIFY(!StartProbe::asked(j));
         QVERIFY(mainView().cellColour(j, RowCell::Name) != kGreen);
         const QString failure = QStringLiteral("LE5  Start failed - no settings received from LE5 ");
-        QCOMPARE(rig.listeErreurs(), QStringList{failure});
+        QCOMPARE(rig.errorList(), QStringList{failure});
         QCOMPARE(rig.view().errorColour, vbColor(vb::Red));
-        QCOMPARE(rig.lignesHisto(), QStringList{QStringLiteral("  14:05:09    03/07/2026    000    ") + failure});
+        QCOMPARE(rig.logLines(), QStringList{QStringLiteral("  14:05:09    03/07/2026    000    ") + failure});
         // A frame after the failed start carries no read request.
         rig.envoyer(j, Trame::etat(0));
         QCOMPARE(rig.derniereReponse(j).value(0), 0);
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(StartProbe::asked(j));
         if (answered) {
             rig.envoyer(j, Trame::etat(0));
-            rig.envoyer(j, trameParam());
+            rig.envoyer(j, parameterFrame());
         }
         setQuitInProgress(true);
         StartProbe::timeOut(j);
@@ -319,8 +319,8 @@ private slots:
         setQuitInProgress(false);
         QCOMPARE(issue, std::optional<StartOutcome>(StartOutcome::Failed));
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
-        QVERIFY(rig.lignesHisto().isEmpty());
-        QVERIFY(rig.listeErreurs().isEmpty());
+        QVERIFY(rig.logLines().isEmpty());
+        QVERIFY(rig.errorList().isEmpty());
         QVERIFY(mainView().cellColour(j, RowCell::Name) != kGreen);
     }
 
@@ -333,25 +333,25 @@ private slots:
         rig.relier(2);
         rig.relier(6);
         StartProbe::setLimit(50);
-        std::optional<StartOutcome> premier, second;
-        bool secondAvantPremier = false;
+        std::optional<StartOutcome> firstOne, second;
+        bool secondBeforeFirst = false;
         QCOMPARE(rig.rc->StartLERoutine(3,
                                         [&](StartOutcome i) {
-                                            premier = i;
-                                            secondAvantPremier = second.has_value();
+                                            firstOne = i;
+                                            secondBeforeFirst = second.has_value();
                                         }),
                  StartOutcome::Underway);
         QCOMPARE(rig.rc->StartLERoutine(7, [&](StartOutcome i) { second = i; }), StartOutcome::Underway);
         QVERIFY(StartProbe::asked(2));
         QVERIFY(!StartProbe::asked(6)); // queued for the slot
-        QTRY_VERIFY(premier.has_value());
-        QCOMPARE(*premier, StartOutcome::Failed);
-        QVERIFY(!secondAvantPremier);
+        QTRY_VERIFY(firstOne.has_value());
+        QCOMPARE(*firstOne, StartOutcome::Failed);
+        QVERIFY(!secondBeforeFirst);
         QTRY_VERIFY(second.has_value());
         QCOMPARE(*second, StartOutcome::Failed);
-        QCOMPARE(rig.listeErreurs().size(), 2);
-        QVERIFY(rig.listeErreurs().at(0).startsWith(QStringLiteral("LE3")));
-        QVERIFY(rig.listeErreurs().at(1).startsWith(QStringLiteral("LE7")));
+        QCOMPARE(rig.errorList().size(), 2);
+        QVERIFY(rig.errorList().at(0).startsWith(QStringLiteral("LE3")));
+        QVERIFY(rig.errorList().at(1).startsWith(QStringLiteral("LE7")));
         QVERIFY(!rig.rc->startUnderway());
     }
 
@@ -362,9 +362,9 @@ private slots:
         rig.relier(j);
         StartProbe::setLimit(50);
         QTimer::singleShot(0, [&] { rig.ouvert[j] = false; });
-        demarrerAuBout(rig.rc, 2);
+        startAtTheEnd(rig.rc, 2);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
-        QCOMPARE(rig.listeErreurs().size(), 1);
+        QCOMPARE(rig.errorList().size(), 1);
     }
 
     // The wait belongs to the LE started: another LE's parameter frame, or a write, with
@@ -376,10 +376,10 @@ private slots:
         rig.relier(j);
         rig.relier(other);
         bool stillWaiting = false;
-        Trame autre = trameParam();
-        autre.set(28, 99);
+        Trame otherOne = parameterFrame();
+        otherOne.set(28, 99);
         QTimer::singleShot(0, [&] {
-            rig.envoyer(other, autre); // LE6 answers, unasked
+            rig.envoyer(other, otherOne); // LE6 answers, unasked
             rig.rc->Timer44_Timer();
             rig.rc->Timer45_Timer();
             M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
@@ -389,12 +389,12 @@ private slots:
             QTimer::singleShot(0, [&] {
                 stillWaiting = StartProbe::state(j) == StartProbe::State::Asked;
                 rig.envoyer(j, Trame::etat(0));
-                rig.envoyer(j, trameParam());
+                rig.envoyer(j, parameterFrame());
                 rig.rc->Timer44_Timer();
                 rig.rc->Timer45_Timer();
             });
         });
-        demarrerAuBout(rig.rc, 3);
+        startAtTheEnd(rig.rc, 3);
         QVERIFY(stillWaiting);
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.SHTMax[j], u8(45));
@@ -409,14 +409,14 @@ private slots:
         rig.relier(other);
         StartProbe::setLimit(100);
         QTimer::singleShot(0, [&] {
-            rig.envoyer(other, trameParam());
+            rig.envoyer(other, parameterFrame());
             rig.rc->Timer44_Timer();
             rig.rc->Timer45_Timer();
         });
-        demarrerAuBout(rig.rc, 1);
+        startAtTheEnd(rig.rc, 1);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QCOMPARE(M1.SHTMax[j], u8(0));
-        QCOMPARE(rig.listeErreurs().size(), 1);
+        QCOMPARE(rig.errorList().size(), 1);
     }
 
     // A start asked for while another start's request is unanswered waits its turn, then
@@ -426,14 +426,14 @@ private slots:
         RunRig rig;
         rig.relier(2);
         rig.relier(6);
-        Trame p7 = trameParam();
+        Trame p7 = parameterFrame();
         p7.set(28, 77);
         bool secondHeld = false;
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(0, [&] {
                 secondHeld = waitingRequests(3).read && M1.Requete == 2 && !waitingRequests(7).any();
                 rig.envoyer(2, Trame::etat(0)); // LE3's request goes out
-                rig.envoyer(2, trameParam());
+                rig.envoyer(2, parameterFrame());
                 QTimer::singleShot(0, [&] {
                     rig.envoyer(6, Trame::etat(0)); // now LE7's request
                     rig.envoyer(6, p7);
@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[6], u8(1));
         QCOMPARE(M1.SHTMax[2], u8(45));
         QCOMPARE(M1.SHTMax[6], u8(77));
-        QVERIFY(rig.listeErreurs().isEmpty());
+        QVERIFY(rig.errorList().isEmpty());
     }
 };
 ORBELA_TEST(StartRoutineTest)
@@ -513,7 +513,7 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QCOMPARE(M1.ConsigneLue[j][j], u8(0));
         QCOMPARE(mainView().cellColour(j, RowCell::Name), kButtonFace);
-        QCOMPARE(rig.lignesHisto(), QStringList{QStringLiteral("  14:05:09    03/07/2026    000    LE5  Off LE ")});
+        QCOMPARE(rig.logLines(), QStringList{QStringLiteral("  14:05:09    03/07/2026    000    LE5  Off LE ")});
         QCOMPARE(M1.CodeHisto, QStringLiteral("0"));
         for (int m = 0; m < 6; ++m)
             QCOMPARE(M1.CdeQTH[m], u8(0));
@@ -521,7 +521,7 @@ private slots:
         QCOMPARE(rig.bouton(MainControl::QthButton)->text(), QStringLiteral("QTH-Start"));
         QCOMPARE(backColor(rig.bouton(MainControl::QthButton)), kButtonFace);
         QCOMPARE(M1.QTHActif, u8(0));
-        QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
+        QCOMPARE(rig.fileLines("StartHalogen.ini"), QStringList{QStringLiteral("0")});
         QCoreApplication::processEvents(); // nor once the stop is over
         QVERIFY(rig.env->dialogs.calls.isEmpty());
     }
@@ -532,7 +532,7 @@ private slots:
         TestRunCommand::set(6, 1);
         M1.CdeQTH.fill(1);
         M1.QTHActif = 1;
-        rig.ecrireFichier("StartHalogen.ini", {"1"});
+        rig.writeFile("StartHalogen.ini", {"1"});
         rig.rc->StopLERoutine(7);
         // The box waits for the end of the stop: the commands went out before it.
         QVERIFY(rig.env->dialogs.calls.isEmpty());
@@ -543,10 +543,10 @@ private slots:
         QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning!"));
         QCOMPARE(rig.env->dialogs.calls[0].icon, Dialogs::Icon::Warning);
         QCOMPARE(M1.CdeMarcheLE[6], u8(2)); // the stop waits for the line
-        QVERIFY(rig.lignesHisto().isEmpty());
+        QVERIFY(rig.logLines().isEmpty());
         QCOMPARE(M1.CdeQTH[0], u8(0));
         QCOMPARE(M1.QTHActif, u8(0));
-        QCOMPARE(rig.lignesFichier("StartHalogen.ini"), QStringList{QStringLiteral("0")});
+        QCOMPARE(rig.fileLines("StartHalogen.ini"), QStringList{QStringLiteral("0")});
     }
 
     // One operation that stops several LEs on closed ports (Stop All LE over the rows) gives

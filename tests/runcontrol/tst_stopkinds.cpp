@@ -20,55 +20,55 @@ private slots:
     {
         QTest::addColumn<StopKind>("kind");
         QTest::addColumn<bool>("ouvert");
-        QTest::addColumn<bool>("autoPasse"); // an automatic start passes after it
+        QTest::addColumn<bool>("automaticPasses"); // an automatic start passes after it
         QTest::addColumn<QString>("ligne");  // the activity log's last line ends so; "" none
-        QTest::addColumn<int>("avertissements");
+        QTest::addColumn<int>("warnings");
         QTest::addColumn<int>("lumiere");
-        QTest::addColumn<bool>("relu"); // the power setpoint is read again
+        QTest::addColumn<bool>("readAgain"); // the power setpoint is read again
         const QString arret = QStringLiteral("LE1  Off LE ");
         const QString aucune;
         struct Cas {
             const char *nom;
             StopKind kind;
-            bool autoPasse;
-            QString ouvert, ferme; // the line on an open port, on a closed one
-            int avertissementFerme;
+            bool automaticPasses;
+            QString ouvert, closedLine; // the line on an open port, on a closed one
+            int closedWarning;
             int lumiere;
-            enum { Jamais, Toujours, Ouvert } relu;
+            enum { NeverRead, AlwaysRead, ReadOnOpenPort } readAgain;
         };
         const Cas cas[] = {
-            {"controller", StopKind::Controller, true, aucune, aucune, 0, 128, Cas::Jamais},
-            {"half cycle", StopKind::HalfCycle, true, aucune, aucune, 0, 128, Cas::Toujours},
+            {"controller", StopKind::Controller, true, aucune, aucune, 0, 128, Cas::NeverRead},
+            {"half cycle", StopKind::HalfCycle, true, aucune, aucune, 0, 128, Cas::AlwaysRead},
             {"light control", StopKind::LightControl, true, "LE1  Stop LE (auto)", "LE1  Stop LE (auto)", 0, 0,
-             Cas::Toujours},
+             Cas::AlwaysRead},
             {"Asymmetric close", StopKind::AsymWindowClose, true, "LE1  Stop LE (Porte_OFF)", "LE1  Stop LE (Porte_OFF)",
-             0, 0, Cas::Toujours},
-            {"Planning close", StopKind::PlanWindowClose, true, aucune, aucune, 0, 128, Cas::Toujours},
-            {"trace pane", StopKind::TracePane, false, arret, aucune, 0, 128, Cas::Ouvert},
-            {"hardware tests", StopKind::HardwareTests, false, arret, aucune, 0, 128, Cas::Ouvert},
-            {"Stop item", StopKind::StopItem, false, arret, aucune, 1, 0, Cas::Ouvert},
-            {"Stop All LE", StopKind::StopAll, false, arret, aucune, 1, 128, Cas::Ouvert},
-            {"alarm pass", StopKind::AlarmPass, false, arret, arret, 0, 128, Cas::Jamais},
-            {"timed run's end", StopKind::TimedRunEnd, false, arret, aucune, 1, 128, Cas::Ouvert},
-            {"all-engines end", StopKind::AllEnginesEnd, false, arret, aucune, 0, 128, Cas::Ouvert},
-            {"last cycle", StopKind::LastCycle, false, aucune, aucune, 0, 128, Cas::Toujours},
+             0, 0, Cas::AlwaysRead},
+            {"Planning close", StopKind::PlanWindowClose, true, aucune, aucune, 0, 128, Cas::AlwaysRead},
+            {"trace pane", StopKind::TracePane, false, arret, aucune, 0, 128, Cas::ReadOnOpenPort},
+            {"hardware tests", StopKind::HardwareTests, false, arret, aucune, 0, 128, Cas::ReadOnOpenPort},
+            {"Stop item", StopKind::StopItem, false, arret, aucune, 1, 0, Cas::ReadOnOpenPort},
+            {"Stop All LE", StopKind::StopAll, false, arret, aucune, 1, 128, Cas::ReadOnOpenPort},
+            {"alarm pass", StopKind::AlarmPass, false, arret, arret, 0, 128, Cas::NeverRead},
+            {"timed run's end", StopKind::TimedRunEnd, false, arret, aucune, 1, 128, Cas::ReadOnOpenPort},
+            {"all-engines end", StopKind::AllEnginesEnd, false, arret, aucune, 0, 128, Cas::ReadOnOpenPort},
+            {"last cycle", StopKind::LastCycle, false, aucune, aucune, 0, 128, Cas::AlwaysRead},
         };
         for (const Cas &c : cas) {
             QTest::addRow("%s, line open", c.nom)
-                << c.kind << true << c.autoPasse << c.ouvert << 0 << c.lumiere << (c.relu != Cas::Jamais);
-            QTest::addRow("%s, line away", c.nom) << c.kind << false << c.autoPasse << c.ferme << c.avertissementFerme
-                                                  << c.lumiere << (c.relu == Cas::Toujours);
+                << c.kind << true << c.automaticPasses << c.ouvert << 0 << c.lumiere << (c.readAgain != Cas::NeverRead);
+            QTest::addRow("%s, line away", c.nom) << c.kind << false << c.automaticPasses << c.closedLine << c.closedWarning
+                                                  << c.lumiere << (c.readAgain == Cas::AlwaysRead);
         }
     }
     void stopOfAKind()
     {
         QFETCH(StopKind, kind);
         QFETCH(bool, ouvert);
-        QFETCH(bool, autoPasse);
+        QFETCH(bool, automaticPasses);
         QFETCH(QString, ligne);
-        QFETCH(int, avertissements);
+        QFETCH(int, warnings);
         QFETCH(int, lumiere);
-        QFETCH(bool, relu);
+        QFETCH(bool, readAgain);
         constexpr int j = 0;
         RunRig rig;
         rig.settingsValues().activatedLE[j] = true;
@@ -77,7 +77,7 @@ private slots:
         rig.envoyer(j, Trame::etat(5));
         M1.EtatOnOffLFC3 = 128;
         M1.ConsigneLue[j][j] = 1;
-        const int lignesAvant = int(rig.lignesHisto().size());
+        const int linesBefore = int(rig.logLines().size());
         if (!ouvert)
             rig.ouvert[std::size_t(j)] = false;
 
@@ -86,18 +86,18 @@ private slots:
         // The closed port's box comes once the stop is over, never inside it.
         QVERIFY(rig.env->dialogs.calls.isEmpty());
         QCoreApplication::processEvents();
-        QCOMPARE(int(rig.env->dialogs.calls.size()), avertissements);
-        const QStringList lignes = rig.lignesHisto().mid(lignesAvant);
+        QCOMPARE(int(rig.env->dialogs.calls.size()), warnings);
+        const QStringList lignes = rig.logLines().mid(linesBefore);
         QCOMPARE(int(lignes.size()), ligne.isEmpty() ? 0 : 1);
         if (!ligne.isEmpty())
             QVERIFY2(lignes.first().endsWith(ligne), qPrintable(lignes.first()));
         QCOMPARE(int(M1.EtatOnOffLFC3), lumiere);
-        QCOMPARE(M1.ConsigneLue[j][j] == 0, relu);
+        QCOMPARE(M1.ConsigneLue[j][j] == 0, readAgain);
         // The 2 is carried by the next reply, once the line is back.
         rig.ouvert[std::size_t(j)] = true;
         rig.envoyer(j, Trame::etat(5));
         QCOMPARE(rig.derniereReponse(j)[2], 2);
-        QCOMPARE(rig.rc->commandRun(j), autoPasse);
+        QCOMPARE(rig.rc->commandRun(j), automaticPasses);
     }
 
     // What a stop leaves of LE1's run command, its timed run's mark on the day strip and its
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(int(M1.CdeMarcheLE[j]), before);
         M1.OpDureeAffichage[j] = 1;
         M1.ConsigneLue[j][j] = 1;
-        const int lignesAvant = int(rig.lignesHisto().size());
+        const int linesBefore = int(rig.logLines().size());
 
         stopLE(j, kind);
         QCoreApplication::processEvents();
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(M1.ConsigneLue[j][j] == 0, setpointReadAgain);
         // A stop that gives no 2 writes no "Off LE" either.
         if (kind == StopKind::StopAll)
-            QCOMPARE(int(rig.lignesHisto().size()) - lignesAvant, after == 2 ? 1 : 0);
+            QCOMPARE(int(rig.logLines().size()) - linesBefore, after == 2 ? 1 : 0);
         rig.envoyer(j, Trame::etat(phase));
         QCOMPARE(int(rig.derniereReponse(j)[2]), after);
     }

@@ -173,7 +173,7 @@ private slots:
     // Which read-outs the redraw step prints, and where.
     void readOutsShown_data()
     {
-        QTest::addColumn<int>("leDuree");
+        QTest::addColumn<int>("timedLE");
         QTest::addColumn<int>("allStarting");
         QTest::addColumn<QList<int>>("openPorts");
         QTest::addColumn<QList<int>>("shownSlots"); // OpDureeAffichage 1
@@ -190,13 +190,13 @@ private slots:
     }
     void readOutsShown()
     {
-        QFETCH(int, leDuree);
+        QFETCH(int, timedLE);
         QFETCH(int, allStarting);
         QFETCH(QList<int>, openPorts);
         QFETCH(QList<int>, shownSlots);
         QFETCH(QList<int>, ys);
         TestEnv env;
-        M1.LEDuree = u8(leDuree);
+        M1.LEDuree = u8(timedLE);
         M1.DemarrageToutesEnCours = u8(allStarting);
         for (int s = 0; s <= 8; ++s) {
             M1.DureeToutes[std::size_t(s)] = 1;

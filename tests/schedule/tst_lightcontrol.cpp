@@ -22,7 +22,7 @@ class LightControlTest : public QObject {
 
     // LE1 reads its level on the LFC-2 sensor.
     static void option(RunnerRig &rig, bool on) { rig.env->settingsValues.lfc2SensorLE[0] = on; }
-    static QLabel *texteConsigne() { return static_cast<QLabel *>(mainView().control(MainControl::PowerText)); }
+    static QLabel *setpointText() { return static_cast<QLabel *>(mainView().control(MainControl::PowerText)); }
     static RefLevelTrigLFC3 *seuils() { return forms().get<RefLevelTrigLFC3>(); }
 
 private slots:
@@ -71,10 +71,10 @@ private slots:
         mainView().setCellText(0, RowCell::Lfc3, niveau);
         ControleLumiereLE1();
         rig.envoyerPhase(0, 5);
-        QCOMPARE(rig.octetReponse(0, 4), attendu.last());
+        QCOMPARE(rig.replyByte(0, 4), attendu.last());
     }
 
-    void bascule_data()
+    void toggle_data()
     {
         QTest::addColumn<QString>("heure");
         QTest::addColumn<QString>("h1");
@@ -82,23 +82,23 @@ private slots:
         QTest::addColumn<int>("lc");
         QTest::addColumn<int>("arretAuto");
         QTest::addColumn<int>("phase");
-        QTest::addColumn<int>("bascule");
-        const int rien = int(Bascule::Aucune), arret = int(Bascule::Arret), redem = int(Bascule::Redemarrage);
+        QTest::addColumn<int>("toggle");
+        const int nothing = int(Bascule::Aucune), arret = int(Bascule::Arret), redem = int(Bascule::Redemarrage);
         QTest::newRow("above H1 in phase 5") << "11" << "120" << "0" << 130 << 0 << 5 << arret;
-        QTest::newRow("equal is not above") << "11" << "120" << "0" << 120 << 0 << 5 << rien;
+        QTest::newRow("equal is not above") << "11" << "120" << "0" << 120 << 0 << 5 << nothing;
         QTest::newRow("equal restarts") << "11" << "120" << "0" << 120 << 1 << 0 << redem;
-        QTest::newRow("already stopped by it") << "11" << "120" << "0" << 130 << 1 << 5 << rien;
-        QTest::newRow("still starting") << "11" << "120" << "0" << 130 << 0 << 3 << rien;
-        QTest::newRow("restart only in phase 0") << "11" << "120" << "0" << 100 << 1 << 6 << rien;
-        QTest::newRow("restart only after its stop") << "11" << "120" << "0" << 100 << 0 << 0 << rien;
+        QTest::newRow("already stopped by it") << "11" << "120" << "0" << 130 << 1 << 5 << nothing;
+        QTest::newRow("still starting") << "11" << "120" << "0" << 130 << 0 << 3 << nothing;
+        QTest::newRow("restart only in phase 0") << "11" << "120" << "0" << 100 << 1 << 6 << nothing;
+        QTest::newRow("restart only after its stop") << "11" << "120" << "0" << 100 << 0 << 0 << nothing;
         QTest::newRow("12 h takes H2") << "12" << "120" << "50" << 100 << 0 << 5 << arret;
         QTest::newRow("11 h takes H1") << "11" << "50" << "120" << 100 << 0 << 5 << arret;
-        QTest::newRow("H empty") << "09" << "" << "50" << 130 << 0 << 5 << rien;
-        QTest::newRow("H 0") << "14" << "50" << "0" << 130 << 0 << 5 << rien;
-        QTest::newRow("H text") << "14" << "50" << "abc" << 130 << 0 << 5 << rien;
+        QTest::newRow("H empty") << "09" << "" << "50" << 130 << 0 << 5 << nothing;
+        QTest::newRow("H 0") << "14" << "50" << "0" << 130 << 0 << 5 << nothing;
+        QTest::newRow("H text") << "14" << "50" << "abc" << 130 << 0 << 5 << nothing;
         QTest::newRow("H from its leading number") << "14" << "50" << " 99x" << 100 << 0 << 5 << arret;
     }
-    void bascule()
+    void toggle()
     {
         QFETCH(QString, heure);
         QFETCH(QString, h1);
@@ -106,21 +106,21 @@ private slots:
         QFETCH(int, lc);
         QFETCH(int, arretAuto);
         QFETCH(int, phase);
-        QFETCH(int, bascule);
+        QFETCH(int, toggle);
         const Seuil s = seuilEnVigueur(heure, h1, h2);
-        QCOMPARE(int(decider(lc, s.H, u8(arretAuto), u8(phase))), bascule);
+        QCOMPARE(int(decider(lc, s.H, u8(arretAuto), u8(phase))), toggle);
     }
 
     // The stop above the threshold, through the tick's clock: the half-day picks the
     // threshold and its state label, the typed and unsaved threshold counts at once.
-    void arretAutomatique_data()
+    void automaticStop_data()
     {
         QTest::addColumn<QTime>("heure");
         QTest::addColumn<bool>("apresMidi");
         QTest::newRow("11:59 H1") << QTime(11, 59, 30) << false;
         QTest::newRow("12:00 H2") << QTime(12, 0, 0) << true;
     }
-    void arretAutomatique()
+    void automaticStop()
     {
         QFETCH(QTime, heure);
         QFETCH(bool, apresMidi);
@@ -131,9 +131,9 @@ private slots:
         M1.ConsigneLue[0][0] = 1;
         mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("125"));
         QLineEdit *enForce = apresMidi ? seuils()->Text2 : seuils()->Text1;
-        QLineEdit *autre = apresMidi ? seuils()->Text1 : seuils()->Text2;
+        QLineEdit *otherOne = apresMidi ? seuils()->Text1 : seuils()->Text2;
         enForce->setText(QStringLiteral("130"));
-        autre->setText(QStringLiteral("10"));
+        otherOne->setText(QStringLiteral("10"));
         rig.tick();
         ControleLumiereLE1();
         QCOMPARE(M1.CdeMarcheLE[0], u8(0));
@@ -142,17 +142,17 @@ private slots:
 
         // Typed, not saved: the next second uses it.
         enForce->setText(QStringLiteral("120"));
-        rig.seconde();
+        rig.second();
         ControleLumiereLE1();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QCOMPARE(M1.ConsigneLue[0][0], u8(0));
         QCOMPARE(M1.ArretAutoLumiere[0], u8(1));
         QCOMPARE(M1.EtatOnOffLFC3, u8(0));
         QLabel *etat = apresMidi ? seuils()->Label34 : seuils()->Label33;
-        QLabel *autreEtat = apresMidi ? seuils()->Label33 : seuils()->Label34;
+        QLabel *otherState = apresMidi ? seuils()->Label33 : seuils()->Label34;
         QCOMPARE(etat->text(), QStringLiteral("OFF"));
         QCOMPARE(etat->palette().color(etat->backgroundRole()), vbColor(0x8080FF));
-        QCOMPARE(autreEtat->text(), QString());
+        QCOMPARE(otherState->text(), QString());
         QVERIFY(rig.histo().last().endsWith(QStringLiteral("    000    LE1  Stop LE (auto)")));
         // Power of phase 5: Diff 25, C 275, below 500 gives 510.
         QCOMPARE(seuils()->Label27->text(), QStringLiteral("510"));
@@ -163,7 +163,7 @@ private slots:
 
         // Stopped by it once: no second stop line.
         const int lignes = rig.histo().size();
-        rig.seconde();
+        rig.second();
         ControleLumiereLE1();
         QCOMPARE(rig.histo().size(), lignes);
     }
@@ -171,15 +171,15 @@ private slots:
     // The restart after an automatic stop, in phase 0 at or below the threshold: its 1 with
     // its read, then its line. While its start is refused (LE1's port closed) nothing is
     // given or logged, and a later check restarts LE1 once it can.
-    void redemarrageAutomatique_data()
+    void automaticRestart_data()
     {
-        QTest::addColumn<bool>("ferme");
+        QTest::addColumn<bool>("closedLine");
         QTest::newRow("idle on its line") << false;
         QTest::newRow("its port closed first") << true;
     }
-    void redemarrageAutomatique()
+    void automaticRestart()
     {
-        QFETCH(bool, ferme);
+        QFETCH(bool, closedLine);
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
         option(rig, true);
         rig.relier(0, 0);
@@ -187,9 +187,9 @@ private slots:
         M1.IndexLESelect = 3;
         mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("120"));
         seuils()->Text1->setText(QStringLiteral("120"));
-        texteConsigne()->setText(QStringLiteral("x"));
+        setpointText()->setText(QStringLiteral("x"));
         rig.tick();
-        if (ferme) {
+        if (closedLine) {
             rig.ouvert[0] = false;
             ControleLumiereLE1();
             QCOMPARE(M1.CdeMarcheLE[0], u8(0));
@@ -197,9 +197,9 @@ private slots:
             QVERIFY(rig.histo().filter(QStringLiteral("(auto)")).isEmpty());
             rig.ouvert[0] = true;
         }
-        rig.repondreAuDemarrage(0);
+        rig.answerTheStart(0);
         ControleLumiereLE1();
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
         QCOMPARE(M1.ArretAutoLumiere[0], u8(0));
         QCOMPARE(M1.EtatOnOffLFC3, u8(128));
@@ -207,7 +207,7 @@ private slots:
         QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE1  Starting LE (auto)")));
         // Phase 0: 500; another LE selected: the main window's setpoint label stays.
         QCOMPARE(mainView().cellText(0, RowCell::PowerIn), QStringLiteral("500"));
-        QCOMPARE(texteConsigne()->text(), QStringLiteral("x"));
+        QCOMPARE(setpointText()->text(), QStringLiteral("x"));
     }
 
     // One restart at a time: LE1's controller reports a stop code while the restart waits
@@ -228,23 +228,23 @@ private slots:
         QByteArray arret = RunnerRig::trame(0);
         arret.replace(9 * 5, 5, "00004"); // stop code 4
         rig.envoyer(0, arret);
-        QCOMPARE(rig.octetReponse(0, 2), 2);
-        rig.seconde();
+        QCOMPARE(rig.replyByte(0, 2), 2);
+        rig.second();
         ControleLumiereLE1();
         rig.envoyerPhase(0, 0);
-        QCOMPARE(rig.octetReponse(0, 2), 2);
+        QCOMPARE(rig.replyByte(0, 2), 2);
         StartProbe::timeOut(0);
         QCoreApplication::processEvents();
         rig.envoyerPhase(0, 0);
-        QCOMPARE(rig.octetReponse(0, 2), 2);
+        QCOMPARE(rig.replyByte(0, 2), 2);
         QCOMPARE(M1.EtatOnOffLFC3, u8(0));
         QVERIFY(rig.histo().filter(QStringLiteral("Start")).isEmpty());
-        QVERIFY(rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
+        QVERIFY(rig.errors().filter(QStringLiteral("failed")).isEmpty());
     }
 
     // Without the option the window edges still write their lines and the on/off state,
     // and the control reads nothing and writes no label.
-    void sansOption()
+    void withoutOption()
     {
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
         option(rig, false);
@@ -266,19 +266,19 @@ private slots:
     }
 
     // A line that cannot be written is reported and the second goes on.
-    void journalIllisible()
+    void unreadableLog()
     {
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
         M1.CheminDossier = QStringLiteral("C:\\NoSuchFolder");
         rig.tick();
         DebutFenetreLE1();
         QCOMPARE(M1.EtatOnOffLFC3, u8(128));
-        QVERIFY(rig.erreurs().last().contains(QStringLiteral("LE1  Starting LE (Porte_ON)")));
+        QVERIFY(rig.errors().last().contains(QStringLiteral("LE1  Starting LE (Porte_ON)")));
     }
 
     // The stop-all pass that reaches LE1 ends the automatic stop, so the control
     // does not start LE1 again after an alarm's collective stop.
-    void arretGeneral()
+    void generalStop()
     {
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
         option(rig, true);

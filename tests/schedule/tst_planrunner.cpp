@@ -20,7 +20,7 @@ constexpr int kVert = 0x00FF00, kGrisBande = 0xE0E0E0, kOrangeClair = 0x80C0FF;
 
 // The rows of what comes during a window's start's wait, for both window schedules: one of
 // two cases (column `cas`, false `non`, true `oui`), answered or timed out.
-void pendantLAttente(const char *cas, const char *non, const char *oui)
+void duringTheWait(const char *cas, const char *non, const char *oui)
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>(cas);
@@ -55,7 +55,7 @@ private slots:
             QCOMPARE(M1.PlanActif[j], u8(1)); // kept over the closes
             TestRunCommand::set(int(j), 0);
         }
-        QVERIFY(w.rig.erreurs().isEmpty());
+        QVERIFY(w.rig.errors().isEmpty());
     }
 
     // The running bar: from the window's own opening edge to 3 twips past the current time,
@@ -111,31 +111,31 @@ private slots:
         WindowRig w(j, QStringLiteral("Plan"), {2400, 3840, 7680, 9120}, kAube);
         Picture *bar = static_cast<Picture *>(mainView().control(MainControl::WaitBar));
         w.a(0, QTime(5, 0, 0)); // the start, its read answered after the tick
-        w.rig.seconde(); // second 1 of the watch
+        w.rig.second(); // second 1 of the watch
         for (int restart = 1; restart <= 3; ++restart) {
             for (int s = 2; s <= 251; ++s) {
-                w.rig.seconde();
+                w.rig.second();
                 if (s == 50)
                     QVERIFY(bar->isHidden());
                 if (s == 51)
                     QCOMPARE(M1.LargeurAttente, 330);
             }
             TestRunCommand::set(int(j), 0);
-            w.rig.seconde();
+            w.rig.second();
             QCOMPARE(M1.NbRestartPlan[j], u8(restart));
             QCOMPARE(M1.PlanFenetreDemarree[j], u8(1)); // started still: its close ends it
             QCOMPARE(w.point(1000), kOrangeClair);
             QCOMPARE(w.point(2400, 100), 0x800000); // the plan drawn again over it
             QVERIFY(bar->isHidden());
-            w.rig.seconde();
+            w.rig.second();
             QCOMPARE(M1.CdeMarcheLE[j], u8(1));
-            w.rig.seconde(); // second 1 of the watch again
+            w.rig.second(); // second 1 of the watch again
         }
-        QCOMPARE(w.rig.erreurs().first(), QStringLiteral(" ------>  restart 1  (05h04)  LE-7"));
+        QCOMPARE(w.rig.errors().first(), QStringLiteral(" ------>  restart 1  (05h04)  LE-7"));
         for (int s = 0; s < 300; ++s)
-            w.rig.seconde();
+            w.rig.second();
         QVERIFY(bar->isHidden());
-        QCOMPARE(w.rig.erreurs().size(), 3);
+        QCOMPARE(w.rig.errors().size(), 3);
         TestRunCommand::set(int(j), 0);
         w.a(0, QTime(8, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
@@ -149,10 +149,10 @@ private slots:
         w.a(0, QTime(5, 0, 0));
         M1.PhaseLE[j] = 5;
         for (int s = 1; s < 300; ++s)
-            w.rig.seconde();
+            w.rig.second();
         QCOMPARE(M1.AttenteRestart[j], 251);
         M1.PhaseLE[j] = 0;
-        w.rig.seconde();
+        w.rig.second();
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         // The close's stop reaches the LE long before the next window opens.
         w.rig.relier(j, 0);
@@ -160,7 +160,7 @@ private slots:
         w.a(0, QTime(16, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.NbRestartPlan[j], u8(0));
-        QVERIFY(w.rig.erreurs().isEmpty());
+        QVERIFY(w.rig.errors().isEmpty());
     }
 
     // The window opens while its LE rests: its start is refused and the window is not started,
@@ -207,7 +207,7 @@ private slots:
     // no start line and no "Start failed".
     void stopDuringTheStartsWaitStands_data()
     {
-        pendantLAttente("controleur", "Stop item", "controller's stop code");
+        duringTheWait("controleur", "Stop item", "controller's stop code");
     }
     void stopDuringTheStartsWaitStands()
     {
@@ -227,18 +227,18 @@ private slots:
             }
         };
         if (repondu)
-            w.rig.repondreAuDemarrage(j, arret);
+            w.rig.answerTheStart(j, arret);
         w.a(0, QTime(5, 0, 0));
         QVERIFY(StartProbe::asked(j));
         if (!repondu) {
             arret();
             StartProbe::timeOut(j);
         }
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QVERIFY(mainView().cellColour(j, RowCell::Name) != vbColor(vb::Green));
         QVERIFY(w.rig.histo().filter(QStringLiteral("Start")).isEmpty());
-        QVERIFY(w.rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
+        QVERIFY(w.rig.errors().filter(QStringLiteral("failed")).isEmpty());
     }
 
     // The window's start still waits when the clock closes the window: the close gives its 2
@@ -247,7 +247,7 @@ private slots:
     // whose window starts the LE at its next tick. Answered or timed out.
     void aWindowsStartEndsWithItsWindow_data()
     {
-        pendantLAttente("relance", "the window closes", "Stop and Start again");
+        duringTheWait("relance", "the window closes", "Stop and Start again");
     }
     void aWindowsStartEndsWithItsWindow()
     {
@@ -257,7 +257,7 @@ private slots:
         constexpr int j = 3;
         WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.repondAuTick[j] = false; // the test answers its reads
-        const auto pendant = [&w, &mode, relance] {
+        const auto during = [&w, &mode, relance] {
             if (relance) {
                 StopLERoutine(j + 1);
                 w.rig.armer(j, mode);
@@ -269,25 +269,25 @@ private slots:
         w.a(0, relance ? QTime(5, 0, 0) : QTime(7, 59, 59));
         QVERIFY(StartProbe::asked(j));
         if (repondu) {
-            w.rig.repondreAuDemarrage(j, pendant);
+            w.rig.answerTheStart(j, during);
         } else {
-            pendant();
+            during();
             StartProbe::timeOut(j);
         }
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         w.rig.envoyerPhase(j, 0);
         if (!relance)
-            QCOMPARE(w.rig.octetReponse(j, 2), 2);
+            QCOMPARE(w.rig.replyByte(j, 2), 2);
         QVERIFY(w.rig.histo().filter(QStringLiteral("Start")).isEmpty());
-        QVERIFY(w.rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
+        QVERIFY(w.rig.errors().filter(QStringLiteral("failed")).isEmpty());
         w.a(0, relance ? QTime(5, 0, 1) : QTime(8, 0, 1));
         QCOMPARE(StartProbe::asked(j), relance);
         if (!relance)
             return;
-        w.rig.repondreAuDemarrage(j);
-        QVERIFY(finDesDemarrages());
+        w.rig.answerTheStart(j);
+        QVERIFY(startsEnd());
         w.rig.envoyerPhase(j, 0);
-        QCOMPARE(w.rig.octetReponse(j, 2), 1);
+        QCOMPARE(w.rig.replyByte(j, 2), 1);
         QCOMPARE(w.rig.histo().filter(QStringLiteral("Starting LE")).size(), 1);
     }
 
@@ -302,22 +302,22 @@ private slots:
         const u8 &demarree = mode == QLatin1String("Asym") ? M1.AsymFenetreDemarree[j] : M1.PlanFenetreDemarree[j];
         WindowRig w(j, mode, {2400, 2440, 7680, 9120}, kAube); // a window from 05:00 to 05:05
         w.rig.repondAuTick[j] = false; // the test answers its reads
-        w.rig.repondreAuDemarrage(j);
+        w.rig.answerTheStart(j);
         w.a(0, QTime(5, 0, 0));
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         // The LE stays idle: the watch restarts it after its wait.
         for (int s = 0; s < 300 && !StartProbe::asked(j); ++s)
-            w.rig.seconde();
+            w.rig.second();
         QVERIFY(StartProbe::asked(j));
         w.a(0, QTime(5, 5, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         StartProbe::timeOut(j);
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(demarree, u8(0));
         w.rig.envoyerPhase(j, 0);
-        QCOMPARE(w.rig.octetReponse(j, 2), 2);
-        QVERIFY(w.rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
+        QCOMPARE(w.rig.replyByte(j, 2), 2);
+        QVERIFY(w.rig.errors().filter(QStringLiteral("failed")).isEmpty());
     }
 
     // A window that opens while another LE's start sequence waits (its parameter frame in,
@@ -338,7 +338,7 @@ private slots:
             QTimer::singleShot(0, [&] {
                 if (StartProbe::asked(j)) {
                     bothRead = true;
-                    w.rig.repondreAuDemarrage(j);
+                    w.rig.answerTheStart(j);
                 }
             });
             w.a(0, QTime(5, 0, 0)); // the window opens
@@ -348,14 +348,14 @@ private slots:
         QCOMPARE(lireAuBout(w.rig.rc, other + 1), StartOutcome::Started);
         QVERIFY(!bothRead);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
-        w.rig.repondreAuDemarrage(j);
+        w.rig.answerTheStart(j);
         w.a(0, QTime(5, 0, 1));
         QVERIFY(StartProbe::asked(j));
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.CdeMarcheLE[other], u8(1));
         QCOMPARE(w.rig.histo().filter(QStringLiteral("Starting LE")).size(), 2);
-        QVERIFY(w.rig.erreurs().isEmpty());
+        QVERIFY(w.rig.errors().isEmpty());
     }
 
     // An alarm's stop-all pass ends both window schedules: no restart, and no later window
@@ -375,8 +375,8 @@ private slots:
             QCOMPARE(M1.SurveillancePlan[le], u8(0));
         }
         for (int s = 0; s < 400; ++s)
-            w.rig.seconde();
-        QVERIFY(w.rig.erreurs().filter(QStringLiteral("restart")).isEmpty());
+            w.rig.second();
+        QVERIFY(w.rig.errors().filter(QStringLiteral("restart")).isEmpty());
         // The alarm's stop stands: no later window of the day or of the next starts it.
         TestRunCommand::set(int(j), 0);
         for (const QTime t : {QTime(8, 0, 0), QTime(16, 0, 0), QTime(16, 0, 1)}) {

@@ -20,7 +20,7 @@
 
 namespace {
 QString chemin(const char *nom) { return drivec::toLocal(QStringLiteral("C:\\Lamps\\") + QLatin1String(nom)); }
-QByteArray octets(const char *nom)
+QByteArray byteList(const char *nom)
 {
     QFile f(chemin(nom));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -33,7 +33,7 @@ const QStringList kLFC2 = {"10", "---", "30", "40", "50", "60", "70", "80", " 10
 const QStringList kLFC3 = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
                            "40", "60", "08", "00", "21", "30", "0"};
 
-RefCapteurLFC2 *ouvrirLFC2(int le)
+RefCapteurLFC2 *openLFC2(int le)
 {
     M1.LESelRef = u8(le);
     showRefCapteurLFC2();
@@ -52,7 +52,7 @@ QStringList items(const char *nom)
     return l;
 }
 
-RefLevelTrigLFC3 *ouvrirLFC3()
+RefLevelTrigLFC3 *openLFC3()
 {
     showRefLevelTrigLFC3();
     RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();
@@ -67,8 +67,8 @@ private slots:
     void valide_data()
     {
         QTest::addColumn<QString>("saisie");
-        QTest::addColumn<QString>("ligneTexte");
-        QTest::addColumn<QString>("ligneValeur");
+        QTest::addColumn<QString>("lineText");
+        QTest::addColumn<QString>("lineValue");
         QTest::addColumn<int>("cal");
         QTest::newRow("fraction keeps its text") << "12.5" << "12.5" << " 12 " << 12;
         QTest::newRow("half to even upward") << "37.5" << "37.5" << " 38 " << 38;
@@ -79,21 +79,21 @@ private slots:
     void valide()
     {
         QFETCH(QString, saisie);
-        QFETCH(QString, ligneTexte);
-        QFETCH(QString, ligneValeur);
+        QFETCH(QString, lineText);
+        QFETCH(QString, lineValue);
         QFETCH(int, cal);
         RunnerRig rig;
         ecrire("Level.LFC2b.ini", kLFC2);
         M1.CalLFC2Texte[2] = QStringLiteral("held");
-        RefCapteurLFC2 *f = ouvrirLFC2(2);
+        RefCapteurLFC2 *f = openLFC2(2);
         QCOMPARE(f->Label2->text(), QStringLiteral("3"));
         QCOMPARE(f->Text1->text(), QStringLiteral("held"));
         f->Text1->setText(saisie);
         f->Valide->click();
         QStringList attendu = kLFC2;
-        attendu[2] = ligneTexte;
-        attendu[10] = ligneValeur;
-        QCOMPARE(octets("Level.LFC2b.ini"), crlf(attendu));
+        attendu[2] = lineText;
+        attendu[10] = lineValue;
+        QCOMPARE(byteList("Level.LFC2b.ini"), crlf(attendu));
         QCOMPARE(M1.CalLFC2Texte[1], QStringLiteral("---"));
         QCOMPARE(M1.CalLFC2[2], u8(cal));
         QVERIFY(rig.env->dialogs.calls.isEmpty());
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, avis);
         RunnerRig rig;
         ecrire("Level.LFC2b.ini", kLFC2);
-        RefCapteurLFC2 *f = ouvrirLFC2(0);
+        RefCapteurLFC2 *f = openLFC2(0);
         f->show();
         f->Text1->setText(saisie);
         {
@@ -131,18 +131,18 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(rig.env->dialogs.texts(), QStringList{avis});
         QVERIFY(forms().isLoaded<RefCapteurLFC2>() && f->isVisible());
-        QCOMPARE(octets("Level.LFC2b.ini"), crlf(kLFC2));
+        QCOMPARE(byteList("Level.LFC2b.ini"), crlf(kLFC2));
         QCOMPARE(M1.CalLFC2Texte[0], QStringLiteral("10"));
         QCOMPARE(M1.CalLFC2[0], u8(10));
     }
 
     // A press on an LFC-3 cell since the window opened does not move the save to
     // another LE; Cancel stores nothing.
-    void leAfficheEtCancel()
+    void leShownAndCancel()
     {
         RunnerRig rig;
         ecrire("Level.LFC2b.ini", kLFC2);
-        RefCapteurLFC2 *f = ouvrirLFC2(2);
+        RefCapteurLFC2 *f = openLFC2(2);
         f->Text1->setText(QStringLiteral("99"));
         M1.LESelRef = 5;
         f->Valide->click();
@@ -150,28 +150,28 @@ private slots:
         QCOMPARE(M1.CalLFC2[5], u8(60));
         QCoreApplication::processEvents();
 
-        const QByteArray avant = octets("Level.LFC2b.ini");
-        f = ouvrirLFC2(4);
+        const QByteArray avant = byteList("Level.LFC2b.ini");
+        f = openLFC2(4);
         f->Text1->setText(QStringLiteral("1"));
         f->Command1->click();
         QCoreApplication::processEvents();
         QVERIFY(!forms().isLoaded<RefCapteurLFC2>());
-        QCOMPARE(octets("Level.LFC2b.ini"), avant);
+        QCOMPARE(byteList("Level.LFC2b.ini"), avant);
         QCOMPARE(M1.CalLFC2[4], u8(50));
     }
 
     // A short file fills what reads and keeps the rest, writing nothing.
-    void lfc2FichierCourt()
+    void lfc2ShortFile()
     {
         RunnerRig rig;
         ecrire("Level.LFC2b.ini", {"5", "6"});
         M1.CalLFC2Texte[3] = QStringLiteral("kept");
         M1.CalLFC2[3] = 7;
-        ouvrirLFC2(0);
+        openLFC2(0);
         QCOMPARE(M1.CalLFC2Texte[1], QStringLiteral("6"));
         QCOMPARE(M1.CalLFC2Texte[3], QStringLiteral("kept"));
         QCOMPARE(M1.CalLFC2[3], u8(7));
-        QCOMPARE(octets("Level.LFC2b.ini"), crlf({"5", "6"}));
+        QCOMPARE(byteList("Level.LFC2b.ini"), crlf({"5", "6"}));
     }
 
     void lfc3Valide_data()
@@ -191,7 +191,7 @@ private slots:
         RunnerRig rig;
         ecrire("Level.LFC3b.ini", kLFC3);
         M1.IndexLESelect = 0;
-        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        RefLevelTrigLFC3 *f = openLFC3();
         QCOMPARE(f->Text3->text(), QStringLiteral("08"));
         QCOMPARE(M1.MinuteFinTest, QStringLiteral("30"));
         rig.w->show();
@@ -202,7 +202,7 @@ private slots:
         QStringList attendu = kLFC3;
         attendu[16] = QStringLiteral("5x");
         attendu[18] = ligne;
-        QCOMPARE(octets("Level.LFC3b.ini"), crlf(attendu));
+        QCOMPARE(byteList("Level.LFC3b.ini"), crlf(attendu));
         QCOMPARE(f->Text3->text(), ligne);
         QCOMPARE(M1.HeureDebutTest, ligne);
         QVERIFY(!f->isVisible());
@@ -230,7 +230,7 @@ private slots:
         QFETCH(bool, disquePlein);
         RunnerRig rig;
         ecrire("Level.LFC3b.ini", kLFC3);
-        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        RefLevelTrigLFC3 *f = openLFC3();
         f->show();
         const std::array<QLineEdit *, 6> b{f->Text1, f->Text2, f->Text3, f->Text4, f->Text5, f->Text6};
         b[std::size_t(boite)]->setText(saisie);
@@ -245,7 +245,7 @@ private slots:
             QCOMPARE(rig.env->dialogs.calls[0].text,
                      QStringLiteral("Level.LFC3b.ini could not be written; nothing was saved."));
         QVERIFY(f->isVisible());
-        QCOMPARE(octets("Level.LFC3b.ini"), crlf(kLFC3));
+        QCOMPARE(byteList("Level.LFC3b.ini"), crlf(kLFC3));
         QCOMPARE(M1.HeureDebutTest, QStringLiteral("08"));
     }
 
@@ -254,21 +254,21 @@ private slots:
     {
         RunnerRig rig;
         ecrire("Level.LFC3b.ini", kLFC3);
-        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        RefLevelTrigLFC3 *f = openLFC3();
         f->Text1->setText(QStringLiteral("50"));
         f->Command1->click();
         QVERIFY(!f->isVisible());
         QCOMPARE(f->Text1->text(), QStringLiteral("50"));
-        QCOMPARE(octets("Level.LFC3b.ini"), crlf(kLFC3));
-        ouvrirLFC3();
+        QCOMPARE(byteList("Level.LFC3b.ini"), crlf(kLFC3));
+        openLFC3();
         QCOMPARE(f->Text1->text(), QStringLiteral("40"));
     }
 
     // A missing file: the boxes keep their texts, the test times come from them.
-    void lfc3SansFichier()
+    void lfc3WithoutFile()
     {
         RunnerRig rig;
-        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        RefLevelTrigLFC3 *f = openLFC3();
         QCOMPARE(f->Text1->text(), QStringLiteral("0"));
         QCOMPARE(M1.HeureDebutTest, QStringLiteral("07"));
         QCOMPARE(M1.HeureFinTest, QStringLiteral("23"));
@@ -283,7 +283,7 @@ private slots:
         ecrire("Level.LFC2b.ini", kLFC2);
         lfc2::lire(M1.CalLFC2Texte, M1.CalLFC2);
         storedtexts::Box b;
-        b.box = [] { return ouvrirLFC2(3)->Text1; };
+        b.box = [] { return openLFC2(3)->Text1; };
         b.store = [] {
             forms().get<RefCapteurLFC2>()->Valide->click();
             QCoreApplication::processEvents();
@@ -303,7 +303,7 @@ private slots:
         QFETCH(QString, text);
         RunnerRig rig;
         ecrire("Level.LFC3b.ini", kLFC3);
-        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        RefLevelTrigLFC3 *f = openLFC3();
         rig.env->dialogs.calls.clear();
         storedtexts::paste(f->Text1, text);
         f->Valide->click();
@@ -329,7 +329,7 @@ private slots:
         QFETCH(int, ligne);
         RunnerRig rig;
         ecrire("Level.LFC3b.ini", kLFC3);
-        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        RefLevelTrigLFC3 *f = openLFC3();
         const std::array<QLineEdit *, 6> boites{f->Text1, f->Text2, f->Text3, f->Text4, f->Text5, f->Text6};
         storedtexts::Box b;
         b.box = [&boites, boite] { return boites[std::size_t(boite)]; };
@@ -358,12 +358,12 @@ private slots:
         // Twips: the left panel alone, and both panels.
         constexpr int kEtroite = 3315, kLarge = 6195;
         RunnerRig rig;
-        RefLevelTrigLFC3 *f = ouvrirLFC3();
+        RefLevelTrigLFC3 *f = openLFC3();
         QCOMPARE(f->largeur(), kEtroite);
         f->Picture2_Click();
         QCOMPARE(f->largeur(), kLarge);
         QCOMPARE(M1.PanneauLFC3Ouvert, u8(1));
-        ouvrirLFC3();
+        openLFC3();
         QCOMPARE(f->largeur(), kEtroite);
         f->Picture2_Click();
         QCOMPARE(f->largeur(), kLarge);
@@ -404,9 +404,9 @@ private slots:
         QCOMPARE(f->Label24->text(), QStringLiteral("6"));
         auto fond = [](QWidget *w) { return w->palette().color(w->backgroundRole()); };
         QGroupBox *enForce = matin ? f->Frame1 : f->Frame2;
-        QGroupBox *autre = matin ? f->Frame2 : f->Frame1;
+        QGroupBox *otherOne = matin ? f->Frame2 : f->Frame1;
         QCOMPARE(fond(enForce), vbColor(0xC0FFC0));
-        QCOMPARE(fond(autre), vbColor(0xFFC0C0));
+        QCOMPARE(fond(otherOne), vbColor(0xFFC0C0));
         QCOMPARE(fond(matin ? f->Label34 : f->Label33), vbColor(0xFFC0C0));
         QCOMPARE((matin ? f->Label30 : f->Label6)->isEnabled(), actif);
         QCOMPARE((matin ? f->Label31 : f->Label28)->isEnabled(), actif);

@@ -19,11 +19,11 @@ constexpr int kBleuFonce = 0x800000; // the schedule's square wave
 const QColor kUniteMinutes = vbColor(0x8080FF);
 
 // The strip of LE index i in a mode, as the opening step and the items leave it.
-SelectionStart::Ligne enMode(RunModeRig &rig, int i, const char *mode, bool arme = true)
+SelectionStart::Ligne enMode(RunModeRig &rig, int i, const char *mode, bool armedAt = true)
 {
     const SelectionStart::Ligne l = rig.s->ligne(i);
     l.mode->setText(QString::fromLatin1(mode));
-    setBackColor(l.nom, arme ? vbColor(vb::Orange) : kButtonFace);
+    setBackColor(l.nom, armedAt ? vbColor(vb::Orange) : kButtonFace);
     l.bande->setBackColor(0xE0E0E0);
     return l;
 }
@@ -112,12 +112,12 @@ private slots:
         enMode(rig, i, "Sym");
         M1.SymEnMinutes[i] = minutes ? 1 : 0;
         Bande_MouseMove(i, 0, 0, x);
-        const int demi = M1.DureeDemiCycle[i];
+        const int halfCycle = M1.DureeDemiCycle[i];
         Bande_MouseDown(i, 1, 0, x);
         QCOMPARE(int(M1.DureeCycleSym[i]), duree);
         QCOMPARE(M1.SymCycleX[i], duree * 480 - 16);
         QCOMPARE(M1.SymFige[i], u8(1));
-        QCOMPARE(M1.DureeDemiCycle[i], demi);
+        QCOMPARE(M1.DureeDemiCycle[i], halfCycle);
         if (minutes)
             QCOMPARE(M1.DureeDemiCycle[i], duree * 30);
         QCOMPARE(rig.s->Label41->text(), QStringLiteral("Sélection en cours :  LE-2"));
@@ -225,7 +225,7 @@ private slots:
     void dragsAndRelease_data()
     {
         QTest::addColumn<int>("x");
-        QTest::addColumn<bool>("redessine");
+        QTest::addColumn<bool>("redraws");
         QTest::newRow("T0 to 100") << 100 << true;
         QTest::newRow("T0 to 3700: gap 140") << 3700 << false;
         QTest::newRow("T0 left of the strip") << -200 << false;
@@ -235,7 +235,7 @@ private slots:
     void dragsAndRelease()
     {
         QFETCH(int, x);
-        QFETCH(bool, redessine);
+        QFETCH(bool, redraws);
         RunModeRig rig;
         const SelectionStart::Ligne l = enMode(rig, 6, "Plan", false);
         bordsPlan(6, {2400, 3840, 7680, 9120});
@@ -245,9 +245,9 @@ private slots:
         Bande_MouseMove(6, 1, 0, x);
         QCOMPARE(M1.PlanBords[0][6], x);
         QCOMPARE(pointeur(rig), Qt::SizeHorCursor);
-        QCOMPARE(l.bande->point(2400, 150) == kBleuFonce, !redessine);
+        QCOMPARE(l.bande->point(2400, 150) == kBleuFonce, !redraws);
         if (x >= 0)
-            QCOMPARE(l.bande->point(x, 150) == kBleuFonce, redessine);
+            QCOMPARE(l.bande->point(x, 150) == kBleuFonce, redraws);
         Bande_MouseUp(6);
         QCOMPARE(l.bande->point(2400, 150), 0xE0E0E0);
         if (x >= 0)
@@ -307,7 +307,7 @@ private slots:
     {
         QTest::addColumn<int>("le");
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<bool>("arme");
+        QTest::addColumn<bool>("armedAt");
         QTest::addColumn<bool>("lfc2");
         QTest::addColumn<QStringList>("fichier"); // Level.LFC3b.ini; empty: none
         QTest::addColumn<QList<int>>("bords");
@@ -327,7 +327,7 @@ private slots:
     {
         QFETCH(int, le);
         QFETCH(QString, mode);
-        QFETCH(bool, arme);
+        QFETCH(bool, armedAt);
         QFETCH(bool, lfc2);
         QFETCH(QStringList, fichier);
         QFETCH(QList<int>, bords);
@@ -338,7 +338,7 @@ private slots:
         if (!fichier.isEmpty())
             RunModeRig::ecrire("Level.LFC3b.ini", fichier);
         rig.env->settingsValues.lfc2SensorLE[std::size_t(le)] = lfc2;
-        const SelectionStart::Ligne l = enMode(rig, le, mode.toLatin1().constData(), arme);
+        const SelectionStart::Ligne l = enMode(rig, le, mode.toLatin1().constData(), armedAt);
         M1.AsymBords[0][le] = 1;
         M1.AsymBords[1][le] = 2;
         bordsPlan(le, {100, 500, 900, 1300});
@@ -350,7 +350,7 @@ private slots:
             got << (mode == QLatin1String("Asym") ? M1.AsymBords[e][le] : M1.PlanBords[e][le]);
         QCOMPARE(got, bords);
         QCOMPARE(montree, fenetre);
-        const bool pris = arme || mode == QLatin1String("Plan");
+        const bool pris = armedAt || mode == QLatin1String("Plan");
         QCOMPARE(l.bande->backColor(), pris ? 0xE0E0E0u : 0xFFFFFFu);
         if (pris)
             QCOMPARE(l.bande->point(bords.first(), 150), kBleuFonce);
@@ -408,11 +408,11 @@ private slots:
         QCOMPARE(l.bande->point(x, 150), kBleuFonce);
         QCOMPARE(l.bande->point(defauts[bord], 150) == kBleuFonce, bords.contains(defauts[bord]));
         // Another edge dragged: the first stays too.
-        const int autre = bord == 0 ? 1 : 0;
-        Bande_MouseMove(le, 0, 0, bords[autre] + 10);
-        Bande_MouseMove(le, 1, 0, bords[autre] + 240);
+        const int otherOne = bord == 0 ? 1 : 0;
+        Bande_MouseMove(le, 0, 0, bords[otherOne] + 10);
+        Bande_MouseMove(le, 1, 0, bords[otherOne] + 240);
         QList<int> deux = bords;
-        deux[autre] = bords[autre] + 240;
+        deux[otherOne] = bords[otherOne] + 240;
         QCOMPARE(lus(), deux);
     }
 

@@ -22,7 +22,7 @@ public:
     }
 
     void pasDHorloge() override { log->Timer8_Timer(); }
-    QStringList erreurs() const override
+    QStringList errors() const override
     {
         QStringList out;
         for (int i = 0; i < log->List4->count(); ++i)

@@ -1,8 +1,8 @@
 #pragma once
 // What the randomized tests on the stop model's world share: the run of many seeds on worlds
 // that each serve a hundred sequences, the shrinking of a failing sequence, and the filter
-// of the screenless platform's notes. A test gives its `Banc` (a default-constructible
-// player with `QString jouer(const Sequence &)`, empty when no rule broke), its draw of a
+// of the screenless platform's notes. A test gives its `Player` (a default-constructible
+// player with `QString play(const Sequence &)`, empty when no rule broke), its draw of a
 // sequence from a seed, and the text of a failure after its first line.
 #include <QElapsedTimer>
 #include <QString>
@@ -17,7 +17,7 @@
 
 namespace modelrun {
 
-inline quint64 envNombre(const char *nom, quint64 defaut)
+inline quint64 envNumber(const char *nom, quint64 defaut)
 {
     bool ok = false;
     const quint64 v = qEnvironmentVariable(nom).toULongLong(&ok);
@@ -34,35 +34,35 @@ inline QString ouverts(const std::array<bool, 8> &ouvert)
 }
 
 // The sequence on a player of its own.
-template <class Banc, class Sequence>
-QString jouerSeul(const Sequence &s)
+template <class Player, class Sequence>
+QString playAlone(const Sequence &s)
 {
-    Banc b;
-    return b.jouer(s);
+    Player b;
+    return b.play(s);
 }
 
 // Drops steps, then actions inside waits, while the sequence still fails.
-template <class Banc, class Sequence, class Pas, class Pendant>
-Sequence raccourcir(Sequence s, std::vector<Pas> Sequence::*pas, std::vector<Pendant> Pas::*pendant)
+template <class Player, class Sequence, class Move, class During>
+Sequence shorten(Sequence s, std::vector<Move> Sequence::*moves, std::vector<During> Move::*during)
 {
-    for (bool reduit = true; reduit;) {
-        reduit = false;
-        for (std::size_t i = (s.*pas).size(); i-- > 0;) {
-            Sequence essai = s;
-            (essai.*pas).erase((essai.*pas).begin() + std::ptrdiff_t(i));
-            if (!jouerSeul<Banc>(essai).isEmpty()) {
-                s = essai;
-                reduit = true;
+    for (bool shrunk = true; shrunk;) {
+        shrunk = false;
+        for (std::size_t i = (s.*moves).size(); i-- > 0;) {
+            Sequence trial = s;
+            (trial.*moves).erase((trial.*moves).begin() + std::ptrdiff_t(i));
+            if (!playAlone<Player>(trial).isEmpty()) {
+                s = trial;
+                shrunk = true;
             }
         }
-        for (std::size_t i = 0; i < (s.*pas).size(); ++i)
-            for (std::size_t p = ((s.*pas)[i].*pendant).size(); p-- > 0;) {
-                Sequence essai = s;
-                auto &dedans = (essai.*pas)[i].*pendant;
+        for (std::size_t i = 0; i < (s.*moves).size(); ++i)
+            for (std::size_t p = ((s.*moves)[i].*during).size(); p-- > 0;) {
+                Sequence trial = s;
+                auto &dedans = (trial.*moves)[i].*during;
                 dedans.erase(dedans.begin() + std::ptrdiff_t(p));
-                if (!jouerSeul<Banc>(essai).isEmpty()) {
-                    s = essai;
-                    reduit = true;
+                if (!playAlone<Player>(trial).isEmpty()) {
+                    s = trial;
+                    shrunk = true;
                 }
             }
     }
@@ -71,12 +71,12 @@ Sequence raccourcir(Sequence s, std::vector<Pas> Sequence::*pas, std::vector<Pen
 
 // The screenless platform's notes on every window shown (it cannot raise one, nor pass on
 // size hints) say nothing about the program: thousands of sequences would bury the rest.
-class SansNotesDEcran {
+class NoScreenNotes {
 public:
-    SansNotesDEcran() { precedent() = qInstallMessageHandler(filtrer); }
-    ~SansNotesDEcran() { qInstallMessageHandler(precedent()); }
-    SansNotesDEcran(const SansNotesDEcran &) = delete;
-    SansNotesDEcran &operator=(const SansNotesDEcran &) = delete;
+    NoScreenNotes() { precedent() = qInstallMessageHandler(filterMessage); }
+    ~NoScreenNotes() { qInstallMessageHandler(precedent()); }
+    NoScreenNotes(const NoScreenNotes &) = delete;
+    NoScreenNotes &operator=(const NoScreenNotes &) = delete;
 
 private:
     static QtMessageHandler &precedent()
@@ -84,77 +84,77 @@ private:
         static QtMessageHandler h = nullptr;
         return h;
     }
-    static void filtrer(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
+    static void filterMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         if (message.startsWith(QLatin1String("This plugin does not support ")))
             return;
         if (precedent())
-            precedent()(type, contexte, message);
+            precedent()(type, context, message);
     }
 };
 
 // One player serves this many sequences (each starts from a reset program); a failure is
 // replayed and shortened on players of their own.
-constexpr quint64 kParBanc = 100;
+constexpr quint64 kPerPlayer = 100;
 
-// The rows of a randomized test: ORBELA_MODEL_SEQUENCES sequences (parDefaut when unset) from
+// The rows of a randomized test: ORBELA_MODEL_SEQUENCES sequences (byDefault when unset) from
 // seed ORBELA_MODEL_SEED (1), one player's worth a row, so that no call of the test, however
 // busy the machine, comes near QtTest's time limit for one.
-inline void lignesDeGraines(quint64 parDefaut)
+inline void seedRows(quint64 byDefault)
 {
-    QTest::addColumn<quint64>("premiere");
+    QTest::addColumn<quint64>("firstSeed");
     QTest::addColumn<quint64>("nombre");
-    const quint64 premiere = envNombre("ORBELA_MODEL_SEED", 1);
-    const quint64 nombre = envNombre("ORBELA_MODEL_SEQUENCES", parDefaut);
-    for (quint64 n = 0; n < nombre; n += kParBanc) {
-        const quint64 ici = std::min(kParBanc, nombre - n);
-        QTest::addRow("seeds %llu to %llu", premiere + n, premiere + n + ici - 1) << premiere + n << ici;
+    const quint64 firstSeed = envNumber("ORBELA_MODEL_SEED", 1);
+    const quint64 nombre = envNumber("ORBELA_MODEL_SEQUENCES", byDefault);
+    for (quint64 n = 0; n < nombre; n += kPerPlayer) {
+        const quint64 here = std::min(kPerPlayer, nombre - n);
+        QTest::addRow("seeds %llu to %llu", firstSeed + n, firstSeed + n + here - 1) << firstSeed + n << here;
     }
 }
 
-// Runs the row's sequences, `tirer(graine)` each, on one player; the first failure is
+// Runs the row's sequences, `draw(seed)` each, on one player; the first failure is
 // replayed on a player of its own, shortened when it fails there too, and reported as
 // "seed n: rule", followed by `suite(shortest, failsAlone, rule)`.
-template <class Banc, class Sequence, class Pas, class Pendant, class Tirer, class Suite>
-void randomSequences(Tirer tirer, std::vector<Pas> Sequence::*pas, std::vector<Pendant> Pas::*pendant, Suite suite)
+template <class Player, class Sequence, class Move, class During, class Draw, class Suite>
+void randomSequences(Draw draw, std::vector<Move> Sequence::*moves, std::vector<During> Move::*during, Suite suite)
 {
-    QFETCH(quint64, premiere);
+    QFETCH(quint64, firstSeed);
     QFETCH(quint64, nombre);
-    const SansNotesDEcran sansNotes;
-    QElapsedTimer montre;
-    montre.start();
-    std::unique_ptr<Banc> banc;
+    const NoScreenNotes noNotes;
+    QElapsedTimer watch;
+    watch.start();
+    std::unique_ptr<Player> player;
     // ORBELA_MODEL_EVERY=1: every failing seed is listed, none shortened (to tell what a
     // planted fault adds to the failures of the program as it stands).
-    const bool tous = envNombre("ORBELA_MODEL_EVERY", 0) != 0;
-    quint64 echecs = 0;
+    const bool everySeed = envNumber("ORBELA_MODEL_EVERY", 0) != 0;
+    quint64 failures = 0;
     for (quint64 n = 0; n < nombre; ++n) {
-        const quint64 graine = premiere + n;
-        if (!banc)
-            banc = std::make_unique<Banc>();
-        const Sequence s = tirer(graine);
-        const QString echec = banc->jouer(s);
-        if (echec.isEmpty())
+        const quint64 seed = firstSeed + n;
+        if (!player)
+            player = std::make_unique<Player>();
+        const Sequence s = draw(seed);
+        const QString failure = player->play(s);
+        if (failure.isEmpty())
             continue;
-        banc.reset();
-        if (tous) {
-            ++echecs;
-            qInfo("failing seed %llu: %s", graine, qPrintable(echec));
-            banc = std::make_unique<Banc>();
+        player.reset();
+        if (everySeed) {
+            ++failures;
+            qInfo("failing seed %llu: %s", seed, qPrintable(failure));
+            player = std::make_unique<Player>();
             continue;
         }
-        const bool seul = !jouerSeul<Banc>(s).isEmpty();
+        const bool alone = !playAlone<Player>(s).isEmpty();
         // ORBELA_MODEL_WHOLE=1: the sequence as drawn, with the rule it breaks (its shortest
         // sequence may break another).
-        const Sequence courte = seul && envNombre("ORBELA_MODEL_WHOLE", 0) == 0 ? raccourcir<Banc>(s, pas, pendant) : s;
+        const Sequence shortest = alone && envNumber("ORBELA_MODEL_WHOLE", 0) == 0 ? shorten<Player>(s, moves, during) : s;
         QFAIL(qPrintable(QStringLiteral("seed %1: %2%3")
-                             .arg(graine)
-                             .arg(echec, seul ? QString() : QStringLiteral(" (only after the sequences before it)")) +
-                         suite(courte, seul, echec)));
+                             .arg(seed)
+                             .arg(failure, alone ? QString() : QStringLiteral(" (only after the sequences before it)")) +
+                         suite(shortest, alone, failure)));
     }
-    qInfo("%llu sequences from seed %llu in %lld ms", nombre, premiere, montre.elapsed());
-    if (echecs > 0)
-        QFAIL(qPrintable(QStringLiteral("%1 failing seeds").arg(echecs)));
+    qInfo("%llu sequences from seed %llu in %lld ms", nombre, firstSeed, watch.elapsed());
+    if (failures > 0)
+        QFAIL(qPrintable(QStringLiteral("%1 failing seeds").arg(failures)));
 }
 
 } // namespace modelrun

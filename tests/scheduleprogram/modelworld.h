@@ -2,9 +2,9 @@
 // The stop model's world: the real program objects (schedule runner, run control, timed
 // runs, LE1's light control, the stop-all sequencer, the eight frame handlers over
 // in-memory lines) with eight simulated controllers, all on one fixed clock that the world
-// moves itself. A test resets it to a start (`remettre`), runs actions or steps on it
-// (`agir`, `jouer`, `seconde`) and reads the model's verdict (`modele`) or the replies
-// (`ecoute`).
+// moves itself. A test resets it to a start (`reset`), runs actions or steps on it
+// (`act`, `play`, `second`) and reads the model's verdict (`referee`) or the replies
+// (`listener`).
 #include "operatorclick.h"
 #include "alarms/alarmswitches.h"
 #include "alarms/controllfcalarm.h"
@@ -41,107 +41,107 @@
 #include <utility>
 #include <vector>
 
-namespace mondemodele {
+namespace modelworld {
 
-enum class Quoi {
-    Secondes, // n seconds, a tick each
+enum class Kind {
+    Seconds, // n seconds, a tick each
     Minutes, // n minutes, a tick each
-    Minuit, // the clock to 23:59:50
+    Midnight, // the clock to 23:59:50
     Mode, // run-mode item n (1 normal .. 5 Stop) for the LE
-    Editer, // the editor draws the LE's windows and its cycle from now on
+    Edit, // the editor draws the LE's windows and its cycle from now on
     Start, // the LE's Start button
     Cancel, // its Cancel button
     StopLE, // the trace pane's "Stop LE"
-    StopTous, // "Stop All LE" item
-    StopTousBouton, // "Stop All LE" button
-    StartTous, // "Start All LE" item (the collective start)
-    StartToutesDuree, // "Start All LE" button, then START for n minutes
-    StartToutesAnnuler, // "Start All LE" button, then CANCEL
-    Duree, // "Operation duration" for the LE, then START for n minutes
-    Alarme, // an alarm arms the stop-all sequencer
-    PasseAlarme, // one tick of the sequencer (inside a wait)
-    Lumiere, // LE1's LFC-3 level becomes n
-    ArretSeul, // the LE's controller asks to stop
-    EssaiStart, // the hardware tests' Start for the LE
-    Ligne, // the LE's line goes away, or comes back
+    StopAll, // "Stop All LE" item
+    StopAllButton, // "Stop All LE" button
+    StartAll, // "Start All LE" item (the collective start)
+    AllEnginesStart, // "Start All LE" button, then START for n minutes
+    AllEnginesCancel, // "Start All LE" button, then CANCEL
+    TimedRun, // "Operation duration" for the LE, then START for n minutes
+    Alarm, // an alarm arms the stop-all sequencer
+    AlarmPass, // one tick of the sequencer (inside a wait)
+    Light, // LE1's LFC-3 level becomes n
+    ControllerStop, // the LE's controller asks to stop
+    TestsStart, // the hardware tests' Start for the LE
+    Line, // the LE's line goes away, or comes back
     Sht, // the settings watch the LE's SHT; its controller reports it hot while it runs
-    EssaiStop, // the hardware tests' Stop for the LE
+    TestsStop, // the hardware tests' Stop for the LE
     Code, // the LE's controller reports stop code n (3 to 6) in its next frames
-    LigneFin, // the LE's line away until its timed run (or the all-engines run) is over, back n s later
-    AlarmeQTH, // the QTH alarm on, for the LE (LE1..LE6) with its lamp on, the threshold n
-    AlarmeLFC, // the LFC alarm on, watching the LE (LE1..LE6), the lower limit n
-    StopAlarme, // the "Stop Alarm" switch
-    LigneFinReprise, // the LE's line away until its timed run (or the all-engines run) is
+    LineAwayToEnd, // the LE's line away until its timed run (or the all-engines run) is over, back n s later
+    QthAlarm, // the QTH alarm on, for the LE (LE1..LE6) with its lamp on, the threshold n
+    LfcAlarm, // the LFC alarm on, watching the LE (LE1..LE6), the lower limit n
+    StopAlarm, // the "Stop Alarm" switch
+    LineBackAtEnd, // the LE's line away until its timed run (or the all-engines run) is
                      // over, its controller switched off and on meanwhile; back within the
                      // end's tick, and the operator starts the LE then (n = 0: the hardware
                      // tests' Start, 1: the Normal item and the Start button)
-    Lent, // the LE's controller answers the parameter reads n seconds after they reach it
-          // from now on (0: at once, kSilencieux: never)
+    Slow, // the LE's controller answers the parameter reads n seconds after they reach it
+          // from now on (0: at once, kSilent: never)
 };
 
 // A controller that never answers a parameter read.
-constexpr int kSilencieux = -1;
+constexpr int kSilent = -1;
 
 struct Action {
-    Quoi quoi;
+    Kind kind;
     int le = 0;
     int n = 0;
 };
 
-struct Etape {
+struct Step {
     Action a;
-    std::vector<Action> pendant; // done while a start sequence of the step is under way
+    std::vector<Action> during; // done while a start sequence of the step is under way
 };
 
 // The start of a sequence: which ports are open, the options, the time of day.
-struct Depart {
+struct Setup {
     std::array<bool, 8> ouvert{};
     bool lfc2 = false;
-    QTime heure;
-    std::array<int, 8> delai{}; // each controller's answer to a read: Quoi::Lent's n
+    QTime timeOfDay;
+    std::array<int, 8> delay{}; // each controller's answer to a read: Kind::Slow's n
 };
 
 // The interval of a program timer that the world fires itself on its own clock.
-constexpr int kJamais = 24 * 3600 * 1000;
+constexpr int kNever = 24 * 3600 * 1000;
 
 // What the world reads and does of the program's start sequences, in one place: it plays
 // their limits on its own clock, and looks at nothing else of a start. The program's limit
 // timer never runs on the machine's time: its interval is a day plus the world's second at
 // which the program armed it, so that the world knows when each limit was armed.
-namespace demarrages {
+namespace starts {
 // The limit of a start, from when the program arms it.
-inline int limiteSecondes() { return StartUnit::kLimitMs / 1000; }
-// The world's clock (its second `maintenant`): what the program arms from now on carries it.
-inline void horloge(qint64 maintenant) { StartProbe::setLimit(kJamais + int(maintenant)); }
+inline int limitSeconds() { return StartUnit::kLimitMs / 1000; }
+// The world's clock (its second `now`): what the program arms from now on carries it.
+inline void setClock(qint64 now) { StartProbe::setLimit(kNever + int(now)); }
 // The world's second at which the limit of LE index j's start was last armed; -1 when none runs.
-inline qint64 limiteArmeeA(const RunControl &, int j)
+inline qint64 limitArmedAt(const RunControl &, int j)
 {
-    const int armee = StartProbe::armedLimit(j);
-    return armee < 0 ? -1 : qint64(armee) - kJamais;
+    const int armedMs = StartProbe::armedLimit(j);
+    return armedMs < 0 ? -1 : qint64(armedMs) - kNever;
 }
 // That limit runs out.
-inline void expirer(RunControl &, int j) { StartProbe::timeOut(j); }
+inline void expire(RunControl &, int j) { StartProbe::timeOut(j); }
 // LE index j has a start under way (queued, or asking) ...
-inline bool enCours(const RunControl &, int j) { return StartProbe::underway(j); }
+inline bool underway(const RunControl &, int j) { return StartProbe::underway(j); }
 // ... whose request went out and waits for the LE's parameters.
-inline bool demande(const RunControl &, int j) { return StartProbe::asked(j); }
+inline bool asked(const RunControl &, int j) { return StartProbe::asked(j); }
 // Some start is under way.
-inline bool unEnCours(const RunControl &rc) { return rc.startUnderway(); }
-} // namespace demarrages
+inline bool anyUnderway(const RunControl &rc) { return rc.startUnderway(); }
+} // namespace starts
 
 // One controller: phases 0 to 6 as the replies command them, a short rest.
-struct Controleur {
+struct ModelController {
     int phase = 0;
-    int phaseVue = 0; // the phase of its last frame: what the program shows of it
-    int repos = 0;
-    bool arretDemande = false; // asks to stop in its next frame
-    bool parametresDus = false; // a read request came: its parameter frame is owed ...
-    qint64 parametresA = 0; // ... at this second of the world's clock
-    int delai = 0; // seconds from a read to its answer (kSilencieux: none)
+    int phaseSeen = 0; // the phase of its last frame: what the program shows of it
+    int rest = 0;
+    bool stopAsked = false; // asks to stop in its next frame
+    bool parametersOwed = false; // a read request came: its parameter frame is owed ...
+    qint64 parametersAt = 0; // ... at this second of the world's clock
+    int delay = 0; // seconds from a read to its answer (kSilent: none)
     int lfc3 = 40;
-    bool chaud = false; // its SHT reads hot while it runs
+    bool hot = false; // its SHT reads hot while it runs
     int code = 0; // the stop code its frames report ...
-    int tramesCode = 0; // ... in so many more frames
+    int codeFrames = 0; // ... in so many more frames
     bool entendu = false; // it has sent a frame since the sequence began
 };
 
@@ -149,62 +149,62 @@ struct Controleur {
 // put back after: days of 24 hours whatever the machine's zone (the zone file is then not
 // looked at on every reading of the clock), and files in memory where the machine has a
 // memory file system (nobody reads them after the sequence, and syncs cost nothing there).
-class Alentours {
+class Surroundings {
 public:
-    Alentours()
+    Surroundings()
     {
         poser("TZ", "UTC");
         tzset();
         if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
             poser("TMPDIR", "/dev/shm");
     }
-    ~Alentours()
+    ~Surroundings()
     {
-        for (const auto &[nom, valeur] : anciens)
+        for (const auto &[nom, valeur] : previous)
             valeur ? qputenv(nom, *valeur) : qunsetenv(nom);
         tzset();
     }
-    Alentours(const Alentours &) = delete;
-    Alentours &operator=(const Alentours &) = delete;
+    Surroundings(const Surroundings &) = delete;
+    Surroundings &operator=(const Surroundings &) = delete;
 
 private:
     void poser(const char *nom, const char *valeur)
     {
-        anciens.emplace_back(nom, qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom)) : std::nullopt);
+        previous.emplace_back(nom, qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom)) : std::nullopt);
         qputenv(nom, valeur);
     }
-    std::vector<std::pair<const char *, std::optional<QByteArray>>> anciens;
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> previous;
 };
 
 // The world: the program with its windows and eight simulated controllers.
-class Monde {
+class World {
 public:
-    Monde()
+    World()
     {
         // The world answers the reads itself and runs the starts' limits on its own clock
-        // (see laisserFinir): no sequence runs on the machine's time.
-        demarrages::horloge(maintenant());
+        // (see letFinish): no sequence runs on the machine's time.
+        starts::setClock(maintenant());
         // The world runs the stop-all sequencer's passes on its own clock: a pass that real
         // time fired as well, on a busy machine, would be a stop nobody told the model of.
-        rig.rc->Timer16.setInterval(kJamais);
+        rig.rc->Timer16.setInterval(kNever);
         // Nothing is looked at: the windows need not paint.
         rig.w->setUpdatesEnabled(false);
         rig.log->setUpdatesEnabled(false);
         for (int j = 0; j < kLECount; ++j)
             rig.port[std::size_t(j)].output = [this, j](const QByteArray &b) {
-                surReponse(j, b);
+                onReply(j, b);
                 return true;
             };
     }
 
     // Back to a program that has just started (the windows are kept).
-    void remettre(const Depart &d)
+    void reset(const Setup &d)
     {
         // What the last sequence left (a start sequence, what it queued for the event loop)
         // ends before the reset, not in this sequence.
         for (int j = 0; j < kLECount; ++j)
-            if (demarrages::enCours(*rig.rc, j))
-                demarrages::expirer(*rig.rc, j);
+            if (starts::underway(*rig.rc, j))
+                starts::expire(*rig.rc, j);
         QCoreApplication::sendPostedEvents();
         resetModule1();
         resetLinkState();
@@ -214,11 +214,11 @@ public:
         // so that no start in the sequence loads them watching. The SHT alarm of the frames
         // is part of the world.
         // The QTH and LFC watches, and the "Stop Alarm" switch's, run on the world's clock
-        // once a step has switched them on (see seconde).
+        // once a step has switched them on (see second).
         Halogen *qth = forms().get<Halogen>();
         for (QTimer *t : {&qth->Timer2, &qth->Timer3})
             t->stop();
-        qth->Timer2.setInterval(kJamais);
+        qth->Timer2.setInterval(kNever);
         qth->AlarmeQTHArmee = 0;
         for (QCheckBox *c : qth->Check1)
             c->setChecked(false);
@@ -230,19 +230,19 @@ public:
             c->setChecked(false);
         lfc->VScroll1[0]->setValue(0);
         lfc->VScroll1[1]->setValue(255);
-        AlarmSwitches *interrupteurs = commutateurs();
-        if (interrupteurs->AlarmeQTHActive == 1)
-            interrupteurs->mnuAlarmHalogen_Click();
-        if (interrupteurs->AlarmeLFCActive == 1)
-            interrupteurs->mnuAlarmLFC_Click();
-        if (interrupteurs->StopAlarmeActive == 1)
-            interrupteurs->mnuStopAlarm_Click();
-        for (QTimer *t : {&interrupteurs->Timer11, &interrupteurs->Timer54}) {
+        AlarmSwitches *switches = alarmSwitches();
+        if (switches->AlarmeQTHActive == 1)
+            switches->mnuAlarmHalogen_Click();
+        if (switches->AlarmeLFCActive == 1)
+            switches->mnuAlarmLFC_Click();
+        if (switches->StopAlarmeActive == 1)
+            switches->mnuStopAlarm_Click();
+        for (QTimer *t : {&switches->Timer11, &switches->Timer54}) {
             t->stop();
-            t->setInterval(kJamais);
+            t->setInterval(kNever);
         }
-        surveillanceQTH = surveillanceLFC = false;
-        delaiQTHMs = 0;
+        qthWatch = lfcWatch = false;
+        qthDelayMs = 0;
         // As at the program's start: the day's strips may be saved already.
         M1.TracesMinuitFaites = 1;
         // Nobody looks at the live trace: it is frozen, so no frame draws or saves it.
@@ -264,7 +264,7 @@ public:
         r->DateTickPrecedent.clear();
         rig.rc->Timer16.stop();
         rig.rc->collectiveStartUnderway = rig.rc->collectiveStartStopped = false;
-        collectifEnCours = false;
+        collectiveUnderway = false;
         for (int j = 0; j < kLECount; ++j) {
             const SelectionStart::Ligne l = rig.w->ligne(j);
             l.mode->setText(QString());
@@ -278,8 +278,8 @@ public:
             settings()->Check1[std::size_t(j)]->setChecked(true);
             settings()->Check7[std::size_t(j)]->setChecked(false);
             rig.ouvert[std::size_t(j)] = d.ouvert[std::size_t(j)];
-            controleurs[std::size_t(j)] = Controleur{};
-            controleurs[std::size_t(j)].delai = d.delai[std::size_t(j)];
+            controllers[std::size_t(j)] = ModelController{};
+            controllers[std::size_t(j)].delay = d.delay[std::size_t(j)];
             minuteSymMs[std::size_t(j)] = 0;
         }
         settings()->Check4[0]->setChecked(d.lfc2);
@@ -295,21 +295,21 @@ public:
         seuils->Text1->setText(QStringLiteral("60"));
         seuils->Text2->setText(QStringLiteral("60"));
         M1.CalLFC2[0] = 50;
-        rig.env->clock.set(QDateTime(QDate(2026, 7, 3), d.heure));
-        demarrages::horloge(maintenant());
-        noteFermeeA = -1;
+        rig.env->clock.set(QDateTime(QDate(2026, 7, 3), d.timeOfDay));
+        starts::setClock(maintenant());
+        noteClosedAt = -1;
         rig.env->dialogs.calls.clear();
-        modele = RunModel{};
-        modele.clock(maintenant());
-        modele.lfc2(0, d.lfc2);
-        modele.shtWatch(6);
-        derniereCde.fill(0);
-        lectureA.fill(-1);
+        referee = RunModel{};
+        referee.clock(maintenant());
+        referee.lfc2(0, d.lfc2);
+        referee.shtWatch(6);
+        lastCommand.fill(0);
+        readsAt.fill(-1);
         for (int j = 0; j < kLECount; ++j)
-            modele.setOpen(j, d.ouvert[std::size_t(j)]);
-        minutePrecedente = 0;
-        jourPrecedent = QDate();
-        tickDepuisEtape = false;
+            referee.setOpen(j, d.ouvert[std::size_t(j)]);
+        previousMinute = 0;
+        previousDay = QDate();
+        tickSinceStep = false;
         // Each open controller is seen idle once.
         for (int j = 0; j < kLECount; ++j)
             if (rig.ouvert[std::size_t(j)])
@@ -317,150 +317,150 @@ public:
     }
 
     // Runs the steps; the first broken rule, empty when none.
-    QString jouer(const std::vector<Etape> &etapes)
+    QString play(const std::vector<Step> &steps)
     {
-        for (const Etape &e : etapes) {
+        for (const Step &e : steps) {
             // An action due in a sequence that ended without it belongs to that step only.
-            pendant = e.pendant;
-            prochain = 0;
-            agir(e.a);
-            finEtape();
-            if (!modele.violation().isEmpty())
+            during = e.during;
+            next = 0;
+            act(e.a);
+            closeStep();
+            if (!referee.violation().isEmpty())
                 break;
         }
-        pendant.clear();
+        during.clear();
         // The starts still under way end on the clock (a late answer, a limit).
-        for (int n = 0; n < kFinsAuPlus && attendreLesFins && modele.violation().isEmpty() &&
-                        (demarrages::unEnCours(*rig.rc) || modele.startsOwed());
+        for (int n = 0; n < kEndsAtMost && awaitEnds && referee.violation().isEmpty() &&
+                        (starts::anyUnderway(*rig.rc) || referee.startsOwed());
              ++n) {
-            seconde(1);
-            finEtape();
+            second(1);
+            closeStep();
         }
-        return modele.violation();
+        return referee.violation();
     }
 
     // What one action does, in the program and in the model.
-    void agir(const Action &a)
+    void act(const Action &a)
     {
         lireHisto();
-        faire(a);
-        laisserFinir();
+        step(a);
+        letFinish();
     }
 
-    void faire(const Action &a)
+    void step(const Action &a)
     {
-        switch (a.quoi) {
-        case Quoi::Secondes:
-            actionSecondes(a);
+        switch (a.kind) {
+        case Kind::Seconds:
+            actionSeconds(a);
             return;
-        case Quoi::Minutes:
+        case Kind::Minutes:
             actionMinutes(a);
             return;
-        case Quoi::Minuit:
-            actionMinuit(a);
+        case Kind::Midnight:
+            actionMidnight(a);
             return;
-        case Quoi::Mode:
+        case Kind::Mode:
             actionMode(a);
             return;
-        case Quoi::Editer:
-            actionEditer(a);
+        case Kind::Edit:
+            actionEdit(a);
             return;
-        case Quoi::Start:
+        case Kind::Start:
             actionStart(a);
             return;
-        case Quoi::Cancel:
+        case Kind::Cancel:
             actionCancel(a);
             return;
-        case Quoi::StopLE:
+        case Kind::StopLE:
             actionStopLE(a);
             return;
-        case Quoi::StopTous:
-            actionStopTous(a);
+        case Kind::StopAll:
+            actionStopAll(a);
             return;
-        case Quoi::StopTousBouton:
-            actionStopTousBouton(a);
+        case Kind::StopAllButton:
+            actionStopAllButton(a);
             return;
-        case Quoi::StartTous:
-            actionStartTous(a);
+        case Kind::StartAll:
+            actionStartAll(a);
             return;
-        case Quoi::StartToutesDuree:
-        case Quoi::StartToutesAnnuler:
-            actionStartToutesAnnuler(a);
+        case Kind::AllEnginesStart:
+        case Kind::AllEnginesCancel:
+            actionAllEnginesCancel(a);
             return;
-        case Quoi::Duree:
-            actionDuree(a);
+        case Kind::TimedRun:
+            actionTimedRun(a);
             return;
-        case Quoi::Alarme:
-            actionAlarme(a);
+        case Kind::Alarm:
+            actionAlarm(a);
             return;
-        case Quoi::PasseAlarme:
-            actionPasseAlarme(a);
+        case Kind::AlarmPass:
+            actionAlarmPass(a);
             return;
-        case Quoi::Lumiere:
-            actionLumiere(a);
+        case Kind::Light:
+            actionLight(a);
             return;
-        case Quoi::ArretSeul:
-            actionArretSeul(a);
+        case Kind::ControllerStop:
+            actionControllerStop(a);
             return;
-        case Quoi::EssaiStart:
-            actionEssaiStart(a);
+        case Kind::TestsStart:
+            actionTestsStart(a);
             return;
-        case Quoi::EssaiStop:
-            actionEssaiStop(a);
+        case Kind::TestsStop:
+            actionTestsStop(a);
             return;
-        case Quoi::Code:
+        case Kind::Code:
             actionCode(a);
             return;
-        case Quoi::LigneFin:
-            actionLigneFin(a);
+        case Kind::LineAwayToEnd:
+            actionLineAwayToEnd(a);
             return;
-        case Quoi::LigneFinReprise:
-            actionLigneFinReprise(a);
+        case Kind::LineBackAtEnd:
+            actionLineBackAtEnd(a);
             return;
-        case Quoi::AlarmeQTH:
-            actionAlarmeQTH(a);
+        case Kind::QthAlarm:
+            actionQthAlarm(a);
             return;
-        case Quoi::AlarmeLFC:
-            actionAlarmeLFC(a);
+        case Kind::LfcAlarm:
+            actionLfcAlarm(a);
             return;
-        case Quoi::StopAlarme:
-            actionStopAlarme(a);
+        case Kind::StopAlarm:
+            actionStopAlarm(a);
             return;
-        case Quoi::Ligne:
-            actionLigne(a);
+        case Kind::Line:
+            actionLine(a);
             return;
-        case Quoi::Sht:
+        case Kind::Sht:
             actionSht(a);
             return;
-        case Quoi::Lent:
-            controleurs[std::size_t(a.le)].delai = a.n;
+        case Kind::Slow:
+            controllers[std::size_t(a.le)].delay = a.n;
             return;
         }
     }
 
-    void actionSecondes(const Action &a)
+    void actionSeconds(const Action &a)
     {
-        for (int n = 0; n < a.n && modele.violation().isEmpty(); ++n) {
-            seconde(1);
-            finEtape();
+        for (int n = 0; n < a.n && referee.violation().isEmpty(); ++n) {
+            second(1);
+            closeStep();
         }
     }
 
     void actionMinutes(const Action &a)
     {
-        for (int n = 0; n < a.n && modele.violation().isEmpty(); ++n) {
-            seconde(60);
-            finEtape();
+        for (int n = 0; n < a.n && referee.violation().isEmpty(); ++n) {
+            second(60);
+            closeStep();
         }
     }
 
-    void actionMinuit(const Action &)
+    void actionMidnight(const Action &)
     {
         const QDateTime maintenant = rig.env->clock.now();
-        const QDateTime minuit(maintenant.date(), QTime(23, 59, 50));
-        if (maintenant < minuit) {
-            rig.env->clock.set(minuit);
-            horloge();
+        const QDateTime midnight(maintenant.date(), QTime(23, 59, 50));
+        if (maintenant < midnight) {
+            rig.env->clock.set(midnight);
+            setClock();
         }
     }
 
@@ -469,29 +469,29 @@ public:
         const int j = a.le;
         SelectionStart *s = rig.w;
         // Only what the LE's menu offers now.
-        if (!offert(j, a.n))
+        if (!offered(j, a.n))
             return;
         M1.NumLESel = i16(j + 1);
         static constexpr RunModel::Run kRuns[] = {RunModel::Run::Plain, RunModel::Run::Sym, RunModel::Run::Asym,
                                                   RunModel::Run::Plan};
-        const bool finFenetreAvant = j == 0 && modele.itemEndsWindow();
+        const bool windowEndBefore = j == 0 && referee.itemEndsWindow();
         if (a.n == 5)
-            modele.stop(j, RunModel::Stop::Item);
+            referee.stop(j, RunModel::Stop::Item);
         else
-            modele.arm(j, kRuns[a.n - 1]);
+            referee.arm(j, kRuns[a.n - 1]);
         // An item on LE1 idle ends the window it started (the model knows when).
-        const bool finFenetre = finFenetreAvant;
+        const bool windowEnd = windowEndBefore;
         MListeMode_Click(a.n);
-        if (finFenetre)
-            modele.lightOff(lumiere(), "after an item ended its window with LE1 idle");
+        if (windowEnd)
+            referee.lightOff(lumiere(), "after an item ended its window with LE1 idle");
         if (s->Timer1.isActive())
             s->Timer1_Timer();
     }
 
-    void actionEditer(const Action &a)
+    void actionEdit(const Action &a)
     {
         const int j = a.le;
-        editer(j);
+        edit(j);
     }
 
     void actionStart(const Action &a)
@@ -507,9 +507,9 @@ public:
         // A Normal or Symmetric start the program's checks refuse does nothing.
         const bool lit = mode == kModes || mode == kModes + 1;
         if (backColor(l.nom) == vbColor(vb::Orange) && mode != std::end(kModes) && (!lit || accepte(j))) {
-            modele.startButton(j, RunModel::Run(int(mode - kModes) + 1), controleurs[jj].phaseVue == 0);
+            referee.startButton(j, RunModel::Run(int(mode - kModes) + 1), controllers[jj].phaseSeen == 0);
             if (mode == kModes)
-                modele.startGivesOne(j);
+                referee.startGivesOne(j);
         }
         l.start->click();
     }
@@ -518,76 +518,76 @@ public:
     {
         const int j = a.le;
         SelectionStart *s = rig.w;
-        modele.stop(j, RunModel::Stop::Cancel);
+        referee.stop(j, RunModel::Stop::Cancel);
         s->ligne(j).cancel->click();
     }
 
     void actionStopLE(const Action &a)
     {
         const int j = a.le;
-        modele.stop(j, RunModel::Stop::Pane);
-        presserPanneau(j);
+        referee.stop(j, RunModel::Stop::Pane);
+        pressPane(j);
         rig.log->mnuStopLEx->trigger();
     }
 
-    void actionStopTous(const Action &a)
+    void actionStopAll(const Action &a)
     {
         const int j = a.le;
-        if (!offert(j, 7))
+        if (!offered(j, 7))
             return;
         for (int k = 0; k < kLECount; ++k)
-            modele.stop(k, RunModel::Stop::All);
+            referee.stop(k, RunModel::Stop::All);
         rig.log->MListeStopAllLE->trigger();
     }
 
-    void actionStopTousBouton(const Action &)
+    void actionStopAllButton(const Action &)
     {
         for (int k = 0; k < kLECount; ++k)
-            modele.stop(k, RunModel::Stop::All);
-        modele.endAllRun();
+            referee.stop(k, RunModel::Stop::All);
+        referee.endAllRun();
         rig.log->StoptAllLE->click();
     }
 
-    void actionStartTous(const Action &a)
+    void actionStartAll(const Action &a)
     {
         const int j = a.le;
-        if (!offert(j, 6))
+        if (!offered(j, 6))
             return;
         // A click while one runs starts nothing; one that ended since the world last looked
         // (its last LE's end came in this step, before this click) is over: the click starts
         // a new one, which the referee must know of.
-        finCollectif();
-        if (!std::exchange(collectifEnCours, true))
-            modele.collectiveStart();
+        collectiveEnded();
+        if (!std::exchange(collectiveUnderway, true))
+            referee.collectiveStart();
         rig.log->MListeStartAllLE->trigger();
-        laisserFinir();
-        finCollectif();
+        letFinish();
+        collectiveEnded();
     }
 
-    void actionStartToutesAnnuler(const Action &a)
+    void actionAllEnginesCancel(const Action &a)
     {
         if (!rig.log->StartAllLE->isEnabled())
             return;
         rig.log->StartAllLE->click();
-        QPointer<OperationDuration> f = fenetreDuree();
+        QPointer<OperationDuration> f = windowLength();
         if (!f || f->Label2->text() != QLatin1String("LE-All"))
             return;
         f->Timer1_Timer();
-        if (a.quoi == Quoi::StartToutesAnnuler) {
+        if (a.kind == Kind::AllEnginesCancel) {
             f->CANCELLEOpDuration_Click();
             return;
         }
         if (!f->STARTLEOpDuration->isEnabled())
             return;
         for (int k = 0; k < kLECount; ++k)
-            modele.operatorStart(k, RunModel::Run::Keep, rig.ouvert[std::size_t(k)]);
-        modele.timedRun(8, a.n);
+            referee.operatorStart(k, RunModel::Run::Keep, rig.ouvert[std::size_t(k)]);
+        referee.timedRun(8, a.n);
         f->Text1->setText(QStringLiteral("0"));
         f->Text2->setText(QString::number(a.n));
         parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
     }
 
-    void actionDuree(const Action &a)
+    void actionTimedRun(const Action &a)
     {
         const int j = a.le;
         SelectionStart *s = rig.w;
@@ -598,7 +598,7 @@ public:
         if (!s->mnuOperationDuration->isEnabled())
             return;
         s->mnuOperationDuration->trigger();
-        QPointer<OperationDuration> f = fenetreDuree();
+        QPointer<OperationDuration> f = windowLength();
         if (!f)
             return;
         f->Timer1_Timer();
@@ -607,64 +607,64 @@ public:
         // ... unless the start's checks refuse it: then nothing is done.
         if (f->STARTLEOpDuration->isEnabled() && l.mode->text() == QLatin1String("Normal") &&
             backColor(l.nom) == vbColor(vb::Orange) && accepte(j)) {
-            modele.operatorStart(j, RunModel::Run::Plain);
-            modele.timedRun(j, a.n);
-            modele.startGivesOne(j);
+            referee.operatorStart(j, RunModel::Run::Plain);
+            referee.timedRun(j, a.n);
+            referee.startGivesOne(j);
         }
         f->Text1->setText(QStringLiteral("0"));
         f->Text2->setText(QString::number(a.n));
         parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
         // Its start sequence ends before the window is looked at.
-        laisserFinir();
-        if (f && f->isVisible() && !demarrages::enCours(*rig.rc, j))
+        letFinish();
+        if (f && f->isVisible() && !starts::underway(*rig.rc, j))
             f->CANCELLEOpDuration_Click();
     }
 
-    void actionAlarme(const Action &)
+    void actionAlarm(const Action &)
     {
-        modele.alarm();
+        referee.alarm();
         rig.rc->armStopAll();
     }
 
-    void actionPasseAlarme(const Action &)
+    void actionAlarmPass(const Action &)
     {
-        modele.alarm();
+        referee.alarm();
         rig.rc->armStopAll();
-        passe();
+        pass();
     }
 
-    void actionLumiere(const Action &a)
+    void actionLight(const Action &a)
     {
-        controleurs[0].lfc3 = a.n;
+        controllers[0].lfc3 = a.n;
     }
 
-    void actionArretSeul(const Action &a)
+    void actionControllerStop(const Action &a)
     {
         const int j = a.le;
         const auto jj = std::size_t(j);
-        controleurs[jj].arretDemande = true;
+        controllers[jj].stopAsked = true;
     }
 
-    void actionEssaiStart(const Action &a)
+    void actionTestsStart(const Action &a)
     {
         const int j = a.le;
         const auto jj = std::size_t(j);
         TestsMateriel *t = forms().get<TestsMateriel>();
         t->Option2_Click(j);
         // The button starts an LE its controller shows idle only, on its line, heard from.
-        if (controleurs[jj].phaseVue == 0 && accepte(j)) {
-            modele.testsStart(j);
-            modele.startGivesOne(j);
+        if (controllers[jj].phaseSeen == 0 && accepte(j)) {
+            referee.testsStart(j);
+            referee.startGivesOne(j);
         }
         t->StartTestLE->click();
     }
 
-    void actionEssaiStop(const Action &a)
+    void actionTestsStop(const Action &a)
     {
         const int j = a.le;
         TestsMateriel *t = forms().get<TestsMateriel>();
         t->Option2_Click(j);
-        modele.stop(j, RunModel::Stop::Tests);
+        referee.stop(j, RunModel::Stop::Tests);
         t->StoptTestLE->click();
     }
 
@@ -672,27 +672,27 @@ public:
     {
         const int j = a.le;
         const auto jj = std::size_t(j);
-        Controleur &c = controleurs[jj];
+        ModelController &c = controllers[jj];
         c.code = a.n;
-        c.tramesCode = 2;
+        c.codeFrames = 2;
         // Inside a wait the controller says it at once, so that the stop comes during it.
-        if (rig.ouvert[jj] && demarrages::demande(*rig.rc, j))
+        if (rig.ouvert[jj] && starts::asked(*rig.rc, j))
             trame(j);
     }
 
-    void actionLigneFin(const Action &a)
+    void actionLineAwayToEnd(const Action &a)
     {
         const int j = a.le;
-        ligneAbsenteALaFin(j, a.n);
+        lineAwayAtEnd(j, a.n);
     }
 
-    void actionLigneFinReprise(const Action &a)
+    void actionLineBackAtEnd(const Action &a)
     {
         const int j = a.le;
-        ligneAbsenteALaFin(j, 0, a.n == 0 ? Reprise::Essai : Reprise::Bouton);
+        lineAwayAtEnd(j, 0, a.n == 0 ? Resume::Tests : Resume::Button);
     }
 
-    void actionAlarmeQTH(const Action &a)
+    void actionQthAlarm(const Action &a)
     {
         const int j = a.le;
         Halogen *qth = forms().get<Halogen>();
@@ -700,31 +700,31 @@ public:
         for (QCheckBox *c : qth->Check1)
             c->setChecked(true);
         qth->VScroll1->setValue(a.n);
-        if (commutateurs()->AlarmeQTHActive == 0)
-            commutateurs()->mnuAlarmHalogen_Click();
+        if (alarmSwitches()->AlarmeQTHActive == 0)
+            alarmSwitches()->mnuAlarmHalogen_Click();
         if (M1.QTHActif == 0)
             rig.rc->CommHalOperator_Click();
-        surveillanceQTH = true;
+        qthWatch = true;
     }
 
-    void actionAlarmeLFC(const Action &a)
+    void actionLfcAlarm(const Action &a)
     {
         const int j = a.le;
         const auto jj = std::size_t(j);
         ControlLfcAlarm *lfc = forms().get<ControlLfcAlarm>();
         lfc->Check1[jj % 6]->setChecked(true);
         lfc->VScroll1[0]->setValue(a.n);
-        if (commutateurs()->AlarmeLFCActive == 0)
-            commutateurs()->mnuAlarmLFC_Click();
-        surveillanceLFC = true;
+        if (alarmSwitches()->AlarmeLFCActive == 0)
+            alarmSwitches()->mnuAlarmLFC_Click();
+        lfcWatch = true;
     }
 
-    void actionStopAlarme(const Action &)
+    void actionStopAlarm(const Action &)
     {
-        commutateurs()->mnuStopAlarm_Click();
+        alarmSwitches()->mnuStopAlarm_Click();
     }
 
-    void actionLigne(const Action &a)
+    void actionLine(const Action &a)
     {
         const int j = a.le;
         const auto jj = std::size_t(j);
@@ -736,84 +736,84 @@ public:
         const int j = a.le;
         const auto jj = std::size_t(j);
         settings()->Option1[jj]->click();
-        modele.shtWatch(j);
-        controleurs[jj].chaud = true;
+        referee.shtWatch(j);
+        controllers[jj].hot = true;
     }
 
-    AlarmSwitches *commutateurs() const { return rig.log->findChild<AlarmSwitches *>(); }
+    AlarmSwitches *alarmSwitches() const { return rig.log->findChild<AlarmSwitches *>(); }
 
     // The run-mode menu of LE index j offers item n (1 normal .. 5 Stop, 6 "Start All LE",
     // 7 "Stop All LE") now: what it shows when the operator opens it.
-    bool offert(int j, int n) const
+    bool offered(int j, int n) const
     {
-        return !menusSeuls || runModeMenuState(M1.ModeLE[std::size_t(j)]).enabled[std::size_t(n - 1)];
+        return !menusOnly || runModeMenuState(M1.ModeLE[std::size_t(j)]).enabled[std::size_t(n - 1)];
     }
 
 
     // A start's checks at its click pass: its line open, its controller heard from and idle.
     bool accepte(int j) const
     {
-        const Controleur &c = controleurs[std::size_t(j)];
-        return rig.ouvert[std::size_t(j)] && c.entendu && c.phaseVue == 0;
+        const ModelController &c = controllers[std::size_t(j)];
+        return rig.ouvert[std::size_t(j)] && c.entendu && c.phaseSeen == 0;
     }
 
     void ligne(int j, bool ouverte)
     {
         rig.ouvert[std::size_t(j)] = ouverte;
-        modele.setOpen(j, ouverte);
+        referee.setOpen(j, ouverte);
     }
 
     // How the operator starts an LE whose line came back within its run's end.
-    enum class Reprise { Aucune, Essai, Bouton };
+    enum class Resume { None, Tests, Button };
 
     // The line of LE index j away over the end of its timed run (or of the all-engines run),
-    // back `secondes` after it; or, with a `reprise`, back within the tick that ends the run,
+    // back `secondes` after it; or, with a `resume`, back within the tick that ends the run,
     // before the event loop runs what that tick put off, with its controller idle (it was
     // switched off and on meanwhile), and the operator starts the LE at once.
-    void ligneAbsenteALaFin(int j, int secondes, Reprise reprise = Reprise::Aucune)
+    void lineAwayAtEnd(int j, int secondes, Resume resume = Resume::None)
     {
         const auto jj = std::size_t(j);
-        const bool propre = M1.DureeToutes[jj] == 1 && M1.OpDureeLancee[jj] == 1;
-        const std::size_t slot = propre ? jj : 8;
+        const bool own = M1.DureeToutes[jj] == 1 && M1.OpDureeLancee[jj] == 1;
+        const std::size_t slot = own ? jj : 8;
         if (M1.DureeToutes[slot] != 1 || (slot == 8 && M1.DebutToutesRempli != 1))
             return;
         ligne(j, false);
-        for (int m = 0; m < 15 && M1.DureeToutes[slot] == 1 && modele.violation().isEmpty(); ++m) {
-            seconde(60);
-            if (reprise != Reprise::Aucune && M1.DureeToutes[slot] != 1) {
+        for (int m = 0; m < 15 && M1.DureeToutes[slot] == 1 && referee.violation().isEmpty(); ++m) {
+            second(60);
+            if (resume != Resume::None && M1.DureeToutes[slot] != 1) {
                 // The end's second is a step of its own; the event loop has not run yet.
-                finEtape(false);
-                Controleur &c = controleurs[jj];
-                c.phase = c.repos = c.tramesCode = 0;
-                c.arretDemande = c.parametresDus = false;
+                closeStep(false);
+                ModelController &c = controllers[jj];
+                c.phase = c.rest = c.codeFrames = 0;
+                c.stopAsked = c.parametersOwed = false;
                 ligne(j, true);
                 trame(j);
-                if (reprise == Reprise::Essai) {
-                    agir({Quoi::EssaiStart, j, 0});
+                if (resume == Resume::Tests) {
+                    act({Kind::TestsStart, j, 0});
                 } else {
-                    agir({Quoi::Mode, j, 1});
-                    agir({Quoi::Start, j, 0});
+                    act({Kind::Mode, j, 1});
+                    act({Kind::Start, j, 0});
                 }
-                finEtape();
+                closeStep();
                 return;
             }
-            finEtape();
+            closeStep();
         }
-        for (int n = 0; n < secondes && modele.violation().isEmpty(); ++n) {
-            seconde(1);
-            finEtape();
+        for (int n = 0; n < secondes && referee.violation().isEmpty(); ++n) {
+            second(1);
+            closeStep();
         }
         ligne(j, true);
     }
 
     // The Operation duration window, its start sequence's seconds on the world's clock only
     // (see the stop-all sequencer).
-    static OperationDuration *fenetreDuree()
+    static OperationDuration *windowLength()
     {
         OperationDuration *f = TimedRunRig::fenetre();
         if (f)
             for (QTimer *t : {&f->Timer2, &f->Timer3, &f->Timer4})
-                t->setInterval(kJamais);
+                t->setInterval(kNever);
         return f;
     }
 
@@ -821,7 +821,7 @@ public:
     // each, with five between the Planning windows (the edge labels show the marks only, so
     // the edges drawn are the times the labels give the Start button), a cycle of one minute
     // a half.
-    void editer(int j)
+    void edit(int j)
     {
         const auto jj = std::size_t(j);
         const QTime t = rig.env->clock.now().time();
@@ -844,15 +844,15 @@ public:
         M1.SymEnMinutes[jj] = 1;
         M1.SymFige[jj] = 1;
         rig.w->ligne(j).minuteSym->setInterval(2000);
-        modele.drawn(j, bords);
+        referee.drawn(j, bords);
     }
 
     // One tick of the stop-all sequencer: the LE it reaches is stopped. The timer's signal
     // fires, so that all its handlers run (it also ends the all-engines start sequence).
-    void passe()
+    void pass()
     {
         lireHisto();
-        modele.passTick();
+        referee.passTick();
         QMetaObject::invokeMethod(&rig.rc->Timer16, "timeout", Qt::DirectConnection);
     }
 
@@ -876,54 +876,54 @@ public:
 
     // The clock moves on; the supervisor ticks, the timers due fire, every open controller
     // sends a frame and reads its reply.
-    void seconde(int secondes)
+    void second(int secondes)
     {
         // What falls due inside a longer step (a late answer, the note's close, a start's
         // limit) comes at its own second, before the step's tick, as on the machine's time.
         const qint64 cible = maintenant() + secondes;
-        while (echeances(cible)) {
+        while (dueEvents(cible)) {
             QCoreApplication::sendPostedEvents();
-            laisserFinir();
+            letFinish();
             lireHisto();
         }
         rig.env->clock.advanceSecs(int(cible - maintenant()));
-        horloge();
+        setClock();
         // The supervisor's minute work runs at a new minute and at a new date (a jump to the
         // same minute of another day); its first tick takes the date as it finds it.
         const QDateTime maintenant = rig.env->clock.now();
         const int minute = maintenant.time().minute();
-        if (minute != minutePrecedente || (jourPrecedent.isValid() && maintenant.date() != jourPrecedent)) {
-            modele.minuteChange();
-            minutePrecedente = minute;
+        if (minute != previousMinute || (previousDay.isValid() && maintenant.date() != previousDay)) {
+            referee.minuteChange();
+            previousMinute = minute;
         }
-        modele.secondBegins(maintenant.time().hour() * 100 + minute, legendes());
-        jourPrecedent = maintenant.date();
+        referee.secondBegins(maintenant.time().hour() * 100 + minute, legendes());
+        previousDay = maintenant.date();
         rig.tick();
-        laisserFinir();
+        letFinish();
         // The tick decided the bar: the model weighs it now, before the actions that follow
         // it in the step (a start inside a later wait) change what may count.
-        modele.tickOver(modele.le1Closing() ? lumiere() : 0);
-        tickDepuisEtape = true;
+        referee.tickOver(referee.le1Closing() ? lumiere() : 0);
+        tickSinceStep = true;
         // The alarm watches (each a tick of its own a second), before the sequencer's pass.
-        if (surveillanceQTH) {
+        if (qthWatch) {
             Halogen *qth = forms().get<Halogen>();
             qth->Timer3_Timer();
-            delaiQTHMs = qth->Timer2.isActive() ? delaiQTHMs + secondes * 1000 : 0;
-            if (delaiQTHMs >= 3000) {
-                delaiQTHMs = 0;
+            qthDelayMs = qth->Timer2.isActive() ? qthDelayMs + secondes * 1000 : 0;
+            if (qthDelayMs >= 3000) {
+                qthDelayMs = 0;
                 qth->Timer2_Timer();
             }
         }
-        if (surveillanceLFC)
+        if (lfcWatch)
             forms().get<ControlLfcAlarm>()->Timer1_Timer();
-        AlarmSwitches *interrupteurs = commutateurs();
-        if (interrupteurs->Timer11.isActive())
-            interrupteurs->Timer11_Timer();
-        else if (interrupteurs->Timer54.isActive())
-            interrupteurs->Timer54_Timer();
+        AlarmSwitches *switches = alarmSwitches();
+        if (switches->Timer11.isActive())
+            switches->Timer11_Timer();
+        else if (switches->Timer54.isActive())
+            switches->Timer54_Timer();
         if (rig.rc->Timer16.isActive())
-            passe();
-        modele.sequenceSecond();
+            pass();
+        referee.sequenceSecond();
         if (QPointer<OperationDuration> f = TimedRunRig::fenetre()) {
             if (f->Timer2.isActive())
                 f->Timer2_Timer();
@@ -931,7 +931,7 @@ public:
                 f->Timer3_Timer();
             else if (f && f->Timer4.isActive())
                 f->Timer4_Timer();
-            laisserFinir();
+            letFinish();
         }
         for (int j = 0; j < kLECount; ++j) {
             QTimer *t = rig.w->ligne(j).minuteSym;
@@ -940,72 +940,72 @@ public:
             if (t->isActive() && ms >= t->interval()) {
                 ms = 0;
                 rig.r->MinuteSym_Timer(j);
-                laisserFinir();
+                letFinish();
             }
         }
         for (int j = 0; j < kLECount; ++j) {
             if (!rig.ouvert[std::size_t(j)])
                 continue;
-            Controleur &c = controleurs[std::size_t(j)];
+            ModelController &c = controllers[std::size_t(j)];
             if (c.phase >= 1 && c.phase <= 4)
                 ++c.phase;
-            else if (c.phase == 6 && --c.repos <= 0)
+            else if (c.phase == 6 && --c.rest <= 0)
                 c.phase = 0;
             trame(j);
         }
         // What came due in this second: late answers, the note's close, the starts' limits.
-        while (echeances())
+        while (dueEvents())
             QCoreApplication::sendPostedEvents();
-        laisserFinir();
-        modele.secondEnds();
+        letFinish();
+        referee.secondEnds();
     }
 
     void trame(int j)
     {
-        Controleur &c = controleurs[std::size_t(j)];
+        ModelController &c = controllers[std::size_t(j)];
         int f2 = 0;
         // It asks in the phase it is in; the reply's run command 2 stops it.
-        if (c.arretDemande && c.phase >= 1 && c.phase <= 5)
+        if (c.stopAsked && c.phase >= 1 && c.phase <= 5)
             f2 = 2;
-        c.arretDemande = false;
-        const int code = c.tramesCode > 0 ? c.code : 0;
-        if (c.tramesCode > 0)
-            --c.tramesCode;
+        c.stopAsked = false;
+        const int code = c.codeFrames > 0 ? c.code : 0;
+        if (c.codeFrames > 0)
+            --c.codeFrames;
         // What the program logged before this frame comes first (a start's end line before
         // the controller's stop that follows it).
         lireHisto();
         if (f2 == 2 || code != 0)
-            modele.controllerStop(j);
-        c.phaseVue = c.phase;
+            referee.controllerStop(j);
+        c.phaseSeen = c.phase;
         c.entendu = true;
-        modele.frame(j, c.phase);
+        referee.frame(j, c.phase);
         // Stopped, it cools down.
-        c.chaud = c.chaud && c.phase != 6;
+        c.hot = c.hot && c.phase != 6;
         korva::Fields champ{};
         champ[1] = c.phase;
         champ[2] = f2;
         champ[9] = code;
-        champ[11] = c.chaud ? 200 : 20;
+        champ[11] = c.hot ? 200 : 20;
         champ[15] = c.lfc3;
         champ[30] = 123;
         rig.envoyer(j, korva::encodeFields(champ));
     }
 
-    void surReponse(int j, const QByteArray &b)
+    void onReply(int j, const QByteArray &b)
     {
         // What the program logged before it wrote the reply comes first.
         lireHisto();
         if (journal && b.size() >= 3 &&
-            (b.at(2) != std::exchange(derniereCde[std::size_t(j)], b.at(2)) || static_cast<unsigned char>(b.at(0)) == 2))
-            noter(QStringLiteral("LE%1 reply: run command %2%3")
+            (b.at(2) != std::exchange(lastCommand[std::size_t(j)], b.at(2)) || static_cast<unsigned char>(b.at(0)) == 2))
+            note(QStringLiteral("LE%1 reply: run command %2%3")
                       .arg(j + 1)
                       .arg(int(static_cast<unsigned char>(b.at(2))))
                       .arg(static_cast<unsigned char>(b.at(0)) == 2 ? QStringLiteral(", parameter read") : QString()));
-        modele.reply(j, b);
-        lectureA[std::size_t(j)] = b.size() >= 3 && static_cast<unsigned char>(b.at(0)) == 2 ? maintenant() : -1;
-        if (ecoute)
-            ecoute(j, b);
-        Controleur &c = controleurs[std::size_t(j)];
+        referee.reply(j, b);
+        readsAt[std::size_t(j)] = b.size() >= 3 && static_cast<unsigned char>(b.at(0)) == 2 ? maintenant() : -1;
+        if (listener)
+            listener(j, b);
+        ModelController &c = controllers[std::size_t(j)];
         if (b.size() < 3)
             return;
         const int cde = static_cast<unsigned char>(b.at(2));
@@ -1013,11 +1013,11 @@ public:
             c.phase = 1;
         else if (cde == 2 && c.phase >= 1 && c.phase <= 5) {
             c.phase = 6;
-            c.repos = 3;
+            c.rest = 3;
         }
-        if (static_cast<unsigned char>(b.at(0)) == 2 && !c.parametresDus) {
-            c.parametresDus = true;
-            c.parametresA = maintenant() + std::max(c.delai, 0);
+        if (static_cast<unsigned char>(b.at(0)) == 2 && !c.parametersOwed) {
+            c.parametersOwed = true;
+            c.parametersAt = maintenant() + std::max(c.delay, 0);
         }
     }
 
@@ -1028,48 +1028,48 @@ public:
     // has run out on the world's clock ends it; after each turn the event loop runs what the
     // program queued for it (the sequences' next moves). A start nothing answers now waits
     // for a later second (a late answer, its limit).
-    void laisserFinir()
+    void letFinish()
     {
-        if (dansActionPendant)
+        if (inDuringAction)
             return;
-        int reponsesDeSuite = 0; // answers while the same sequences wait in the same places
+        int answersInARow = 0; // answers while the same sequences wait in the same places
         unsigned etat = 0;
-        while (demarrages::unEnCours(*rig.rc)) {
+        while (starts::anyUnderway(*rig.rc)) {
             unsigned maintenant = 0;
             for (int j = 0; j < kLECount; ++j)
-                maintenant |= (demarrages::enCours(*rig.rc, j) ? 1u : 0u) << (2 * j) |
-                              (demarrages::demande(*rig.rc, j) ? 2u : 0u) << (2 * j);
+                maintenant |= (starts::underway(*rig.rc, j) ? 1u : 0u) << (2 * j) |
+                              (starts::asked(*rig.rc, j) ? 2u : 0u) << (2 * j);
             if (std::exchange(etat, maintenant) != maintenant)
-                reponsesDeSuite = 0;
-            if (prochain < pendant.size() && !dansActionPendant) {
-                const bool avant = std::exchange(dansActionPendant, true);
-                agir(pendant[prochain++]);
-                dansActionPendant = avant;
-            } else if (reponsesDeSuite >= kReponsesAuPlus || (!repondreA() && !echeances())) {
+                answersInARow = 0;
+            if (next < during.size() && !inDuringAction) {
+                const bool avant = std::exchange(inDuringAction, true);
+                act(during[next++]);
+                inDuringAction = avant;
+            } else if (answersInARow >= kAnswersAtMost || (!answerDue() && !dueEvents())) {
                 break;
             } else {
-                ++reponsesDeSuite;
+                ++answersInARow;
             }
             QCoreApplication::sendPostedEvents();
-            finCollectif();
+            collectiveEnded();
         }
-        finCollectif();
+        collectiveEnded();
     }
 
     // "Start All LE" is over once the program's collective start has ended.
-    void finCollectif()
+    void collectiveEnded()
     {
-        if (collectifEnCours && !rig.rc->collectiveStartUnderway) {
-            collectifEnCours = false;
-            modele.collectiveEnd();
+        if (collectiveUnderway && !rig.rc->collectiveStartUnderway) {
+            collectiveUnderway = false;
+            referee.collectiveEnd();
         }
     }
 
     // The world's clock moved: the program's limits and the model go by it.
-    void horloge()
+    void setClock()
     {
-        demarrages::horloge(maintenant());
-        modele.clock(maintenant());
+        starts::setClock(maintenant());
+        referee.clock(maintenant());
     }
 
     // The world's clock in seconds (from the day its sequences begin).
@@ -1080,21 +1080,21 @@ public:
 
     // True when it did something for the waiting starts: the frame that carries a request,
     // or an answer due now.
-    bool repondreA()
+    bool answerDue()
     {
         for (int j = 0; j < kLECount; ++j) {
-            if (!demarrages::demande(*rig.rc, j) || !rig.ouvert[std::size_t(j)])
+            if (!starts::asked(*rig.rc, j) || !rig.ouvert[std::size_t(j)])
                 continue;
-            Controleur &c = controleurs[std::size_t(j)];
+            ModelController &c = controllers[std::size_t(j)];
             // A controller that still owes an earlier read, late or never, sends its frames
             // all the same: the next one carries the new request (the world's minute steps
             // would leave it unsent until after its limit). So it does when the request joined
             // the read its last reply carried seconds ago: on the machine's time its frames of
             // the seconds between would have let that request go again at once.
-            const bool joint = c.parametresDus && lectureA[std::size_t(j)] >= 0 && lectureA[std::size_t(j)] < maintenant();
-            if ((!c.parametresDus || c.delai != 0) && (waitingRequests(j + 1).read || joint))
+            const bool joint = c.parametersOwed && readsAt[std::size_t(j)] >= 0 && readsAt[std::size_t(j)] < maintenant();
+            if ((!c.parametersOwed || c.delay != 0) && (waitingRequests(j + 1).read || joint))
                 trame(j);
-            if (c.parametresDus && c.delai == 0) {
+            if (c.parametersOwed && c.delay == 0) {
                 parametres(j);
                 return true;
             }
@@ -1106,21 +1106,21 @@ public:
     // answer at once, two seconds later after a late one (the note's own time).
     void parametres(int j)
     {
-        Controleur &c = controleurs[std::size_t(j)];
-        c.parametresDus = false;
-        if (journal && c.delai != 0)
-            noter(QStringLiteral("LE%1 parameter frame").arg(j + 1));
+        ModelController &c = controllers[std::size_t(j)];
+        c.parametersOwed = false;
+        if (journal && c.delay != 0)
+            note(QStringLiteral("LE%1 parameter frame").arg(j + 1));
         lireHisto();
-        modele.parameterFrame(j);
+        referee.parameterFrame(j);
         korva::Fields champ{};
         champ[0] = 2;
         champ[30] = 123;
         rig.envoyer(j, korva::encodeFields(champ));
         rig.rc->Timer44_Timer();
-        if (c.delai == 0) {
+        if (c.delay == 0) {
             rig.rc->Timer45_Timer();
-        } else if (noteFermeeA < 0) {
-            noteFermeeA = maintenant() + 2;
+        } else if (noteClosedAt < 0) {
+            noteClosedAt = maintenant() + 2;
         }
     }
 
@@ -1128,51 +1128,51 @@ public:
     // second): a late answer (one whose line is away is lost), the note's close, a start's
     // limit. True when it did something.
     // `avant`: what falls due before that second, the clock moved to each one's own second.
-    bool echeances(qint64 avant = -1)
+    bool dueEvents(qint64 avant = -1)
     {
         const qint64 t = maintenant();
-        enum class Echeance { Rien, Reponse, Note, Limite } quoi = Echeance::Rien;
+        enum class Due { Nothing, Answer, Note, Limit } kind = Due::Nothing;
         qint64 quand = avant < 0 ? t + 1 : avant;
         int le = -1;
-        const auto plusTot = [&](qint64 q, Echeance k, int j) {
+        const auto earlier = [&](qint64 q, Due k, int j) {
             if (q < quand) {
                 quand = q;
-                quoi = k;
+                kind = k;
                 le = j;
             }
         };
         for (int j = 0; j < kLECount; ++j) {
-            const Controleur &c = controleurs[std::size_t(j)];
-            if (c.parametresDus && c.delai != 0 && c.delai != kSilencieux)
-                plusTot(c.parametresA, Echeance::Reponse, j);
+            const ModelController &c = controllers[std::size_t(j)];
+            if (c.parametersOwed && c.delay != 0 && c.delay != kSilent)
+                earlier(c.parametersAt, Due::Answer, j);
         }
-        if (noteFermeeA >= 0)
-            plusTot(noteFermeeA, Echeance::Note, -1);
+        if (noteClosedAt >= 0)
+            earlier(noteClosedAt, Due::Note, -1);
         for (int j = 0; j < kLECount; ++j)
-            if (const qint64 arme = demarrages::limiteArmeeA(*rig.rc, j); arme >= 0)
-                plusTot(arme + demarrages::limiteSecondes(), Echeance::Limite, j);
-        if (quoi != Echeance::Rien && quand > t) {
+            if (const qint64 armedAt = starts::limitArmedAt(*rig.rc, j); armedAt >= 0)
+                earlier(armedAt + starts::limitSeconds(), Due::Limit, j);
+        if (kind != Due::Nothing && quand > t) {
             rig.env->clock.advanceSecs(quand - t);
-            horloge();
+            setClock();
         }
-        switch (quoi) {
-        case Echeance::Rien:
+        switch (kind) {
+        case Due::Nothing:
             return false;
-        case Echeance::Reponse:
+        case Due::Answer:
             if (rig.ouvert[std::size_t(le)])
                 parametres(le);
             else
-                controleurs[std::size_t(le)].parametresDus = false;
+                controllers[std::size_t(le)].parametersOwed = false;
             return true;
-        case Echeance::Note:
-            noteFermeeA = -1;
+        case Due::Note:
+            noteClosedAt = -1;
             if (rig.rc->Timer45.isActive())
                 rig.rc->Timer45_Timer();
             return true;
-        case Echeance::Limite:
+        case Due::Limit:
             if (journal)
-                noter(QStringLiteral("LE%1's start: its limit runs out").arg(le + 1));
-            demarrages::expirer(*rig.rc, le);
+                note(QStringLiteral("LE%1's start: its limit runs out").arg(le + 1));
+            starts::expire(*rig.rc, le);
             return true;
         }
         return false;
@@ -1181,17 +1181,17 @@ public:
     // After each step: the stops logged in it, and after a supervisor tick the wait bar (the
     // tick decides it: a watch that an action ended between two ticks takes its bar away at
     // the end of the next one). The activity log is read from where the last step left it.
-    void finEtape(bool boucle = true)
+    void closeStep(bool loop = true)
     {
         // The event loop runs between two steps, as between two ticks: what the program
         // left for it (a stop put off to the end of a tick) is done now, unless the next
-        // step comes before it (`boucle` false).
-        if (boucle)
+        // step comes before it (`loop` false).
+        if (loop)
             QCoreApplication::sendPostedEvents();
         lireHisto();
-        modele.endStep();
-        if (std::exchange(tickDepuisEtape, false))
-            modele.waitBar(waitbar::visible());
+        referee.endStep();
+        if (std::exchange(tickSinceStep, false))
+            referee.waitBar(waitbar::visible());
     }
 
     // The lines written since the last look, to the model: before the model is told of an
@@ -1205,57 +1205,57 @@ public:
         if (histo.isOpen() && histo.size() > histo.pos()) {
             const QByteArray lignes = histo.readAll();
             if (journal)
-                noter(QStringLiteral("log: ") + QString::fromLatin1(lignes.trimmed()).replace(QLatin1Char('\n'), QStringLiteral("\n    log: ")));
-            modele.logText(lignes);
+                note(QStringLiteral("log: ") + QString::fromLatin1(lignes.trimmed()).replace(QLatin1Char('\n'), QStringLiteral("\n    log: ")));
+            referee.logText(lignes);
         }
     }
 
     // A line of the journal, with the world's time.
-    void noter(const QString &texte)
+    void note(const QString &texte)
     {
         *journal += QStringLiteral("    %1 %2\n").arg(rig.env->clock.now().toString(QStringLiteral("HH:mm:ss")), texte);
     }
 
 private:
-    Alentours alentours;
+    Surroundings surroundings;
 
 public:
     TimedRunRig rig;
-    RunModel modele;
+    RunModel referee;
 
     // The controllers as the world runs them (phase, a stop asked, its LFC-3 level, hot).
-    std::array<Controleur, 8> controleurs{};
+    std::array<ModelController, 8> controllers{};
     // Each reply frame as it is written, after the model has seen it (another test's checks).
-    std::function<void(int j, const QByteArray &reponse)> ecoute;
+    std::function<void(int j, const QByteArray &reponse)> listener;
     // Set: the run-mode menu's items only when the LE's menu offers them (else a fixed
     // sequence plays each item it names).
-    bool menusSeuls = false;
+    bool menusOnly = false;
     // Set: after the last step the clock runs on until every start has ended.
-    bool attendreLesFins = false;
+    bool awaitEnds = false;
     // When set: each change of an LE's run command in its replies, each parameter read and
     // each log line, with the time (a failure's account).
     QString *journal = nullptr;
 
 private:
     std::array<int, 8> minuteSymMs{};
-    std::array<char, 8> derniereCde{};
+    std::array<char, 8> lastCommand{};
     // The second of the LE's last reply when that reply carried a read, else -1.
-    std::array<qint64, 8> lectureA{};
-    std::vector<Action> pendant;
-    std::size_t prochain = 0;
+    std::array<qint64, 8> readsAt{};
+    std::vector<Action> during;
+    std::size_t next = 0;
     QFile histo;
-    int minutePrecedente = 0;
-    QDate jourPrecedent;
-    bool tickDepuisEtape = false;
-    bool dansActionPendant = false; // an action given during a sequence runs
-    bool collectifEnCours = false; // "Start All LE" runs (an action of this world, until the
+    int previousMinute = 0;
+    QDate previousDay;
+    bool tickSinceStep = false;
+    bool inDuringAction = false; // an action given during a sequence runs
+    bool collectiveUnderway = false; // "Start All LE" runs (an action of this world, until the
                                    // program's collective start is over)
-    bool surveillanceQTH = false; // the QTH watch runs ...
-    bool surveillanceLFC = false; // ... the LFC watch
-    qint64 noteFermeeA = -1; // the transfer note after a late answer closes at this second
-    int delaiQTHMs = 0; // the QTH alarm's arming delay under way
-    static constexpr int kReponsesAuPlus = 8;
-    static constexpr int kFinsAuPlus = 140;
+    bool qthWatch = false; // the QTH watch runs ...
+    bool lfcWatch = false; // ... the LFC watch
+    qint64 noteClosedAt = -1; // the transfer note after a late answer closes at this second
+    int qthDelayMs = 0; // the QTH alarm's arming delay under way
+    static constexpr int kAnswersAtMost = 8;
+    static constexpr int kEndsAtMost = 140;
 };
 
-} // namespace mondemodele
+} // namespace modelworld

@@ -19,22 +19,22 @@ struct TimedRunRig : MainRunnerRig {
 
     // The window for LE index j from the strip pop-up, after its set-up.
     // By default the menu gate's tick has run first, as it has by the time a person opens the
-    // menu; `apresLaPorte` false opens it before the gate's next tick.
-    OperationDuration *ouvrirPour(int j, bool apresLaPorte = true) const
+    // menu; `afterTheDoor` false opens it before the gate's next tick.
+    OperationDuration *openFor(int j, bool afterTheDoor = true) const
     {
         M1.LEDuree = std::uint8_t(j);
-        if (apresLaPorte)
+        if (afterTheDoor)
             w->Timer3_Timer();
         w->mnuOperationDuration->trigger();
-        return miseEnPlace();
+        return setUpOnce();
     }
     // The window for "LE-All" opened by Start All LE, after its set-up.
-    OperationDuration *ouvrirPourTous() const
+    OperationDuration *openForAll() const
     {
         log->StartAllLE->click();
-        return miseEnPlace();
+        return setUpOnce();
     }
-    static OperationDuration *miseEnPlace()
+    static OperationDuration *setUpOnce()
     {
         OperationDuration *f = forms().get<OperationDuration>();
         f->Timer1_Timer();
@@ -54,7 +54,7 @@ struct TimedRunRig : MainRunnerRig {
     }
 
     // The windows unloaded after the event that closed them.
-    static void finDEvenement() { QCoreApplication::processEvents(); }
+    static void eventEnd() { QCoreApplication::processEvents(); }
 
     // The clock set to `heure` (HH:MM:SS) of the test's day, then the clock step and a tick.
     void a(const QString &heure)
@@ -63,5 +63,5 @@ struct TimedRunRig : MainRunnerRig {
         tick();
     }
     // One minute later, then the clock step and a tick.
-    void minuteSuivante() { seconde(60); }
+    void nextMinute() { second(60); }
 };

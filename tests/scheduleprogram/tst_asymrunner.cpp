@@ -72,7 +72,7 @@ private slots:
             }
             TestRunCommand::set(int(j), 0);
         }
-        QVERIFY(w.rig.erreurs().isEmpty());
+        QVERIFY(w.rig.errors().isEmpty());
     }
 
     // A light engine left in phase 0: the wait bar from the 51st second, the restart in the
@@ -100,10 +100,10 @@ private slots:
         settings()->Check7[std::size_t(j)]->setChecked(sulfur);
         Picture *bar = w.rig.log->Picture15;
         w.a(0, QTime(8, 0, 0)); // the start, its read answered after the tick
-        w.rig.seconde(); // second 1 of the watch
+        w.rig.second(); // second 1 of the watch
         for (int restart = 1; restart <= 3; ++restart) {
             for (int s = 2; s <= limit + 1; ++s) {
-                w.rig.seconde();
+                w.rig.second();
                 if (s == 50)
                     QVERIFY(bar->isHidden());
                 if (s == 51) {
@@ -114,7 +114,7 @@ private slots:
             QCOMPARE(M1.AttenteRestartAsym[j], limit + 1);
             QCOMPARE(M1.AsymFenetreDemarree[j], u8(1));
             TestRunCommand::set(int(j), 0);
-            w.rig.seconde(); // the restart
+            w.rig.second(); // the restart
             QCOMPARE(M1.NbRestartAsym[j], u8(restart));
             QCOMPARE(M1.AsymFenetreDemarree[j], u8(1)); // started still: its close ends it
             QCOMPARE(M1.CdeMarcheLE[j], u8(0));
@@ -123,23 +123,23 @@ private slots:
             QCOMPARE(foreColor(w.rig.log->List4), vbColor(vb::Red));
             QCOMPARE(w.point(1000), j == 0 ? kOrangeClair : kGrisBande);
             if (restart == 1)
-                QCOMPARE(w.rig.erreurs(), QStringList{line});
-            w.rig.seconde(); // the start, one tick later
+                QCOMPARE(w.rig.errors(), QStringList{line});
+            w.rig.second(); // the start, one tick later
             QCOMPARE(M1.CdeMarcheLE[j], u8(1));
             QCOMPARE(M1.AsymFenetreDemarree[j], u8(1));
-            w.rig.seconde(); // second 1 of the watch again
+            w.rig.second(); // second 1 of the watch again
             w.rig.w->ligne(j).bande->setBackColor(kGrisBande);
             w.rig.w->DessineAsymLE(j);
         }
         // No bar and no fourth restart; the strip turns orange once the wait is over.
         for (int s = 2; s <= limit + 1; ++s)
-            w.rig.seconde();
+            w.rig.second();
         QVERIFY(bar->isHidden());
         QCOMPARE(w.point(1000), kGrisBande);
-        w.rig.seconde();
+        w.rig.second();
         QCOMPARE(w.point(1000), kOrangeClair);
         QCOMPARE(M1.NbRestartAsym[j], u8(3));
-        QCOMPARE(w.rig.erreurs().size(), 3);
+        QCOMPARE(w.rig.errors().size(), 3);
     }
 
     // The running period: green from 8 twips right of T0 to 3 past the current time in
@@ -216,34 +216,34 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("j");
-        QTest::addColumn<bool>("armee");
-        for (const bool armee : {false, true}) {
-            const char *quoi = armee ? "armed anew" : "left ended";
-            QTest::addRow("Asymmetric LE1, %s", quoi) << QStringLiteral("Asym") << 0 << armee;
-            QTest::addRow("Planning LE3, %s", quoi) << QStringLiteral("Plan") << 2 << armee;
+        QTest::addColumn<bool>("armedMs");
+        for (const bool armedMs : {false, true}) {
+            const char *kind = armedMs ? "armed anew" : "left ended";
+            QTest::addRow("Asymmetric LE1, %s", kind) << QStringLiteral("Asym") << 0 << armedMs;
+            QTest::addRow("Planning LE3, %s", kind) << QStringLiteral("Plan") << 2 << armedMs;
         }
     }
     void closeOfAWindowArmedAnew()
     {
         QFETCH(QString, mode);
         QFETCH(int, j);
-        QFETCH(bool, armee);
+        QFETCH(bool, armedMs);
         const auto i = std::size_t(j);
         MainWindowRig w(j, mode, {k0800, k0830}, kMatin);
         w.a(0, QTime(8, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         w.rig.r->Cancel_Click(j);
-        if (armee)
+        if (armedMs)
             armGate(j);
         TestRunCommand::set(j, 0);
         M1.EtatOnOffLFC3 = 128;
         M1.ConsigneLue[i][i] = 1;
-        const int lignesAvant = int(w.rig.histo().size());
+        const int linesBefore = int(w.rig.histo().size());
 
         w.a(0, QTime(8, 0, 1));
-        QCOMPARE(M1.CdeMarcheLE[j], u8(armee ? 0 : 2));
-        QCOMPARE(int(w.rig.histo().size()) - lignesAvant, !armee && mode == QLatin1String("Asym") ? 1 : 0);
-        QCOMPARE(int(M1.ConsigneLue[i][i]), armee ? 1 : 0);
+        QCOMPARE(M1.CdeMarcheLE[j], u8(armedMs ? 0 : 2));
+        QCOMPARE(int(w.rig.histo().size()) - linesBefore, !armedMs && mode == QLatin1String("Asym") ? 1 : 0);
+        QCOMPARE(int(M1.ConsigneLue[i][i]), armedMs ? 1 : 0);
         if (mode == QLatin1String("Asym"))
             QCOMPARE(int(M1.EtatOnOffLFC3), 0);
         else
@@ -259,20 +259,20 @@ private slots:
         w.a(0, QTime(8, 0, 0));
         M1.PhaseLE[j] = 5;
         for (int s = 1; s < 300; ++s)
-            w.rig.seconde();
+            w.rig.second();
         QCOMPARE(M1.AttenteRestartAsym[j], 251);
         M1.PhaseLE[j] = 0;
-        w.rig.seconde(); // 08:05:00, the close
+        w.rig.second(); // 08:05:00, the close
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QCOMPARE(M1.AttenteRestartAsym[j], 0);
         // The close's stop reaches the LE long before the next day's opening.
         w.rig.relier(j, 0);
         QCOMPARE(w.rig.ecrits[std::size_t(j)].last().at(2), '\x02');
         w.a(1, QTime(8, 0, 0));
-        w.rig.seconde();
+        w.rig.second();
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.NbRestartAsym[j], u8(0));
-        QVERIFY(w.rig.erreurs().isEmpty());
+        QVERIFY(w.rig.errors().isEmpty());
     }
 
     // An LE whose own LFC-2 sensor option is on has no watchdog.
@@ -283,10 +283,10 @@ private slots:
         settings()->Check4[std::size_t(j)]->setChecked(true);
         w.a(0, QTime(8, 0, 0));
         for (int s = 0; s < 300; ++s)
-            w.rig.seconde();
+            w.rig.second();
         QCOMPARE(M1.AttenteRestartAsym[j], 0);
         QVERIFY(w.rig.log->Picture15->isHidden());
-        QVERIFY(w.rig.erreurs().isEmpty());
+        QVERIFY(w.rig.errors().isEmpty());
     }
 };
 

@@ -35,7 +35,7 @@ int pointImage(const QString &chemin, int x, int y = 200)
     return qBlue(c) << 16 | qGreen(c) << 8 | qRed(c);
 }
 
-QByteArray octets(const QString &chemin)
+QByteArray byteList(const QString &chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -71,10 +71,10 @@ private slots:
         QFETCH(int, lastStep);
         MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(23, 59, 57)));
         veille(rig);
-        rig.seconde(); // 23:59:58
+        rig.second(); // 23:59:58
         QVERIFY(!QFileInfo::exists(image(QStringLiteral("03.07.2026"), 0)));
         M1.CompteurEnreg = 7;
-        rig.seconde(lastStep);
+        rig.second(lastStep);
 
         const QString vieille = QStringLiteral("03.07.2026");
         for (int j = 0; j < 8; ++j)
@@ -95,11 +95,11 @@ private slots:
         QCOMPARE(M1.CompteurEnreg, 0);
 
         // Once a day: the following ticks of 00:00 leave the images as they are.
-        const QByteArray avant = octets(le3);
+        const QByteArray avant = byteList(le3);
         bande->box(0, 0, 5000, 360, 0x0000FF, true);
         M1.CompteurEnreg = 3;
-        rig.seconde();
-        QCOMPARE(octets(le3), avant);
+        rig.second();
+        QCOMPARE(byteList(le3), avant);
         QCOMPARE(bande->point(100, 200), 0x0000FF);
         QCOMPARE(M1.CompteurEnreg, 0); // every tick of minute 00:00
         rig.env->clock.set(QDateTime(QDate(2026, 7, 4), QTime(0, 1, 0)));
@@ -119,20 +119,20 @@ private slots:
     {
         QFETCH(QTime, start);
         MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), start));
-        const QDateTime autrefois(QDate(2026, 7, 3), QTime(0, 0, 1));
+        const QDateTime formerly(QDate(2026, 7, 3), QTime(0, 0, 1));
         for (int j = 0; j < 8; ++j) {
             QFile f(image(QStringLiteral("03.07.2026"), j));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("earlier");
             f.flush();
-            f.setFileTime(autrefois, QFileDevice::FileModificationTime);
+            f.setFileTime(formerly, QFileDevice::FileModificationTime);
         }
         for (int s = 0; s < 5; ++s)
-            rig.seconde();
+            rig.second();
         for (int j = 0; j < 8; ++j) {
             const QString chemin = image(QStringLiteral("03.07.2026"), j);
-            QCOMPARE(octets(chemin), QByteArray("earlier"));
-            QCOMPARE(QFileInfo(chemin).lastModified(), autrefois);
+            QCOMPARE(byteList(chemin), QByteArray("earlier"));
+            QCOMPARE(QFileInfo(chemin).lastModified(), formerly);
         }
     }
 
@@ -153,7 +153,7 @@ private slots:
         M1.PhaseLE[kNormal] = 5;
         M1.TraceDemarree[kNormal] = 1;
         M1.TraceDebutX[kNormal] = 10 * 480 + 235; // 09:00
-        rig.seconde(60); // 10:01:30 draws the bar
+        rig.second(60); // 10:01:30 draws the bar
         Picture *bande = rig.w->ligne(kNormal).bande;
         QCOMPARE(bande->point(4500, 200), kVert);
         const QString le3 = image(QStringLiteral("03.07.2026"), kNormal);
@@ -167,8 +167,8 @@ private slots:
             MListeMode_Click(1);
             QCOMPARE(pointImage(le3, 4500), kVert);
         }
-        rig.seconde();
-        rig.seconde(60);
+        rig.second();
+        rig.second(60);
         QCOMPARE(bande->point(4500, 200), kVert);
         QCOMPARE(bande->point(100, 200), kGrisBande);
         rig.w->SauvTraces();
@@ -190,9 +190,9 @@ private slots:
         MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(23, 59, 57)));
         settings()->Check4[0]->setChecked(true);
         veille(rig);
-        rig.seconde();
+        rig.second();
         M1.CompteurEnreg = 7;
-        rig.seconde(lastStep);
+        rig.second(lastStep);
         QVERIFY(!QFileInfo::exists(image(QStringLiteral("03.07.2026"), 0)));
         QVERIFY(!QFileInfo::exists(image(QStringLiteral("04.07.2026"), 0)));
         Picture *bande = rig.w->ligne(kNormal).bande;
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(M1.CompteurEnreg, 7);
         QCOMPARE(M1.TraceDemarree[kNormal], u8(0));
 
-        rig.seconde(60); // the next minute opens the new day's bar
+        rig.second(60); // the next minute opens the new day's bar
         QCOMPARE(M1.TraceDemarree[kNormal], u8(1));
         QCOMPARE(bande->point(5000, 200), kGrisBande);
         QCOMPARE(bande->point(10900, 200), kGrisBande);

@@ -19,20 +19,20 @@ const QColor kVertPale = vbColor(0xC0FFC0);
 const QColor kCyan = vbColor(vb::Cyan);
 
 // Answers each start routine as it waits (its parameter frame in, its note closed), in
-// the order they come; `pendant` runs first, while that routine still waits.
-struct Lecteur {
+// the order they come; `during` runs first, while that routine still waits.
+struct Reader {
     QTimer t;
     QList<int> ordre;
-    Lecteur(MainRunModeRig &rig, std::function<void(int j)> pendant = {})
+    Reader(MainRunModeRig &rig, std::function<void(int j)> during = {})
     {
         t.setInterval(0);
-        QObject::connect(&t, &QTimer::timeout, &t, [&rig, this, pendant] {
+        QObject::connect(&t, &QTimer::timeout, &t, [&rig, this, during] {
             for (int j = 0; j < kLECount; ++j)
                 if (StartProbe::asked(j) && !ordre.contains(j)) {
                     ordre << j;
-                    if (pendant)
-                        pendant(j);
-                    rig.lectureFaite(j);
+                    if (during)
+                        during(j);
+                    rig.readDone(j);
                 }
         });
         t.start();
@@ -47,7 +47,7 @@ QList<int> commandes()
     return out;
 }
 
-void modesTous(int mode)
+void allModes(int mode)
 {
     for (const auto &ligne : M1.ModeLE)
         for (std::size_t m = 0; m < 9; ++m)
@@ -73,9 +73,9 @@ private slots:
             rig.s->ligne(j).mode->setText(QStringLiteral("Plan"));
         }
         M1.IndexLE = 4;
-        Lecteur lecteur(rig);
+        Reader lecteur(rig);
         rig.log->MListeStartAllLE->trigger();
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
 
         QCOMPARE(lecteur.ordre, (QList<int>{1, 4, 6}));
         QCOMPARE(commandes(), (QList<int>{0, 1, 2, 0, 1, 0, 1, 0, 1}));
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(M1.OpDureeAffichage[4], u8(1));
         QCOMPARE(rig.histo().size(), 3);
         QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE7  Starting LE ")));
-        modesTous(6);
+        allModes(6);
         QVERIFY(rig.s->isVisible());
         QCOMPARE(rig.s->windowTitle(), QStringLiteral(" Selection des LE-1 à LE-8"));
         QVERIFY(!rig.rc->collectiveStartUnderway);
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(rig.histo().size(), 1);
         QVERIFY(rig.histo().first().endsWith(QStringLiteral("LE2  Off LE ")));
         QCOMPARE(rig.env->dialogs.texts(), QStringList{"COMx unactivated"}); // LE4's port is closed
-        modesTous(7);
+        allModes(7);
         QVERIFY(!rig.s->isVisible());
     }
 
@@ -132,9 +132,9 @@ private slots:
     void startAndStopAllButtons()
     {
         MainRunModeRig rig;
-        int montre = 0, ferme = 0;
-        runModeHooks().showOperationDurationAll = [&montre] { ++montre; };
-        runModeHooks().unloadOperationDuration = [&ferme] { ++ferme; };
+        int watch = 0, closedLine = 0;
+        runModeHooks().showOperationDurationAll = [&watch] { ++watch; };
+        runModeHooks().unloadOperationDuration = [&closedLine] { ++closedLine; };
         rig.ouvert.fill(true);
         TestRunCommand::cells() = {1, 0, 2, 0, 1, 0, 0, 0, 0};
         M1.DureeDemandee = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(commandes(), (QList<int>{1, 0, 2, 0, 1, 0, 0, 0, 1}));
         QCOMPARE(backColor(rig.log->StartAllLE), kVertPale);
         QVERIFY(!rig.log->StartAllLE->isEnabled());
-        QCOMPARE(montre, 1);
+        QCOMPARE(watch, 1);
         QCOMPARE(M1.LEDuree, u8(8));
         QCOMPARE(M1.DemarrageToutesEnCours, u8(1));
         QCOMPARE(M1.DureeToutes[8], u8(1));
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(commandes(), (QList<int>{2, 0, 2, 0, 2, 0, 0, 0, 1}));
         QCOMPARE(backColor(rig.log->StartAllLE), kButtonFace);
         QVERIFY(rig.log->StartAllLE->isEnabled());
-        QCOMPARE(ferme, 1);
+        QCOMPARE(closedLine, 1);
         QCOMPARE(M1.LEDuree, u8(0));
         QCOMPARE(M1.DemarrageToutesEnCours, u8(0));
         QCOMPARE(M1.DureeToutes[8], u8(0));
@@ -168,7 +168,7 @@ private slots:
             QCOMPARE(M1.DureeDemandee[slot], u8(0));
         QVERIFY(!rig.s->Label41->isHidden());
         QVERIFY(rig.s->ligne(3).bande->isEnabled());
-        modesTous(7);
+        allModes(7);
     }
 
     // A stop while the collective start waits for LE1 ends it: LE1's start gives no 1, no
@@ -197,7 +197,7 @@ private slots:
         M1.DureeDemandee.fill(1);
         settings()->Check1[0]->setChecked(true); // the pass logs LE1's stop
         bool relanceIgnoree = false;
-        Lecteur lecteur(rig, [&](int j) {
+        Reader lecteur(rig, [&](int j) {
             if (j != 0)
                 return;
             M1.IndexLE = 3;
@@ -211,7 +211,7 @@ private slots:
                 rig.rc->Timer16_Timer();
         });
         rig.log->MListeStartAllLE->trigger();
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
 
         QVERIFY(relanceIgnoree);
         QCOMPARE(lecteur.ordre, QList<int>{0});
@@ -222,17 +222,17 @@ private slots:
         // A stop given is logged once, whoever gave it.
         QCOMPARE(rig.histo().filter(QStringLiteral("LE1  Off LE ")).size(), command == 2 ? 1 : 0);
         QVERIFY(rig.histo().filter(QStringLiteral("LE1  Starting LE ")).isEmpty());
-        modesTous(mode);
+        allModes(mode);
         QVERIFY(!rig.s->isVisible());
         QVERIFY(!rig.rc->collectiveStartUnderway);
 
         // The next collective start runs again.
         lecteur.t.stop();
-        Lecteur encore(rig);
+        Reader again(rig);
         rig.log->MListeStartAllLE->trigger();
-        QVERIFY(finDesDemarrages());
-        QCOMPARE(encore.ordre, (QList<int>{0, 1, 2}));
-        modesTous(6);
+        QVERIFY(startsEnd());
+        QCOMPARE(again.ordre, (QList<int>{0, 1, 2}));
+        allModes(6);
     }
 
     // A pass that reaches another LE while the collective start waits for LE2 ends the
@@ -243,7 +243,7 @@ private slots:
         MainRunModeRig rig;
         rig.pret(1);
         settings()->Check1[1]->setChecked(true);
-        Lecteur lecteur(rig, [&](int j) {
+        Reader lecteur(rig, [&](int j) {
             if (j != 1)
                 return;
             M1.IndexStopAll = 0;
@@ -252,7 +252,7 @@ private slots:
             MListeMode_Click(1);
         });
         rig.log->MListeStartAllLE->trigger();
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
 
         QCOMPARE(lecteur.ordre, QList<int>{1});
         QCOMPARE(M1.CdeMarcheLE[1], u8(2));

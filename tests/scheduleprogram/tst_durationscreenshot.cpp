@@ -16,7 +16,7 @@ private slots:
     {
         TimedRunRig rig;
         rig.armer(2);
-        OperationDuration *w = rig.ouvrirPour(2);
+        OperationDuration *w = rig.openFor(2);
         w->Text1->setText(QStringLiteral("2"));
         w->Text2->setText(QStringLiteral("30"));
         const QImage img = screenshot::shot(w, QStringLiteral("duration-le3.png"));
@@ -31,7 +31,7 @@ private slots:
     {
         TimedRunRig rig;
         rig.ouvert = {true, true, false, true, false, false, false, false};
-        OperationDuration *w = rig.ouvrirPourTous();
+        OperationDuration *w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("30"));
         for (int n = 0; n < 3; ++n) {
             w->Timer2_Timer();

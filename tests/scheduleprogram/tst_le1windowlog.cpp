@@ -38,9 +38,9 @@ private slots:
         QFETCH(QStringList, lines);
         MainWindowRig w(0, QStringLiteral("Asym"), {k0800, k0830}, kMatin);
         w.rig.repondAuTick[0] = false; // the test answers its reads
-        w.rig.repondreAuDemarrage(0);
+        w.rig.answerTheStart(0);
         w.a(QStringLiteral("0 08:00:00"));
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.AsymFenetreDemarree[0], u8(1));
         w.rig.relier(0, 5);
         if (stopItem) {

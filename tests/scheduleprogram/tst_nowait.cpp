@@ -21,13 +21,13 @@ namespace {
 constexpr int kLE3 = 2, kLE4 = 3;
 
 // The command byte of the reply LE index j's controller gets to its next status frame.
-int commandeEnvoyee(MainRunnerRig &rig, int j, int phase)
+int commandSent(MainRunnerRig &rig, int j, int phase)
 {
     rig.envoyerPhase(j, phase);
-    return rig.octetReponse(j, 2);
+    return rig.replyByte(j, 2);
 }
 
-QStringList lignesAvec(const QStringList &lignes, const QString &texte)
+QStringList linesWith(const QStringList &lignes, const QString &texte)
 {
     QStringList out;
     for (const QString &l : lignes)
@@ -36,7 +36,7 @@ QStringList lignesAvec(const QStringList &lignes, const QString &texte)
     return out;
 }
 
-void clicStart(MainRunnerRig &rig, int j)
+void clickStartOf(MainRunnerRig &rig, int j)
 {
     rig.armer(j, QStringLiteral("Normal"));
     rig.w->ligne(j).start->click();
@@ -54,27 +54,27 @@ private slots:
     void stopAllReachesEveryLEBeforeTheBox()
     {
         MainRunnerRig rig;
-        const std::vector<int> marche{1, 4, 5, 6, 7};
-        for (int j : marche) {
+        const std::vector<int> running{1, 4, 5, 6, 7};
+        for (int j : running) {
             rig.relier(j, 5);
             TestRunCommand::set(j, 1);
         }
         rig.ouvert[4] = false;
-        std::vector<int> pendantLaBoite;
+        std::vector<int> duringTheBox;
         rig.env->dialogs.answerWith = [&](const RecordingDialogs::Call &) {
             for (int j : {5, 6, 7})
-                pendantLaBoite.push_back(commandeEnvoyee(rig, j, 5));
+                duringTheBox.push_back(commandSent(rig, j, 5));
             return Dialogs::Answer::Ok;
         };
 
         MListeStopAllLE_Click();
         QVERIFY(rig.env->dialogs.calls.isEmpty()); // no box inside the operation
-        for (int j : marche)
+        for (int j : running)
             QCOMPARE(M1.CdeMarcheLE[std::size_t(j)], u8(2));
         QCoreApplication::processEvents();
         QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("COMx unactivated")});
-        QCOMPARE(pendantLaBoite, (std::vector<int>{2, 2, 2}));
-        QCOMPARE(lignesAvec(rig.histo(), QStringLiteral("Off LE")),
+        QCOMPARE(duringTheBox, (std::vector<int>{2, 2, 2}));
+        QCOMPARE(linesWith(rig.histo(), QStringLiteral("Off LE")),
                  (QStringList{QStringLiteral("LE2  Off LE "), QStringLiteral("LE6  Off LE "),
                               QStringLiteral("LE7  Off LE "), QStringLiteral("LE8  Off LE ")}));
     }
@@ -83,13 +83,13 @@ private slots:
     // of the two LEs runs again before it shows (the other's warning is still due).
     void twoClosedPortsMakeOneBox_data()
     {
-        QTest::addColumn<bool>("encore");
+        QTest::addColumn<bool>("again");
         QTest::newRow("both still stopped") << false;
         QTest::newRow("LE3 running again before the box") << true;
     }
     void twoClosedPortsMakeOneBox()
     {
-        QFETCH(bool, encore);
+        QFETCH(bool, again);
         MainRunnerRig rig;
         for (int j : {2, 3, 4}) {
             rig.relier(j, 5);
@@ -97,11 +97,11 @@ private slots:
         }
         rig.ouvert[2] = rig.ouvert[3] = false;
         MListeStopAllLE_Click();
-        if (encore)
+        if (again)
             TestRunCommand::set(2, 1);
         QCoreApplication::processEvents();
         QCOMPARE(rig.env->dialogs.calls.size(), 1);
-        QCOMPARE(commandeEnvoyee(rig, 4, 5), 2);
+        QCOMPARE(commandSent(rig, 4, 5), 2);
     }
 
     // Normal starts of LE3-LE8 clicked one after another while the earlier ones' exchanges
@@ -112,11 +112,11 @@ private slots:
         for (int j = kLE3; j < kLECount; ++j)
             rig.relier(j, 0);
         for (int j = kLE3; j < kLECount; ++j) {
-            clicStart(rig, j);
+            clickStartOf(rig, j);
             QCoreApplication::processEvents();
             // Its status frame gets the read request (the earlier LE's parameters are in).
             rig.envoyerPhase(j, 0);
-            QCOMPARE(rig.octetReponse(j, 0), 2);
+            QCOMPARE(rig.replyByte(j, 0), 2);
             rig.envoyer(j, RunnerRig::trame(0, 2));
             rig.rc->Timer44_Timer();
             // The earlier LE's note closes only now: its start ends after this one began.
@@ -132,8 +132,8 @@ private slots:
             attendu << QStringLiteral("LE%1  Starting LE ").arg(j + 1);
             QCOMPARE(M1.CdeMarcheLE[std::size_t(j)], u8(1));
         }
-        QCOMPARE(lignesAvec(rig.histo(), QStringLiteral("Start")), attendu);
-        QVERIFY(rig.erreurs().filter(QStringLiteral("failed")).isEmpty());
+        QCOMPARE(linesWith(rig.histo(), QStringLiteral("Start")), attendu);
+        QVERIFY(rig.errors().filter(QStringLiteral("failed")).isEmpty());
     }
 
     // LE3 never answers; LE4's start comes during LE3's wait: LE3 fails at its own limit
@@ -144,20 +144,20 @@ private slots:
         MainRunnerRig rig;
         rig.relier(kLE3, 0);
         rig.relier(kLE4, 0);
-        clicStart(rig, kLE3);
-        const int limiteLE3 = StartProbe::remaining(kLE3);
-        clicStart(rig, kLE4);
+        clickStartOf(rig, kLE3);
+        const int limitLE3 = StartProbe::remaining(kLE3);
+        clickStartOf(rig, kLE4);
         QCoreApplication::processEvents();
         QVERIFY(StartProbe::underway(kLE4));
         QCOMPARE(StartProbe::state(kLE4), StartProbe::State::Queued); // behind LE3's request
-        QVERIFY(StartProbe::remaining(kLE3) <= limiteLE3);
+        QVERIFY(StartProbe::remaining(kLE3) <= limitLE3);
         QCOMPARE(StartProbe::remaining(kLE4), -1);
         StartProbe::timeOut(kLE4); // nothing to run out while queued
         QCOMPARE(StartProbe::state(kLE4), StartProbe::State::Queued);
 
         StartProbe::timeOut(kLE3);
-        QCOMPARE(lignesAvec(rig.erreurs(), QStringLiteral("failed")).size(), 1);
-        QVERIFY(rig.erreurs().filter(QStringLiteral("failed")).first().contains(QLatin1String("LE3")));
+        QCOMPARE(linesWith(rig.errors(), QStringLiteral("failed")).size(), 1);
+        QVERIFY(rig.errors().filter(QStringLiteral("failed")).first().contains(QLatin1String("LE3")));
         QCoreApplication::processEvents();
         QCOMPARE(StartProbe::state(kLE4), StartProbe::State::Asked);
         QVERIFY(StartProbe::remaining(kLE4) > StartProbe::limit() - 1000);
@@ -168,7 +168,7 @@ private slots:
         QTRY_VERIFY(!rig.rc->startUnderway());
         QCOMPARE(M1.CdeMarcheLE[kLE4], u8(1));
         QCOMPARE(M1.CdeMarcheLE[kLE3], u8(1)); // the Normal start's own 1 stays, as before
-        QCOMPARE(lignesAvec(rig.histo(), QStringLiteral("Start")),
+        QCOMPARE(linesWith(rig.histo(), QStringLiteral("Start")),
                  (QStringList{QStringLiteral("LE3  Start failed - no settings received from LE3 "),
                               QStringLiteral("LE4  Starting LE ")}));
     }
@@ -179,14 +179,14 @@ private slots:
     void theCollectiveStartAsksTheOwnerAfterTheWait_data()
     {
         QTest::addColumn<bool>("operateurDepuis");
-        QTest::addColumn<int>("cdeLE3");
+        QTest::addColumn<int>("commandLE3");
         QTest::newRow("started by the operator since the pass") << true << 1;
         QTest::newRow("no start since the pass") << false << 2;
     }
     void theCollectiveStartAsksTheOwnerAfterTheWait()
     {
         QFETCH(bool, operateurDepuis);
-        QFETCH(int, cdeLE3);
+        QFETCH(int, commandLE3);
         MainRunnerRig rig;
         rig.relier(kLE3, 0);
         rig.relier(kLE4, 0);
@@ -198,14 +198,14 @@ private slots:
         rig.rc->Timer16_Timer(); // the stop-all pass reaches LE3
         rig.rc->Timer16.stop();
         if (operateurDepuis)
-            clicStart(rig, kLE3);
+            clickStartOf(rig, kLE3);
         rig.envoyer(kLE3, RunnerRig::trame(0, 2));
         rig.rc->Timer44_Timer();
         rig.rc->Timer45_Timer();
         QTRY_VERIFY(!rig.rc->startUnderway());
         QVERIFY(!rig.rc->collectiveStartUnderway);
-        QCOMPARE(int(M1.CdeMarcheLE[kLE3]), cdeLE3);
-        QCOMPARE(commandeEnvoyee(rig, kLE3, 0), cdeLE3);
+        QCOMPARE(int(M1.CdeMarcheLE[kLE3]), commandLE3);
+        QCOMPARE(commandSent(rig, kLE3, 0), commandLE3);
         QCOMPARE(M1.CdeMarcheLE[kLE4], u8(0));
     }
 
@@ -219,13 +219,13 @@ private slots:
         rig.relier(kLE3, 0);
         rig.relier(kLE5, 0);
         QCOMPARE(startByClick(kLE5), StartOutcome::Underway);
-        QCOMPARE(commandeEnvoyee(rig, kLE5, 0), 1);
+        QCOMPARE(commandSent(rig, kLE5, 0), 1);
         parClic([](const OperatorStart &s) { DemarrageCollectif(s); });
         QCoreApplication::processEvents();
         QVERIFY(StartProbe::underway(kLE3));
         ArretCollectif();
-        QCOMPARE(commandeEnvoyee(rig, kLE5, 1), 2);
-        QCOMPARE(lignesAvec(rig.histo(), QStringLiteral("Off LE")), QStringList{QStringLiteral("LE5  Off LE ")});
+        QCOMPARE(commandSent(rig, kLE5, 1), 2);
+        QCOMPARE(linesWith(rig.histo(), QStringLiteral("Off LE")), QStringList{QStringLiteral("LE5  Off LE ")});
     }
 
     // The QTH lamps go off with the stops that switch them off, whatever the port: the

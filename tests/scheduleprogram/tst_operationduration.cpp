@@ -62,17 +62,17 @@ private slots:
         rig.a(QStringLiteral("14:05:09"));
         rig.relier(kLE2, 0);
         if (run >= 0)
-            rig.repondreAuDemarrage(kLE2);
+            rig.answerTheStart(kLE2);
         rig.armer(kLE2);
-        OperationDuration *w = rig.ouvrirPour(kLE2);
+        OperationDuration *w = rig.openFor(kLE2);
         w->Text1->setText(hours);
         w->Text2->setText(minutes);
         for (int c = 0; c < clicks; ++c)
             parClic([&](const OperatorStart &s) { w->STARTLEOpDuration_Click(s); });
         QCOMPARE(w->Text1->text(), hoursAfter);
         QCOMPARE(w->Text2->text(), minutesAfter);
-        QVERIFY(finDesDemarrages());
-        TimedRunRig::finDEvenement();
+        QVERIFY(startsEnd());
+        TimedRunRig::eventEnd();
         if (run < 0) {
             QCOMPARE(M1.DureeToutes[kLE2], u8(0));
             QCOMPARE(M1.CdeMarcheLE[kLE2], u8(0));
@@ -112,9 +112,9 @@ private slots:
         rig.ligne(kLE2).mode->setText(mode);
         if (!orange)
             setBackColor(rig.ligne(kLE2).nom, kVertPale);
-        OperationDuration *w = rig.ouvrirPour(kLE2);
+        OperationDuration *w = rig.openFor(kLE2);
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
-        TimedRunRig::finDEvenement();
+        TimedRunRig::eventEnd();
         QCOMPARE(M1.DureeToutes[kLE2], u8(0));
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(0));
         QVERIFY(TimedRunRig::fenetre());
@@ -123,7 +123,7 @@ private slots:
     // The pop-up item is enabled only for an LE armed in the schedule window, never for all.
     void menuGate_data()
     {
-        QTest::addColumn<int>("leDuree");
+        QTest::addColumn<int>("timedLE");
         QTest::addColumn<bool>("armed");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("LE3 armed") << 2 << true << true;
@@ -132,14 +132,14 @@ private slots:
     }
     void menuGate()
     {
-        QFETCH(int, leDuree);
+        QFETCH(int, timedLE);
         QFETCH(bool, armed);
         QFETCH(bool, enabled);
         TimedRunRig rig;
         for (int j = 0; j < 8; ++j)
             if (armed)
                 rig.armer(j);
-        M1.LEDuree = std::uint8_t(leDuree);
+        M1.LEDuree = std::uint8_t(timedLE);
         rig.w->mnuOperationDuration->setEnabled(!enabled);
         rig.w->Timer3_Timer();
         QCOMPARE(rig.w->mnuOperationDuration->isEnabled(), enabled);
@@ -199,7 +199,7 @@ private slots:
         // The LEs on open lines idle and heard from: each start reads its LE.
         for (int j : {0, 1, 3})
             rig.relier(j, 0);
-        OperationDuration *w = rig.ouvrirPourTous();
+        OperationDuration *w = rig.openForAll();
         QCOMPARE(w->Label2->text(), QStringLiteral("LE-All"));
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("5"));
         QCOMPARE(M1.DureeToutes[8], u8(1));
@@ -241,10 +241,10 @@ private slots:
                                              M1.CdeMarcheLE[3], M1.CdeMarcheLE[4], M1.CdeMarcheLE[5],
                                              M1.CdeMarcheLE[6], M1.CdeMarcheLE[7]};
             if (rig.ouvert[std::size_t(n)])
-                rig.repondreAuDemarrage(n);
+                rig.answerTheStart(n);
             w->Timer4_Timer();
             QVERIFY(!w->Timer4.isActive());
-            QVERIFY(finDesDemarrages());
+            QVERIFY(startsEnd());
             for (int j = 0; j < 8; ++j)
                 QCOMPARE(M1.CdeMarcheLE[std::size_t(j)], j == n && rig.ouvert[std::size_t(j)] ? u8(1) : avant[std::size_t(j)]);
             if (n < 7)
@@ -252,7 +252,7 @@ private slots:
         }
         // Hidden at the sequence's end and unloaded after the event: it may be gone already.
         QVERIFY(!alive || !alive->isVisible());
-        TimedRunRig::finDEvenement();
+        TimedRunRig::eventEnd();
         QVERIFY(!alive);
     }
 
@@ -273,13 +273,13 @@ private slots:
         rig.ouvert = {true, true, true, false, false, false, false, false};
         for (int j : {0, 1, 2})
             rig.relier(j, 0);
-        OperationDuration *w = rig.ouvrirPourTous();
+        OperationDuration *w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
         w->Timer2_Timer();
         w->Timer3_Timer();
-        rig.repondreAuDemarrage(0);
+        rig.answerTheStart(0);
         w->Timer4_Timer();
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
         w->Timer2_Timer();
         const QPointer<OperationDuration> alive(w);
@@ -295,7 +295,7 @@ private slots:
             QVERIFY(!w->Timer2.isActive() && !w->Timer3.isActive() && !w->Timer4.isActive());
             QVERIFY(!w->isVisible());
         }
-        TimedRunRig::finDEvenement();
+        TimedRunRig::eventEnd();
         QVERIFY(!alive);
         QCOMPARE(M1.CdeMarcheLE[1], u8(0));
         QCOMPARE(M1.CdeMarcheLE[2], u8(0));
@@ -309,7 +309,7 @@ private slots:
     {
         TimedRunRig rig;
         rig.ouvert = {true, true, false, false, false, false, false, false};
-        OperationDuration *w = rig.ouvrirPourTous();
+        OperationDuration *w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
         M1.NumLESel = 1;
         MListeMode_Click(5); // the run-mode Stop for LE1 after START
@@ -343,17 +343,17 @@ private slots:
         TimedRunRig rig;
         rig.relier(kLE2, 0);
         rig.armer(kLE2);
-        OperationDuration *w = rig.ouvrirPour(kLE2);
+        OperationDuration *w = rig.openFor(kLE2);
         const QPointer<OperationDuration> first(w);
-        rig.repondreAuDemarrage(kLE2, [&] {
+        rig.answerTheStart(kLE2, [&] {
             QVERIFY(!w->STARTLEOpDuration->isEnabled());
             if (during == QLatin1String("reopen"))
-                rig.ouvrirPour(kLE2, false);
+                rig.openFor(kLE2, false);
             else
                 rig.log->StoptAllLE->click();
         });
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("30"));
-        TimedRunRig::finDEvenement();
+        TimedRunRig::eventEnd();
         QVERIFY(!first);
         QCOMPARE(M1.CdeMarcheLE[kLE2], stopped ? u8(2) : u8(1));
         QCOMPARE(M1.OpDureeLancee[kLE2], u8(1));
@@ -387,7 +387,7 @@ private slots:
             rig.relier(j, 0);
             rig.armer(j);
         }
-        OperationDuration *w = rig.ouvrirPour(kLE2);
+        OperationDuration *w = rig.openFor(kLE2);
         QCOMPARE(w->Label2->text(), QStringLiteral("LE-2"));
         if (moved == QLatin1String("strip")) {
             Bande_Click(kLE5);
@@ -397,17 +397,17 @@ private slots:
         }
         QVERIFY(M1.LEDuree != kLE2);
         QCOMPARE(w->Label2->text(), QStringLiteral("LE-2"));
-        rig.repondreAuDemarrage(kLE2);
+        rig.answerTheStart(kLE2);
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
-        QVERIFY(finDesDemarrages());
-        TimedRunRig::finDEvenement();
+        QVERIFY(startsEnd());
+        TimedRunRig::eventEnd();
         QVERIFY(!TimedRunRig::fenetre());
         QCOMPARE(M1.DureeToutes[kLE2], u8(1));
         QCOMPARE(M1.DureeToutes[kLE5], u8(0));
         rig.envoyerPhase(kLE2, 0);
         rig.envoyerPhase(kLE5, 0);
-        QCOMPARE(rig.octetReponse(kLE2, 2), 1);
-        QCOMPARE(rig.octetReponse(kLE5, 2), 0);
+        QCOMPARE(rig.replyByte(kLE2, 2), 1);
+        QCOMPARE(rig.replyByte(kLE5, 2), 0);
     }
 
     // "Start All LE" marks its button while the all-engines run is armed; the window taken
@@ -418,9 +418,9 @@ private slots:
         TimedRunRig rig;
         rig.relier(kLE2, 0);
         rig.armer(kLE2);
-        rig.ouvrirPourTous();
+        rig.openForAll();
         QCOMPARE(backColor(rig.log->StartAllLE), kVertPale);
-        OperationDuration *w = rig.ouvrirPour(kLE2);
+        OperationDuration *w = rig.openFor(kLE2);
         QCOMPARE(w->Label2->text(), QStringLiteral("LE-2"));
         w->CANCELLEOpDuration->click();
         QCoreApplication::processEvents();
@@ -441,11 +441,11 @@ private slots:
         TimedRunRig rig;
         rig.relier(j, 0);
         rig.armer(j);
-        OperationDuration *w = rig.ouvrirPour(j);
+        OperationDuration *w = rig.openFor(j);
         rig.w->ligne(j).minuteSym->start();
-        rig.repondreAuDemarrage(j);
+        rig.answerTheStart(j);
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.DureeToutes[std::size_t(j)], u8(1));
         QVERIFY(!rig.w->ligne(j).minuteSym->isActive());
     }

@@ -167,13 +167,13 @@ void clickStart(World &w, Caller caller, int j)
         // The window opens for an LE in phase 0 only: opened before its rest began.
         rig.armer(j);
         const u8 phase = std::exchange(M1.PhaseLE[std::size_t(j)], u8(0));
-        OperationDuration *window = rig.ouvrirPour(j);
+        OperationDuration *window = rig.openFor(j);
         M1.PhaseLE[std::size_t(j)] = phase;
         TimedRunRig::start(window, QStringLiteral("0"), QStringLiteral("30"));
         break;
     }
     case Caller::AllEnginesTurn:
-        w.allRun = rig.ouvrirPourTous();
+        w.allRun = rig.openForAll();
         TimedRunRig::start(w.allRun, QStringLiteral("0"), QStringLiteral("30"));
         turnsUpTo(w.allRun, j);
         break;
@@ -279,7 +279,7 @@ private slots:
         QCoreApplication::processEvents();
 
         QCOMPARE(lines(w.rig, starting(j)), started ? 1 : 0);
-        QCOMPARE(w.rig.erreurs().contains(refused(j)), told);
+        QCOMPARE(w.rig.errors().contains(refused(j)), told);
         QCOMPARE(warningsShown().contains(refused(j)), told);
         if (!row.isEmpty())
             QVERIFY(rowReads(w.allRun, j, row));
@@ -326,7 +326,7 @@ private slots:
         RealController le(rig, j, 6);
         le.restFor(during == QLatin1String("long rest") ? 1000 : 5);
         le.frame();
-        QPointer<OperationDuration> w = rig.ouvrirPourTous();
+        QPointer<OperationDuration> w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("30"));
         turnsUpTo(w, j);
         QVERIFY(w->restWait.isActive());
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(le.starts(), started ? 1 : 0);
         QCOMPARE(lines(rig, starting(j)), started ? 1 : 0);
         QVERIFY(rowReads(w, j, row));
-        QCOMPARE(rig.erreurs().contains(refused(j)), told);
+        QCOMPARE(rig.errors().contains(refused(j)), told);
         // The sequence went on to the next LE, or ended with the last.
         QVERIFY(j == 7 ? !w : w->IndexDemarrageToutes == j + 1);
         le.frames(10);

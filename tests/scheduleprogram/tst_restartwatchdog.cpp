@@ -15,23 +15,23 @@ constexpr int kJ = 2; // LE3
 
 // The LE runs, rests in phase 6, then idles; its port is closed, so a restart's start
 // routine returns at once.
-void arretParLeControleur(MainRunnerRig &rig)
+void stopByTheController(MainRunnerRig &rig)
 {
     for (int phase : {5, 6}) {
         M1.PhaseLE[kJ] = u8(phase);
-        rig.seconde();
+        rig.second();
     }
     M1.PhaseLE[kJ] = 0;
 }
 
 // A Normal run stopped by its controller, 30 s into the restart watch: the wait bar shows.
-void attenteEnCours(MainRunnerRig &rig)
+void waitUnderway(MainRunnerRig &rig)
 {
     rig.armer(kJ, QStringLiteral("Normal"));
     M1.DureeDemandee[kJ] = 1;
-    arretParLeControleur(rig);
+    stopByTheController(rig);
     for (int s = 0; s < 30; ++s)
-        rig.seconde();
+        rig.second();
     QVERIFY(!rig.log->Picture15->isHidden());
 }
 } // namespace
@@ -78,17 +78,17 @@ private slots:
         M1.NbRestart[kJ] = u8(restarts);
         settings()->Check7[kJ]->setChecked(sulfur);
         const int limit = sulfur ? 780 : 60;
-        arretParLeControleur(rig);
+        stopByTheController(rig);
         M1.PosTrace[kJ] = 99;
 
         for (int s = 1; s <= limit; ++s) {
-            rig.seconde();
+            rig.second();
             if (s == 30)
                 QCOMPARE(M1.LargeurAttente, bar30 < 0 ? 0 : bar30);
         }
         QCOMPARE(M1.AttenteRestart[kJ], limit);
         QCOMPARE(rig.r->LimiteAttente[kJ], limit);
-        QVERIFY(rig.erreurs().isEmpty());
+        QVERIFY(rig.errors().isEmpty());
         QCOMPARE(!bar->isHidden(), bar30 >= 0);
         if (bar30 >= 0) {
             // Full width at the limit, cyan, "Wait ...".
@@ -96,8 +96,8 @@ private slots:
             QCOMPARE(bar->point(1600, 580), int(vb::Cyan));
         }
 
-        rig.seconde(); // the first second past the limit
-        QCOMPARE(rig.erreurs(), line.isEmpty() ? QStringList{} : QStringList{line});
+        rig.second(); // the first second past the limit
+        QCOMPARE(rig.errors(), line.isEmpty() ? QStringList{} : QStringList{line});
         QCOMPARE(int(M1.NbRestart[kJ]), line.isEmpty() ? restarts : restarts + 1);
         QCOMPARE(M1.AttenteRestart[kJ], 0);
         QVERIFY(bar->isHidden());
@@ -110,9 +110,9 @@ private slots:
 
         // The restart on a closed port left the LE idle: without a new phase 6 no new count.
         for (int s = 0; s < 100; ++s)
-            rig.seconde();
+            rig.second();
         QCOMPARE(M1.AttenteRestart[kJ], 0);
-        QCOMPARE(rig.erreurs().size(), line.isEmpty() ? 0 : 1);
+        QCOMPARE(rig.errors().size(), line.isEmpty() ? 0 : 1);
     }
 
     void notWatched_data()
@@ -137,11 +137,11 @@ private slots:
         M1.LEDureeActive[kJ] = u8(active);
         TestRunCommand::set(int(kJ), u8(command));
         M1.DureeDemandee[kJ] = u8(requested);
-        arretParLeControleur(rig);
+        stopByTheController(rig);
         for (int s = 0; s < 70; ++s)
-            rig.seconde();
+            rig.second();
         QCOMPARE(M1.AttenteRestart[kJ], 0);
-        QVERIFY(rig.erreurs().isEmpty());
+        QVERIFY(rig.errors().isEmpty());
         QVERIFY(rig.log->Picture15->isHidden());
     }
 
@@ -157,11 +157,11 @@ private slots:
     {
         QFETCH(bool, pane);
         MainRunnerRig rig;
-        attenteEnCours(rig);
+        waitUnderway(rig);
         if (QTest::currentTestFailed())
             return;
         if (pane) {
-            presserPanneau(kJ);
+            pressPane(kJ);
             tracePanes().mnuStopLEx_Click();
         } else {
             M1.NumLESel = kJ + 1;
@@ -170,8 +170,8 @@ private slots:
         QVERIFY(rig.log->Picture15->isHidden());
         M1.PhaseLE[kJ] = 0;
         for (int s = 0; s < 100; ++s)
-            rig.seconde();
-        QVERIFY(rig.erreurs().isEmpty());
+            rig.second();
+        QVERIFY(rig.errors().isEmpty());
         QCOMPARE(M1.AttenteRestart[kJ], 0);
         QCOMPARE(M1.LargeurAttente, 0);
     }
@@ -195,7 +195,7 @@ private slots:
         QFETCH(int, le);
         QFETCH(bool, cache);
         MainRunnerRig rig;
-        attenteEnCours(rig);
+        waitUnderway(rig);
         if (QTest::currentTestFailed())
             return;
         M1.NumLESel = i16(le + 1);
@@ -212,9 +212,9 @@ private slots:
         for (std::size_t m = 0; m <= 7; ++m)
             M1.ModeLE[kJ][m] = m == 7 ? 1 : 0;
         M1.DureeDemandee[kJ] = 1;
-        arretParLeControleur(rig);
+        stopByTheController(rig);
         for (int s = 0; s < 30; ++s)
-            rig.seconde();
+            rig.second();
         M1.NumLESel = kJ + 2;
         MListeMode_Click(1);
         QVERIFY(!rig.log->Picture15->isHidden());

@@ -14,7 +14,7 @@ namespace {
 constexpr int kVert = 0x00FF00, kCyan = 0xFFFF00, kGrisBande = 0xE0E0E0;
 const QString kImage = QStringLiteral("C:\\Lamps\\Images_Traces\\03.07.2026_%1.bmp");
 
-bool imagesDuJour()
+bool dayImages()
 {
     forms().get<SelectionStart>()->finirImages();
     for (int n = 2; n <= 9; ++n)
@@ -82,7 +82,7 @@ private slots:
             QVERIFY2(bande->point(x, 200) == kCyan, qPrintable(QString::number(x)));
         for (int x : plain)
             QVERIFY2(bande->point(x, 200) == kGrisBande, qPrintable(QString::number(x)));
-        QCOMPARE(imagesDuJour(), saved);
+        QCOMPARE(dayImages(), saved);
         QCOMPARE(M1.TraceDebutX[j], barStart);
     }
 

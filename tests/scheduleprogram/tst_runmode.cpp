@@ -190,7 +190,7 @@ private slots:
         const QString fichier = datafolder::localFile(QStringLiteral("ConsignePW2.ini"));
         QFile::remove(fichier);
         QVERIFY(QDir().mkpath(fichier)); // a folder where the file should be
-        auto erreurs = [&rig] {
+        auto errors = [&rig] {
             int n = 0;
             for (int r = 0; r < rig.log->List4->count(); ++r)
                 n += rig.log->List4->item(r)->text().contains(QStringLiteral("ConsignePW2.ini")) ? 1 : 0;
@@ -198,14 +198,14 @@ private slots:
         };
         rig.log->Label26_MouseDown(0, 2);
         rig.log->Label26_MouseDown(1, 2);
-        QCOMPARE(erreurs(), 1);
+        QCOMPARE(errors(), 1);
         QVERIFY(QDir(fichier).removeRecursively());
         rig.log->Label26_MouseDown(2, 2);
-        QCOMPARE(erreurs(), 1);
+        QCOMPARE(errors(), 1);
         QVERIFY(QFile::remove(fichier)); // written by that click
         QVERIFY(QDir().mkpath(fichier));
         rig.log->Label26_MouseDown(3, 2);
-        QCOMPARE(erreurs(), 2);
+        QCOMPARE(errors(), 2);
     }
 
     // Setpoints below 50 are raised in the file; a line that does not read counts 50; the
@@ -248,14 +248,14 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("phase");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("arme"); // name and mode label orange
+        QTest::addColumn<bool>("armedAt"); // name and mode label orange
         QTest::addColumn<bool>("bandeGrise");
         QTest::addColumn<bool>("minuteArretee");
         QTest::addColumn<bool>("ouverture"); // opening step armed
         QTest::addColumn<bool>("montree");
         QTest::addColumn<bool>("selection"); // Label41 set
         QTest::addColumn<QString>("changes");
-        QTest::addColumn<bool>("panneauCache"); // the Symmetric settings panel hidden
+        QTest::addColumn<bool>("paneHidden"); // the Symmetric settings panel hidden
         QTest::addColumn<bool>("startFace"); // the Start button back to the button face
         QTest::addColumn<bool>("grille"); // the trace grid redrawn
         const QString normal = " Selection LE-3 (Normal)";
@@ -303,14 +303,14 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, phase);
         QFETCH(QString, caption);
-        QFETCH(bool, arme);
+        QFETCH(bool, armedAt);
         QFETCH(bool, bandeGrise);
         QFETCH(bool, minuteArretee);
         QFETCH(bool, ouverture);
         QFETCH(bool, montree);
         QFETCH(bool, selection);
         QFETCH(QString, changes);
-        QFETCH(bool, panneauCache);
+        QFETCH(bool, paneHidden);
         QFETCH(bool, startFace);
         QFETCH(bool, grille);
         MainRunModeRig rig;
@@ -339,7 +339,7 @@ private slots:
 
         MListeMode_Click(mode);
 
-        QCOMPARE(s->Text1->isHidden(), panneauCache);
+        QCOMPARE(s->Text1->isHidden(), paneHidden);
         QCOMPARE(backColor(l.start), startFace ? kButtonFace : cyan);
         QCOMPARE(traces->point(100, 2107) == 0xFFFFFF, grille); // the grid's horizontal line
 
@@ -347,7 +347,7 @@ private slots:
         for (std::size_t m = 0; m < 9; ++m)
             QCOMPARE(int(M1.ModeLE[k][m]), int(m == std::size_t(mode) || m == 8));
         QCOMPARE(s->windowTitle(), caption);
-        const QColor nom = mode == 5 ? kButtonFace : arme ? kOrange : cyan;
+        const QColor nom = mode == 5 ? kButtonFace : armedAt ? kOrange : cyan;
         QCOMPARE(backColor(l.nom), nom);
         QCOMPARE(backColor(l.mode), nom);
         QCOMPARE(l.mode->text(), QStringLiteral("Sym")); // the opening step writes it
@@ -465,7 +465,7 @@ private slots:
         const QMap<QString, int> avant = etat(k);
         setBackColor(l.nom, kOrange);
         l.minuteSym->start();
-        presserPanneau(k);
+        pressPane(k);
         rig.log->mnuStopLEx->trigger();
         QCOMPARE(etat(k), attendu(avant, "CdeMarcheLE=2 DureeDemandee=0 AttenteRestart=0 LEDureeActive=0 "
                                          "SurveillanceSym=0 SurveillanceAsym=0 AsymActif=0 SurveillancePlan=0 "

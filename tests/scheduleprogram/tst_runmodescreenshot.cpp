@@ -14,7 +14,7 @@
 #include <QTest>
 
 namespace {
-void sauver(const QImage &img, const char *nom) { QVERIFY(screenshot::save(img, QString::fromLatin1(nom))); }
+void saveIt(const QImage &img, const char *nom) { QVERIFY(screenshot::save(img, QString::fromLatin1(nom))); }
 } // namespace
 
 class RunModeScreenshot : public QObject {
@@ -43,7 +43,7 @@ private slots:
             QPainter p(&img);
             p.drawPixmap(log->mapFromGlobal(menu->pos()), menu->grab());
         }
-        sauver(img, "schedule-popup.png");
+        saveIt(img, "schedule-popup.png");
         menu->close();
         log->hide();
     }
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(s->Label21->text(), QStringLiteral("6"));
         QVERIFY(s->Label31->isVisible());
         const QImage img = s->grab().toImage();
-        sauver(img, "schedule-symmetric.png");
+        saveIt(img, "schedule-symmetric.png");
         const QPoint marqueur = s->ligne(2).bande->mapTo(s, twipsPoint(6 * 480 - 16, 300));
         QCOMPARE(QColor(img.pixel(marqueur)), QColor(Qt::black));
         s->hide();

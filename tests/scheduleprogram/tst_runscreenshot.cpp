@@ -31,9 +31,9 @@ private slots:
         // LE2 and LE3 idle on their lines: their starts read them.
         for (int j : {1, 2}) {
             rig.relier(j, 0);
-            rig.repondreAuDemarrage(j);
+            rig.answerTheStart(j);
             w->ligne(j).start->click();
-            QVERIFY(finDesDemarrages());
+            QVERIFY(startsEnd());
         }
         w->StartLE4->click();
         for (int t = 0; t < 20; ++t)
@@ -43,7 +43,7 @@ private slots:
         rig.tick();
         M1.PhaseLE[2] = 0;
         for (int s = 0; s < 30; ++s)
-            rig.seconde();
+            rig.second();
         w->Timer2_Timer();
         w->ConfigSym();
 

@@ -33,73 +33,73 @@
 #include <vector>
 
 namespace {
-using namespace mondemodele;
+using namespace modelworld;
 
-// What the operator does (Monde: an action of the stop model's world).
+// What the operator does (World: an action of the stop model's world).
 enum class Op {
-    Appui, // a press on LE le's name
-    Article, // run-mode item n (1 normal .. 5 Stop)
-    UnLE, // "Single LE"
-    TousLE, // "Set All LE"
+    Press, // a press on LE le's name
+    Item, // run-mode item n (1 normal .. 5 Stop)
+    SingleLE, // "Single LE"
+    SetAllLE, // "Set All LE"
     Magdrive, // "Reset Magdrive"
-    Gel, // "Freeze"
-    Curseur, // the slider to n
-    LireEditeur, // the editor's "Read Settings"
-    EcrireEditeur, // the editor's "Write Settings"
-    LireLE, // "Read LE" of the read-back window for LE le
-    ChoixEssai, // the hardware tests' choice of LE le
-    OptionEssai, // the hardware tests' test command n (0 .. 3)
-    Parametres, // LE le's controller sends a parameter frame (values n + i); n >= 200: the
+    Freeze, // "Freeze"
+    Slider, // the slider to n
+    EditorRead, // the editor's "Read Settings"
+    EditorWrite, // the editor's "Write Settings"
+    ReadLE, // "Read LE" of the read-back window for LE le
+    TestsChoice, // the hardware tests' choice of LE le
+    TestsOption, // the hardware tests' test command n (0 .. 3)
+    Parameters, // LE le's controller sends a parameter frame (values n + i); n >= 200: the
                 // transfer note then comes and goes at once, and its cable is pulled
-    Coupure, // LE le's cable is pulled, or put back (also inside a wait)
-    Taper, // types n into row le + 18 through the value box
-    Refus, // LE le's port refuses the next reply that carries a write
-    Panneau, // a left press on LE le's trace pane, a step of the world, then menu item n
+    Cut, // LE le's cable is pulled, or put back (also inside a wait)
+    Type, // types n into row le + 18 through the value box
+    Refusal, // LE le's port refuses the next reply that carries a write
+    Pane, // a left press on LE le's trace pane, a step of the world, then menu item n
     Ports, // the port table: LE le's port unticked or ticked (n 0), or renumbered (n 1), confirmed
-    Chien, // the link check of the ports runs (it closes and reopens a silent LE's port)
-    Monde,
+    Watchdog, // the link check of the ports runs (it closes and reopens a silent LE's port)
+    World,
 };
 
-struct Pas {
-    Op op = Op::Monde;
+struct Move {
+    Op op = Op::World;
     int le = 0;
     int n = 0;
-    Action monde{Quoi::Secondes, 0, 1}; // also what runs while a pane's menu is open
-    std::vector<Pas> pendant; // operator's actions while a start routine of the step waits
+    Action world{Kind::Seconds, 0, 1}; // also what runs while a pane's menu is open
+    std::vector<Move> during; // operator's actions while a start routine of the step waits
 };
 
 struct Sequence {
-    Depart depart;
-    std::vector<Pas> pas;
+    Setup setup;
+    std::vector<Move> moves;
 };
 
-QString texte(const Pas &p)
+QString texte(const Move &p)
 {
-    static const char *noms[] = {"Appui", "Article", "UnLE", "TousLE", "Magdrive", "Gel", "Curseur",
-                                 "LireEditeur", "EcrireEditeur", "LireLE", "ChoixEssai", "OptionEssai",
-                                 "Parametres", "Coupure", "Taper", "Refus", "Panneau", "Ports", "Chien", "Monde"};
-    static const char *mondes[] = {"Secondes", "Minutes", "Minuit", "Mode", "Editer", "Start", "Cancel",
-                                   "StopLE", "StopTous", "StopTousBouton", "StartTous", "StartToutesDuree",
-                                   "StartToutesAnnuler", "Duree", "Alarme", "PasseAlarme", "Lumiere",
-                                   "ArretSeul", "EssaiStart", "Ligne", "Sht"};
-    const QString monde = QStringLiteral("Monde:%1(LE%2, %3)")
-                              .arg(QLatin1String(mondes[int(p.monde.quoi)]))
-                              .arg(p.monde.le + 1)
-                              .arg(p.monde.n);
-    QString t = p.op == Op::Monde ? monde
+    static const char *noms[] = {"Press", "Item", "SingleLE", "SetAllLE", "Magdrive", "Freeze", "Slider",
+                                 "EditorRead", "EditorWrite", "ReadLE", "TestsChoice", "TestsOption",
+                                 "Parameters", "Cut", "Type", "Refusal", "Pane", "Ports", "Watchdog", "World"};
+    static const char *worldActions[] = {"Seconds", "Minutes", "Midnight", "Mode", "Edit", "Start", "Cancel",
+                                   "StopLE", "StopAll", "StopAllButton", "StartAll", "AllEnginesStart",
+                                   "AllEnginesCancel", "TimedRun", "Alarm", "AlarmPass", "Light",
+                                   "ControllerStop", "TestsStart", "Line", "Sht"};
+    const QString world = QStringLiteral("World:%1(LE%2, %3)")
+                              .arg(QLatin1String(worldActions[int(p.world.kind)]))
+                              .arg(p.world.le + 1)
+                              .arg(p.world.n);
+    QString t = p.op == Op::World ? world
                                   : QStringLiteral("%1(LE%2, %3)").arg(QLatin1String(noms[int(p.op)])).arg(p.le + 1).arg(p.n);
-    if (p.op == Op::Panneau)
-        t += QStringLiteral(" {menu open: ") + monde + QLatin1Char('}');
-    for (const Pas &q : p.pendant)
-        t += QStringLiteral(" [pendant ") + texte(q) + QStringLiteral("]");
+    if (p.op == Op::Pane)
+        t += QStringLiteral(" {menu open: ") + world + QLatin1Char('}');
+    for (const Move &q : p.during)
+        t += QStringLiteral(" [during ") + texte(q) + QStringLiteral("]");
     return t;
 }
 
 // What the operator asked of an LE that has not gone out yet: at most one read and one
 // write wait per LE, the write with the values the table showed at its click.
-struct Attente {
+struct Wait {
     bool lecture = false;
-    bool ecriture = false;
+    bool writing = false;
     QStringList valeurs; // rows 1 to 31 as the table showed them
 };
 
@@ -114,43 +114,43 @@ int numero(const QString &t)
 constexpr int kPaneX[] = {1170, 3510, 5845, 8170, 1170, 3510, 5845, 8170};
 constexpr int kPaneY[] = {1050, 1050, 1050, 1050, 3160, 3160, 3160, 3160};
 
-Pas pas(Op op, int le, int n);
+Move makeMove(Op op, int le, int n);
 
-class Banc {
+class Player {
 public:
-    Banc()
+    Player()
     {
-        m.ecoute = [this](int j, const QByteArray &b) { reponse(j, b); };
+        m.listener = [this](int j, const QByteArray &b) { reponse(j, b); };
         for (int j = 0; j < kLECount; ++j) {
             CallbackPort &port = m.rig.port[std::size_t(j)];
             // Each frame an LE sends, as the world sent it, and the table before it is read.
             port.input = [this, j, lire = port.input] {
                 const QByteArray f = lire ? lire() : QByteArray();
-                const auto champs = korva::decodeFields(f);
+                const auto fields = korva::decodeFields(f);
                 Entree &e = entree[std::size_t(j)];
                 e = Entree{};
-                if (champs) {
-                    e.parametres = (*champs)[0] == 2;
+                if (fields) {
+                    e.parametres = (*fields)[0] == 2;
                     for (int i = 0; i < 32; ++i)
-                        e.bloc << QString::number((*champs)[std::size_t(i)]);
-                    e.tableAvant = editeur()->parameterTexts(0, 31);
-                    e.editeurAvant = numero(editeur()->Label64->text());
+                        e.bloc << QString::number((*fields)[std::size_t(i)]);
+                    e.tableBefore = editeur()->parameterTexts(0, 31);
+                    e.editorBefore = numero(editeur()->Label64->text());
                     e.selection = numero(log()->Label66->text());
-                    e.phase5 = !e.parametres && (*champs)[1] == 5;
-                    e.demandeAvant = waitingRequests(j + 1).any();
+                    e.phase5 = !e.parametres && (*fields)[1] == 5;
+                    e.askedBefore = waitingRequests(j + 1).any();
                     // A read that joined the block on its way waits again when no block came.
-                    if (std::exchange(jointe[std::size_t(j)], false) && !e.parametres)
-                        registre[std::size_t(j)].lecture = true;
+                    if (std::exchange(joined[std::size_t(j)], false) && !e.parametres)
+                        record[std::size_t(j)].lecture = true;
                     phase5[std::size_t(j)] = phase5[std::size_t(j)] || e.phase5;
                 }
                 return f;
             };
             // The line refuses a reply carrying a write when told to: it never reached the LE.
             port.output = [this, j, ecrire = port.output](const QByteArray &b) {
-                if (refus[std::size_t(j)] && octet(b, 0) == 1) {
+                if (refus[std::size_t(j)] && byteAt(b, 0) == 1) {
                     refus[std::size_t(j)] = false;
                     // The frame it answers was taken in all the same.
-                    blocLu(j);
+                    blockRead(j);
                     return false;
                 }
                 return ecrire ? ecrire(b) : true;
@@ -164,16 +164,16 @@ public:
             log()->comPort(j).setDevicePath(ptys[std::size_t(j)]->slavePath());
         }
         for (QTimer *t : {&log()->Timer57, &log()->Timer58, &log()->Timer59, &log()->Timer60})
-            t->setInterval(kJamais);
+            t->setInterval(kNever);
         // The error list as lines come: a write the link takes back must be one whose values
         // the table no longer shows as its LE's; one taken back with its line is told.
         QObject::connect(log()->List4->model(), &QAbstractItemModel::rowsInserted, &aide,
-                         [this](const QModelIndex &, int premier, int dernier) {
-                             for (int i = premier; i <= dernier; ++i)
-                                 retire(log()->List4->item(i)->text());
+                         [this](const QModelIndex &, int firstOne, int dernier) {
+                             for (int i = firstOne; i <= dernier; ++i)
+                                 withdrawn(log()->List4->item(i)->text());
                          });
-        // The end of Reset Magdrive comes on the world's clock (see finMagdrive).
-        m.rig.rc->Timer48.setInterval(kJamais);
+        // The end of Reset Magdrive comes on the world's clock (see magdriveEnd).
+        m.rig.rc->Timer48.setInterval(kNever);
         // The operator scrolls the traces: one that reaches its pane's right edge starts over.
         log()->paneMenu.mnuScroll->setChecked(true);
         // A waiting start's line is given a frame here while a request waits for its LE and
@@ -183,57 +183,57 @@ public:
         QObject::connect(&aide, &QTimer::timeout, &aide, [this] {
             for (int j = 0; j < kLECount; ++j)
                 if (StartProbe::asked(j) && ouvert(j) && waitingRequests(j + 1).any() &&
-                    !m.controleurs[std::size_t(j)].parametresDus)
+                    !m.controllers[std::size_t(j)].parametersOwed)
                     m.trame(j);
         });
-        pendantOp.setSingleShot(true);
-        pendantOp.setInterval(0);
-        QObject::connect(&pendantOp, &QTimer::timeout, &pendantOp, [this] {
-            if (!aFaire.empty()) {
-                const Pas p = aFaire.front();
-                aFaire.pop_front();
-                operer(p);
-                if (!aFaire.empty())
-                    pendantOp.start();
+        duringOp.setSingleShot(true);
+        duringOp.setInterval(0);
+        QObject::connect(&duringOp, &QTimer::timeout, &duringOp, [this] {
+            if (!toDo.empty()) {
+                const Move p = toDo.front();
+                toDo.pop_front();
+                operate(p);
+                if (!toDo.empty())
+                    duringOp.start();
             }
         });
     }
 
     // The first broken rule of the sequence, empty when none.
-    QString jouer(const Sequence &s)
+    QString play(const Sequence &s)
     {
-        registre = {};
-        lectureDue.fill(false);
-        lectureDerniere.fill(false);
-        jointe.fill(false);
-        tableDe = 0;
-        tableBloc = false;
-        nonEnvoye.fill(false);
+        record = {};
+        readDue.fill(false);
+        lastRead.fill(false);
+        joined.fill(false);
+        tableOf = 0;
+        blockTable = false;
+        notSent.fill(false);
         phase5.fill(false);
         refus.fill(false);
         magdrive = -1;
-        autreCde.fill(false);
+        otherCommand.fill(false);
         entree = {};
-        derniers = {};
+        lasts = {};
         violation.clear();
-        m.remettre(s.depart);
+        m.reset(s.setup);
         // Every port in the table, LEk on COMk, open (the ports a sequence left so stay open).
-        cable = s.depart.ouvert;
-        bool tableFaite = !std::exchange(tableChangee, false);
+        cable = s.setup.ouvert;
+        bool tableMade = !std::exchange(tableChanged, false);
         for (int j = 0; j < kLECount; ++j)
-            tableFaite = tableFaite && log()->comPort(j).portOpen() && log()->comPort(j).commPort() == j + 1;
+            tableMade = tableMade && log()->comPort(j).portOpen() && log()->comPort(j).commPort() == j + 1;
         for (int j = 0; j < kLECount; ++j) {
             const auto jj = std::size_t(j);
             M1.PortCOMLu[jj] = M1.PortCOMTexte[jj] = QString::number(j + 1);
             M1.PortCOMActifLu[jj] = M1.PortCOMActif[jj] = QStringLiteral("1");
         }
-        if (!tableFaite) {
-            const auto repos = M1.SecondesRepos;
+        if (!tableMade) {
+            const auto rest = M1.SecondesRepos;
             for (int j = 0; j < kLECount; ++j)
                 log()->comPort(j).setPortOpen(false);
             QFile::remove(drivec::toLocal(QStringLiteral("C:\\Lamps\\ParamComx2.ini")));
             forms().get<ConfigurationRS232>()->Command1_Click();
-            M1.SecondesRepos = repos;
+            M1.SecondesRepos = rest;
         }
         for (QTimer *t : {&log()->Timer57, &log()->Timer58, &log()->Timer59, &log()->Timer60})
             t->stop();
@@ -247,12 +247,12 @@ public:
         choisirLE(1, ChoixLE::Depart);
         editeur()->selectLE(0);
         editeur()->fillTable(QStringLiteral("0"));
-        for (const Pas &p : s.pas) {
-            executer(p);
+        for (const Move &p : s.moves) {
+            execute(p);
             if (violation.isEmpty())
-                finMagdrive();
+                magdriveEnd();
             if (violation.isEmpty())
-                verifier(texte(p));
+                check(texte(p));
             if (!violation.isEmpty())
                 return violation;
         }
@@ -265,58 +265,58 @@ private:
     struct Entree {
         bool parametres = false;
         bool phase5 = false;
-        bool demandeAvant = false; // a request of the LE waited in the link when it came
+        bool askedBefore = false; // a request of the LE waited in the link when it came
         QStringList bloc; // its 32 values
-        QStringList tableAvant;
-        int editeurAvant = 0; // the LE the editor named
+        QStringList tableBefore;
+        int editorBefore = 0; // the LE the editor named
         int selection = 0; // the LE the status line named
     };
 
     KorvaParameters *editeur() const { return forms().get<KorvaParameters>(); }
     Log *log() const { return m.rig.log; }
     bool ouvert(int j) const { return m.rig.ouvert[std::size_t(j)]; }
-    void echec(const QString &t)
+    void failure(const QString &t)
     {
         if (violation.isEmpty())
             violation = t;
     }
 
-    void executer(const Pas &p)
+    void execute(const Move &p)
     {
-        if (p.op != Op::Monde)
-            operer(p);
+        if (p.op != Op::World)
+            operate(p);
         else
-            monde(p.monde, p.pendant);
+            world(p.world, p.during);
     }
 
     // A step of the world, with the operator's actions for the waits it opens.
-    void monde(const Action &a, const std::vector<Pas> &pendant)
+    void world(const Action &a, const std::vector<Move> &during)
     {
         // The cable of a line, not the world's own line: its port may be closed as well.
-        if (a.quoi == Quoi::Ligne) {
-            operer(pas(Op::Coupure, a.le, 0));
+        if (a.kind == Kind::Line) {
+            operate(makeMove(Op::Cut, a.le, 0));
             return;
         }
-        aFaire.assign(pendant.begin(), pendant.end());
-        if (!aFaire.empty())
-            pendantOp.start();
+        toDo.assign(during.begin(), during.end());
+        if (!toDo.empty())
+            duringOp.start();
         aide.start();
-        dansMonde = true;
-        m.jouer({Etape{a, {}}});
-        dansMonde = false;
+        inWorld = true;
+        m.play({Step{a, {}}});
+        inWorld = false;
         aide.stop();
-        pendantOp.stop();
-        while (!aFaire.empty()) {
-            const Pas q = aFaire.front();
-            aFaire.pop_front();
-            operer(q);
+        duringOp.stop();
+        while (!toDo.empty()) {
+            const Move q = toDo.front();
+            toDo.pop_front();
+            operate(q);
         }
         // The stop model is not this test's: what it says of the operator's own commands
         // here does not hold the world's clock back.
-        if (!m.modele.violation().isEmpty()) {
-            m.modele = RunModel{};
+        if (!m.referee.violation().isEmpty()) {
+            m.referee = RunModel{};
             for (int j = 0; j < kLECount; ++j)
-                m.modele.setOpen(j, ouvert(j));
+                m.referee.setOpen(j, ouvert(j));
         }
     }
 
@@ -325,111 +325,111 @@ private:
     // reached nobody: the next frame is answered.
     std::array<QByteArray, 8> tour()
     {
-        derniers = {};
+        lasts = {};
         for (int j = 0; j < kLECount; ++j)
-            for (int essai = 0; essai < 10 && ouvert(j) && (essai == 0 || std::abs(octet(derniers[std::size_t(j)], 0)) == 1); ++essai)
+            for (int trial = 0; trial < 10 && ouvert(j) && (trial == 0 || std::abs(byteAt(lasts[std::size_t(j)], 0)) == 1); ++trial)
                 m.trame(j);
-        return derniers;
+        return lasts;
     }
-    static int octet(const QByteArray &b, int i) { return b.size() > i ? int(static_cast<unsigned char>(b.at(i))) : -1; }
+    static int byteAt(const QByteArray &b, int i) { return b.size() > i ? int(static_cast<unsigned char>(b.at(i))) : -1; }
 
-    // After a stop: LE index `vise` carries run command 2, every other LE what it carried.
-    template <class Commandes>
-    void verifierStop(const QString &quoi, int vise, const Commandes &avant)
+    // After a stop: LE index `target` carries run command 2, every other LE what it carried.
+    template <class Commands>
+    void checkStop(const QString &kind, int target, const Commands &avant)
     {
         const auto r = tour();
         for (int j = 0; j < kLECount; ++j) {
             if (!ouvert(j))
                 continue;
-            const int attendu = j == vise ? 2 : avant[std::size_t(j)];
-            if (octet(r[std::size_t(j)], 2) != attendu)
-                echec(QStringLiteral("%1: LE%2's reply carries run command %3, not %4")
-                          .arg(quoi)
+            const int attendu = j == target ? 2 : avant[std::size_t(j)];
+            if (byteAt(r[std::size_t(j)], 2) != attendu)
+                failure(QStringLiteral("%1: LE%2's reply carries run command %3, not %4")
+                          .arg(kind)
                           .arg(j + 1)
-                          .arg(octet(r[std::size_t(j)], 2))
+                          .arg(byteAt(r[std::size_t(j)], 2))
                           .arg(attendu));
         }
     }
 
-    void operer(const Pas &p)
+    void operate(const Move &p)
     {
         action(p);
         lignes(texte(p));
     }
 
-    void action(const Pas &p)
+    void action(const Move &p)
     {
         switch (p.op) {
-        case Op::Appui:
-            appui(p);
+        case Op::Press:
+            press(p);
             break;
-        case Op::Article:
-            articleDeMarche(p);
+        case Op::Item:
+            runItem(p);
             break;
-        case Op::UnLE:
-        case Op::TousLE:
-            consigne(p);
+        case Op::SingleLE:
+        case Op::SetAllLE:
+            setpoint(p);
             break;
         case Op::Magdrive:
             resetMagdrive(p);
             break;
-        case Op::Gel:
-            gel(p);
+        case Op::Freeze:
+            freezeAction(p);
             break;
-        case Op::Curseur:
+        case Op::Slider:
             curseur(p);
             break;
-        case Op::LireEditeur:
-        case Op::EcrireEditeur:
-            lireOuEcrireEditeur(p);
+        case Op::EditorRead:
+        case Op::EditorWrite:
+            readOrWriteEditor(p);
             break;
-        case Op::Taper:
-            taper(p);
+        case Op::Type:
+            typeIn(p);
             break;
-        case Op::LireLE:
-            lireLE(p);
+        case Op::ReadLE:
+            readLE(p);
             break;
-        case Op::ChoixEssai:
-            choixEssai(p);
+        case Op::TestsChoice:
+            testChoice(p);
             break;
-        case Op::OptionEssai:
-            optionEssai(p);
+        case Op::TestsOption:
+            testOption(p);
             break;
-        case Op::Parametres:
-            blocNonDemande(p);
+        case Op::Parameters:
+            blockNotAsked(p);
             break;
-        case Op::Coupure:
-            coupure(p);
+        case Op::Cut:
+            cut(p);
             break;
         case Op::Ports:
-            tableDesPorts(p);
+            portTable(p);
             break;
-        case Op::Chien:
-            chienDeGarde(p);
+        case Op::Watchdog:
+            watchdog(p);
             break;
-        case Op::Refus:
-            ligneQuiRefuse(p);
+        case Op::Refusal:
+            refusingLine(p);
             break;
-        case Op::Panneau:
-            panneauPresse(p);
+        case Op::Pane:
+            panePressed(p);
             break;
-        case Op::Monde:
+        case Op::World:
             break;
         }
     }
 
-    void appui(const Pas &p)
+    void press(const Move &p)
     {
         Log *l = log();
         l->Label26_MouseDown(p.le, 2);
         // The press empties the table: it holds no LE's block.
         if (editeur()->parameterTexts(0, 31) == QStringList(32, QStringLiteral("0"))) {
-            tableDe = 0;
-            tableBloc = false;
+            tableOf = 0;
+            blockTable = false;
         }
     }
 
-    void articleDeMarche(const Pas &p)
+    void runItem(const Move &p)
     {
         Log *l = log();
         const int n = numero(l->Label66->text()); // the LE the status line names at the click
@@ -442,25 +442,25 @@ private:
         const auto avant = M1.CdeMarcheLE;
         const auto modes = M1.ModeLE;
         if (p.n == 5)
-            m.modele.stop(int(nn));
+            m.referee.stop(int(nn));
         else
-            m.modele.operatorStart(int(nn));
+            m.referee.operatorStart(int(nn));
         a->trigger();
         if (m.rig.w->Timer1.isActive())
             m.rig.w->Timer1_Timer();
         for (int j = 0; j < kLECount; ++j) {
             const auto jj = std::size_t(j);
             if (j == n - 1 ? M1.ModeLE[jj][std::size_t(p.n)] != 1 : M1.ModeLE[jj] != modes[jj])
-                echec(QStringLiteral("run-mode item %1 with LE%2 named: LE%3's mode row changed wrongly")
+                failure(QStringLiteral("run-mode item %1 with LE%2 named: LE%3's mode row changed wrongly")
                           .arg(p.n)
                           .arg(n)
                           .arg(j + 1));
         }
         if (p.n == 5)
-            verifierStop(QStringLiteral("Stop with LE%1 named").arg(n), n - 1, avant);
+            checkStop(QStringLiteral("Stop with LE%1 named").arg(n), n - 1, avant);
     }
 
-    void consigne(const Pas &p)
+    void setpoint(const Move &p)
     {
         Log *l = log();
         const int n = numero(l->Label66->text()); // the LE the status line names at the click
@@ -468,8 +468,8 @@ private:
         // A frame from each LE first: the controls follow the last ones.
         tour();
         rc->Timer47_Timer();
-        verifierPuissance(n);
-        QPushButton *b = p.op == Op::UnLE ? l->PWIndividuel : l->CopiePWSlider;
+        checkPower(n);
+        QPushButton *b = p.op == Op::SingleLE ? l->PWIndividuel : l->CopiePWSlider;
         if (!b->isEnabled())
             return;
         const int v = l->VScroll1->value(); // the value shown at the click
@@ -479,11 +479,11 @@ private:
             textfile::readLines(drivec::toLocal(QStringLiteral("C:\\Lamps\\ConsignePW2.ini"))).value_or(QStringList());
         for (int j = 0; j < kLECount; ++j) {
             const auto jj = std::size_t(j);
-            const bool vise = p.op == Op::TousLE || j == n - 1;
-            const int attendu = vise ? v : avant[jj];
-            if (M1.ConsignePWEnvoi[jj] != attendu || (vise && fichier.value(j).trimmed().toInt() != v))
-                echec(QStringLiteral("%1 at %2 with LE%3 named: LE%4 is to be sent %5, file %6")
-                          .arg(p.op == Op::UnLE ? QStringLiteral("Single LE") : QStringLiteral("Set All LE"))
+            const bool target = p.op == Op::SetAllLE || j == n - 1;
+            const int attendu = target ? v : avant[jj];
+            if (M1.ConsignePWEnvoi[jj] != attendu || (target && fichier.value(j).trimmed().toInt() != v))
+                failure(QStringLiteral("%1 at %2 with LE%3 named: LE%4 is to be sent %5, file %6")
+                          .arg(p.op == Op::SingleLE ? QStringLiteral("Single LE") : QStringLiteral("Set All LE"))
                           .arg(v)
                           .arg(n)
                           .arg(j + 1)
@@ -492,16 +492,16 @@ private:
         }
         const auto r = tour();
         for (int j = 0; j < kLECount; ++j)
-            if ((p.op == Op::TousLE || j == n - 1) && ouvert(j) && M1.PhaseLE[std::size_t(j)] == 5 &&
-                octet(r[std::size_t(j)], 4) != v)
-                echec(QStringLiteral("setpoint %1 with LE%2 named: LE%3's reply carries %4")
+            if ((p.op == Op::SetAllLE || j == n - 1) && ouvert(j) && M1.PhaseLE[std::size_t(j)] == 5 &&
+                byteAt(r[std::size_t(j)], 4) != v)
+                failure(QStringLiteral("setpoint %1 with LE%2 named: LE%3's reply carries %4")
                           .arg(v)
                           .arg(n)
                           .arg(j + 1)
-                          .arg(octet(r[std::size_t(j)], 4)));
+                          .arg(byteAt(r[std::size_t(j)], 4)));
     }
 
-    void resetMagdrive(const Pas &)
+    void resetMagdrive(const Move &)
     {
         Log *l = log();
         const int n = numero(l->Label66->text()); // the LE the status line names at the click
@@ -510,94 +510,94 @@ private:
             return;
         const bool envoye = M1.PhaseLE[nn] == 0 && ouvert(int(nn)) && M1.IdentTrameLE[nn] == 123;
         const auto avant = M1.CdeSpeciale;
-        const int finie = magdrive != int(nn) ? magdrive : -1; // a reset this one ends
+        const int finished = magdrive != int(nn) ? magdrive : -1; // a reset this one ends
         l->MnuResetMagDrive->trigger();
         const QString ligne = l->List4->count() ? l->List4->item(l->List4->count() - 1)->text() : QString();
         if (!ligne.startsWith(QStringLiteral("LE%1  Reset MagDrive").arg(n)))
-            echec(QStringLiteral("Reset Magdrive with LE%1 named lists \"%2\"").arg(n).arg(ligne));
+            failure(QStringLiteral("Reset Magdrive with LE%1 named lists \"%2\"").arg(n).arg(ligne));
         const auto r = tour();
         for (int j = 0; j < kLECount; ++j) {
-            const int b31 = octet(r[std::size_t(j)], 31);
+            const int b31 = byteAt(r[std::size_t(j)], 31);
             if (!ouvert(j))
                 continue;
-            if (j == finie && !autreCde[std::size_t(j)] && b31 != 0)
-                echec(QStringLiteral("Reset Magdrive on LE%1 ended the reset of LE%2: its reply carries byte 31 = %3")
+            if (j == finished && !otherCommand[std::size_t(j)] && b31 != 0)
+                failure(QStringLiteral("Reset Magdrive on LE%1 ended the reset of LE%2: its reply carries byte 31 = %3")
                           .arg(n)
                           .arg(j + 1)
                           .arg(b31));
-            else if (j == n - 1 ? envoye && b31 != 4 : j != finie && b31 == 4 && avant[std::size_t(j)] != 4)
-                echec(QStringLiteral("Reset Magdrive with LE%1 named: LE%2's reply carries byte 31 = %3").arg(n).arg(j + 1).arg(b31));
+            else if (j == n - 1 ? envoye && b31 != 4 : j != finished && b31 == 4 && avant[std::size_t(j)] != 4)
+                failure(QStringLiteral("Reset Magdrive with LE%1 named: LE%2's reply carries byte 31 = %3").arg(n).arg(j + 1).arg(b31));
         }
-        if (finie >= 0 || envoye)
+        if (finished >= 0 || envoye)
             magdrive = -1;
         if (envoye) {
             magdrive = int(nn);
-            magdriveDebut = m.rig.env->clock.now();
-            autreCde[nn] = false;
+            magdriveStart = m.rig.env->clock.now();
+            otherCommand[nn] = false;
         }
     }
 
-    void gel(const Pas &)
+    void freezeAction(const Move &)
     {
         Log *l = log();
         const int n = numero(l->Label66->text()); // the LE the status line names at the click
         const auto nn = std::size_t(std::max(n, 1) - 1);
         l->Timer3_Timer();
-        const bool permis = M1.PhaseLE[nn] == 5;
-        if (l->mnuRegulateActive->isEnabled() != permis)
-            echec(QStringLiteral("Freeze %1 with LE%2 named in phase %3")
-                      .arg(permis ? QStringLiteral("disabled") : QStringLiteral("enabled"))
+        const bool allowed = M1.PhaseLE[nn] == 5;
+        if (l->mnuRegulateActive->isEnabled() != allowed)
+            failure(QStringLiteral("Freeze %1 with LE%2 named in phase %3")
+                      .arg(allowed ? QStringLiteral("disabled") : QStringLiteral("enabled"))
                       .arg(n)
                       .arg(M1.PhaseLE[nn]));
-        if (permis) {
+        if (allowed) {
             l->mnuRegulateActive->trigger();
-            autreCde.fill(true);
+            otherCommand.fill(true);
         }
     }
 
-    void curseur(const Pas &p)
+    void curseur(const Move &p)
     {
         Log *l = log();
         if (l->VScroll1->isEnabled())
             l->VScroll1->setValue(p.n);
     }
 
-    void lireOuEcrireEditeur(const Pas &p)
+    void readOrWriteEditor(const Move &p)
     {
         const int e = numero(editeur()->Label64->text()); // the LE the editor names
         if (e == 0)
             return;
         const auto ee = std::size_t(e - 1);
-        const int dits = int(m.rig.env->dialogs.calls.size());
+        const int boxesBefore = int(m.rig.env->dialogs.calls.size());
         const QStringList table = editeur()->parameterTexts(1, 31);
         // The table holds the block last read from that LE, or what the operator typed
         // while the editor named it.
-        const bool sien = tableDe == e;
-        const bool enRoute = blocEnRoute(e - 1);
-        (p.op == Op::LireEditeur ? editeur()->ReadConfig : editeur()->WriteConfig)->click();
-        const bool refuse = int(m.rig.env->dialogs.calls.size()) != dits;
-        if (p.op == Op::LireEditeur) {
+        const bool itsOwn = tableOf == e;
+        const bool onItsWay = blockUnderway(e - 1);
+        (p.op == Op::EditorRead ? editeur()->ReadConfig : editeur()->WriteConfig)->click();
+        const bool refuse = int(m.rig.env->dialogs.calls.size()) != boxesBefore;
+        if (p.op == Op::EditorRead) {
             // The table shows zeros until the block comes.
-            tableDe = 0;
-            tableBloc = false;
+            tableOf = 0;
+            blockTable = false;
             if (!refuse)
-                (enRoute ? jointe[ee] : registre[ee].lecture) = true;
+                (onItsWay ? joined[ee] : record[ee].lecture) = true;
             return;
         }
-        if (!refuse && !sien)
-            echec(QStringLiteral("\"Write Settings\" under \"%1\" took a table that is not LE%2's: %3")
+        if (!refuse && !itsOwn)
+            failure(QStringLiteral("\"Write Settings\" under \"%1\" took a table that is not LE%2's: %3")
                       .arg(editeur()->Label64->text())
                       .arg(e)
-                      .arg(tableDe ? QStringLiteral("LE%1's").arg(tableDe) : QStringLiteral("no LE's block")));
-        if (refuse && sien && ouvert(int(ee)))
-            echec(QStringLiteral("\"Write Settings\" of LE%1's own block was refused: %2").arg(e).arg(m.rig.env->dialogs.calls.last().text));
+                      .arg(tableOf ? QStringLiteral("LE%1's").arg(tableOf) : QStringLiteral("no LE's block")));
+        if (refuse && itsOwn && ouvert(int(ee)))
+            failure(QStringLiteral("\"Write Settings\" of LE%1's own block was refused: %2").arg(e).arg(m.rig.env->dialogs.calls.last().text));
         if (!refuse) {
-            registre[ee].ecriture = true;
-            registre[ee].valeurs = table;
+            record[ee].writing = true;
+            record[ee].valeurs = table;
         }
     }
 
-    void taper(const Pas &p)
+    void typeIn(const Move &p)
     {
         const int e = numero(editeur()->Label64->text());
         if (e == 0)
@@ -606,29 +606,29 @@ private:
         editeur()->Label61_MouseDown(ligne, QPointF(100, 100));
         Saisie *box = forms().get<Saisie>();
         box->Text1->setText(QString::number(p.n));
-        const int dits = int(m.rig.env->dialogs.calls.size());
+        const int boxesBefore = int(m.rig.env->dialogs.calls.size());
         box->ValidationSaisie_Click();
         // A row typed into an emptied table makes no block.
-        if (int(m.rig.env->dialogs.calls.size()) == dits && tableBloc)
-            tableDe = e;
+        if (int(m.rig.env->dialogs.calls.size()) == boxesBefore && blockTable)
+            tableOf = e;
         forms().unload<Saisie>();
     }
 
-    void lireLE(const Pas &p)
+    void readLE(const Move &p)
     {
-        const int dits = int(m.rig.env->dialogs.calls.size());
-        const bool enRoute = blocEnRoute(p.le);
+        const int boxesBefore = int(m.rig.env->dialogs.calls.size());
+        const bool onItsWay = blockUnderway(p.le);
         forms().get<ValeurDesParam>()->LireLP_Click(p.le + 1);
-        if (int(m.rig.env->dialogs.calls.size()) == dits)
-            (enRoute ? jointe[std::size_t(p.le)] : registre[std::size_t(p.le)].lecture) = true;
+        if (int(m.rig.env->dialogs.calls.size()) == boxesBefore)
+            (onItsWay ? joined[std::size_t(p.le)] : record[std::size_t(p.le)].lecture) = true;
     }
 
-    void choixEssai(const Pas &p)
+    void testChoice(const Move &p)
     {
         forms().get<TestsMateriel>()->Option2_Click(p.le);
     }
 
-    void optionEssai(const Pas &p)
+    void testOption(const Move &p)
     {
         if (!forms().isLoaded<TestsMateriel>())
             return;
@@ -637,27 +637,27 @@ private:
         const auto avant = M1.CdeSpeciale;
         t->Option1_Click(p.n);
         if (k >= 1 && k <= kLECount)
-            autreCde[std::size_t(k - 1)] = true;
+            otherCommand[std::size_t(k - 1)] = true;
         const auto r = tour();
         for (int j = 0; j < kLECount; ++j) {
-            const int b31 = octet(r[std::size_t(j)], 31);
+            const int b31 = byteAt(r[std::size_t(j)], 31);
             if (ouvert(j) && (j == k - 1 ? b31 != p.n : b31 != avant[std::size_t(j)] && b31 == p.n))
-                echec(QStringLiteral("test command %1 of the window on LE%2: LE%3's reply carries %4").arg(p.n).arg(k).arg(j + 1).arg(b31));
+                failure(QStringLiteral("test command %1 of the window on LE%2: LE%3's reply carries %4").arg(p.n).arg(k).arg(j + 1).arg(b31));
         }
     }
 
-    void blocNonDemande(const Pas &p)
+    void blockNotAsked(const Move &p)
     {
         RunControl *rc = m.rig.rc;
         // A block nobody asked for may end a start's wait for its LE.
-        const bool noteFermee = p.n >= 200;
+        const bool noteCloses = p.n >= 200;
         if (!ouvert(p.le))
             return;
         korva::Fields champ{};
         for (int i = 0; i < 32; ++i)
             champ[std::size_t(i)] = i == 0 ? 2 : i == 30 ? 123 : (p.n + i) % 200 + 1;
         m.rig.envoyer(p.le, korva::encodeFields(champ));
-        if (noteFermee) {
+        if (noteCloses) {
             rc->Timer44_Timer();
             rc->Timer45_Timer();
             // Then its cable is pulled: no frame of it comes before the routine goes on.
@@ -666,14 +666,14 @@ private:
         }
     }
 
-    void coupure(const Pas &p)
+    void cut(const Move &p)
     {
         cable[std::size_t(p.le)] = !cable[std::size_t(p.le)];
     }
 
-    void tableDesPorts(const Pas &p)
+    void portTable(const Move &p)
     {
-        tableChangee = true;
+        tableChanged = true;
         ConfigurationRS232 *t = forms().get<ConfigurationRS232>();
         QLineEdit *numero = t->Text1[std::size_t(p.le)];
         if (p.n == 2) // every port ticked
@@ -686,7 +686,7 @@ private:
         t->Command1_Click();
     }
 
-    void chienDeGarde(const Pas &p)
+    void watchdog(const Move &p)
     {
         Log *l = log();
         if (!l->Timer57.isActive())
@@ -700,12 +700,12 @@ private:
             l->Timer59_Timer();
     }
 
-    void ligneQuiRefuse(const Pas &p)
+    void refusingLine(const Move &p)
     {
         refus[std::size_t(p.le)] = true;
     }
 
-    void panneauPresse(const Pas &p)
+    void panePressed(const Move &p)
     {
         panneau(p);
     }
@@ -713,7 +713,7 @@ private:
     // A left press on LE index p.le's trace pane; while its menu is open the traces run on
     // (each trace near its pane's right edge) and the world takes a step; then item p.n:
     // 0 "Stop LE", 1 "Datalogger". The item acts on the pane pressed.
-    void panneau(const Pas &p)
+    void panneau(const Move &p)
     {
         Log *l = log();
         M1.TraceFigee.fill(0);
@@ -721,17 +721,17 @@ private:
             M1.PosTrace[std::size_t(j)] = j % 2 ? 330 : 300;
         emit l->Picture13->mouseDown(1, 0, kPaneX[p.le], kPaneY[p.le]);
         // Inside a wait, the wait's own world goes on instead.
-        if (!dansMonde)
-            monde(p.monde, {});
+        if (!inWorld)
+            world(p.world, {});
         M1.TraceFigee.fill(1);
         l->paneMenu.mnuFonctions->hide();
         if (p.n == 0) {
             const auto avant = M1.CdeMarcheLE;
-            m.modele.stop(p.le);
+            m.referee.stop(p.le);
             l->paneMenu.mnuStopLEx->trigger();
             if (m.rig.w->Timer1.isActive())
                 m.rig.w->Timer1_Timer();
-            verifierStop(QStringLiteral("\"Stop LE\" of LE%1's pane").arg(p.le + 1), p.le, avant);
+            checkStop(QStringLiteral("\"Stop LE\" of LE%1's pane").arg(p.le + 1), p.le, avant);
         } else {
             l->paneMenu.mnuDatalogger->trigger();
             if (!forms().isLoaded<Datalog2>())
@@ -740,7 +740,7 @@ private:
             if (d->Timer4.isActive())
                 d->Timer4_Timer();
             if (d->Label15->text() != QStringLiteral("LE-%1").arg(p.le + 1))
-                echec(QStringLiteral("\"Datalogger\" of LE%1's pane opened on \"%2\"").arg(p.le + 1).arg(d->Label15->text()));
+                failure(QStringLiteral("\"Datalogger\" of LE%1's pane opened on \"%2\"").arg(p.le + 1).arg(d->Label15->text()));
             d->hide();
         }
     }
@@ -748,24 +748,24 @@ private:
     // Right after a frame from each LE: the power controls are enabled only with the LE the
     // status line names having reported phase 5 (its setpoint read), and enabled whenever its
     // last frame reported it.
-    void verifierPuissance(int n)
+    void checkPower(int n)
     {
         if (n < 1 || n > kLECount)
             return;
         const auto nn = std::size_t(n - 1);
         const bool actif = log()->PWIndividuel->isEnabled();
         if (actif && !phase5[nn])
-            echec(QStringLiteral("the power controls are enabled with LE%1 named, which never reached phase 5").arg(n));
+            failure(QStringLiteral("the power controls are enabled with LE%1 named, which never reached phase 5").arg(n));
         if (!actif && ouvert(int(nn)) && entree[nn].phase5)
-            echec(QStringLiteral("the power controls are disabled with LE%1 named in phase 5").arg(n));
+            failure(QStringLiteral("the power controls are disabled with LE%1 named in phase 5").arg(n));
     }
 
     // Reset Magdrive's end, a second after it went: its LE's command is over, every other
     // LE's command stays.
-    void finMagdrive()
+    void magdriveEnd()
     {
         RunControl *rc = m.rig.rc;
-        if (magdrive < 0 || !rc->Timer48.isActive() || m.rig.env->clock.now() < magdriveDebut.addSecs(1))
+        if (magdrive < 0 || !rc->Timer48.isActive() || m.rig.env->clock.now() < magdriveStart.addSecs(1))
             return;
         const int j = std::exchange(magdrive, -1);
         const auto avant = tour();
@@ -774,10 +774,10 @@ private:
         for (int k = 0; k < kLECount; ++k) {
             if (!ouvert(k) || avant[std::size_t(k)].isEmpty())
                 continue;
-            const int b31 = octet(r[std::size_t(k)], 31);
-            const int attendu = k == j ? (autreCde[std::size_t(k)] ? b31 : 0) : octet(avant[std::size_t(k)], 31);
+            const int b31 = byteAt(r[std::size_t(k)], 31);
+            const int attendu = k == j ? (otherCommand[std::size_t(k)] ? b31 : 0) : byteAt(avant[std::size_t(k)], 31);
             if (b31 != attendu)
-                echec(QStringLiteral("the end of LE%1's Reset Magdrive: LE%2's reply carries byte 31 = %3, not %4")
+                failure(QStringLiteral("the end of LE%1's Reset Magdrive: LE%2's reply carries byte 31 = %3, not %4")
                           .arg(j + 1)
                           .arg(k + 1)
                           .arg(b31)
@@ -786,7 +786,7 @@ private:
     }
 
     // An error-list line: "LEk  Parameter write not sent: why" or "... read not sent: ...".
-    void retire(const QString &ligne)
+    void withdrawn(const QString &ligne)
     {
         static const QRegularExpression forme(QStringLiteral("^LE([1-8])  Parameter (read|write) not sent: (.*)$"));
         const QRegularExpressionMatch t = forme.match(ligne);
@@ -794,146 +794,146 @@ private:
             return;
         const int k = t.captured(1).toInt();
         const auto kk = std::size_t(k - 1);
-        const bool ecriture = t.captured(2) == QLatin1String("write");
-        Attente &r = registre[kk];
-        if (!(ecriture ? r.ecriture : r.lecture || StartProbe::asked(k - 1)))
-            echec(QStringLiteral("the error list tells a %1 for LE%2 not sent that nobody waits for: \"%3\"")
+        const bool writing = t.captured(2) == QLatin1String("write");
+        Wait &r = record[kk];
+        if (!(writing ? r.writing : r.lecture || StartProbe::asked(k - 1)))
+            failure(QStringLiteral("the error list tells a %1 for LE%2 not sent that nobody waits for: \"%3\"")
                       .arg(t.captured(2))
                       .arg(k)
                       .arg(ligne));
-        nonEnvoye[kk] = true;
+        notSent[kk] = true;
         if (t.captured(3) != QStringLiteral("no answer from LE%1").arg(k)) {
             // Not the line's: only a write the table no longer shows.
-            if (!ecriture || (tableDe == k && editeur()->parameterTexts(1, 31) == r.valeurs))
-                echec(QStringLiteral("\"%1\" while the table shows it as LE%2's").arg(ligne).arg(k));
-            r.ecriture = false;
+            if (!writing || (tableOf == k && editeur()->parameterTexts(1, 31) == r.valeurs))
+                failure(QStringLiteral("\"%1\" while the table shows it as LE%2's").arg(ligne).arg(k));
+            r.writing = false;
         }
     }
 
     // A read asked now joins the block on its way: the LE's last reply carried a read and
     // nothing waits for the LE; when the LE's next frame is no block, the read waits again.
-    bool blocEnRoute(int j) const { return lectureDerniere[std::size_t(j)] && !waitingRequests(j + 1).any(); }
+    bool blockUnderway(int j) const { return lastRead[std::size_t(j)] && !waitingRequests(j + 1).any(); }
 
     // The lines as the cables and the ports leave them. A request waiting for an LE whose
     // port was closed, reopened or renumbered is withdrawn, and the error list names its LE.
-    void lignes(const QString &pas)
+    void lignes(const QString &moves)
     {
         for (int j = 0; j < kLECount; ++j) {
             const auto jj = std::size_t(j);
             SerialLink &port = log()->comPort(j);
             const Port maintenant{port.portOpen(), port.commPort()};
-            const bool change = !pas.isEmpty() && (maintenant.ouvert != portVu[jj].ouvert || maintenant.numero != portVu[jj].numero);
-            portVu[jj] = maintenant;
+            const bool change = !moves.isEmpty() && (maintenant.ouvert != portSeen[jj].ouvert || maintenant.numero != portSeen[jj].numero);
+            portSeen[jj] = maintenant;
             const bool ligne = cable[jj] && maintenant.ouvert;
             if (ligne != ouvert(j))
                 m.ligne(j, ligne);
-            const bool dit = std::exchange(nonEnvoye[jj], false);
+            const bool dit = std::exchange(notSent[jj], false);
             if (change)
-                lectureDue[jj] = lectureDerniere[jj] = jointe[jj] = false; // a block after it answers nobody
-            Attente &r = registre[jj];
-            if (!change || (!r.lecture && !r.ecriture))
+                readDue[jj] = lastRead[jj] = joined[jj] = false; // a block after it answers nobody
+            Wait &r = record[jj];
+            if (!change || (!r.lecture && !r.writing))
                 continue;
             if (waitingRequests(j + 1).any())
-                echec(QStringLiteral("after %1: a request for LE%2 still waits after its port was closed, reopened or renumbered")
-                          .arg(pas)
+                failure(QStringLiteral("after %1: a request for LE%2 still waits after its port was closed, reopened or renumbered")
+                          .arg(moves)
                           .arg(j + 1));
             if (!dit)
-                echec(QStringLiteral("after %1: the request for LE%2 went with its port without a word in the error list")
-                          .arg(pas)
+                failure(QStringLiteral("after %1: the request for LE%2 went with its port without a word in the error list")
+                          .arg(moves)
                           .arg(j + 1));
-            r = Attente{};
+            r = Wait{};
         }
     }
 
     // The frame LE index j just sent, as the program took it in, whether or not its reply
     // went out: a parameter frame fills the editor's table exactly when it answers a read
     // carried to the LE the editor names. True when it answers a read.
-    bool blocLu(int j)
+    bool blockRead(int j)
     {
         const auto jj = std::size_t(j);
         const Entree &e = entree[jj];
-        const bool repondue = e.parametres && lectureDue[jj];
+        const bool answersRead = e.parametres && readDue[jj];
         if (e.parametres) {
-            const bool remplit = repondue && e.editeurAvant == j + 1;
-            const QStringList attendu = remplit ? e.bloc : e.tableAvant;
+            const bool fills = answersRead && e.editorBefore == j + 1;
+            const QStringList attendu = fills ? e.bloc : e.tableBefore;
             if (editeur()->parameterTexts(0, 31) != attendu)
-                echec(QStringLiteral("a parameter frame of LE%1 %2 the table of the editor on LE%3")
+                failure(QStringLiteral("a parameter frame of LE%1 %2 the table of the editor on LE%3")
                           .arg(j + 1)
-                          .arg(remplit ? QStringLiteral("answering a read did not fill") : QStringLiteral("changed"))
-                          .arg(e.editeurAvant));
-            if (remplit) {
-                tableDe = j + 1;
-                tableBloc = true;
+                          .arg(fills ? QStringLiteral("answering a read did not fill") : QStringLiteral("changed"))
+                          .arg(e.editorBefore));
+            if (fills) {
+                tableOf = j + 1;
+                blockTable = true;
             }
-            lectureDue[jj] = false;
+            readDue[jj] = false;
         }
-        return repondue;
+        return answersRead;
     }
 
-    // Each reply, after the frame it answers (blocLu): a read carried is the operator's
+    // Each reply, after the frame it answers (blockRead): a read carried is the operator's
     // waiting one or a waiting start's; a write is the operator's waiting one,
     // with the values the table shows (or showed at its click, the editor now elsewhere).
     void reponse(int j, const QByteArray &b)
     {
         const auto jj = std::size_t(j);
-        derniers[jj] = b;
+        lasts[jj] = b;
         const Entree &e = entree[jj];
-        const bool repondue = blocLu(j);
-        Attente &r = registre[jj];
-        const int b0 = octet(b, 0);
-        lectureDerniere[jj] = false;
+        const bool answersRead = blockRead(j);
+        Wait &r = record[jj];
+        const int b0 = byteAt(b, 0);
+        lastRead[jj] = false;
         if (b0 == 2) {
             if (r.lecture) {
                 r.lecture = false;
-                lectureDue[jj] = lectureDerniere[jj] = true;
-            } else if (StartProbe::asked(j) && (!e.parametres || e.demandeAvant)) {
+                readDue[jj] = lastRead[jj] = true;
+            } else if (StartProbe::asked(j) && (!e.parametres || e.askedBefore)) {
                 // A waiting start's read. The reply to a block carries one only when a read
                 // waited: else its 2 is the echo, also while a start whose read was answered
                 // waits for its note.
-                lectureDue[jj] = lectureDerniere[jj] = true;
-            } else if (!e.parametres || repondue || e.selection == j + 1) {
-                echec(QStringLiteral("LE%1 got a read request nobody asked for now").arg(j + 1));
+                readDue[jj] = lastRead[jj] = true;
+            } else if (!e.parametres || answersRead || e.selection == j + 1) {
+                failure(QStringLiteral("LE%1 got a read request nobody asked for now").arg(j + 1));
             }
         } else if (b0 == 1) {
-            if (!r.ecriture) {
-                echec(QStringLiteral("LE%1 got a write nobody asked for now").arg(j + 1));
+            if (!r.writing) {
+                failure(QStringLiteral("LE%1 got a write nobody asked for now").arg(j + 1));
                 return;
             }
             // What the table shows now, as that LE's.
-            if (tableDe != j + 1)
-                echec(QStringLiteral("LE%1 got a write while the table holds %2")
+            if (tableOf != j + 1)
+                failure(QStringLiteral("LE%1 got a write while the table holds %2")
                           .arg(j + 1)
-                          .arg(tableDe ? QStringLiteral("LE%1's block").arg(tableDe) : QStringLiteral("no LE's block")));
+                          .arg(tableOf ? QStringLiteral("LE%1's block").arg(tableOf) : QStringLiteral("no LE's block")));
             const QStringList table = editeur()->parameterTexts(1, 31);
             for (int i = 0; i < 31; ++i)
-                if (octet(b, i + 1) != table.value(i).toInt())
-                    echec(QStringLiteral("LE%1 got parameter %2 = %3, the table shows %4")
+                if (byteAt(b, i + 1) != table.value(i).toInt())
+                    failure(QStringLiteral("LE%1 got parameter %2 = %3, the table shows %4")
                               .arg(j + 1)
                               .arg(i + 1)
-                              .arg(octet(b, i + 1))
+                              .arg(byteAt(b, i + 1))
                               .arg(table.value(i)));
-            r.ecriture = false;
+            r.writing = false;
         }
     }
 
     // After every step: the labels name the selection, and every request waits or went.
-    void verifier(const QString &pas)
+    void check(const QString &moves)
     {
         const int n = M1.NumLESel;
         if (log()->Label66->text() != QStringLiteral("Selected LE = %1").arg(n))
-            echec(QStringLiteral("after %1: the status line reads \"%2\" while the actions act on LE%3")
-                      .arg(pas, log()->Label66->text())
+            failure(QStringLiteral("after %1: the status line reads \"%2\" while the actions act on LE%3")
+                      .arg(moves, log()->Label66->text())
                       .arg(n));
         const int e = numero(editeur()->Label64->text());
         if (e != 0 && (e != n || editeur()->selectedLE() != n))
-            echec(QStringLiteral("after %1: the editor names LE%2 and acts on LE%3, the selection is LE%4")
-                      .arg(pas)
+            failure(QStringLiteral("after %1: the editor names LE%2 and acts on LE%3, the selection is LE%4")
+                      .arg(moves)
                       .arg(e)
                       .arg(editeur()->selectedLE())
                       .arg(n));
         for (int j = 0; j < kLECount; ++j)
-            if ((registre[std::size_t(j)].lecture || registre[std::size_t(j)].ecriture) && !waitingRequests(j + 1).any())
-                echec(QStringLiteral("after %1: a request for LE%2 vanished").arg(pas).arg(j + 1));
+            if ((record[std::size_t(j)].lecture || record[std::size_t(j)].writing) && !waitingRequests(j + 1).any())
+                failure(QStringLiteral("after %1: a request for LE%2 vanished").arg(moves).arg(j + 1));
     }
 
     // The end: every line back, every controller a few frames: every request has gone.
@@ -946,7 +946,7 @@ private:
         if (coches)
             forms().unload<ConfigurationRS232>();
         else
-            operer(pas(Op::Ports, 0, 2));
+            operate(makeMove(Op::Ports, 0, 2));
         for (int j = 0; j < kLECount; ++j)
             cable[std::size_t(j)] = true;
         lignes(QString());
@@ -954,139 +954,139 @@ private:
         for (int n = 0; n < 4; ++n)
             tour();
         for (int j = 0; j < kLECount; ++j) {
-            const Attente &r = registre[std::size_t(j)];
-            if (r.lecture || r.ecriture)
-                echec(QStringLiteral("at the end: the %1 for LE%2 never went")
-                          .arg(r.ecriture ? QStringLiteral("write") : QStringLiteral("read"))
+            const Wait &r = record[std::size_t(j)];
+            if (r.lecture || r.writing)
+                failure(QStringLiteral("at the end: the %1 for LE%2 never went")
+                          .arg(r.writing ? QStringLiteral("write") : QStringLiteral("read"))
                           .arg(j + 1));
         }
     }
 
-    Monde m;
+    World m;
     struct Port {
         bool ouvert = false;
         int numero = 0;
     };
     std::array<std::unique_ptr<PtyPair>, 8> ptys;
-    std::array<Port, 8> portVu; // each port as the last step left it
+    std::array<Port, 8> portSeen; // each port as the last step left it
     std::array<bool, 8> cable{}; // the LE's cable is in
-    bool tableChangee = true; // the port table is not the one a sequence starts from
-    std::array<Attente, 8> registre;
-    std::array<bool, 8> lectureDue{}; // a read went to the LE, its block not yet come
-    std::array<bool, 8> lectureDerniere{}; // the LE's last reply carried a read
-    std::array<bool, 8> jointe{}; // a read asked joined the block on its way
-    int tableDe = 0; // the LE whose block the table holds (read in, or typed while named)
-    bool tableBloc = false; // the table holds a block (read in), not zeros
-    std::array<bool, 8> nonEnvoye{}; // the error list told a request of the LE not sent
+    bool tableChanged = true; // the port table is not the one a sequence starts from
+    std::array<Wait, 8> record;
+    std::array<bool, 8> readDue{}; // a read went to the LE, its block not yet come
+    std::array<bool, 8> lastRead{}; // the LE's last reply carried a read
+    std::array<bool, 8> joined{}; // a read asked joined the block on its way
+    int tableOf = 0; // the LE whose block the table holds (read in, or typed while named)
+    bool blockTable = false; // the table holds a block (read in), not zeros
+    std::array<bool, 8> notSent{}; // the error list told a request of the LE not sent
     std::array<bool, 8> phase5{}; // the LE reported phase 5 in this sequence
     std::array<bool, 8> refus{}; // its line refuses the next reply carrying a write
     std::array<Entree, 8> entree;
     int magdrive = -1; // the LE whose Reset Magdrive has not ended
-    QDateTime magdriveDebut;
-    std::array<bool, 8> autreCde{}; // another special command went to the LE since
-    std::array<QByteArray, 8> derniers;
-    std::deque<Pas> aFaire;
-    QTimer pendantOp;
+    QDateTime magdriveStart;
+    std::array<bool, 8> otherCommand{}; // another special command went to the LE since
+    std::array<QByteArray, 8> lasts;
+    std::deque<Move> toDo;
+    QTimer duringOp;
     QTimer aide;
-    bool dansMonde = false; // a step of the world runs
+    bool inWorld = false; // a step of the world runs
     QString violation;
 };
 
-Pas pas(Op op, int le, int n)
+Move makeMove(Op op, int le, int n)
 {
-    Pas p;
+    Move p;
     p.op = op;
     p.le = le;
     p.n = n;
     return p;
 }
 
-Action tirerAction(std::mt19937 &g);
+Action drawAction(std::mt19937 &g);
 
-Pas tirerOperateur(std::mt19937 &g)
+Move drawOperator(std::mt19937 &g)
 {
     auto un = [&g](int n) { return int(g() % unsigned(n)); };
     const int le = un(8) < 5 ? un(3) : un(8);
-    static constexpr Op ops[] = {Op::Appui,       Op::Appui,         Op::Article,    Op::Article, Op::UnLE,
-                                 Op::TousLE,      Op::Magdrive,      Op::Gel,        Op::Curseur, Op::LireEditeur,
-                                 Op::EcrireEditeur, Op::LireLE,      Op::ChoixEssai, Op::OptionEssai,
-                                 Op::Parametres,    Op::Coupure,       Op::Taper,      Op::Refus,
-                                 Op::Panneau,       Op::Ports};
+    static constexpr Op ops[] = {Op::Press,       Op::Press,         Op::Item,    Op::Item, Op::SingleLE,
+                                 Op::SetAllLE,      Op::Magdrive,      Op::Freeze,        Op::Slider, Op::EditorRead,
+                                 Op::EditorWrite, Op::ReadLE,      Op::TestsChoice, Op::TestsOption,
+                                 Op::Parameters,    Op::Cut,       Op::Type,      Op::Refusal,
+                                 Op::Pane,       Op::Ports};
     const Op op = ops[un(int(std::size(ops)))];
     switch (op) {
-    case Op::Taper: return pas(op, le, un(256));
+    case Op::Type: return makeMove(op, le, un(256));
     case Op::Ports: {
         // The port table, or the link check.
         const int n = un(4);
-        return n < 2 ? pas(Op::Chien, le, 0) : pas(op, le, n - 2);
+        return n < 2 ? makeMove(Op::Watchdog, le, 0) : makeMove(op, le, n - 2);
     }
-    case Op::Panneau: {
+    case Op::Pane: {
         // While the menu is open the traces run on, or a start shows its own LE's pane.
-        Pas p = pas(op, le, un(2));
-        static constexpr Quoi pendant[] = {Quoi::Secondes, Quoi::Start, Quoi::StartTous, Quoi::EssaiStart};
-        const Quoi q = pendant[un(4)];
-        p.monde = {q, un(8), q == Quoi::Secondes ? 1 + un(3) : 5 + un(3)};
+        Move p = makeMove(op, le, un(2));
+        static constexpr Kind during[] = {Kind::Seconds, Kind::Start, Kind::StartAll, Kind::TestsStart};
+        const Kind q = during[un(4)];
+        p.world = {q, un(8), q == Kind::Seconds ? 1 + un(3) : 5 + un(3)};
         return p;
     }
-    case Op::Article: return pas(op, le, 1 + un(5));
-    case Op::Curseur: return pas(op, le, 30 + un(101));
-    case Op::EcrireEditeur: return pas(op, le, un(256));
-    case Op::OptionEssai: return pas(op, le, un(4));
-    case Op::Parametres: return pas(op, le, un(200));
-    default: return pas(op, le, 0);
+    case Op::Item: return makeMove(op, le, 1 + un(5));
+    case Op::Slider: return makeMove(op, le, 30 + un(101));
+    case Op::EditorWrite: return makeMove(op, le, un(256));
+    case Op::TestsOption: return makeMove(op, le, un(4));
+    case Op::Parameters: return makeMove(op, le, un(200));
+    default: return makeMove(op, le, 0);
     }
 }
 
-Action tirerAction(std::mt19937 &g)
+Action drawAction(std::mt19937 &g)
 {
     auto un = [&g](int n) { return int(g() % unsigned(n)); };
     const int le = un(8) < 5 ? un(3) : un(8);
-    static constexpr Quoi quois[] = {Quoi::Secondes, Quoi::Secondes, Quoi::Secondes, Quoi::Start, Quoi::Start,
-                                     Quoi::Editer,   Quoi::StartTous, Quoi::StartToutesDuree, Quoi::Duree,
-                                     Quoi::EssaiStart, Quoi::Ligne,  Quoi::Minutes,  Quoi::Cancel};
-    const Quoi q = quois[un(int(std::size(quois)))];
+    static constexpr Kind kinds[] = {Kind::Seconds, Kind::Seconds, Kind::Seconds, Kind::Start, Kind::Start,
+                                     Kind::Edit,   Kind::StartAll, Kind::AllEnginesStart, Kind::TimedRun,
+                                     Kind::TestsStart, Kind::Line,  Kind::Minutes,  Kind::Cancel};
+    const Kind q = kinds[un(int(std::size(kinds)))];
     static const int s[] = {1, 1, 2, 3, 5, 8, 15, 65};
-    return {q, le, q == Quoi::Secondes ? s[un(8)] : q == Quoi::Minutes ? 1 + un(3) : 5 + un(3)};
+    return {q, le, q == Kind::Seconds ? s[un(8)] : q == Kind::Minutes ? 1 + un(3) : 5 + un(3)};
 }
 
-Pas tirerMonde(std::mt19937 &g)
+Move drawWorld(std::mt19937 &g)
 {
-    Pas p = pas(Op::Monde, 0, 0);
-    p.monde = tirerAction(g);
-    const Quoi q = p.monde.quoi;
-    const bool attend = q == Quoi::Start || q == Quoi::StartTous || q == Quoi::StartToutesDuree || q == Quoi::Duree ||
-                        q == Quoi::EssaiStart || q == Quoi::Secondes;
-    if (attend && g() % 2 == 0)
+    Move p = makeMove(Op::World, 0, 0);
+    p.world = drawAction(g);
+    const Kind q = p.world.kind;
+    const bool waits = q == Kind::Start || q == Kind::StartAll || q == Kind::AllEnginesStart || q == Kind::TimedRun ||
+                        q == Kind::TestsStart || q == Kind::Seconds;
+    if (waits && g() % 2 == 0)
         for (int k = int(g() % 2); k < 2; ++k)
-            p.pendant.push_back(tirerOperateur(g));
+            p.during.push_back(drawOperator(g));
     return p;
 }
 
-Sequence tirerSequence(quint64 graine)
+Sequence drawSequence(quint64 seed)
 {
-    std::mt19937 g(std::uint32_t(graine * 2246822519u + 977u));
+    std::mt19937 g(std::uint32_t(seed * 2246822519u + 977u));
     Sequence s;
-    for (bool &o : s.depart.ouvert)
+    for (bool &o : s.setup.ouvert)
         o = g() % 6 != 0;
-    s.depart.heure = QTime(int(g() % 24), int(g() % 60), int(g() % 60));
+    s.setup.timeOfDay = QTime(int(g() % 24), int(g() % 60), int(g() % 60));
     const int n = 15 + int(g() % 16);
     for (int i = 0; i < n; ++i)
-        s.pas.push_back(g() % 20 < 11 ? tirerOperateur(g) : tirerMonde(g));
+        s.moves.push_back(g() % 20 < 11 ? drawOperator(g) : drawWorld(g));
     // About one sequence in 25: the start of LE k asks its read while a write of LE k waits
     // before it, and a block of LE k that nobody asked for ends the wait (its note comes and
     // goes, then the cable is pulled). Nothing of the start may stay behind.
     if (g() % 25 == 0) {
         const int k = int(g() % 8);
-        s.depart.ouvert[std::size_t(k)] = true;
-        Pas start = pas(Op::Monde, 0, 0);
-        start.monde = {Quoi::EssaiStart, k, 5 + int(g() % 3)};
-        start.pendant.push_back(pas(Op::Parametres, k, 200 + int(g() % 200)));
-        Pas secondes = pas(Op::Monde, 0, 0);
-        secondes.monde = {Quoi::Secondes, 0, 1};
-        const std::vector<Pas> visee{pas(Op::Appui, k, 0), pas(Op::LireEditeur, k, 0), secondes,
-                                     pas(Op::Parametres, k, int(g() % 200)),
-                                     pas(Op::EcrireEditeur, k, int(g() % 256)), start};
-        s.pas.insert(s.pas.begin() + std::ptrdiff_t(g() % (s.pas.size() + 1)), visee.begin(), visee.end());
+        s.setup.ouvert[std::size_t(k)] = true;
+        Move start = makeMove(Op::World, 0, 0);
+        start.world = {Kind::TestsStart, k, 5 + int(g() % 3)};
+        start.during.push_back(makeMove(Op::Parameters, k, 200 + int(g() % 200)));
+        Move secondes = makeMove(Op::World, 0, 0);
+        secondes.world = {Kind::Seconds, 0, 1};
+        const std::vector<Move> aimedStart{makeMove(Op::Press, k, 0), makeMove(Op::EditorRead, k, 0), secondes,
+                                     makeMove(Op::Parameters, k, int(g() % 200)),
+                                     makeMove(Op::EditorWrite, k, int(g() % 256)), start};
+        s.moves.insert(s.moves.begin() + std::ptrdiff_t(g() % (s.moves.size() + 1)), aimedStart.begin(), aimedStart.end());
     }
     return s;
 }
@@ -1099,23 +1099,23 @@ private slots:
     void randomSequences_data()
     {
 #ifdef ORBELA_SANITIZED
-        constexpr quint64 kParDefaut = 150;
+        constexpr quint64 kDefault = 150;
 #else
-        constexpr quint64 kParDefaut = 1000;
+        constexpr quint64 kDefault = 1000;
 #endif
-        modelrun::lignesDeGraines(kParDefaut);
+        modelrun::seedRows(kDefault);
     }
     void randomSequences()
     {
-        modelrun::randomSequences<Banc>(tirerSequence, &Sequence::pas, &Pas::pendant,
-                                        [](const Sequence &courte, bool seul, const QString &echec) {
-                                            QString etapes;
-                                            for (const Pas &p : courte.pas)
-                                                etapes += QStringLiteral("  ") + texte(p) + QLatin1Char('\n');
+        modelrun::randomSequences<Player>(drawSequence, &Sequence::moves, &Move::during,
+                                        [](const Sequence &shortest, bool alone, const QString &failure) {
+                                            QString steps;
+                                            for (const Move &p : shortest.moves)
+                                                steps += QStringLiteral("  ") + texte(p) + QLatin1Char('\n');
                                             return QStringLiteral("\nshortest: %1\nports open %2, start %3\n%4")
-                                                .arg(seul ? modelrun::jouerSeul<Banc>(courte) : echec,
-                                                     modelrun::ouverts(courte.depart.ouvert),
-                                                     courte.depart.heure.toString(QStringLiteral("HH:mm:ss")), etapes);
+                                                .arg(alone ? modelrun::playAlone<Player>(shortest) : failure,
+                                                     modelrun::ouverts(shortest.setup.ouvert),
+                                                     shortest.setup.timeOfDay.toString(QStringLiteral("HH:mm:ss")), steps);
                                         });
     }
 };

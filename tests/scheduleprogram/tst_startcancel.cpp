@@ -100,7 +100,7 @@ private slots:
         const bool startRoutine = idle && armed && cycle >= (mode == QLatin1String("Sym") ? 1 : 0) &&
                                   (mode == QLatin1String("Normal") || mode == QLatin1String("Sym"));
         QCOMPARE(M1.Requete, u8(startRoutine ? 2 : 0));
-        QCOMPARE(rig.erreurs().contains(QStringLiteral("LE%1  Start refused - LE not idle or not connected ").arg(le)),
+        QCOMPARE(rig.errors().contains(QStringLiteral("LE%1  Start refused - LE not idle or not connected ").arg(le)),
                  told);
         const bool symStarted = mode == QLatin1String("Sym") && cycle >= 1 && idle;
         QCOMPARE(l.minuteSym->isActive(), symStarted);
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(!l.minuteSym->isActive());
         // The next reply carries no run command at all, so no stop.
         rig.relier(j, 5);
-        QCOMPARE(rig.octetReponse(j, 2), 0);
+        QCOMPARE(rig.replyByte(j, 2), 0);
     }
 
     void twoCancelsRestoredTogether()

@@ -27,7 +27,7 @@ QByteArray blocParam(int sht)
     return t;
 }
 
-void clicStart(MainRunnerRig &rig, int j)
+void clickStartOf(MainRunnerRig &rig, int j)
 {
     rig.armer(j, QStringLiteral("Normal"));
     rig.w->ligne(j).start->click();
@@ -35,10 +35,10 @@ void clicStart(MainRunnerRig &rig, int j)
 }
 
 // LE index j's controller reports in `phase`: true when the reply asks for its parameters.
-bool lectureDemandee(MainRunnerRig &rig, int j, int phase = 0)
+bool readAsked(MainRunnerRig &rig, int j, int phase = 0)
 {
     rig.envoyerPhase(j, phase);
-    return rig.octetReponse(j, 0) == 2;
+    return rig.replyByte(j, 0) == 2;
 }
 
 // LE index j's parameter frame comes in and its transfer note shows and closes.
@@ -50,7 +50,7 @@ void repondre(MainRunnerRig &rig, int j, int sht = 45)
     QCoreApplication::processEvents();
 }
 
-QStringList lignesDemarrage(const MainRunnerRig &rig)
+QStringList startLines(const MainRunnerRig &rig)
 {
     QStringList out;
     for (const QString &l : rig.histo())
@@ -73,22 +73,22 @@ private slots:
         for (int j : {kLE2, kLE3, kLE4})
             rig.relier(j, 0);
         for (int j : {kLE2, kLE3, kLE4})
-            clicStart(rig, j);
-        QVERIFY(lectureDemandee(rig, kLE2));
+            clickStartOf(rig, j);
+        QVERIFY(readAsked(rig, kLE2));
         for (int j : {kLE3, kLE4}) {
-            QVERIFY(!lectureDemandee(rig, j)); // queued behind LE2's request
-            QCOMPARE(rig.octetReponse(j, 2), 1); // its Normal 1 went out at the click
+            QVERIFY(!readAsked(rig, j)); // queued behind LE2's request
+            QCOMPARE(rig.replyByte(j, 2), 1); // its Normal 1 went out at the click
         }
         rig.env->clock.advanceSecs(2);
         for (int j : {kLE3, kLE4})
             rig.envoyerPhase(j, 2); // running
         repondre(rig, kLE2, 42);
         for (int j : {kLE3, kLE4}) {
-            QVERIFY(lectureDemandee(rig, j, 2));
+            QVERIFY(readAsked(rig, j, 2));
             repondre(rig, j, 40 + j + 1);
         }
         QTRY_VERIFY(!rig.rc->startUnderway());
-        QCOMPARE(lignesDemarrage(rig), (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE3  Starting LE "),
+        QCOMPARE(startLines(rig), (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE3  Starting LE "),
                                                     QStringLiteral("LE4  Starting LE ")}));
         for (int j : {kLE2, kLE3, kLE4})
             QCOMPARE(int(M1.SHTMax[std::size_t(j)]), 40 + j + 1);
@@ -104,11 +104,11 @@ private slots:
         QTest::addColumn<bool>("repondu");
         QTest::addColumn<QStringList>("lignes");
         QTest::addColumn<int>("commande");
-        const QString echec = QStringLiteral("LE3  Start failed - no settings received from LE3 ");
+        const QString failure = QStringLiteral("LE3  Start failed - no settings received from LE3 ");
         QTest::newRow("stopped, answered") << false << true << QStringList{} << 2;
         QTest::newRow("stopped, timed out") << false << false << QStringList{} << 2;
         QTest::newRow("started again, answered") << true << true << QStringList{"LE3  Starting LE "} << 1;
-        QTest::newRow("started again, timed out") << true << false << QStringList{echec} << 1;
+        QTest::newRow("started again, timed out") << true << false << QStringList{failure} << 1;
     }
     void aStopDuringTheWaitStandsAndAStartAgainSupersedes()
     {
@@ -118,13 +118,13 @@ private slots:
         QFETCH(int, commande);
         MainRunnerRig rig;
         rig.relier(kLE3, 0);
-        clicStart(rig, kLE3);
-        QVERIFY(lectureDemandee(rig, kLE3));
+        clickStartOf(rig, kLE3);
+        QVERIFY(readAsked(rig, kLE3));
         StopLERoutine(kLE3 + 1);
         if (relance) {
             rig.envoyerPhase(kLE3, 0);
-            QCOMPARE(rig.octetReponse(kLE3, 2), 2);
-            clicStart(rig, kLE3);
+            QCOMPARE(rig.replyByte(kLE3, 2), 2);
+            clickStartOf(rig, kLE3);
             QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
         }
         if (repondu)
@@ -132,11 +132,11 @@ private slots:
         else
             StartProbe::timeOut(kLE3);
         QTRY_VERIFY(!rig.rc->startUnderway());
-        QCOMPARE(lignesDemarrage(rig), lignes);
+        QCOMPARE(startLines(rig), lignes);
         if (!lignes.isEmpty())
             QVERIFY(rig.histo().last().endsWith(lignes.last()));
         rig.envoyerPhase(kLE3, 0);
-        QCOMPARE(rig.octetReponse(kLE3, 2), commande);
+        QCOMPARE(rig.replyByte(kLE3, 2), commande);
     }
 
     // LE3's window opens at 05:00 and its start asks for LE3's parameters; before they come
@@ -151,7 +151,7 @@ private slots:
         MainRunnerRig &rig = w.rig;
         rig.repondAuTick[kLE3] = false; // the test answers its reads
         w.a(0, QTime(5, 0, 0));
-        QVERIFY(lectureDemandee(rig, kLE3));
+        QVERIFY(readAsked(rig, kLE3));
         const QColor nom = backColor(rig.log->Label26[kLE3]);
 
         QTest::mousePress(rig.log->Label26[kLE1], Qt::LeftButton);
@@ -159,15 +159,15 @@ private slots:
         rig.log->mnuMListe->close();
         QCoreApplication::processEvents();
         QVERIFY(rig.rc->collectiveStartUnderway);
-        QVERIFY(lectureDemandee(rig, kLE3)); // the collective start's own read
-        QVERIFY(rig.octetReponse(kLE3, 2) != 1);
+        QVERIFY(readAsked(rig, kLE3)); // the collective start's own read
+        QVERIFY(rig.replyByte(kLE3, 2) != 1);
         QCOMPARE(backColor(rig.log->Label26[kLE3]), nom);
 
         repondre(rig, kLE3);
         QTRY_VERIFY(!rig.rc->startUnderway());
-        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
+        QCOMPARE(startLines(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
         rig.envoyerPhase(kLE3, 0);
-        QCOMPARE(rig.octetReponse(kLE3, 2), 1);
+        QCOMPARE(rig.replyByte(kLE3, 2), 1);
         QVERIFY(!rig.rc->collectiveStartUnderway);
     }
 
@@ -177,13 +177,13 @@ private slots:
     {
         MainRunnerRig rig;
         rig.relier(kLE3, 0);
-        clicStart(rig, kLE3);
-        QVERIFY(lectureDemandee(rig, kLE3));
+        clickStartOf(rig, kLE3);
+        QVERIFY(readAsked(rig, kLE3));
         rig.envoyer(kLE3, blocParam(45));
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Answered);
         StartProbe::timeOut(kLE3);
         QTRY_VERIFY(!rig.rc->startUnderway());
-        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
+        QCOMPARE(startLines(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
         QCOMPARE(int(M1.SHTMax[kLE3]), 45);
     }
 
@@ -196,14 +196,14 @@ private slots:
         for (int j : {kLE2, kLE3})
             rig.relier(j, 0);
         for (int j : {kLE2, kLE3})
-            clicStart(rig, j);
-        QVERIFY(lectureDemandee(rig, kLE2));
+            clickStartOf(rig, j);
+        QVERIFY(readAsked(rig, kLE2));
         repondre(rig, kLE3, 50);
         repondre(rig, kLE2, 42);
-        QVERIFY(lectureDemandee(rig, kLE3, 2));
+        QVERIFY(readAsked(rig, kLE3, 2));
         repondre(rig, kLE3, 47);
         QTRY_VERIFY(!rig.rc->startUnderway());
-        QCOMPARE(lignesDemarrage(rig),
+        QCOMPARE(startLines(rig),
                  (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE3  Starting LE ")}));
         QCOMPARE(int(M1.SHTMax[kLE3]), 47);
     }
@@ -216,16 +216,16 @@ private slots:
         for (int j : {kLE2, kLE3, kLE4})
             rig.relier(j, 0);
         for (int j : {kLE2, kLE3, kLE4, kLE3})
-            clicStart(rig, j);
-        QVERIFY(lectureDemandee(rig, kLE2));
+            clickStartOf(rig, j);
+        QVERIFY(readAsked(rig, kLE2));
         repondre(rig, kLE2);
-        QVERIFY(!lectureDemandee(rig, kLE3));
-        QVERIFY(lectureDemandee(rig, kLE4));
+        QVERIFY(!readAsked(rig, kLE3));
+        QVERIFY(readAsked(rig, kLE4));
         repondre(rig, kLE4);
-        QVERIFY(lectureDemandee(rig, kLE3));
+        QVERIFY(readAsked(rig, kLE3));
         repondre(rig, kLE3);
         QTRY_VERIFY(!rig.rc->startUnderway());
-        QCOMPARE(lignesDemarrage(rig), (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE4  Starting LE "),
+        QCOMPARE(startLines(rig), (QStringList{QStringLiteral("LE2  Starting LE "), QStringLiteral("LE4  Starting LE "),
                                                     QStringLiteral("LE3  Starting LE ")}));
     }
 
@@ -257,13 +257,13 @@ private slots:
         rig.relier(kLE3, phase);
         rig.ouvert[kLE3] = false;
         for (int n = 0; n < refusedBefore; ++n)
-            clicStart(rig, kLE3);
+            clickStartOf(rig, kLE3);
         rig.env->dialogs.calls.clear();
         {
             Dialogs::Step etape;
             StopLERoutine(kLE3 + 1);
             rig.ouvert[kLE3] = reopened;
-            clicStart(rig, kLE3);
+            clickStartOf(rig, kLE3);
             QVERIFY(rig.env->dialogs.calls.isEmpty());
         }
         QCoreApplication::processEvents();
@@ -277,16 +277,16 @@ private slots:
     {
         MainRunnerRig rig;
         RealController le(rig, kLE3);
-        std::optional<StartOutcome> operateur, automatique;
+        std::optional<StartOutcome> operateur, automatic;
         parClic([&](const OperatorStart &s) {
             rig.rc->StartLERoutine(s, kLE3 + 1, [&operateur](StartOutcome o) { operateur = o; });
         });
-        QCOMPARE(rig.rc->runAndRead(kLE3, [&automatique](StartOutcome o) { automatique = o; }), StartOutcome::Refused);
-        QCOMPARE(automatique, std::optional<StartOutcome>(StartOutcome::Refused));
+        QCOMPARE(rig.rc->runAndRead(kLE3, [&automatic](StartOutcome o) { automatic = o; }), StartOutcome::Refused);
+        QCOMPARE(automatic, std::optional<StartOutcome>(StartOutcome::Refused));
         QCOMPARE(int(M1.CdeMarcheLE[kLE3]), 0);
         le.frames(4);
         QCOMPARE(operateur, std::optional<StartOutcome>(StartOutcome::Started));
-        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
+        QCOMPARE(startLines(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
         QVERIFY(le.running());
     }
 
@@ -304,7 +304,7 @@ private slots:
         linkHooks().shownParameters = [valeurs](int j) -> std::optional<ParameterValues> {
             return j == kLE3 ? std::optional<ParameterValues>(valeurs) : std::nullopt;
         };
-        clicStart(rig, kLE3);
+        clickStartOf(rig, kLE3);
         le.frame(); // the read goes out
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
         postParameterWrite(kLE3 + 1, valeurs);
@@ -313,10 +313,10 @@ private slots:
         rig.rc->Timer45_Timer();
         QCoreApplication::processEvents();
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
-        QVERIFY(lignesDemarrage(rig).isEmpty());
+        QVERIFY(startLines(rig).isEmpty());
         le.frames(4); // its parameter frame
         QVERIFY(!rig.rc->startUnderway());
-        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
+        QCOMPARE(startLines(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
         QCOMPARE(int(M1.SHTMax[kLE3]), 52);
         linkHooks().shownParameters = {};
     }
@@ -328,16 +328,16 @@ private slots:
         MainRunnerRig rig;
         RealController le(rig, kLE3);
         le.readDelay = RealController::kNever;
-        clicStart(rig, kLE3);
+        clickStartOf(rig, kLE3);
         le.frame();
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
         StartProbe::limitTimerFires(kLE3);
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
         QVERIFY(StartProbe::remaining(kLE3) > 0);
-        QVERIFY(lignesDemarrage(rig).isEmpty());
+        QVERIFY(startLines(rig).isEmpty());
         StartProbe::timeOut(kLE3);
         QTRY_VERIFY(!rig.rc->startUnderway());
-        QCOMPARE(lignesDemarrage(rig), QStringList{QStringLiteral("LE3  Start failed - no settings received from LE3 ")});
+        QCOMPARE(startLines(rig), QStringList{QStringLiteral("LE3  Start failed - no settings received from LE3 ")});
     }
 };
 ORBELA_TEST(StartUnitTest)

@@ -47,13 +47,13 @@ private slots:
         const int j = 2;
         MainWindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.relier(j, 0);
-        w.rig.repondreAuDemarrage(j);
+        w.rig.answerTheStart(j);
         w.a(0, QTime(5, 0, 0));
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         enPhase(w.rig, j, 5);
         for (int s = 0; s < 300; ++s) // past the watch's limit
-            w.rig.seconde();
+            w.rig.second();
         if (stop == 0)
             w.rig.log->MListeStopAllLE->trigger();
         else if (stop == 1)
@@ -63,16 +63,16 @@ private slots:
                 w.rig.rc->Timer16_Timer();
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         enPhase(w.rig, j, 6);
-        w.rig.seconde();
+        w.rig.second();
         enPhase(w.rig, j, 0);
         for (int s = 0; s < 5; ++s) {
-            w.rig.seconde();
+            w.rig.second();
             QVERIFY(M1.CdeMarcheLE[j] != 1);
         }
         w.a(0, QTime(16, 0, 0));
         w.a(1, QTime(5, 0, 0));
         QVERIFY(M1.CdeMarcheLE[j] != 1);
-        QVERIFY(w.rig.erreurs().filter(QStringLiteral("restart")).isEmpty());
+        QVERIFY(w.rig.errors().filter(QStringLiteral("restart")).isEmpty());
     }
 
     // Neither the collective stop nor a pass of the stop-all sequencer lets the Symmetric
@@ -94,9 +94,9 @@ private slots:
         M1.DureeDemiCycle[j] = 2;
         M1.SurveillanceSym[j] = 1;
         rig.relier(j, 0);
-        rig.repondreAuDemarrage(j);
+        rig.answerTheStart(j);
         l.start->click();
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         if (stop == 0)
             rig.log->MListeStopAllLE->trigger();
@@ -150,7 +150,7 @@ private slots:
         const int j = 3;
         MainWindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.relier(j, 0);
-        w.rig.repondreAuDemarrage(j, [&] {
+        w.rig.answerTheStart(j, [&] {
             QVERIFY(StartProbe::asked(j));
             if (!armedAnew) {
                 w.rig.w->ligne(j).cancel->click();
@@ -161,13 +161,13 @@ private slots:
             w.rig.log->mnuMListe->close();
         });
         w.a(0, QTime(5, 0, 0));
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QVERIFY(backColor(w.rig.log->Label26[j]) != kVert);
         QVERIFY(w.rig.histo().filter(QStringLiteral("Starting LE")).isEmpty());
         QCOMPARE(M1.AsymFenetreDemarree[j] + M1.PlanFenetreDemarree[j], 0);
         w.rig.envoyerPhase(j, 0);
-        QCOMPARE(w.rig.octetReponse(j, 2), 0);
+        QCOMPARE(w.rig.replyByte(j, 2), 0);
         w.a(0, QTime(5, 0, 1));
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
     }
@@ -187,18 +187,18 @@ private slots:
         for (int j : {0, 1})
             rig.relier(j, 0);
         rig.a(QStringLiteral("10:00:30"));
-        OperationDuration *f = rig.ouvrirPourTous();
+        OperationDuration *f = rig.openForAll();
         TimedRunRig::start(f, QStringLiteral("0"), QStringLiteral("5"));
         for (int j : {0, 1}) {
             f->Timer2_Timer();
             f->Timer3_Timer();
-            rig.repondreAuDemarrage(j);
+            rig.answerTheStart(j);
             f->Timer4_Timer();
-            QVERIFY(finDesDemarrages());
+            QVERIFY(startsEnd());
         }
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
         QCOMPARE(M1.CdeMarcheLE[1], u8(1));
-        rig.minuteSuivante();
+        rig.nextMinute();
         if (meanwhile == 0) {
             M1.NumLESel = 3;
             rig.log->MListeNormal->trigger();
@@ -206,13 +206,13 @@ private slots:
         } else {
             if (OperationDuration *g = TimedRunRig::fenetre())
                 g->CANCELLEOpDuration_Click();
-            TimedRunRig::finDEvenement();
+            TimedRunRig::eventEnd();
             rig.log->StartAllLE->click();
-            TimedRunRig::miseEnPlace()->CANCELLEOpDuration_Click();
-            TimedRunRig::finDEvenement();
+            TimedRunRig::setUpOnce()->CANCELLEOpDuration_Click();
+            TimedRunRig::eventEnd();
         }
         for (int m = 0; m < 5; ++m)
-            rig.minuteSuivante();
+            rig.nextMinute();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QCOMPARE(M1.CdeMarcheLE[1], u8(2));
         QCOMPARE(rig.histo().filter(QStringLiteral("LE1  Off LE ")).size(), 1);
@@ -229,12 +229,12 @@ private slots:
         rig.log->Label42[0]->setText(QStringLiteral("100"));
         forms().get<RefLevelTrigLFC3>()->Text1->setText(QStringLiteral("120"));
         rig.tick();
-        rig.repondreAuDemarrage(0, [&] {
-            presserPanneau(0);
+        rig.answerTheStart(0, [&] {
+            pressPane(0);
             rig.log->mnuStopLEx->trigger();
         });
         lumiere::ControleLumiereLE1();
-        QVERIFY(finDesDemarrages());
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QVERIFY(rig.histo().filter(QStringLiteral("Starting LE (auto)")).isEmpty());
         QCOMPARE(M1.EtatOnOffLFC3, u8(0));
@@ -248,7 +248,7 @@ private slots:
         MainWindowRig w(j, QStringLiteral("Asym"), {2400, 2640}, kAube);
         w.a(0, QTime(5, 0, 0)); // port closed: the LE stays in phase 0
         for (int s = 0; s < 55; ++s)
-            w.rig.seconde();
+            w.rig.second();
         QVERIFY(waitbar::visible());
         w.a(0, QTime(5, 30, 0));
         QVERIFY(!waitbar::visible());

@@ -47,7 +47,7 @@ private slots:
         QString seen;
         for (int s : steps) {
             rig.w->Timer2.stop();
-            rig.seconde(s);
+            rig.second(s);
             seen += rig.w->Timer2.isActive() ? QLatin1Char('W') : QLatin1Char('.');
         }
         QCOMPARE(seen, work);
@@ -89,29 +89,29 @@ private slots:
         rig.tick();
         rig.envoyerPhase(j, 0);
         for (int s = 0; s < 60; ++s)
-            rig.seconde();
-        QVERIFY2(rig.erreurs().isEmpty(), qPrintable(rig.erreurs().join('|')));
+            rig.second();
+        QVERIFY2(rig.errors().isEmpty(), qPrintable(rig.errors().join('|')));
 
-        rig.seconde(); // the 61st idle second: the restart waits for the parameters
+        rig.second(); // the 61st idle second: the restart waits for the parameters
         QVERIFY(!rig.r->tickEnCours());
         QVERIFY(StartProbe::underway(j));
         QCOMPARE(rig.r->MinuteCourante, QStringLiteral("06"));
         const QStringList restart{QStringLiteral(" ------> restart  1  (14h06)  LE-3")};
-        QCOMPARE(rig.erreurs(), restart);
+        QCOMPARE(rig.errors(), restart);
 
         rig.env->clock.advanceSecs(60);
         rig.tick(); // due while the restart still waits
         QCOMPARE(rig.r->MinuteCourante, QStringLiteral("07"));
         QVERIFY(StartProbe::underway(j));
-        QCOMPARE(rig.erreurs(), restart);
+        QCOMPARE(rig.errors(), restart);
 
-        rig.repondreAuDemarrage(j);
-        QVERIFY(finDesDemarrages());
+        rig.answerTheStart(j);
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.NbRestart[j], u8(1));
-        QCOMPARE(rig.erreurs(), restart);
-        rig.seconde();
-        QCOMPARE(rig.erreurs(), restart);
+        QCOMPARE(rig.errors(), restart);
+        rig.second();
+        QCOMPARE(rig.errors(), restart);
         QVERIFY(!rig.rc->startUnderway());
     }
 
@@ -144,7 +144,7 @@ private slots:
             M1.PhaseLE[j] = u8(phases[t]);
             if (phases[t] == 6)
                 rig.log->Timer3_Timer(); // the main window's state timer
-            rig.seconde();
+            rig.second();
             QVERIFY2(backColor(start) == colours[t], qPrintable(QStringLiteral("tick %1").arg(t)));
         }
     }

@@ -11,23 +11,23 @@
 namespace {
 constexpr int kJ = 1; // LE2
 
-// LE2 armed for "Sym" with a cycle of halves `demi` ticks long, started with `cycles` in
+// LE2 armed for "Sym" with a cycle of halves `halfCycle` ticks long, started with `cycles` in
 // the cycle box.
-void demarrerSym(MainRunnerRig &rig, int demi, const QString &cycles, int j = kJ)
+void startSymmetric(MainRunnerRig &rig, int halfCycle, const QString &cycles, int j = kJ)
 {
     // Its controller idle on its line: the start reads it.
     rig.relier(j, 0);
-    rig.repondreAuDemarrage(j);
+    rig.answerTheStart(j);
     rig.armer(j, QStringLiteral("Sym"));
     M1.DureeCycleSym[j] = 1;
-    M1.DureeDemiCycle[j] = demi;
+    M1.DureeDemiCycle[j] = halfCycle;
     M1.SymCycleX[j] = 464;
     M1.SurveillanceSym[j] = 1;
     M1.IndexLESelect = u8(j);
     rig.w->Text1->setText(cycles);
     rig.w->ligne(j).start->click();
     QVERIFY(rig.w->ligne(j).minuteSym->isActive());
-    QVERIFY(finDesDemarrages());
+    QVERIFY(startsEnd());
 }
 
 // The run command after each minute tick until the timer stops; the LE's controller,
@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, commands);
         QFETCH(int, cycles);
         MainRunnerRig rig;
-        demarrerSym(rig, half, maxCycles);
+        startSymmetric(rig, half, maxCycles);
         QCOMPARE(M1.NbCyclesMax[kJ], maxCycles);
         QCOMPARE(commandes(rig), commands);
         QVERIFY(!rig.w->Timer5.isActive());
@@ -82,7 +82,7 @@ private slots:
         for (int c = 1; c <= cycles; ++c)
             expected += "  14:05:09    " + M1.DateDuJour.toLatin1() + "    000    Cycle(s) : 000000" +
                         QByteArray::number(c) + "\r\n";
-        QCOMPARE(rig.histoOctets(), expected);
+        QCOMPARE(rig.logBytes(), expected);
         QCOMPARE(M1.CodeHisto, QStringLiteral("0"));
         // The end marker at the cycle's x.
         QCOMPARE(rig.w->Picture3->point(464, 300), int(vb::Black));
@@ -94,24 +94,24 @@ private slots:
     {
         MainRunnerRig rig;
         rig.relier(kJ, 0);
-        rig.repondreAuDemarrage(kJ);
-        demarrerSym(rig, 1, QStringLiteral("2"));
-        QVERIFY(finDesDemarrages());
+        rig.answerTheStart(kJ);
+        startSymmetric(rig, 1, QStringLiteral("2"));
+        QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1)); // started through the start routine
         rig.r->MinuteSym_Timer(kJ); // end of the on half
         rig.envoyerPhase(kJ, 5);
-        QCOMPARE(rig.octetReponse(kJ, 2), 2);
+        QCOMPARE(rig.replyByte(kJ, 2), 2);
         rig.r->MinuteSym_Timer(kJ); // end of the off half: the next cycle
         QCOMPARE(M1.PosTrace[kJ], 6);
         rig.envoyerPhase(kJ, 0);
-        QCOMPARE(rig.octetReponse(kJ, 2), 1);
-        QCOMPARE(rig.octetReponse(kJ, 0), 0);
+        QCOMPARE(rig.replyByte(kJ, 2), 1);
+        QCOMPARE(rig.replyByte(kJ, 0), 0);
         rig.r->MinuteSym_Timer(kJ);
         rig.r->MinuteSym_Timer(kJ); // the last: start and stop in one tick
         QVERIFY(!rig.w->Timer5.isActive());
         QCOMPARE(M1.ConsigneLue[kJ][kJ], u8(0));
         rig.envoyerPhase(kJ, 5);
-        QCOMPARE(rig.octetReponse(kJ, 2), 2);
+        QCOMPARE(rig.replyByte(kJ, 2), 2);
     }
 
     // The minute mode only ticks faster: the strip shows the same as in the hour mode.
@@ -121,8 +121,8 @@ private slots:
         const int minutes = 2;
         rig.w->ligne(minutes).minuteSym->setInterval(2000); // as the editor's Shift move leaves it
         M1.SymEnMinutes[minutes] = 1;
-        demarrerSym(rig, 10, QStringLiteral("2"));
-        demarrerSym(rig, 10, QStringLiteral("2"), minutes);
+        startSymmetric(rig, 10, QStringLiteral("2"));
+        startSymmetric(rig, 10, QStringLiteral("2"), minutes);
         QCOMPARE(rig.w->Timer5.interval(), 60000);
         QCOMPARE(rig.w->Timer6.interval(), 2000);
         for (int t = 0; t < 8; ++t) {
@@ -182,23 +182,23 @@ private slots:
         QFETCH(int, offHalf);
         QFETCH(QString, line);
         MainRunnerRig rig;
-        demarrerSym(rig, 30, QStringLiteral("1"));
+        startSymmetric(rig, 30, QStringLiteral("1"));
         rig.w->Label2->setText(mode);
         M1.DemiCycleSym[kJ] = i16(offHalf);
         M1.PosTrace[kJ] = 99;
         for (int phase : {5, 6}) {
             M1.PhaseLE[kJ] = u8(phase);
-            rig.seconde();
+            rig.second();
         }
         M1.PhaseLE[kJ] = 0;
         for (int s = 0; s < 60; ++s)
-            rig.seconde();
-        QVERIFY(rig.erreurs().isEmpty());
+            rig.second();
+        QVERIFY(rig.errors().isEmpty());
         if (!line.isEmpty())
-            rig.repondreAuDemarrage(kJ);
-        rig.seconde();
-        QVERIFY(finDesDemarrages());
-        QCOMPARE(rig.erreurs(), line.isEmpty() ? QStringList{} : QStringList{line});
+            rig.answerTheStart(kJ);
+        rig.second();
+        QVERIFY(startsEnd());
+        QCOMPARE(rig.errors(), line.isEmpty() ? QStringList{} : QStringList{line});
         QCOMPARE(M1.NbRestart[kJ], u8(line.isEmpty() ? 0 : 1));
         // The restart's start reads the LE and draws its start marker.
         QCOMPARE(M1.PosTrace[kJ], line.isEmpty() ? 99 : 6);
@@ -210,20 +210,20 @@ private slots:
     void paneStopEndsTheRun()
     {
         MainRunnerRig rig;
-        demarrerSym(rig, 1, QStringLiteral("5"));
+        startSymmetric(rig, 1, QStringLiteral("5"));
         rig.r->MinuteSym_Timer(kJ);
-        presserPanneau(kJ);
+        pressPane(kJ);
         tracePanes().mnuStopLEx_Click();
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(2));
         QVERIFY(!rig.w->Timer5.isActive());
         M1.DemiCycleSym[kJ] = 0;
         for (int phase : {6, 0}) {
             M1.PhaseLE[kJ] = u8(phase);
-            rig.seconde();
+            rig.second();
         }
         for (int s = 0; s < 70; ++s)
-            rig.seconde();
-        QVERIFY(rig.erreurs().isEmpty());
+            rig.second();
+        QVERIFY(rig.errors().isEmpty());
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(2));
     }
 };

@@ -14,15 +14,15 @@ constexpr int kLE5 = 4;
 
 // A Normal timed run of LE index j started from the window at `heure`, its controller idle on
 // its line: its start reads it.
-void lancer(TimedRunRig &rig, int j, const QString &heure, const QString &h, const QString &m)
+void launch(TimedRunRig &rig, int j, const QString &heure, const QString &h, const QString &m)
 {
     rig.a(heure);
     rig.relier(j, 0);
-    rig.repondreAuDemarrage(j);
+    rig.answerTheStart(j);
     rig.armer(j);
-    TimedRunRig::start(rig.ouvrirPour(j), h, m);
-    TimedRunRig::finDEvenement();
-    QVERIFY(finDesDemarrages());
+    TimedRunRig::start(rig.openFor(j), h, m);
+    TimedRunRig::eventEnd();
+    QVERIFY(startsEnd());
     QCOMPARE(M1.DureeToutes[std::size_t(j)], u8(1));
 }
 
@@ -54,14 +54,14 @@ private slots:
         QFETCH(int, run);
         TimedRunRig rig;
         rig.ouvert[kLE2] = true;
-        lancer(rig, kLE2, startTime, hours, minutes);
+        launch(rig, kLE2, startTime, hours, minutes);
         for (int m = 1; m <= run; ++m)
-            rig.minuteSuivante();
+            rig.nextMinute();
         QCOMPARE(M1.DureeToutes[kLE2], u8(1));
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(1));
         QCOMPARE(offLines(rig, 2), 0);
 
-        rig.minuteSuivante();
+        rig.nextMinute();
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(2));
         QCOMPARE(offLines(rig, 2), 1);
         QCOMPARE(backColor(rig.ligne(kLE2).nom), kButtonFace);
@@ -71,7 +71,7 @@ private slots:
             QCOMPARE((*flag)[kLE2], u8(0));
         QCOMPARE(M1.LEDureeActive[kLE2], u8(0));
         // Ended once: later minutes leave it alone.
-        rig.minuteSuivante();
+        rig.nextMinute();
         QCOMPARE(offLines(rig, 2), 1);
         QVERIFY(rig.env->dialogs.calls.isEmpty());
     }
@@ -81,15 +81,15 @@ private slots:
     {
         TimedRunRig rig;
         rig.ouvert[kLE2] = true;
-        lancer(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
+        launch(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
         TestRunCommand::set(int(kLE2), 2);
         for (int m = 1; m <= 8; ++m)
-            rig.minuteSuivante();
+            rig.nextMinute();
         QCOMPARE(M1.DureeToutes[kLE2], u8(1));
         QCOMPARE(M1.DureeTotale[kLE2], -3);
         QCOMPARE(offLines(rig, 2), 0);
         TestRunCommand::set(int(kLE2), 1);
-        rig.minuteSuivante();
+        rig.nextMinute();
         QCOMPARE(M1.DureeToutes[kLE2], u8(0));
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(2));
         QCOMPARE(offLines(rig, 2), 1);
@@ -101,15 +101,15 @@ private slots:
         TimedRunRig rig;
         rig.ouvert = {true, true, false, false, false, false, false, false};
         rig.a(QStringLiteral("12:00:00"));
-        OperationDuration *w = rig.ouvrirPourTous();
+        OperationDuration *w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("5"));
         TestRunCommand::cells() = {1, 1, 1, 0, 0, 0, 0, 0, 0};
         for (int m = 1; m <= 5; ++m)
-            rig.minuteSuivante();
+            rig.nextMinute();
         QVERIFY(!rig.log->StartAllLE->isEnabled());
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
 
-        rig.minuteSuivante();
+        rig.nextMinute();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QCOMPARE(M1.CdeMarcheLE[1], u8(2));
         QCOMPARE(M1.CdeMarcheLE[2], u8(1));
@@ -145,14 +145,14 @@ private slots:
         M1.DebutToutesRempli = 1;
         M1.DureeDebut[8] = 600;
         M1.DureeFin[8] = 605;
-        OperationDuration *w = rig.ouvrirPourTous();
+        OperationDuration *w = rig.openForAll();
         if (cancel) {
             w->CANCELLEOpDuration->click();
-            TimedRunRig::finDEvenement();
+            TimedRunRig::eventEnd();
             rig.log->StartAllLE->setEnabled(false);
         }
         for (int m = 1; m <= 3; ++m)
-            rig.minuteSuivante();
+            rig.nextMinute();
         QCOMPARE(M1.CdeMarcheLE[0], u8(1));
         QCOMPARE(M1.CdeMarcheLE[1], u8(1));
         QCOMPARE(M1.DureeToutes[8], u8(1));
@@ -178,9 +178,9 @@ private slots:
         QFETCH(QString, line);
         TimedRunRig rig;
         rig.ouvert[kLE2] = true;
-        lancer(rig, kLE2, QStringLiteral("06:00:00"), QStringLiteral("4"), QStringLiteral("00"));
+        launch(rig, kLE2, QStringLiteral("06:00:00"), QStringLiteral("4"), QStringLiteral("00"));
         for (int m = 1; m <= minuteWorks; ++m)
-            rig.minuteSuivante();
+            rig.nextMinute();
         const QList<daystrip::LigneLecture> lignes = daystrip::lecturesDuree(lePortOpen);
         QCOMPARE(lignes.size(), 1);
         QCOMPARE(lignes[0].y, 500 + 720 * kLE2);
@@ -208,8 +208,8 @@ private slots:
         TimedRunRig rig;
         rig.ouvert[kLE2] = true;
         rig.ouvert[kLE5] = true;
-        lancer(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
-        lancer(rig, kLE5, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
+        launch(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
+        launch(rig, kLE5, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
         rig.ouvert[kLE2] = false;
         int le5CommandAtTheBox = -1;
         int le5ElapsedAtTheBox = -1;
@@ -219,11 +219,11 @@ private slots:
             return Dialogs::Answer::Ok;
         };
         for (int m = 1; m <= 6; ++m)
-            rig.minuteSuivante();
+            rig.nextMinute();
         QVERIFY(rig.env->dialogs.calls.isEmpty());
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(2));
         QCOMPARE(M1.DureeToutes[kLE2], u8(0));
-        TimedRunRig::finDEvenement();
+        TimedRunRig::eventEnd();
         QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("COMx unactivated")});
         QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning!"));
         QCOMPARE(le5CommandAtTheBox, 2);
@@ -238,18 +238,18 @@ private slots:
     {
         TimedRunRig rig;
         rig.ouvert[kLE2] = true;
-        lancer(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
+        launch(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
         rig.ouvert[kLE2] = false;
         for (int m = 1; m <= 6; ++m)
-            rig.minuteSuivante();
+            rig.nextMinute();
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(2));
         // The line is back; the operator arms LE2 and starts it before the event loop runs.
         rig.relier(kLE2, 0);
         rig.armer(kLE2);
-        rig.repondreAuDemarrage(kLE2);
+        rig.answerTheStart(kLE2);
         rig.ligne(kLE2).start->click();
-        QVERIFY(finDesDemarrages());
-        TimedRunRig::finDEvenement();
+        QVERIFY(startsEnd());
+        TimedRunRig::eventEnd();
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(1));
         QCOMPARE(offLines(rig, 2), 0);
         // The timed run's start line, then the new start's.

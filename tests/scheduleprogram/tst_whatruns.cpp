@@ -71,7 +71,7 @@ void giveStop(MainRunnerRig &rig, int j, StopControl stop)
         itemStop(j);
         break;
     case StopControl::Pane:
-        presserPanneau(j);
+        pressPane(j);
         rig.log->mnuStopLEx->trigger();
         break;
     case StopControl::HardwareTests: {
@@ -154,7 +154,7 @@ private slots:
             le.frame();
             QCOMPARE(le.phase(), 6);
             clickStart(rig, j);
-            QVERIFY(rig.erreurs().contains(QStringLiteral("LE%1").arg(j + 1) + kRefused));
+            QVERIFY(rig.errors().contains(QStringLiteral("LE%1").arg(j + 1) + kRefused));
             QVERIFY(!rig.rc->startUnderway());
             le.frames(8);
             QCOMPARE(le.phase(), 0);
@@ -191,7 +191,7 @@ private slots:
         le.frame();
         QCOMPARE(le.phase(), 6);
         clickStart(rig, j);
-        QVERIFY(rig.erreurs().contains(QStringLiteral("LE3") + kRefused));
+        QVERIFY(rig.errors().contains(QStringLiteral("LE3") + kRefused));
         QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("LE3") + kRefused});
         QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning!"));
         QCOMPARE(rig.env->dialogs.calls[0].icon, Dialogs::Icon::Warning);
@@ -277,7 +277,7 @@ private slots:
         le.readDelay = readDelay;
         rig.a(QStringLiteral("10:00:00"));
         rig.armer(j);
-        TimedRunRig::start(rig.ouvrirPour(j), QStringLiteral("0"), QStringLiteral("5"));
+        TimedRunRig::start(rig.openFor(j), QStringLiteral("0"), QStringLiteral("5"));
         le.frame();
         QVERIFY(le.running());
         rig.r->Cancel_Click(j);
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(M1.DureeDemandee[std::size_t(j)], u8(0));
         QCOMPARE(M1.LEDureeActive[std::size_t(j)], u8(0));
         for (int m = 0; m < 8; ++m) {
-            rig.minuteSuivante();
+            rig.nextMinute();
             le.frame();
         }
         QVERIFY(le.running());
