@@ -1,6 +1,6 @@
 #pragma once
 // Eight in-memory lines in place of the serial ports, answered by the real frame handler:
-// what a controller sends waits in `attente`, the replies are kept in `ecrits`, and `ouvert`
+// what a controller sends waits in `waitingFrames`, the replies are kept in `writtenReplies`, and `lineOpen`
 // says which port is open.
 #include "link/framehandler.h"
 #include "link/linkport.h"
@@ -12,9 +12,9 @@
 #include <array>
 
 struct MemoryLines {
-    std::array<bool, 8> ouvert{};
-    std::array<QList<QByteArray>, 8> attente{};
-    std::array<QList<QByteArray>, 8> ecrits{};
+    std::array<bool, 8> lineOpen{};
+    std::array<QList<QByteArray>, 8> waitingFrames{};
+    std::array<QList<QByteArray>, 8> writtenReplies{};
     std::array<CallbackPort, 8> port;
 
     MemoryLines() = default;
@@ -24,22 +24,22 @@ struct MemoryLines {
     // The run control sees these ports as open or not; call once the program is wired.
     void brancher()
     {
-        runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
+        runHooks().portOpen = [this](int j) { return lineOpen[std::size_t(j)]; };
         for (std::size_t j = 0; j < 8; ++j) {
             CallbackPort &p = port[j];
-            p.opened = [this, j] { return ouvert[j]; };
-            p.input = [this, j] { return attente[j].isEmpty() ? QByteArray() : attente[j].takeFirst(); };
+            p.opened = [this, j] { return lineOpen[j]; };
+            p.input = [this, j] { return waitingFrames[j].isEmpty() ? QByteArray() : waitingFrames[j].takeFirst(); };
             p.output = [this, j](const QByteArray &b) {
-                ecrits[j] << b;
+                writtenReplies[j] << b;
                 return true;
             };
         }
     }
 
     // The controller of LE index j sends a frame; the frame handler answers it.
-    void envoyer(int j, const QByteArray &frame)
+    void sendToProgram(int j, const QByteArray &frame)
     {
-        attente[std::size_t(j)] << frame;
+        waitingFrames[std::size_t(j)] << frame;
         ReceptionTrameLE(j, port[std::size_t(j)], LinkPort::kReceive);
     }
 };

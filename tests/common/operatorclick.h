@@ -8,7 +8,7 @@
 
 #include <functional>
 
-inline void parClic(const std::function<void(const OperatorStart &)> &handler)
+inline void asOperatorClick(const std::function<void(const OperatorStart &)> &handler)
 {
     QPushButton control;
     onOperatorStart(&control, &control, handler);
@@ -20,6 +20,6 @@ inline void parClic(const std::function<void(const OperatorStart &)> &handler)
 inline StartOutcome startByClick(int j)
 {
     StartOutcome outcome = StartOutcome::Refused;
-    parClic([&](const OperatorStart &s) { outcome = runAndRead(s, j); });
+    asOperatorClick([&](const OperatorStart &s) { outcome = runAndRead(s, j); });
     return outcome;
 }

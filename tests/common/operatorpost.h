@@ -44,7 +44,7 @@ struct OperatorPost : MemoryLines {
     }
 
     // A frame of 32 fields, valid (field 30 = 123) unless the fields say otherwise.
-    static QByteArray trame(const std::map<int, int> &fields)
+    static QByteArray frameWith(const std::map<int, int> &fields)
     {
         std::array<int, 32> f{};
         f[30] = 123;
@@ -56,7 +56,7 @@ struct OperatorPost : MemoryLines {
         return text;
     }
     // LE index j sends a status frame in `phase`; the handler answers it.
-    void etat(int j, int phase = 0) { envoyer(j, trame({{1, phase}})); }
+    void etat(int j, int phase = 0) { sendToProgram(j, frameWith({{1, phase}})); }
     // LE index j sends its block (parameter i = base + i); the transfer note comes and goes.
     void bloc(int j, int base)
     {
@@ -64,22 +64,22 @@ struct OperatorPost : MemoryLines {
         for (int i = 1; i < 30; ++i)
             fields[i] = base + i;
         fields[31] = base + 31;
-        envoyer(j, trame(fields));
+        sendToProgram(j, frameWith(fields));
         runControl()->Timer44_Timer();
         runControl()->Timer45_Timer();
     }
     QList<int> reponse(int j) const
     {
         QList<int> out;
-        if (!ecrits[std::size_t(j)].isEmpty())
-            for (char c : ecrits[std::size_t(j)].last())
+        if (!writtenReplies[std::size_t(j)].isEmpty())
+            for (char c : writtenReplies[std::size_t(j)].last())
                 out << int(static_cast<unsigned char>(c));
         return out;
     }
     // LE index j's line opens and its controller reports, idle.
-    void relier(int j, int phase = 0)
+    void linkLE(int j, int phase = 0)
     {
-        ouvert[std::size_t(j)] = true;
+        lineOpen[std::size_t(j)] = true;
         etat(j, phase);
     }
     // The start routine of LE index j, its controller answering the read while it waits.

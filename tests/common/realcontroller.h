@@ -22,7 +22,7 @@ public:
     // LE index j's controller, its line open, heard from in `phase`.
     RealController(MemoryLines &lines, int j, int phase = 0) : lines_(lines), j_(j), phase_(phase)
     {
-        lines_.ouvert[std::size_t(j_)] = true;
+        lines_.lineOpen[std::size_t(j_)] = true;
         send(statusFrame());
     }
 
@@ -100,9 +100,9 @@ private:
 
     void send(const QByteArray &frame)
     {
-        auto &written = lines_.ecrits[std::size_t(j_)];
+        auto &written = lines_.writtenReplies[std::size_t(j_)];
         const auto before = written.size();
-        lines_.envoyer(j_, frame);
+        lines_.sendToProgram(j_, frame);
         if (written.size() == before || written.last().size() < 3)
             return;
         const QByteArray &r = written.last();

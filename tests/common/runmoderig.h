@@ -22,7 +22,7 @@ struct RunModeRig {
     std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
     RunControl *rc = nullptr;
     SelectionStart *s = nullptr;
-    std::array<bool, 8> ouvert{};
+    std::array<bool, 8> lineOpen{};
 
     // `wire` wires the program the rig runs on; without it, the run control and the schedule
     // wire themselves against the test's views.
@@ -36,7 +36,7 @@ struct RunModeRig {
         ecrire("ConsignePW2.ini", {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
         (wire ? wire : wireRunAndSchedule)();
         rc = runControl();
-        runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
+        runHooks().portOpen = [this](int j) { return lineOpen[std::size_t(j)]; };
         s = forms().get<SelectionStart>();
     }
     ~RunModeRig()
@@ -58,7 +58,7 @@ struct RunModeRig {
     // LE index j linked and ready to start: port open, a valid frame, phase 0.
     void pret(int j)
     {
-        ouvert[std::size_t(j)] = true;
+        lineOpen[std::size_t(j)] = true;
         M1.IdentTrameLE[std::size_t(j)] = 123;
         M1.PhaseLE[std::size_t(j)] = 0;
     }

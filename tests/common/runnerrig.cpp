@@ -36,7 +36,7 @@ RunnerRig::~RunnerRig()
     StartProbe::restore();
 }
 
-QByteArray RunnerRig::trame(int phase, int field0)
+QByteArray RunnerRig::frameWith(int phase, int field0)
 {
     std::array<int, 32> champ{};
     champ[0] = field0;
@@ -50,16 +50,16 @@ QByteArray RunnerRig::trame(int phase, int field0)
 
 int RunnerRig::replyByte(int j, int byteAt) const
 {
-    const auto &e = ecrits[std::size_t(j)];
+    const auto &e = writtenReplies[std::size_t(j)];
     if (e.isEmpty() || e.last().size() <= byteAt)
         return -1;
     return int(static_cast<unsigned char>(e.last().at(byteAt)));
 }
 
-void RunnerRig::relier(int j, int phase)
+void RunnerRig::linkLE(int j, int phase)
 {
-    ouvert[std::size_t(j)] = true;
-    envoyerPhase(j, phase);
+    lineOpen[std::size_t(j)] = true;
+    sendPhaseFrame(j, phase);
 }
 
 void RunnerRig::second(int secondes)
@@ -82,8 +82,8 @@ void RunnerRig::answerTheReads()
         for (int j = 0; j < 8; ++j) {
             if (!repondAuTick[std::size_t(j)] || StartProbe::state(j) != StartProbe::State::Asked)
                 continue;
-            envoyerPhase(j, M1.PhaseLE[std::size_t(j)]);
-            envoyer(j, trame(M1.PhaseLE[std::size_t(j)], 2));
+            sendPhaseFrame(j, M1.PhaseLE[std::size_t(j)]);
+            sendToProgram(j, frameWith(M1.PhaseLE[std::size_t(j)], 2));
             rc->Timer44_Timer();
             rc->Timer45_Timer();
             QCoreApplication::processEvents();
@@ -106,8 +106,8 @@ void RunnerRig::answerTheStart(int j, std::function<void()> during)
     QTimer::singleShot(0, rc, [this, j, during = std::move(during)] {
         if (during)
             during();
-        envoyerPhase(j, 0);
-        envoyer(j, trame(0, 2));
+        sendPhaseFrame(j, 0);
+        sendToProgram(j, frameWith(0, 2));
         rc->Timer44_Timer();
         rc->Timer45_Timer();
     });

@@ -39,12 +39,12 @@ public:
 
     // A status frame of LE index j in `phase` (valid, so it is answered); field 0 = 2 makes
     // it a parameter frame.
-    static QByteArray trame(int phase, int field0 = 0);
-    void envoyerPhase(int j, int phase) { envoyer(j, trame(phase)); }
+    static QByteArray frameWith(int phase, int field0 = 0);
+    void sendPhaseFrame(int j, int phase) { sendToProgram(j, frameWith(phase)); }
     // Byte `byteAt` of the last reply to LE index j, -1 when none.
     int replyByte(int j, int byteAt) const;
     // LE index j linked: port open, a valid frame in `phase` seen.
-    void relier(int j, int phase = 0);
+    void linkLE(int j, int phase = 0);
 
     // The clock moves `secondes` on, then the clock step and the tick run.
     void second(int secondes = 1);

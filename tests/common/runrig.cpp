@@ -6,7 +6,7 @@
 #include "maintenance/parametereditorwiring.h"
 #include "state/module1.h"
 
-QByteArray Trame::texte() const
+QByteArray RigFrame::texte() const
 {
     QByteArray out;
     for (int v : champ)
@@ -40,25 +40,25 @@ RunRig::~RunRig()
     StartProbe::restore();
 }
 
-void RunRig::envoyer(int j, const Trame &t)
+void RunRig::sendToProgram(int j, const RigFrame &t)
 {
-    envoyer(j, t.texte());
+    sendToProgram(j, t.texte());
 }
 
 QList<int> RunRig::derniereReponse(int j) const
 {
     QList<int> out;
-    const auto &w = ecrits[std::size_t(j)];
+    const auto &w = writtenReplies[std::size_t(j)];
     if (!w.isEmpty())
         for (char c : w.last())
             out << int(static_cast<unsigned char>(c));
     return out;
 }
 
-void RunRig::relier(int j, int phase)
+void RunRig::linkLE(int j, int phase)
 {
-    ouvert[std::size_t(j)] = true;
-    envoyer(j, Trame::etat(phase));
+    lineOpen[std::size_t(j)] = true;
+    sendToProgram(j, RigFrame::etat(phase));
 }
 
 QStringList RunRig::logLines() const { return fileLines("Histo.txt"); }

@@ -20,16 +20,16 @@
 #include <memory>
 
 // One controller frame: 32 fields of five characters, valid (field 30 = 123).
-struct Trame {
+struct RigFrame {
     std::array<int, 32> champ{};
-    Trame() { champ[30] = 123; }
-    static Trame etat(int phase)
+    RigFrame() { champ[30] = 123; }
+    static RigFrame etat(int phase)
     {
-        Trame t;
+        RigFrame t;
         t.champ[1] = phase;
         return t;
     }
-    Trame &set(int i, int v)
+    RigFrame &set(int i, int v)
     {
         champ[std::size_t(i)] = v;
         return *this;
@@ -45,13 +45,13 @@ public:
     ~RunRig();
 
     // The controller of LE index j sends a frame; the frame handler answers it.
-    void envoyer(int j, const Trame &t);
-    using MemoryLines::envoyer;
+    void sendToProgram(int j, const RigFrame &t);
+    using MemoryLines::sendToProgram;
     // Bytes of the last reply to LE index j (empty when none).
     QList<int> derniereReponse(int j) const;
-    int replies(int j) const { return int(ecrits[std::size_t(j)].size()); }
+    int replies(int j) const { return int(writtenReplies[std::size_t(j)].size()); }
     // LE index j is linked: port open, a valid frame seen, phase `phase`.
-    void relier(int j, int phase = 0);
+    void linkLE(int j, int phase = 0);
 
     QStringList logLines() const;
     QStringList fileLines(const char *fichier) const;

@@ -17,7 +17,7 @@ struct WindowRigOn {
     WindowRigOn(int j, const QString &mode, const QList<int> &bords, const QDateTime &debut) : rig(debut), j(j)
     {
         const auto i = std::size_t(j);
-        rig.relier(j, 0);
+        rig.linkLE(j, 0);
         rig.repondAuTick[i] = true;
         rig.armer(j, mode);
         if (mode == QLatin1String("Asym")) {
@@ -32,7 +32,7 @@ struct WindowRigOn {
             M1.SurveillancePlan[i] = 1;
         }
         rig.tick();
-        parClic([this, j](const OperatorStart &s) { rig.r->StartLE_Click(s, j); });
+        asOperatorClick([this, j](const OperatorStart &s) { rig.r->StartLE_Click(s, j); });
     }
 
     // The clock set to day `jour` (0 the first) at `heure`, then one tick.

@@ -101,7 +101,7 @@ private slots:
         TestsMateriel *w = window();
         le->sim->clearRecords();
         le->startDriving();
-        parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
+        asOperatorClick([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
         QVERIFY(startsEnd());
         le->stopDriving();
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1));

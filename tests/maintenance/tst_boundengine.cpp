@@ -32,7 +32,7 @@ constexpr int kLE5 = 4; // the LE another window selects meanwhile
 // The main window, wired as the program wires it, over eight in-memory lines.
 struct Poste : OperatorPost {
     // LE index j sends a status frame in phase 0 with these fields; the handler answers it.
-    void etat(int j, const std::map<int, int> &fields = {}) { envoyer(j, frameText(fields)); }
+    void etat(int j, const std::map<int, int> &fields = {}) { sendToProgram(j, frameText(fields)); }
 
     // The selection moves to LE index j as a press on its name or its start routine moves it.
     void move_(const QString &comment, int j)
@@ -107,8 +107,8 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, target);
         Poste p;
-        p.relier(kLE3);
-        p.relier(kLE5);
+        p.linkLE(kLE3);
+        p.linkLE(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         p.log->mnuParameters->trigger();
         QVERIFY(p.editeur()->isVisible());
@@ -158,8 +158,8 @@ private slots:
         QFETCH(QString, rewrite);
         QFETCH(bool, sent);
         Poste p;
-        p.relier(kLE3);
-        p.relier(kLE5);
+        p.linkLE(kLE3);
+        p.linkLE(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         if (rewrite == QLatin1String("own read"))
             p.editeur()->ReadConfig->click();
@@ -204,8 +204,8 @@ private slots:
     void debuggerFollowsTheLELastStarted()
     {
         Poste p;
-        p.relier(kLE3);
-        p.relier(kLE5);
+        p.linkLE(kLE3);
+        p.linkLE(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         p.log->mnuEspion->trigger();
         EspionStart *w = forms().get<EspionStart>();
@@ -227,8 +227,8 @@ private slots:
     void hardwareTestsShowTheirOwnLEsSpeeds()
     {
         Poste p;
-        p.relier(kLE3);
-        p.relier(kLE5);
+        p.linkLE(kLE3);
+        p.linkLE(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         p.log->mnuTestMateriel->trigger();
         TestsMateriel *w = forms().get<TestsMateriel>();
@@ -249,8 +249,8 @@ private slots:
     {
         QFETCH(QString, mover);
         Poste p;
-        p.relier(kLE3);
-        p.relier(kLE5);
+        p.linkLE(kLE3);
+        p.linkLE(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         p.log->mnuTestMateriel->trigger();
         TestsMateriel *w = forms().get<TestsMateriel>();
@@ -288,9 +288,9 @@ private slots:
     {
         QFETCH(QString, mover);
         Poste p;
-        p.relier(1);
-        p.relier(kLE3);
-        p.relier(kLE5);
+        p.linkLE(1);
+        p.linkLE(kLE3);
+        p.linkLE(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         p.log->mnuTestMateriel->trigger();
         TestsMateriel *w = forms().get<TestsMateriel>();
@@ -321,8 +321,8 @@ private slots:
     {
         QFETCH(QString, mover);
         Poste p;
-        p.relier(kLE3);
-        p.relier(kLE5);
+        p.linkLE(kLE3);
+        p.linkLE(kLE5);
         for (int j : {kLE3, kLE5})
             settings()->Check1[std::size_t(j)]->setChecked(true);
         p.log->Label26_MouseDown(kLE3, 2);

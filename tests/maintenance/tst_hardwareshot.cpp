@@ -33,11 +33,11 @@ struct ControleurLE1 {
     void battement()
     {
         korva::FrameKind kind = korva::FrameKind::Status;
-        QByteArray trame = c.nextFrame(&kind);
+        QByteArray frameWith = c.nextFrame(&kind);
         c.advance();
         CallbackPort port;
         port.opened = [] { return true; };
-        port.input = [&trame] { return std::exchange(trame, QByteArray()); };
+        port.input = [&frameWith] { return std::exchange(frameWith, QByteArray()); };
         port.output = [this, kind](const QByteArray &b) {
             c.takeReply(b, kind);
             return true;

@@ -42,7 +42,7 @@ const QColor kGreen = vbColor(vb::Green);
 struct Player {
     std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
     Log *log = nullptr;
-    std::array<bool, 8> ouvert{};
+    std::array<bool, 8> lineOpen{};
     std::array<QList<int>, 8> reponse{}; // last reply per LE
 
     Player()
@@ -62,7 +62,7 @@ struct Player {
         // The main window's first refresh (10 ms after it loads) is over before any click:
         // a start's green row is not taken back by it while the start's frames come in.
         log->Timer3_Timer();
-        runHooks().portOpen = [this](int j) { return ouvert[std::size_t(j)]; };
+        runHooks().portOpen = [this](int j) { return lineOpen[std::size_t(j)]; };
         TestsMateriel::CompteurEchantillon = 0;
     }
     ~Player()
@@ -76,7 +76,7 @@ struct Player {
     TestsMateriel *w() { return forms().get<TestsMateriel>(); }
 
     // The controller of LE index j sends a frame with these fields (marker 123 added).
-    void trame(int j, const std::map<int, int> &fields)
+    void frameWith(int j, const std::map<int, int> &fields)
     {
         std::array<int, 32> f{};
         f[30] = 123;
@@ -86,7 +86,7 @@ struct Player {
         for (int v : f)
             texte += QByteArray::number(v).rightJustified(5, '0');
         CallbackPort port;
-        port.opened = [this, j] { return ouvert[std::size_t(j)]; };
+        port.opened = [this, j] { return lineOpen[std::size_t(j)]; };
         port.input = [&texte] { return std::exchange(texte, QByteArray()); };
         port.output = [this, j](const QByteArray &b) {
             QList<int> byteList;
@@ -97,15 +97,15 @@ struct Player {
         };
         ReceptionTrameLE(j, port, LinkPort::kReceive);
     }
-    void relier(int j)
+    void linkLE(int j)
     {
-        ouvert[std::size_t(j)] = true;
-        trame(j, {{1, 0}});
+        lineOpen[std::size_t(j)] = true;
+        frameWith(j, {{1, 0}});
     }
     // The parameter frame of LE index j, with z1..z3 = 50, 20, 15, and its transfer note.
     void parametres(int j)
     {
-        trame(j, {{0, 2}, {18, 50}, {19, 20}, {20, 15}});
+        frameWith(j, {{0, 2}, {18, 50}, {19, 20}, {20, 15}});
         runControl()->Timer44_Timer();
         runControl()->Timer45_Timer();
     }
@@ -144,7 +144,7 @@ private slots:
         QFETCH(int, alarm);
         QFETCH(int, testRelais);
         Player b;
-        b.ouvert[3] = true;
+        b.lineOpen[3] = true;
         M1.NumLESel = 4;
         TestsMateriel *w = b.w();
         QVERIFY(w->Check1->isEnabled());
@@ -161,7 +161,7 @@ private slots:
         for (int j : {0, 2, 4})
             QCOMPARE(int(M1.CdeSpeciale[j]) + M1.CdeQTH[j] + M1.CdeRelaisAlarme[j], 0);
         // The next reply of that LE carries it.
-        b.trame(3, {{1, 0}});
+        b.frameWith(3, {{1, 0}});
         QCOMPARE(b.reponse[3].value(31), special);
         QCOMPARE(b.reponse[3].value(6), qth);
         QCOMPARE(b.reponse[3].value(8), alarm);
@@ -170,7 +170,7 @@ private slots:
     void choosingLE2WithTheQTHBoxTickedForLE1()
     {
         Player b;
-        b.ouvert[0] = true;
+        b.lineOpen[0] = true;
         TestsMateriel *w = b.w();
         w->Check1->setChecked(true);
         w->Check2->setChecked(true);
@@ -221,7 +221,7 @@ private slots:
         QFETCH(QList<int>, special);
         Player b;
         for (int j = 0; j < 3; ++j)
-            b.ouvert[std::size_t(j)] = true;
+            b.lineOpen[std::size_t(j)] = true;
         M1.NumLESel = i16(selectedBefore);
         TestsMateriel *w = b.w();
         for (const QString &c : clicks) {
@@ -255,7 +255,7 @@ private slots:
     {
         QFETCH(bool, qthClicked);
         Player b;
-        b.ouvert[0] = true;
+        b.lineOpen[0] = true;
         TestsMateriel *w = b.w();
         if (qthClicked) {
             w->Check1->click();
@@ -434,14 +434,14 @@ private slots:
     {
         Player b;
         M1.NumLESel = 3;
-        b.relier(2);
+        b.linkLE(2);
         QList<int> demande;
         QTimer::singleShot(0, [&] {
-            b.trame(2, {{1, 0}});
+            b.frameWith(2, {{1, 0}});
             demande = b.reponse[2];
             b.parametres(2);
         });
-        parClic([&](const OperatorStart &s) { b.w()->StartTestLE_Click(s); });
+        asOperatorClick([&](const OperatorStart &s) { b.w()->StartTestLE_Click(s); });
         QVERIFY(startsEnd());
         QCOMPARE(demande.value(0), 2);
         QCOMPARE(demande.value(2), 1);
@@ -469,9 +469,9 @@ private slots:
         const int j = 2;
         M1.NumLESel = 3;
         settings()->Check1[j]->setChecked(true);
-        b.relier(j);
+        b.linkLE(j);
         QTimer::singleShot(0, [&] {
-            b.trame(j, {{1, 0}}); // carries the request and the run command 1
+            b.frameWith(j, {{1, 0}}); // carries the request and the run command 1
             if (who == QLatin1String("window")) {
                 b.w()->StoptTestLE_Click();
             } else if (who == QLatin1String("routine")) {
@@ -483,13 +483,13 @@ private slots:
                 M1.IndexStopAll = u8(j);
                 runControl()->Timer16_Timer();
             } else if (who == QLatin1String("controller")) {
-                b.trame(j, {{1, 1}, {2, 2}, {5, 1}});
+                b.frameWith(j, {{1, 1}, {2, 2}, {5, 1}});
             } else {
-                b.trame(j, {{1, 1}, {9, 4}, {5, 1}});
+                b.frameWith(j, {{1, 1}, {9, 4}, {5, 1}});
             }
             b.parametres(j);
         });
-        parClic([&](const OperatorStart &s) { b.w()->StartTestLE_Click(s); });
+        asOperatorClick([&](const OperatorStart &s) { b.w()->StartTestLE_Click(s); });
         QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         // (A controller that reports phase 1 is shown green by the main window's refresh.)
@@ -497,7 +497,7 @@ private slots:
             QVERIFY(backColor(b.log->Label26[j]) != kGreen);
         QVERIFY(!b.startLine_());
         QCOMPARE(M1.Z1LE[j], u8(50)); // the parameters read are kept
-        b.trame(j, {{1, 0}});
+        b.frameWith(j, {{1, 0}});
         QCOMPARE(b.reponse[j].value(2), 2);
     }
 
@@ -518,10 +518,10 @@ private slots:
         QFETCH(int, runCommand);
         Player b;
         const int j = 5;
-        b.relier(j);
+        b.linkLE(j);
         TestRunCommand::set(int(j), 2); // left by the last run
         QTimer::singleShot(0, [&] {
-            b.trame(j, {{1, 0}});
+            b.frameWith(j, {{1, 0}});
             if (stopDuringWait)
                 StopLERoutine(j + 1);
             b.parametres(j);
@@ -535,7 +535,7 @@ private slots:
     {
         Player b;
         const int j = 1;
-        b.relier(j);
+        b.linkLE(j);
         TestRunCommand::set(int(j), 2);
         StartProbe::setLimit(20);
         QCOMPARE(lireAuBout(runControl(), j + 1), StartOutcome::Failed);
@@ -546,16 +546,16 @@ private slots:
     {
         Player b;
         M1.NumLESel = 1;
-        b.relier(0);
+        b.linkLE(0);
         QPointer<TestsMateriel> w = b.w();
         QTimer::singleShot(0, [&] {
             w->close(); // the close box: the window goes once this event is over
             QTimer::singleShot(0, [&] {
-                b.trame(0, {{1, 0}});
+                b.frameWith(0, {{1, 0}});
                 b.parametres(0);
             });
         });
-        parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
+        asOperatorClick([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
         QVERIFY(startsEnd());
         QVERIFY(w.isNull());
         QVERIFY(!forms().isLoaded<TestsMateriel>());
@@ -566,12 +566,12 @@ private slots:
     void quitDuringTheWaitEndsTheClickCleanly()
     {
         Player b;
-        b.relier(0);
+        b.linkLE(0);
         StartProbe::setLimit(50);
         b.env->dialogs.nextAnswer = Dialogs::Answer::Yes;
         QPointer<TestsMateriel> w = b.w();
         QTimer::singleShot(0, [&] { b.log->mnuQuit->trigger(); });
-        parClic([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
+        asOperatorClick([&](const OperatorStart &s) { w->StartTestLE_Click(s); });
         QVERIFY(startsEnd());
         QVERIFY(w.isNull());
         QVERIFY(b.log->List4->count() == 0);
@@ -582,7 +582,7 @@ private slots:
     {
         Player b;
         for (int j = 0; j < 4; ++j)
-            b.ouvert[std::size_t(j)] = true;
+            b.lineOpen[std::size_t(j)] = true;
         M1.VueIOActive = 1;
         TestsMateriel *w = b.w();
         w->Option1[2]->click(); // motor test on LE1
@@ -623,7 +623,7 @@ private slots:
     {
         QFETCH(bool, lamps);
         Player b;
-        b.ouvert[0] = true;
+        b.lineOpen[0] = true;
         settings()->Check1[0]->setChecked(true);
         TestsMateriel *w = b.w();
         w->Check1->click();

@@ -31,18 +31,18 @@ private slots:
         row("StartLERoutine", [] { return StartLERoutine(1) == StartOutcome::Refused; });
         row("LectParamStampLE", [] { return LectParamStampLE(1) == StartOutcome::Refused; });
         row("StopLERoutine", [] { StopLERoutine(1); return true; });
-        row("openGate", [] { parClic([](const OperatorStart &s) { openGate(s, 0); }); return true; });
+        row("openGate", [] { asOperatorClick([](const OperatorStart &s) { openGate(s, 0); }); return true; });
         row("armGate", [] { armGate(0); return true; });
-        row("startByOperator", [] { parClic([](const OperatorStart &s) { startByOperator(s, 0); }); return true; });
+        row("startByOperator", [] { asOperatorClick([](const OperatorStart &s) { startByOperator(s, 0); }); return true; });
         row("runAndRead", [] {
             bool refuse = false;
-            parClic([&refuse](const OperatorStart &s) { refuse = runAndRead(s, 0) == StartOutcome::Refused; });
+            asOperatorClick([&refuse](const OperatorStart &s) { refuse = runAndRead(s, 0) == StartOutcome::Refused; });
             return refuse && runAndRead(0) == StartOutcome::Refused && startRefusedAndTold(0);
         });
         row("commandRun", [] { return !commandRun(0); });
         row("endAutomaticRuns", [] { endAutomaticRuns(0); return true; });
         row("lePortOpen", [] { return !lePortOpen(0); });
-        row("DemarrageCollectif", [] { parClic(DemarrageCollectif); return true; });
+        row("DemarrageCollectif", [] { asOperatorClick(DemarrageCollectif); return true; });
         row("ArretCollectif", [] { ArretCollectif(); return true; });
         row("debutToutes", [] { timedruns::debutToutes({true, true, true, true, true, true, true, true}); return true; });
         row("rejoindreToutes", [] { return !timedruns::rejoindreToutes(0); });

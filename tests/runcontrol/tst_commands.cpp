@@ -22,8 +22,8 @@ private slots:
         rig.settingsValues().activatedLE[0] = true;
         rig.settingsValues().activatedLE[2] = true;
         rig.settingsValues().activatedLE[6] = true;
-        rig.ouvert[0] = true; // LE3 activated but its port closed
-        rig.ouvert[6] = true;
+        rig.lineOpen[0] = true; // LE3 activated but its port closed
+        rig.lineOpen[6] = true;
         QPushButton *b = rig.bouton(MainControl::QthButton);
         QCOMPARE(backColor(b), kPaleGrey);
         b->click();
@@ -45,7 +45,7 @@ private slots:
     void noActivatedLEKeepsTheFaceAndTheFile()
     {
         RunRig rig;
-        rig.ouvert.fill(true);
+        rig.lineOpen.fill(true);
         rig.writeFile("StartHalogen.ini", {"0"});
         rig.rc->CommHalOperator_Click();
         QCOMPARE(backColor(rig.bouton(MainControl::QthButton)), kPaleGrey);
@@ -95,14 +95,14 @@ private slots:
     {
         RunRig rig;
         const int j = 4;
-        rig.relier(j, 5);
+        rig.linkLE(j, 5);
         rig.rc->mnuRegulateActive_Click();
-        rig.envoyer(j, Trame::etat(5));
+        rig.sendToProgram(j, RigFrame::etat(5));
         QCOMPARE(rig.derniereReponse(j).value(31), 4);
         QCOMPARE(rig.derniereReponse(j).value(12), 1);
-        rig.envoyer(j, Trame::etat(6));
+        rig.sendToProgram(j, RigFrame::etat(6));
         rig.rc->Timer63_Timer();
-        rig.envoyer(j, Trame::etat(6));
+        rig.sendToProgram(j, RigFrame::etat(6));
         QCOMPARE(rig.derniereReponse(j).value(31), 4);
         QCOMPARE(rig.derniereReponse(j).value(12), 0);
     }
@@ -125,13 +125,13 @@ private slots:
         QFETCH(int, leftArgument);
         RunRig rig;
         const int j = 5;
-        rig.relier(j, 0);
+        rig.linkLE(j, 0);
         M1.NumLESel = 6;
         M1.ArgCdeSpeciale[j] = u8(leftArgument);
         rig.article(MainMenuItem::ResetMagDrive)->trigger();
         QCOMPARE(M1.CdeSpeciale[j], u8(4));
         QCOMPARE(M1.ArgCdeSpeciale[j], u8(0));
-        rig.envoyer(j, Trame::etat(0));
+        rig.sendToProgram(j, RigFrame::etat(0));
         QCOMPARE(rig.derniereReponse(j).value(31), 4);
         QCOMPARE(rig.derniereReponse(j).value(12), 0);
         QCOMPARE(rig.errorList(), QStringList{QStringLiteral("LE6  Reset MagDrive - ok ")});
@@ -157,8 +157,8 @@ private slots:
         QFETCH(int, phase);
         RunRig rig;
         const int j = 2;
-        rig.relier(j, phase);
-        rig.ouvert[j] = open;
+        rig.linkLE(j, phase);
+        rig.lineOpen[j] = open;
         M1.NumLESel = 3;
         M1.CdeSpeciale[j] = 4;
         M1.ArgCdeSpeciale[j] = 1; // a freeze in progress stays in place
@@ -174,8 +174,8 @@ private slots:
     void secondResetOfAnotherLEEndsTheFirst()
     {
         RunRig rig;
-        rig.relier(0, 0);
-        rig.relier(1, 0);
+        rig.linkLE(0, 0);
+        rig.linkLE(1, 0);
         M1.NumLESel = 1;
         rig.rc->MnuResetMagDrive_Click();
         M1.NumLESel = 2;

@@ -35,8 +35,8 @@ private slots:
         QFETCH(int, j);
         QFETCH(QString, timer);
         RunRig rig;
-        rig.relier(j, 5);
-        rig.envoyer(j, Trame::etat(6));
+        rig.linkLE(j, 5);
+        rig.sendToProgram(j, RigFrame::etat(6));
         QCOMPARE(M1.SecondesRepos[j], u8(90));
         std::array<QTimer *, 8> all = {&rig.rc->Timer36, &rig.rc->Timer37, &rig.rc->Timer38, &rig.rc->Timer39,
                                        &rig.rc->Timer40, &rig.rc->Timer41, &rig.rc->Timer53, &rig.rc->Timer69};
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(rig.errorList().size(), 1);
         // A new run of LE1 (its run command 1, after an arming) clears the flag: its next
         // stop is logged.
-        parClic([&](const OperatorStart &s) { rig.rc->openGate(s, 0); });
+        asOperatorClick([&](const OperatorStart &s) { rig.rc->openGate(s, 0); });
         QVERIFY(rig.rc->commandRun(0));
         M1.IndexStopAll = 0;
         rig.rc->Timer16_Timer();

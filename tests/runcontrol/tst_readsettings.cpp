@@ -100,7 +100,7 @@ private slots:
         ValeurDesParam *w = forms().get<ValeurDesParam>();
         w->Timer3_Timer();
         QVERIFY(!w->LireLP[4]->isEnabled());
-        rig.ouvert[4] = true;
+        rig.lineOpen[4] = true;
         w->Timer3_Timer();
         QVERIFY(w->LireLP[4]->isEnabled());
         M1.PhaseLE[4] = 5;

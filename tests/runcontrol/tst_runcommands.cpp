@@ -52,14 +52,14 @@ private slots:
         QFETCH(int, byte2);
         constexpr int j = 2;
         RunRig rig;
-        rig.relier(j, 0);
+        rig.linkLE(j, 0);
         for (Fact f : facts) {
             switch (f) {
             case Fact::RunNow:
                 QCOMPARE(startByClick(j), StartOutcome::Underway);
                 break;
             case Fact::StartOnly:
-                parClic([&](const OperatorStart &s) { rig.rc->startByOperator(s, j); });
+                asOperatorClick([&](const OperatorStart &s) { rig.rc->startByOperator(s, j); });
                 break;
             case Fact::Stop:
                 stopLE(j, StopKind::HardwareTests);
@@ -75,16 +75,16 @@ private slots:
                 rig.rc->armGate(j);
                 break;
             case Fact::Frame:
-                rig.envoyer(j, Trame::etat(5));
+                rig.sendToProgram(j, RigFrame::etat(5));
                 break;
             case Fact::ControllerStop:
-                rig.envoyer(j, Trame::etat(5).set(2, 2));
+                rig.sendToProgram(j, RigFrame::etat(5).set(2, 2));
                 QCOMPARE(rig.derniereReponse(j)[2], 2);
                 break;
             }
         }
         QCOMPARE(rig.rc->commandRun(j), pass);
-        rig.envoyer(j, Trame::etat(5));
+        rig.sendToProgram(j, RigFrame::etat(5));
         QCOMPARE(rig.derniereReponse(j)[2], byte2);
     }
 };

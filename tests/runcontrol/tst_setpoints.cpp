@@ -171,14 +171,14 @@ private slots:
         RunRig rig;
         const int j = 1;
         rig.writeFile("ConsignePW2.ini", {" 50 ", " 70 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
-        rig.relier(j, 5);
+        rig.linkLE(j, 5);
         QCOMPARE(rig.derniereReponse(j).value(4), 70);
         M1.NumLESel = 2;
         rig.rc->Timer47_Timer();
         QVERIFY(rig.bouton(MainControl::SingleLE)->isEnabled());
         rig.curseur()->setValue(110);
         rig.rc->PWIndividuel_Click();
-        rig.envoyer(j, Trame::etat(5));
+        rig.sendToProgram(j, RigFrame::etat(5));
         QCOMPARE(rig.derniereReponse(j).value(4), 110);
     }
 

@@ -25,9 +25,9 @@ const QColor kGreen = vbColor(vb::Green);
 const QColor kGrey = vbColor(vb::Grey);
 
 // A parameter frame whose parameters are told apart by their values.
-Trame parameterFrame()
+RigFrame parameterFrame()
 {
-    Trame t;
+    RigFrame t;
     for (int n = 0; n < 32; ++n)
         t.set(n, n + 100);
     t.set(0, 2).set(30, 123);
@@ -46,12 +46,12 @@ struct Dialogue {
     bool noteModale = false;
 };
 
-void answerTheStart(RunRig &rig, int j, Dialogue &d, const Trame &param = parameterFrame())
+void answerTheStart(RunRig &rig, int j, Dialogue &d, const RigFrame &param = parameterFrame())
 {
     QTimer::singleShot(0, rig.rc, [&rig, j, &d, param] {
-        rig.envoyer(j, Trame::etat(0));
+        rig.sendToProgram(j, RigFrame::etat(0));
         d.answerAsked = rig.derniereReponse(j);
-        rig.envoyer(j, param);
+        rig.sendToProgram(j, param);
         rig.rc->Timer44_Timer();
         if (forms().isLoaded<OKTransfert>()) {
             OKTransfert *n = forms().get<OKTransfert>();
@@ -97,7 +97,7 @@ private slots:
         QFETCH(int, preset);
         RunRig rig;
         const int j = 2;
-        rig.ouvert[j] = open;
+        rig.lineOpen[j] = open;
         M1.IdentTrameLE[j] = validFrame ? 123 : 0;
         M1.PhaseLE[j] = u8(phase);
         TestRunCommand::set(j, u8(preset));
@@ -117,7 +117,7 @@ private slots:
     {
         RunRig rig;
         const int j = 2;
-        rig.relier(j);
+        rig.linkLE(j);
         M1.SecondesRepos[j] = 55;
         M1.CompteSilenceCOM[j] = 9;
         M1.ConsigneLue[j][j] = 1;
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(debugger->windowTitle(), QStringLiteral("  Debugger startup (Start LE)-3)"));
 
         // The next reply carries the run command.
-        rig.envoyer(j, Trame::etat(0));
+        rig.sendToProgram(j, RigFrame::etat(0));
         QCOMPARE(rig.derniereReponse(j).value(2), 1);
         QCOMPARE(rig.derniereReponse(j).value(0), 0);
     }
@@ -190,7 +190,7 @@ private slots:
         QFETCH(bool, line);
         RunRig rig;
         rig.settingsValues().lfc2SensorLE[std::size_t(j)] = lfc2;
-        rig.relier(j);
+        rig.linkLE(j);
         Dialogue d;
         answerTheStart(rig, j, d);
         startAtTheEnd(rig.rc, j + 1);
@@ -211,7 +211,7 @@ private slots:
         QFETCH(bool, red);
         RunRig rig;
         mainView().setErrorColour(kGreen);
-        rig.relier(j);
+        rig.linkLE(j);
         Dialogue d;
         answerTheStart(rig, j, d);
         startAtTheEnd(rig.rc, j + 1);
@@ -273,7 +273,7 @@ private slots:
     {
         RunRig rig;
         const int j = 4;
-        rig.relier(j);
+        rig.linkLE(j);
         StartProbe::setLimit(50);
         QElapsedTimer t;
         t.start();
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(rig.view().errorColour, vbColor(vb::Red));
         QCOMPARE(rig.logLines(), QStringList{QStringLiteral("  14:05:09    03/07/2026    000    ") + failure});
         // A frame after the failed start carries no read request.
-        rig.envoyer(j, Trame::etat(0));
+        rig.sendToProgram(j, RigFrame::etat(0));
         QCOMPARE(rig.derniereReponse(j).value(0), 0);
     }
 
@@ -305,13 +305,13 @@ private slots:
         QFETCH(bool, answered);
         RunRig rig;
         const int j = 3;
-        rig.relier(j);
+        rig.linkLE(j);
         std::optional<StartOutcome> issue;
         QCOMPARE(rig.rc->StartLERoutine(j + 1, [&](StartOutcome i) { issue = i; }), StartOutcome::Underway);
         QVERIFY(StartProbe::asked(j));
         if (answered) {
-            rig.envoyer(j, Trame::etat(0));
-            rig.envoyer(j, parameterFrame());
+            rig.sendToProgram(j, RigFrame::etat(0));
+            rig.sendToProgram(j, parameterFrame());
         }
         setQuitInProgress(true);
         StartProbe::timeOut(j);
@@ -330,8 +330,8 @@ private slots:
     void silentLinksEndEachStartAtItsOwnLimit()
     {
         RunRig rig;
-        rig.relier(2);
-        rig.relier(6);
+        rig.linkLE(2);
+        rig.linkLE(6);
         StartProbe::setLimit(50);
         std::optional<StartOutcome> firstOne, second;
         bool secondBeforeFirst = false;
@@ -359,9 +359,9 @@ private slots:
     {
         RunRig rig;
         const int j = 1;
-        rig.relier(j);
+        rig.linkLE(j);
         StartProbe::setLimit(50);
-        QTimer::singleShot(0, [&] { rig.ouvert[j] = false; });
+        QTimer::singleShot(0, [&] { rig.lineOpen[j] = false; });
         startAtTheEnd(rig.rc, 2);
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         QCOMPARE(rig.errorList().size(), 1);
@@ -373,13 +373,13 @@ private slots:
     {
         RunRig rig;
         const int j = 2, other = 5;
-        rig.relier(j);
-        rig.relier(other);
+        rig.linkLE(j);
+        rig.linkLE(other);
         bool stillWaiting = false;
-        Trame otherOne = parameterFrame();
+        RigFrame otherOne = parameterFrame();
         otherOne.set(28, 99);
         QTimer::singleShot(0, [&] {
-            rig.envoyer(other, otherOne); // LE6 answers, unasked
+            rig.sendToProgram(other, otherOne); // LE6 answers, unasked
             rig.rc->Timer44_Timer();
             rig.rc->Timer45_Timer();
             M1.MessageTransfert = QStringLiteral("Backup completed successfully ! ");
@@ -388,8 +388,8 @@ private slots:
             rig.rc->Timer45_Timer();
             QTimer::singleShot(0, [&] {
                 stillWaiting = StartProbe::state(j) == StartProbe::State::Asked;
-                rig.envoyer(j, Trame::etat(0));
-                rig.envoyer(j, parameterFrame());
+                rig.sendToProgram(j, RigFrame::etat(0));
+                rig.sendToProgram(j, parameterFrame());
                 rig.rc->Timer44_Timer();
                 rig.rc->Timer45_Timer();
             });
@@ -405,11 +405,11 @@ private slots:
     {
         RunRig rig;
         const int j = 0, other = 7;
-        rig.relier(j);
-        rig.relier(other);
+        rig.linkLE(j);
+        rig.linkLE(other);
         StartProbe::setLimit(100);
         QTimer::singleShot(0, [&] {
-            rig.envoyer(other, parameterFrame());
+            rig.sendToProgram(other, parameterFrame());
             rig.rc->Timer44_Timer();
             rig.rc->Timer45_Timer();
         });
@@ -424,19 +424,19 @@ private slots:
     void secondStartWaitsForTheFirstRequest()
     {
         RunRig rig;
-        rig.relier(2);
-        rig.relier(6);
-        Trame p7 = parameterFrame();
+        rig.linkLE(2);
+        rig.linkLE(6);
+        RigFrame p7 = parameterFrame();
         p7.set(28, 77);
         bool secondHeld = false;
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(0, [&] {
                 secondHeld = waitingRequests(3).read && M1.Requete == 2 && !waitingRequests(7).any();
-                rig.envoyer(2, Trame::etat(0)); // LE3's request goes out
-                rig.envoyer(2, parameterFrame());
+                rig.sendToProgram(2, RigFrame::etat(0)); // LE3's request goes out
+                rig.sendToProgram(2, parameterFrame());
                 QTimer::singleShot(0, [&] {
-                    rig.envoyer(6, Trame::etat(0)); // now LE7's request
-                    rig.envoyer(6, p7);
+                    rig.sendToProgram(6, RigFrame::etat(0)); // now LE7's request
+                    rig.sendToProgram(6, p7);
                     rig.rc->Timer44_Timer();
                     rig.rc->Timer45_Timer();
                 });
@@ -502,7 +502,7 @@ private slots:
     {
         RunRig rig;
         const int j = 4;
-        rig.ouvert[j] = true;
+        rig.lineOpen[j] = true;
         TestRunCommand::set(j, 1);
         M1.ConsigneLue[j][j] = 1;
         M1.CdeQTH.fill(1);

@@ -19,7 +19,7 @@ private slots:
     void stopOfAKind_data()
     {
         QTest::addColumn<StopKind>("kind");
-        QTest::addColumn<bool>("ouvert");
+        QTest::addColumn<bool>("lineOpen");
         QTest::addColumn<bool>("automaticPasses"); // an automatic start passes after it
         QTest::addColumn<QString>("ligne");  // the activity log's last line ends so; "" none
         QTest::addColumn<int>("warnings");
@@ -31,7 +31,7 @@ private slots:
             const char *nom;
             StopKind kind;
             bool automaticPasses;
-            QString ouvert, closedLine; // the line on an open port, on a closed one
+            QString lineOpen, closedLine; // the line on an open port, on a closed one
             int closedWarning;
             int lumiere;
             enum { NeverRead, AlwaysRead, ReadOnOpenPort } readAgain;
@@ -55,7 +55,7 @@ private slots:
         };
         for (const Cas &c : cas) {
             QTest::addRow("%s, line open", c.nom)
-                << c.kind << true << c.automaticPasses << c.ouvert << 0 << c.lumiere << (c.readAgain != Cas::NeverRead);
+                << c.kind << true << c.automaticPasses << c.lineOpen << 0 << c.lumiere << (c.readAgain != Cas::NeverRead);
             QTest::addRow("%s, line away", c.nom) << c.kind << false << c.automaticPasses << c.closedLine << c.closedWarning
                                                   << c.lumiere << (c.readAgain == Cas::AlwaysRead);
         }
@@ -63,7 +63,7 @@ private slots:
     void stopOfAKind()
     {
         QFETCH(StopKind, kind);
-        QFETCH(bool, ouvert);
+        QFETCH(bool, lineOpen);
         QFETCH(bool, automaticPasses);
         QFETCH(QString, ligne);
         QFETCH(int, warnings);
@@ -72,14 +72,14 @@ private slots:
         constexpr int j = 0;
         RunRig rig;
         rig.settingsValues().activatedLE[j] = true;
-        rig.relier(j, 0);
+        rig.linkLE(j, 0);
         QCOMPARE(startByClick(j), StartOutcome::Underway);
-        rig.envoyer(j, Trame::etat(5));
+        rig.sendToProgram(j, RigFrame::etat(5));
         M1.EtatOnOffLFC3 = 128;
         M1.ConsigneLue[j][j] = 1;
         const int linesBefore = int(rig.logLines().size());
-        if (!ouvert)
-            rig.ouvert[std::size_t(j)] = false;
+        if (!lineOpen)
+            rig.lineOpen[std::size_t(j)] = false;
 
         stopLE(j, kind);
 
@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(int(M1.EtatOnOffLFC3), lumiere);
         QCOMPARE(M1.ConsigneLue[j][j] == 0, readAgain);
         // The 2 is carried by the next reply, once the line is back.
-        rig.ouvert[std::size_t(j)] = true;
-        rig.envoyer(j, Trame::etat(5));
+        rig.lineOpen[std::size_t(j)] = true;
+        rig.sendToProgram(j, RigFrame::etat(5));
         QCOMPARE(rig.derniereReponse(j)[2], 2);
         QCOMPARE(rig.rc->commandRun(j), automaticPasses);
     }
@@ -136,10 +136,10 @@ private slots:
         constexpr int j = 0;
         RunRig rig;
         rig.settingsValues().activatedLE[j] = true;
-        rig.relier(j, before == 1 ? 0 : phase);
+        rig.linkLE(j, before == 1 ? 0 : phase);
         if (before == 1)
             QCOMPARE(startByClick(j), StartOutcome::Underway);
-        rig.envoyer(j, Trame::etat(phase));
+        rig.sendToProgram(j, RigFrame::etat(phase));
         QCOMPARE(int(M1.CdeMarcheLE[j]), before);
         M1.OpDureeAffichage[j] = 1;
         M1.ConsigneLue[j][j] = 1;
@@ -153,7 +153,7 @@ private slots:
         // A stop that gives no 2 writes no "Off LE" either.
         if (kind == StopKind::StopAll)
             QCOMPARE(int(rig.logLines().size()) - linesBefore, after == 2 ? 1 : 0);
-        rig.envoyer(j, Trame::etat(phase));
+        rig.sendToProgram(j, RigFrame::etat(phase));
         QCOMPARE(int(rig.derniereReponse(j)[2]), after);
     }
 };

@@ -65,12 +65,12 @@ private slots:
         // frame is answered with S in byte 4.
         RunnerRig rig;
         option(rig, true);
-        rig.relier(0, 5);
+        rig.linkLE(0, 5);
         M1.CalLFC2[0] = u8(cal);
         PWLumiere = avant;
         mainView().setCellText(0, RowCell::Lfc3, niveau);
         ControleLumiereLE1();
-        rig.envoyerPhase(0, 5);
+        rig.sendPhaseFrame(0, 5);
         QCOMPARE(rig.replyByte(0, 4), attendu.last());
     }
 
@@ -126,7 +126,7 @@ private slots:
         QFETCH(bool, apresMidi);
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), heure));
         option(rig, true);
-        rig.relier(0, 5);
+        rig.linkLE(0, 5);
         M1.CalLFC2[0] = 100;
         M1.ConsigneLue[0][0] = 1;
         mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("125"));
@@ -182,7 +182,7 @@ private slots:
         QFETCH(bool, closedLine);
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
         option(rig, true);
-        rig.relier(0, 0);
+        rig.linkLE(0, 0);
         M1.ArretAutoLumiere[0] = 1;
         M1.IndexLESelect = 3;
         mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("120"));
@@ -190,12 +190,12 @@ private slots:
         setpointText()->setText(QStringLiteral("x"));
         rig.tick();
         if (closedLine) {
-            rig.ouvert[0] = false;
+            rig.lineOpen[0] = false;
             ControleLumiereLE1();
             QCOMPARE(M1.CdeMarcheLE[0], u8(0));
             QCOMPARE(M1.ArretAutoLumiere[0], u8(1));
             QVERIFY(rig.histo().filter(QStringLiteral("(auto)")).isEmpty());
-            rig.ouvert[0] = true;
+            rig.lineOpen[0] = true;
         }
         rig.answerTheStart(0);
         ControleLumiereLE1();
@@ -218,24 +218,24 @@ private slots:
     {
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
         option(rig, true);
-        rig.relier(0, 0);
+        rig.linkLE(0, 0);
         M1.ArretAutoLumiere[0] = 1;
         mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("120"));
         seuils()->Text1->setText(QStringLiteral("120"));
         rig.tick();
         ControleLumiereLE1();
         QVERIFY(StartProbe::asked(0));
-        QByteArray arret = RunnerRig::trame(0);
+        QByteArray arret = RunnerRig::frameWith(0);
         arret.replace(9 * 5, 5, "00004"); // stop code 4
-        rig.envoyer(0, arret);
+        rig.sendToProgram(0, arret);
         QCOMPARE(rig.replyByte(0, 2), 2);
         rig.second();
         ControleLumiereLE1();
-        rig.envoyerPhase(0, 0);
+        rig.sendPhaseFrame(0, 0);
         QCOMPARE(rig.replyByte(0, 2), 2);
         StartProbe::timeOut(0);
         QCoreApplication::processEvents();
-        rig.envoyerPhase(0, 0);
+        rig.sendPhaseFrame(0, 0);
         QCOMPARE(rig.replyByte(0, 2), 2);
         QCOMPARE(M1.EtatOnOffLFC3, u8(0));
         QVERIFY(rig.histo().filter(QStringLiteral("Start")).isEmpty());
@@ -248,7 +248,7 @@ private slots:
     {
         RunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
         option(rig, false);
-        rig.relier(0, 5);
+        rig.linkLE(0, 5);
         mainView().setCellText(0, RowCell::Lfc3, QStringLiteral("200"));
         seuils()->Text1->setText(QStringLiteral("20"));
         rig.tick();

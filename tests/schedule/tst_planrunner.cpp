@@ -155,8 +155,8 @@ private slots:
         w.rig.second();
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         // The close's stop reaches the LE long before the next window opens.
-        w.rig.relier(j, 0);
-        QCOMPARE(w.rig.ecrits[std::size_t(j)].last().at(2), '\x02');
+        w.rig.linkLE(j, 0);
+        QCOMPARE(w.rig.writtenReplies[std::size_t(j)].last().at(2), '\x02');
         w.a(0, QTime(16, 0, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
         QCOMPARE(M1.NbRestartPlan[j], u8(0));
@@ -182,12 +182,12 @@ private slots:
         constexpr int j = 0;
         WindowRig w(j, mode, {2400, 2440, 7680, 9120}, kAube); // a window from 05:00 to 05:05
         const u8 &demarree = mode == QLatin1String("Asym") ? M1.AsymFenetreDemarree[j] : M1.PlanFenetreDemarree[j];
-        w.rig.relier(j, 6);
+        w.rig.linkLE(j, 6);
         w.a(0, QTime(5, 0, 0));
         QCOMPARE(demarree, u8(0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         if (idleInTime) {
-            w.rig.relier(j, 0);
+            w.rig.linkLE(j, 0);
             w.a(0, QTime(5, 0, 1));
             QCOMPARE(demarree, u8(1));
             QCOMPARE(M1.CdeMarcheLE[j], u8(1));
@@ -219,9 +219,9 @@ private slots:
         w.rig.repondAuTick[j] = false; // the test answers its reads
         const auto arret = [&w, controleur] {
             if (controleur) {
-                QByteArray t = RunnerRig::trame(0);
+                QByteArray t = RunnerRig::frameWith(0);
                 t.replace(9 * 5, 5, "00004"); // stop code 4
-                w.rig.envoyer(j, t);
+                w.rig.sendToProgram(j, t);
             } else {
                 StopLERoutine(j + 1);
             }
@@ -261,7 +261,7 @@ private slots:
             if (relance) {
                 StopLERoutine(j + 1);
                 w.rig.armer(j, mode);
-                parClic([&w](const OperatorStart &s) { w.rig.r->StartLE_Click(s, j); });
+                asOperatorClick([&w](const OperatorStart &s) { w.rig.r->StartLE_Click(s, j); });
             } else {
                 w.a(0, QTime(8, 0, 0));
             }
@@ -275,7 +275,7 @@ private slots:
             StartProbe::timeOut(j);
         }
         QVERIFY(startsEnd());
-        w.rig.envoyerPhase(j, 0);
+        w.rig.sendPhaseFrame(j, 0);
         if (!relance)
             QCOMPARE(w.rig.replyByte(j, 2), 2);
         QVERIFY(w.rig.histo().filter(QStringLiteral("Start")).isEmpty());
@@ -286,7 +286,7 @@ private slots:
             return;
         w.rig.answerTheStart(j);
         QVERIFY(startsEnd());
-        w.rig.envoyerPhase(j, 0);
+        w.rig.sendPhaseFrame(j, 0);
         QCOMPARE(w.rig.replyByte(j, 2), 1);
         QCOMPARE(w.rig.histo().filter(QStringLiteral("Starting LE")).size(), 1);
     }
@@ -315,7 +315,7 @@ private slots:
         StartProbe::timeOut(j);
         QVERIFY(startsEnd());
         QCOMPARE(demarree, u8(0));
-        w.rig.envoyerPhase(j, 0);
+        w.rig.sendPhaseFrame(j, 0);
         QCOMPARE(w.rig.replyByte(j, 2), 2);
         QVERIFY(w.rig.errors().filter(QStringLiteral("failed")).isEmpty());
     }
@@ -330,11 +330,11 @@ private slots:
         const int j = 3, other = 6;
         WindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
         w.rig.repondAuTick[j] = false; // the test answers its reads
-        w.rig.relier(other, 0);
+        w.rig.linkLE(other, 0);
         bool bothRead = false;
         QTimer::singleShot(0, [&] {
-            w.rig.envoyerPhase(other, 0); // the other LE's request goes out
-            w.rig.envoyer(other, RunnerRig::trame(0, 2));
+            w.rig.sendPhaseFrame(other, 0); // the other LE's request goes out
+            w.rig.sendToProgram(other, RunnerRig::frameWith(0, 2));
             QTimer::singleShot(0, [&] {
                 if (StartProbe::asked(j)) {
                     bothRead = true;

@@ -25,10 +25,10 @@ inline quint64 envNumber(const char *nom, quint64 defaut)
 }
 
 // "1" for an open port, "0" for a closed one, LE1 first.
-inline QString ouverts(const std::array<bool, 8> &ouvert)
+inline QString ouverts(const std::array<bool, 8> &lineOpen)
 {
     QString o;
-    for (bool b : ouvert)
+    for (bool b : lineOpen)
         o += b ? QLatin1Char('1') : QLatin1Char('0');
     return o;
 }

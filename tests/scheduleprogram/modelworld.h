@@ -95,7 +95,7 @@ struct Step {
 
 // The start of a sequence: which ports are open, the options, the time of day.
 struct Setup {
-    std::array<bool, 8> ouvert{};
+    std::array<bool, 8> lineOpen{};
     bool lfc2 = false;
     QTime timeOfDay;
     std::array<int, 8> delay{}; // each controller's answer to a read: Kind::Slow's n
@@ -274,10 +274,10 @@ public:
             l.minuteSym->stop();
             l.minuteSym->setInterval(60000);
             setBackColor(rig.log->Label26[std::size_t(j)], kButtonFace);
-            parClic([&](const OperatorStart &s) { rig.rc->openGate(s, j); });
+            asOperatorClick([&](const OperatorStart &s) { rig.rc->openGate(s, j); });
             settings()->Check1[std::size_t(j)]->setChecked(true);
             settings()->Check7[std::size_t(j)]->setChecked(false);
-            rig.ouvert[std::size_t(j)] = d.ouvert[std::size_t(j)];
+            rig.lineOpen[std::size_t(j)] = d.lineOpen[std::size_t(j)];
             controllers[std::size_t(j)] = ModelController{};
             controllers[std::size_t(j)].delay = d.delay[std::size_t(j)];
             minuteSymMs[std::size_t(j)] = 0;
@@ -306,14 +306,14 @@ public:
         lastCommand.fill(0);
         readsAt.fill(-1);
         for (int j = 0; j < kLECount; ++j)
-            referee.setOpen(j, d.ouvert[std::size_t(j)]);
+            referee.setOpen(j, d.lineOpen[std::size_t(j)]);
         previousMinute = 0;
         previousDay = QDate();
         tickSinceStep = false;
         // Each open controller is seen idle once.
         for (int j = 0; j < kLECount; ++j)
-            if (rig.ouvert[std::size_t(j)])
-                trame(j);
+            if (rig.lineOpen[std::size_t(j)])
+                frameWith(j);
     }
 
     // Runs the steps; the first broken rule, empty when none.
@@ -580,11 +580,11 @@ public:
         if (!f->STARTLEOpDuration->isEnabled())
             return;
         for (int k = 0; k < kLECount; ++k)
-            referee.operatorStart(k, RunModel::Run::Keep, rig.ouvert[std::size_t(k)]);
+            referee.operatorStart(k, RunModel::Run::Keep, rig.lineOpen[std::size_t(k)]);
         referee.timedRun(8, a.n);
         f->Text1->setText(QStringLiteral("0"));
         f->Text2->setText(QString::number(a.n));
-        parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
+        asOperatorClick([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
     }
 
     void actionTimedRun(const Action &a)
@@ -613,7 +613,7 @@ public:
         }
         f->Text1->setText(QStringLiteral("0"));
         f->Text2->setText(QString::number(a.n));
-        parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
+        asOperatorClick([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
         // Its start sequence ends before the window is looked at.
         letFinish();
         if (f && f->isVisible() && !starts::underway(*rig.rc, j))
@@ -676,8 +676,8 @@ public:
         c.code = a.n;
         c.codeFrames = 2;
         // Inside a wait the controller says it at once, so that the stop comes during it.
-        if (rig.ouvert[jj] && starts::asked(*rig.rc, j))
-            trame(j);
+        if (rig.lineOpen[jj] && starts::asked(*rig.rc, j))
+            frameWith(j);
     }
 
     void actionLineAwayToEnd(const Action &a)
@@ -728,7 +728,7 @@ public:
     {
         const int j = a.le;
         const auto jj = std::size_t(j);
-        ligne(j, !rig.ouvert[jj]);
+        ligne(j, !rig.lineOpen[jj]);
     }
 
     void actionSht(const Action &a)
@@ -754,12 +754,12 @@ public:
     bool accepte(int j) const
     {
         const ModelController &c = controllers[std::size_t(j)];
-        return rig.ouvert[std::size_t(j)] && c.entendu && c.phaseSeen == 0;
+        return rig.lineOpen[std::size_t(j)] && c.entendu && c.phaseSeen == 0;
     }
 
     void ligne(int j, bool ouverte)
     {
-        rig.ouvert[std::size_t(j)] = ouverte;
+        rig.lineOpen[std::size_t(j)] = ouverte;
         referee.setOpen(j, ouverte);
     }
 
@@ -787,7 +787,7 @@ public:
                 c.phase = c.rest = c.codeFrames = 0;
                 c.stopAsked = c.parametersOwed = false;
                 ligne(j, true);
-                trame(j);
+                frameWith(j);
                 if (resume == Resume::Tests) {
                     act({Kind::TestsStart, j, 0});
                 } else {
@@ -944,14 +944,14 @@ public:
             }
         }
         for (int j = 0; j < kLECount; ++j) {
-            if (!rig.ouvert[std::size_t(j)])
+            if (!rig.lineOpen[std::size_t(j)])
                 continue;
             ModelController &c = controllers[std::size_t(j)];
             if (c.phase >= 1 && c.phase <= 4)
                 ++c.phase;
             else if (c.phase == 6 && --c.rest <= 0)
                 c.phase = 0;
-            trame(j);
+            frameWith(j);
         }
         // What came due in this second: late answers, the note's close, the starts' limits.
         while (dueEvents())
@@ -960,7 +960,7 @@ public:
         referee.secondEnds();
     }
 
-    void trame(int j)
+    void frameWith(int j)
     {
         ModelController &c = controllers[std::size_t(j)];
         int f2 = 0;
@@ -988,7 +988,7 @@ public:
         champ[11] = c.hot ? 200 : 20;
         champ[15] = c.lfc3;
         champ[30] = 123;
-        rig.envoyer(j, korva::encodeFields(champ));
+        rig.sendToProgram(j, korva::encodeFields(champ));
     }
 
     void onReply(int j, const QByteArray &b)
@@ -1083,7 +1083,7 @@ public:
     bool answerDue()
     {
         for (int j = 0; j < kLECount; ++j) {
-            if (!starts::asked(*rig.rc, j) || !rig.ouvert[std::size_t(j)])
+            if (!starts::asked(*rig.rc, j) || !rig.lineOpen[std::size_t(j)])
                 continue;
             ModelController &c = controllers[std::size_t(j)];
             // A controller that still owes an earlier read, late or never, sends its frames
@@ -1093,7 +1093,7 @@ public:
             // the seconds between would have let that request go again at once.
             const bool joint = c.parametersOwed && readsAt[std::size_t(j)] >= 0 && readsAt[std::size_t(j)] < maintenant();
             if ((!c.parametersOwed || c.delay != 0) && (waitingRequests(j + 1).read || joint))
-                trame(j);
+                frameWith(j);
             if (c.parametersOwed && c.delay == 0) {
                 parametres(j);
                 return true;
@@ -1115,7 +1115,7 @@ public:
         korva::Fields champ{};
         champ[0] = 2;
         champ[30] = 123;
-        rig.envoyer(j, korva::encodeFields(champ));
+        rig.sendToProgram(j, korva::encodeFields(champ));
         rig.rc->Timer44_Timer();
         if (c.delay == 0) {
             rig.rc->Timer45_Timer();
@@ -1159,7 +1159,7 @@ public:
         case Due::Nothing:
             return false;
         case Due::Answer:
-            if (rig.ouvert[std::size_t(le)])
+            if (rig.lineOpen[std::size_t(le)])
                 parametres(le);
             else
                 controllers[std::size_t(le)].parametersOwed = false;

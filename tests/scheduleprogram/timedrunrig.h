@@ -50,7 +50,7 @@ struct TimedRunRig : MainRunnerRig {
     {
         f->Text1->setText(heures);
         f->Text2->setText(minutes);
-        parClic([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
+        asOperatorClick([&](const OperatorStart &s) { f->STARTLEOpDuration_Click(s); });
     }
 
     // The windows unloaded after the event that closed them.

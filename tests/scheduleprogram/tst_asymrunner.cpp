@@ -56,7 +56,7 @@ private slots:
         const int j = 1;
         MainWindowRig w(j, QStringLiteral("Asym"), {t0, t1}, pressed);
         if (phase != 0) {
-            w.rig.relier(j, phase); // running by hand: the start routine refuses at once
+            w.rig.linkLE(j, phase); // running by hand: the start routine refuses at once
             QCOMPARE(M1.PhaseLE[j], u8(phase));
         }
         for (const QString &c : checkpoints) {
@@ -203,7 +203,7 @@ private slots:
             QCOMPARE(M1.CdeMarcheLE[j], u8(0));
         }
         w.rig.armer(j, QStringLiteral("Asym"));
-        parClic([&](const OperatorStart &s) { w.rig.r->StartLE_Click(s, j); });
+        asOperatorClick([&](const OperatorStart &s) { w.rig.r->StartLE_Click(s, j); });
         w.a(1, QTime(8, 16, 0));
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
     }
@@ -266,8 +266,8 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[j], u8(2));
         QCOMPARE(M1.AttenteRestartAsym[j], 0);
         // The close's stop reaches the LE long before the next day's opening.
-        w.rig.relier(j, 0);
-        QCOMPARE(w.rig.ecrits[std::size_t(j)].last().at(2), '\x02');
+        w.rig.linkLE(j, 0);
+        QCOMPARE(w.rig.writtenReplies[std::size_t(j)].last().at(2), '\x02');
         w.a(1, QTime(8, 0, 0));
         w.rig.second();
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));

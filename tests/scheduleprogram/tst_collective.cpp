@@ -65,7 +65,7 @@ private slots:
         MainRunModeRig rig;
         for (int j : {1, 4, 6})
             rig.pret(j);
-        rig.ouvert[2] = true; // running: keeps its stop command
+        rig.lineOpen[2] = true; // running: keeps its stop command
         M1.PhaseLE[2] = 5;
         TestRunCommand::cells() = {1, 1, 2, 1, 1, 1, 1, 1, 1};
         for (int j = 0; j < kLECount; ++j) {
@@ -80,10 +80,10 @@ private slots:
         QCOMPARE(lecteur.ordre, (QList<int>{1, 4, 6}));
         QCOMPARE(commandes(), (QList<int>{0, 1, 2, 0, 1, 0, 1, 0, 1}));
         for (int j = 0; j < kLECount; ++j) {
-            const bool ouvert = rig.ouvert[std::size_t(j)];
-            QCOMPARE(backColor(rig.s->ligne(j).nom), ouvert ? kVertPale : kCyan);
-            QCOMPARE(rig.s->ligne(j).mode->text(), ouvert ? QStringLiteral("Normal") : QStringLiteral("Plan"));
-            QCOMPARE(int(M1.LEDureeActive[std::size_t(j)]), int(ouvert));
+            const bool lineOpen = rig.lineOpen[std::size_t(j)];
+            QCOMPARE(backColor(rig.s->ligne(j).nom), lineOpen ? kVertPale : kCyan);
+            QCOMPARE(rig.s->ligne(j).mode->text(), lineOpen ? QStringLiteral("Normal") : QStringLiteral("Plan"));
+            QCOMPARE(int(M1.LEDureeActive[std::size_t(j)]), int(lineOpen));
         }
         QCOMPARE(M1.OpDureeAffichage[4], u8(1));
         QCOMPARE(rig.histo().size(), 3);
@@ -98,7 +98,7 @@ private slots:
     void stopOnlyForCommandOne()
     {
         MainRunModeRig rig;
-        rig.ouvert[1] = rig.ouvert[2] = true;
+        rig.lineOpen[1] = rig.lineOpen[2] = true;
         TestRunCommand::cells() = {0, 1, 2, 1, 0, 0, 0, 0, 1};
         M1.DureeDemandee.fill(1);
         M1.LEDureeActive.fill(1);
@@ -135,7 +135,7 @@ private slots:
         int watch = 0, closedLine = 0;
         runModeHooks().showOperationDurationAll = [&watch] { ++watch; };
         runModeHooks().unloadOperationDuration = [&closedLine] { ++closedLine; };
-        rig.ouvert.fill(true);
+        rig.lineOpen.fill(true);
         TestRunCommand::cells() = {1, 0, 2, 0, 1, 0, 0, 0, 0};
         M1.DureeDemandee = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
         rig.s->ligne(3).bande->setBackColor(0xE0E0E0);

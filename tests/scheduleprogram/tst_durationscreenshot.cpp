@@ -30,7 +30,7 @@ private slots:
     void allEnginesDuringTheSequence()
     {
         TimedRunRig rig;
-        rig.ouvert = {true, true, false, true, false, false, false, false};
+        rig.lineOpen = {true, true, false, true, false, false, false, false};
         OperationDuration *w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("30"));
         for (int n = 0; n < 3; ++n) {

@@ -42,7 +42,7 @@ private slots:
         w.a(QStringLiteral("0 08:00:00"));
         QVERIFY(startsEnd());
         QCOMPARE(M1.AsymFenetreDemarree[0], u8(1));
-        w.rig.relier(0, 5);
+        w.rig.linkLE(0, 5);
         if (stopItem) {
             w.a(QStringLiteral("0 08:10:00"));
             M1.NumLESel = 1;

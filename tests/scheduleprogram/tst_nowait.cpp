@@ -23,7 +23,7 @@ constexpr int kLE3 = 2, kLE4 = 3;
 // The command byte of the reply LE index j's controller gets to its next status frame.
 int commandSent(MainRunnerRig &rig, int j, int phase)
 {
-    rig.envoyerPhase(j, phase);
+    rig.sendPhaseFrame(j, phase);
     return rig.replyByte(j, 2);
 }
 
@@ -56,10 +56,10 @@ private slots:
         MainRunnerRig rig;
         const std::vector<int> running{1, 4, 5, 6, 7};
         for (int j : running) {
-            rig.relier(j, 5);
+            rig.linkLE(j, 5);
             TestRunCommand::set(j, 1);
         }
-        rig.ouvert[4] = false;
+        rig.lineOpen[4] = false;
         std::vector<int> duringTheBox;
         rig.env->dialogs.answerWith = [&](const RecordingDialogs::Call &) {
             for (int j : {5, 6, 7})
@@ -92,10 +92,10 @@ private slots:
         QFETCH(bool, again);
         MainRunnerRig rig;
         for (int j : {2, 3, 4}) {
-            rig.relier(j, 5);
+            rig.linkLE(j, 5);
             TestRunCommand::set(j, 1);
         }
-        rig.ouvert[2] = rig.ouvert[3] = false;
+        rig.lineOpen[2] = rig.lineOpen[3] = false;
         MListeStopAllLE_Click();
         if (again)
             TestRunCommand::set(2, 1);
@@ -110,14 +110,14 @@ private slots:
     {
         MainRunnerRig rig;
         for (int j = kLE3; j < kLECount; ++j)
-            rig.relier(j, 0);
+            rig.linkLE(j, 0);
         for (int j = kLE3; j < kLECount; ++j) {
             clickStartOf(rig, j);
             QCoreApplication::processEvents();
             // Its status frame gets the read request (the earlier LE's parameters are in).
-            rig.envoyerPhase(j, 0);
+            rig.sendPhaseFrame(j, 0);
             QCOMPARE(rig.replyByte(j, 0), 2);
-            rig.envoyer(j, RunnerRig::trame(0, 2));
+            rig.sendToProgram(j, RunnerRig::frameWith(0, 2));
             rig.rc->Timer44_Timer();
             // The earlier LE's note closes only now: its start ends after this one began.
             if (j > kLE3) {
@@ -142,8 +142,8 @@ private slots:
     void aSilentLEFailsAtItsOwnTime()
     {
         MainRunnerRig rig;
-        rig.relier(kLE3, 0);
-        rig.relier(kLE4, 0);
+        rig.linkLE(kLE3, 0);
+        rig.linkLE(kLE4, 0);
         clickStartOf(rig, kLE3);
         const int limitLE3 = StartProbe::remaining(kLE3);
         clickStartOf(rig, kLE4);
@@ -161,8 +161,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(StartProbe::state(kLE4), StartProbe::State::Asked);
         QVERIFY(StartProbe::remaining(kLE4) > StartProbe::limit() - 1000);
-        rig.envoyerPhase(kLE4, 0);
-        rig.envoyer(kLE4, RunnerRig::trame(0, 2));
+        rig.sendPhaseFrame(kLE4, 0);
+        rig.sendToProgram(kLE4, RunnerRig::frameWith(0, 2));
         rig.rc->Timer44_Timer();
         rig.rc->Timer45_Timer();
         QTRY_VERIFY(!rig.rc->startUnderway());
@@ -188,18 +188,18 @@ private slots:
         QFETCH(bool, operateurDepuis);
         QFETCH(int, commandLE3);
         MainRunnerRig rig;
-        rig.relier(kLE3, 0);
-        rig.relier(kLE4, 0);
-        parClic([](const OperatorStart &s) { DemarrageCollectif(s); });
+        rig.linkLE(kLE3, 0);
+        rig.linkLE(kLE4, 0);
+        asOperatorClick([](const OperatorStart &s) { DemarrageCollectif(s); });
         QCoreApplication::processEvents();
         QVERIFY(StartProbe::asked(kLE3));
-        rig.envoyerPhase(kLE3, 0);
+        rig.sendPhaseFrame(kLE3, 0);
         M1.IndexStopAll = kLE3;
         rig.rc->Timer16_Timer(); // the stop-all pass reaches LE3
         rig.rc->Timer16.stop();
         if (operateurDepuis)
             clickStartOf(rig, kLE3);
-        rig.envoyer(kLE3, RunnerRig::trame(0, 2));
+        rig.sendToProgram(kLE3, RunnerRig::frameWith(0, 2));
         rig.rc->Timer44_Timer();
         rig.rc->Timer45_Timer();
         QTRY_VERIFY(!rig.rc->startUnderway());
@@ -216,11 +216,11 @@ private slots:
     {
         constexpr int kLE5 = 4;
         MainRunnerRig rig;
-        rig.relier(kLE3, 0);
-        rig.relier(kLE5, 0);
+        rig.linkLE(kLE3, 0);
+        rig.linkLE(kLE5, 0);
         QCOMPARE(startByClick(kLE5), StartOutcome::Underway);
         QCOMPARE(commandSent(rig, kLE5, 0), 1);
-        parClic([](const OperatorStart &s) { DemarrageCollectif(s); });
+        asOperatorClick([](const OperatorStart &s) { DemarrageCollectif(s); });
         QCoreApplication::processEvents();
         QVERIFY(StartProbe::underway(kLE3));
         ArretCollectif();
@@ -233,7 +233,7 @@ private slots:
     void qthLampsGoOffWithTheirStops_data()
     {
         QTest::addColumn<StopKind>("kind");
-        QTest::addColumn<bool>("ouvert");
+        QTest::addColumn<bool>("lineOpen");
         QTest::addColumn<bool>("eteintes");
         const struct {
             const char *nom;
@@ -246,23 +246,23 @@ private slots:
                    {"trace pane's Stop LE", StopKind::TracePane, false},
                    {"half cycle", StopKind::HalfCycle, false}};
         for (const auto &c : cas)
-            for (bool ouvert : {true, false}) {
+            for (bool lineOpen : {true, false}) {
                 // A stop whose line is away writes nothing on it; the all-engines end gives
                 // no warning there either, and so leaves the lamps.
-                const bool eteintes = c.eteintes && (ouvert || c.kind != StopKind::AllEnginesEnd);
-                QTest::addRow("%s, %s", c.nom, ouvert ? "open" : "line away") << c.kind << ouvert << eteintes;
+                const bool eteintes = c.eteintes && (lineOpen || c.kind != StopKind::AllEnginesEnd);
+                QTest::addRow("%s, %s", c.nom, lineOpen ? "open" : "line away") << c.kind << lineOpen << eteintes;
             }
     }
     void qthLampsGoOffWithTheirStops()
     {
         QFETCH(StopKind, kind);
-        QFETCH(bool, ouvert);
+        QFETCH(bool, lineOpen);
         QFETCH(bool, eteintes);
         MainRunnerRig rig;
         constexpr int j = 1;
-        rig.relier(j, 5);
+        rig.linkLE(j, 5);
         TestRunCommand::set(j, 1);
-        rig.ouvert[j] = ouvert;
+        rig.lineOpen[j] = lineOpen;
         M1.CdeQTH.fill(1);
         M1.QTHActif = 1;
         auto *qth = static_cast<QPushButton *>(mainView().control(MainControl::QthButton));

@@ -60,7 +60,7 @@ private slots:
         QFETCH(int, run);
         TimedRunRig rig;
         rig.a(QStringLiteral("14:05:09"));
-        rig.relier(kLE2, 0);
+        rig.linkLE(kLE2, 0);
         if (run >= 0)
             rig.answerTheStart(kLE2);
         rig.armer(kLE2);
@@ -68,7 +68,7 @@ private slots:
         w->Text1->setText(hours);
         w->Text2->setText(minutes);
         for (int c = 0; c < clicks; ++c)
-            parClic([&](const OperatorStart &s) { w->STARTLEOpDuration_Click(s); });
+            asOperatorClick([&](const OperatorStart &s) { w->STARTLEOpDuration_Click(s); });
         QCOMPARE(w->Text1->text(), hoursAfter);
         QCOMPARE(w->Text2->text(), minutesAfter);
         QVERIFY(startsEnd());
@@ -195,10 +195,10 @@ private slots:
     {
         TimedRunRig rig;
         rig.a(QStringLiteral("09:30:00"));
-        rig.ouvert = {true, true, false, true, false, false, false, false};
+        rig.lineOpen = {true, true, false, true, false, false, false, false};
         // The LEs on open lines idle and heard from: each start reads its LE.
         for (int j : {0, 1, 3})
-            rig.relier(j, 0);
+            rig.linkLE(j, 0);
         OperationDuration *w = rig.openForAll();
         QCOMPARE(w->Label2->text(), QStringLiteral("LE-All"));
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("5"));
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(w->hauteur(), 6915);
         QCOMPARE(w->height(), twipsToPx(6915 - 390));
         for (int j = 0; j < 8; ++j) {
-            const bool open = rig.ouvert[std::size_t(j)];
+            const bool open = rig.lineOpen[std::size_t(j)];
             QCOMPARE(w->Label13[std::size_t(j)]->text(), open ? QStringLiteral("1") : QStringLiteral("0"));
             QCOMPARE(M1.DureeDemandee[std::size_t(j)], u8(1));
             QCOMPARE(M1.LEDureeActive[std::size_t(j)], u8(open));
@@ -233,20 +233,20 @@ private slots:
             QVERIFY(w->Timer3.isActive() && !w->Timer2.isActive());
             // The first third in pure green for a present LE, yellow-green for an absent one.
             QCOMPARE(w->Picture1[std::size_t(n)]->point(300, 160),
-                     rig.ouvert[std::size_t(n)] ? 0x00FF00 : 0x00FFC8);
+                     rig.lineOpen[std::size_t(n)] ? 0x00FF00 : 0x00FFC8);
             QCOMPARE(w->Picture1[std::size_t(n)]->point(600, 160), 0xFFFFFF);
             w->Timer3_Timer();
             QVERIFY(w->Timer4.isActive() && !w->Timer3.isActive());
             const std::array<u8, 8> avant = {M1.CdeMarcheLE[0], M1.CdeMarcheLE[1], M1.CdeMarcheLE[2],
                                              M1.CdeMarcheLE[3], M1.CdeMarcheLE[4], M1.CdeMarcheLE[5],
                                              M1.CdeMarcheLE[6], M1.CdeMarcheLE[7]};
-            if (rig.ouvert[std::size_t(n)])
+            if (rig.lineOpen[std::size_t(n)])
                 rig.answerTheStart(n);
             w->Timer4_Timer();
             QVERIFY(!w->Timer4.isActive());
             QVERIFY(startsEnd());
             for (int j = 0; j < 8; ++j)
-                QCOMPARE(M1.CdeMarcheLE[std::size_t(j)], j == n && rig.ouvert[std::size_t(j)] ? u8(1) : avant[std::size_t(j)]);
+                QCOMPARE(M1.CdeMarcheLE[std::size_t(j)], j == n && rig.lineOpen[std::size_t(j)] ? u8(1) : avant[std::size_t(j)]);
             if (n < 7)
                 QVERIFY(w->Timer2.isActive());
         }
@@ -270,9 +270,9 @@ private slots:
     {
         QFETCH(QString, by);
         TimedRunRig rig;
-        rig.ouvert = {true, true, true, false, false, false, false, false};
+        rig.lineOpen = {true, true, true, false, false, false, false, false};
         for (int j : {0, 1, 2})
-            rig.relier(j, 0);
+            rig.linkLE(j, 0);
         OperationDuration *w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
         w->Timer2_Timer();
@@ -308,7 +308,7 @@ private slots:
     void stoppedLEsRowReadsNotPresent()
     {
         TimedRunRig rig;
-        rig.ouvert = {true, true, false, false, false, false, false, false};
+        rig.lineOpen = {true, true, false, false, false, false, false, false};
         OperationDuration *w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
         M1.NumLESel = 1;
@@ -341,7 +341,7 @@ private slots:
         QFETCH(QString, during);
         QFETCH(bool, stopped);
         TimedRunRig rig;
-        rig.relier(kLE2, 0);
+        rig.linkLE(kLE2, 0);
         rig.armer(kLE2);
         OperationDuration *w = rig.openFor(kLE2);
         const QPointer<OperationDuration> first(w);
@@ -384,7 +384,7 @@ private slots:
         constexpr int kLE5 = 4;
         StartProbe::setLimit(500); // the wrong LE would wait for nothing
         for (int j : {kLE2, kLE5}) {
-            rig.relier(j, 0);
+            rig.linkLE(j, 0);
             rig.armer(j);
         }
         OperationDuration *w = rig.openFor(kLE2);
@@ -404,8 +404,8 @@ private slots:
         QVERIFY(!TimedRunRig::fenetre());
         QCOMPARE(M1.DureeToutes[kLE2], u8(1));
         QCOMPARE(M1.DureeToutes[kLE5], u8(0));
-        rig.envoyerPhase(kLE2, 0);
-        rig.envoyerPhase(kLE5, 0);
+        rig.sendPhaseFrame(kLE2, 0);
+        rig.sendPhaseFrame(kLE5, 0);
         QCOMPARE(rig.replyByte(kLE2, 2), 1);
         QCOMPARE(rig.replyByte(kLE5, 2), 0);
     }
@@ -416,7 +416,7 @@ private slots:
     void cancelOfOneLEsRunKeepsStartAllLEsMark()
     {
         TimedRunRig rig;
-        rig.relier(kLE2, 0);
+        rig.linkLE(kLE2, 0);
         rig.armer(kLE2);
         rig.openForAll();
         QCOMPARE(backColor(rig.log->StartAllLE), kVertPale);
@@ -439,7 +439,7 @@ private slots:
     {
         QFETCH(int, j);
         TimedRunRig rig;
-        rig.relier(j, 0);
+        rig.linkLE(j, 0);
         rig.armer(j);
         OperationDuration *w = rig.openFor(j);
         rig.w->ligne(j).minuteSym->start();

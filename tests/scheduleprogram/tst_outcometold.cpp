@@ -144,7 +144,7 @@ struct World {
             le->frame(); // its rest counted on the PC
         }
         if (state == LEState::LineAway)
-            rig.ouvert[std::size_t(j)] = false;
+            rig.lineOpen[std::size_t(j)] = false;
     }
     void frames(int n)
     {
@@ -185,7 +185,7 @@ void clickStart(World &w, Caller caller, int j)
         M1.AsymBords[1][i] = 7008;
         rig.w->DessineAsymLE(j);
         M1.SurveillanceAsym[i] = 1;
-        parClic([&rig, j](const OperatorStart &s) { rig.r->StartLE_Click(s, j); });
+        asOperatorClick([&rig, j](const OperatorStart &s) { rig.r->StartLE_Click(s, j); });
         rig.a(QStringLiteral("14:06:00"));
         break;
     }
@@ -196,7 +196,7 @@ void clickStart(World &w, Caller caller, int j)
         break;
     }
     case Caller::StartAllItem:
-        parClic([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
+        asOperatorClick([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
         break;
     }
 }
@@ -339,7 +339,7 @@ private slots:
         } else if (during == QLatin1String("controller")) {
             stopLE(j, StopKind::Controller);
         } else if (during == QLatin1String("line away")) {
-            rig.ouvert[std::size_t(j)] = false;
+            rig.lineOpen[std::size_t(j)] = false;
         }
         // A second a frame until its rest, and its countdown's margin, are over.
         for (int s = 0; s < 120 && w && w->restWait.isActive(); ++s) {

@@ -47,7 +47,7 @@ private slots:
         settings()->Check4[0]->setChecked(true);
         M1.LESelRef = 0;
         M1.CalLFC2[0] = 100;
-        rig.relier(0, 5);
+        rig.linkLE(0, 5);
         rig.log->Label42[0]->setText(QStringLiteral("40"));
         showRefLevelTrigLFC3();
         RefLevelTrigLFC3 *f = forms().get<RefLevelTrigLFC3>();

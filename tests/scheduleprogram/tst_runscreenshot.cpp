@@ -30,7 +30,7 @@ private slots:
         w->DessineAsymLE(3);
         // LE2 and LE3 idle on their lines: their starts read them.
         for (int j : {1, 2}) {
-            rig.relier(j, 0);
+            rig.linkLE(j, 0);
             rig.answerTheStart(j);
             w->ligne(j).start->click();
             QVERIFY(startsEnd());

@@ -182,9 +182,9 @@ public:
         aide.setInterval(1);
         QObject::connect(&aide, &QTimer::timeout, &aide, [this] {
             for (int j = 0; j < kLECount; ++j)
-                if (StartProbe::asked(j) && ouvert(j) && waitingRequests(j + 1).any() &&
+                if (StartProbe::asked(j) && lineOpen(j) && waitingRequests(j + 1).any() &&
                     !m.controllers[std::size_t(j)].parametersOwed)
-                    m.trame(j);
+                    m.frameWith(j);
         });
         duringOp.setSingleShot(true);
         duringOp.setInterval(0);
@@ -218,7 +218,7 @@ public:
         violation.clear();
         m.reset(s.setup);
         // Every port in the table, LEk on COMk, open (the ports a sequence left so stay open).
-        cable = s.setup.ouvert;
+        cable = s.setup.lineOpen;
         bool tableMade = !std::exchange(tableChanged, false);
         for (int j = 0; j < kLECount; ++j)
             tableMade = tableMade && log()->comPort(j).portOpen() && log()->comPort(j).commPort() == j + 1;
@@ -241,8 +241,8 @@ public:
         log()->List4->clear();
         lignes(QString());
         for (int j = 0; j < kLECount; ++j)
-            if (ouvert(j))
-                m.trame(j);
+            if (lineOpen(j))
+                m.frameWith(j);
         // As the start-up leaves them: LE1 selected, the editor on none, its table zeros.
         choisirLE(1, ChoixLE::Depart);
         editeur()->selectLE(0);
@@ -274,7 +274,7 @@ private:
 
     KorvaParameters *editeur() const { return forms().get<KorvaParameters>(); }
     Log *log() const { return m.rig.log; }
-    bool ouvert(int j) const { return m.rig.ouvert[std::size_t(j)]; }
+    bool lineOpen(int j) const { return m.rig.lineOpen[std::size_t(j)]; }
     void failure(const QString &t)
     {
         if (violation.isEmpty())
@@ -316,7 +316,7 @@ private:
         if (!m.referee.violation().isEmpty()) {
             m.referee = RunModel{};
             for (int j = 0; j < kLECount; ++j)
-                m.referee.setOpen(j, ouvert(j));
+                m.referee.setOpen(j, lineOpen(j));
         }
     }
 
@@ -327,8 +327,8 @@ private:
     {
         lasts = {};
         for (int j = 0; j < kLECount; ++j)
-            for (int trial = 0; trial < 10 && ouvert(j) && (trial == 0 || std::abs(byteAt(lasts[std::size_t(j)], 0)) == 1); ++trial)
-                m.trame(j);
+            for (int trial = 0; trial < 10 && lineOpen(j) && (trial == 0 || std::abs(byteAt(lasts[std::size_t(j)], 0)) == 1); ++trial)
+                m.frameWith(j);
         return lasts;
     }
     static int byteAt(const QByteArray &b, int i) { return b.size() > i ? int(static_cast<unsigned char>(b.at(i))) : -1; }
@@ -339,7 +339,7 @@ private:
     {
         const auto r = tour();
         for (int j = 0; j < kLECount; ++j) {
-            if (!ouvert(j))
+            if (!lineOpen(j))
                 continue;
             const int attendu = j == target ? 2 : avant[std::size_t(j)];
             if (byteAt(r[std::size_t(j)], 2) != attendu)
@@ -492,7 +492,7 @@ private:
         }
         const auto r = tour();
         for (int j = 0; j < kLECount; ++j)
-            if ((p.op == Op::SetAllLE || j == n - 1) && ouvert(j) && M1.PhaseLE[std::size_t(j)] == 5 &&
+            if ((p.op == Op::SetAllLE || j == n - 1) && lineOpen(j) && M1.PhaseLE[std::size_t(j)] == 5 &&
                 byteAt(r[std::size_t(j)], 4) != v)
                 failure(QStringLiteral("setpoint %1 with LE%2 named: LE%3's reply carries %4")
                           .arg(v)
@@ -508,7 +508,7 @@ private:
         const auto nn = std::size_t(std::max(n, 1) - 1);
         if (!l->MnuResetMagDrive->isEnabled())
             return;
-        const bool envoye = M1.PhaseLE[nn] == 0 && ouvert(int(nn)) && M1.IdentTrameLE[nn] == 123;
+        const bool envoye = M1.PhaseLE[nn] == 0 && lineOpen(int(nn)) && M1.IdentTrameLE[nn] == 123;
         const auto avant = M1.CdeSpeciale;
         const int finished = magdrive != int(nn) ? magdrive : -1; // a reset this one ends
         l->MnuResetMagDrive->trigger();
@@ -518,7 +518,7 @@ private:
         const auto r = tour();
         for (int j = 0; j < kLECount; ++j) {
             const int b31 = byteAt(r[std::size_t(j)], 31);
-            if (!ouvert(j))
+            if (!lineOpen(j))
                 continue;
             if (j == finished && !otherCommand[std::size_t(j)] && b31 != 0)
                 failure(QStringLiteral("Reset Magdrive on LE%1 ended the reset of LE%2: its reply carries byte 31 = %3")
@@ -589,7 +589,7 @@ private:
                       .arg(editeur()->Label64->text())
                       .arg(e)
                       .arg(tableOf ? QStringLiteral("LE%1's").arg(tableOf) : QStringLiteral("no LE's block")));
-        if (refuse && itsOwn && ouvert(int(ee)))
+        if (refuse && itsOwn && lineOpen(int(ee)))
             failure(QStringLiteral("\"Write Settings\" of LE%1's own block was refused: %2").arg(e).arg(m.rig.env->dialogs.calls.last().text));
         if (!refuse) {
             record[ee].writing = true;
@@ -641,7 +641,7 @@ private:
         const auto r = tour();
         for (int j = 0; j < kLECount; ++j) {
             const int b31 = byteAt(r[std::size_t(j)], 31);
-            if (ouvert(j) && (j == k - 1 ? b31 != p.n : b31 != avant[std::size_t(j)] && b31 == p.n))
+            if (lineOpen(j) && (j == k - 1 ? b31 != p.n : b31 != avant[std::size_t(j)] && b31 == p.n))
                 failure(QStringLiteral("test command %1 of the window on LE%2: LE%3's reply carries %4").arg(p.n).arg(k).arg(j + 1).arg(b31));
         }
     }
@@ -651,12 +651,12 @@ private:
         RunControl *rc = m.rig.rc;
         // A block nobody asked for may end a start's wait for its LE.
         const bool noteCloses = p.n >= 200;
-        if (!ouvert(p.le))
+        if (!lineOpen(p.le))
             return;
         korva::Fields champ{};
         for (int i = 0; i < 32; ++i)
             champ[std::size_t(i)] = i == 0 ? 2 : i == 30 ? 123 : (p.n + i) % 200 + 1;
-        m.rig.envoyer(p.le, korva::encodeFields(champ));
+        m.rig.sendToProgram(p.le, korva::encodeFields(champ));
         if (noteCloses) {
             rc->Timer44_Timer();
             rc->Timer45_Timer();
@@ -756,7 +756,7 @@ private:
         const bool actif = log()->PWIndividuel->isEnabled();
         if (actif && !phase5[nn])
             failure(QStringLiteral("the power controls are enabled with LE%1 named, which never reached phase 5").arg(n));
-        if (!actif && ouvert(int(nn)) && entree[nn].phase5)
+        if (!actif && lineOpen(int(nn)) && entree[nn].phase5)
             failure(QStringLiteral("the power controls are disabled with LE%1 named in phase 5").arg(n));
     }
 
@@ -772,7 +772,7 @@ private:
         rc->Timer48_Timer();
         const auto r = tour();
         for (int k = 0; k < kLECount; ++k) {
-            if (!ouvert(k) || avant[std::size_t(k)].isEmpty())
+            if (!lineOpen(k) || avant[std::size_t(k)].isEmpty())
                 continue;
             const int b31 = byteAt(r[std::size_t(k)], 31);
             const int attendu = k == j ? (otherCommand[std::size_t(k)] ? b31 : 0) : byteAt(avant[std::size_t(k)], 31);
@@ -822,10 +822,10 @@ private:
             const auto jj = std::size_t(j);
             SerialLink &port = log()->comPort(j);
             const Port maintenant{port.portOpen(), port.commPort()};
-            const bool change = !moves.isEmpty() && (maintenant.ouvert != portSeen[jj].ouvert || maintenant.numero != portSeen[jj].numero);
+            const bool change = !moves.isEmpty() && (maintenant.lineOpen != portSeen[jj].lineOpen || maintenant.numero != portSeen[jj].numero);
             portSeen[jj] = maintenant;
-            const bool ligne = cable[jj] && maintenant.ouvert;
-            if (ligne != ouvert(j))
+            const bool ligne = cable[jj] && maintenant.lineOpen;
+            if (ligne != lineOpen(j))
                 m.ligne(j, ligne);
             const bool dit = std::exchange(notSent[jj], false);
             if (change)
@@ -964,7 +964,7 @@ private:
 
     World m;
     struct Port {
-        bool ouvert = false;
+        bool lineOpen = false;
         int numero = 0;
     };
     std::array<std::unique_ptr<PtyPair>, 8> ptys;
@@ -1066,7 +1066,7 @@ Sequence drawSequence(quint64 seed)
 {
     std::mt19937 g(std::uint32_t(seed * 2246822519u + 977u));
     Sequence s;
-    for (bool &o : s.setup.ouvert)
+    for (bool &o : s.setup.lineOpen)
         o = g() % 6 != 0;
     s.setup.timeOfDay = QTime(int(g() % 24), int(g() % 60), int(g() % 60));
     const int n = 15 + int(g() % 16);
@@ -1077,7 +1077,7 @@ Sequence drawSequence(quint64 seed)
     // goes, then the cable is pulled). Nothing of the start may stay behind.
     if (g() % 25 == 0) {
         const int k = int(g() % 8);
-        s.setup.ouvert[std::size_t(k)] = true;
+        s.setup.lineOpen[std::size_t(k)] = true;
         Move start = makeMove(Op::World, 0, 0);
         start.world = {Kind::TestsStart, k, 5 + int(g() % 3)};
         start.during.push_back(makeMove(Op::Parameters, k, 200 + int(g() % 200)));
@@ -1114,7 +1114,7 @@ private slots:
                                                 steps += QStringLiteral("  ") + texte(p) + QLatin1Char('\n');
                                             return QStringLiteral("\nshortest: %1\nports open %2, start %3\n%4")
                                                 .arg(alone ? modelrun::playAlone<Player>(shortest) : failure,
-                                                     modelrun::ouverts(shortest.setup.ouvert),
+                                                     modelrun::ouverts(shortest.setup.lineOpen),
                                                      shortest.setup.timeOfDay.toString(QStringLiteral("HH:mm:ss")), steps);
                                         });
     }

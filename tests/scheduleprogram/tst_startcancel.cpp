@@ -63,7 +63,7 @@ private slots:
         MainRunnerRig rig;
         const int j = le - 1;
         if (idle)
-            rig.relier(j, 0);
+            rig.linkLE(j, 0);
         const SelectionStart::Ligne l = rig.w->ligne(j);
         rig.armer(j, mode);
         if (!armed) {
@@ -128,7 +128,7 @@ private slots:
     {
         MainRunnerRig rig;
         const int j = 3;
-        rig.relier(j, 0);
+        rig.linkLE(j, 0);
         rig.armer(j, QStringLiteral("Sym"));
         M1.DureeCycleSym[j] = 2;
         rig.w->Label32->setText(QStringLiteral("7"));
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(rig.r->ClignoteStart[j], u8(1));
         QVERIFY(!l.minuteSym->isActive());
         // The next reply carries no run command at all, so no stop.
-        rig.relier(j, 5);
+        rig.linkLE(j, 5);
         QCOMPARE(rig.replyByte(j, 2), 0);
     }
 

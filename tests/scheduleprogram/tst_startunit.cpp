@@ -22,7 +22,7 @@ const QDateTime kAube(QDate(2026, 7, 3), QTime(4, 59, 0));
 // LE index j's parameter frame, its SHT limit (parameter 28) `sht`.
 QByteArray blocParam(int sht)
 {
-    QByteArray t = RunnerRig::trame(0, 2);
+    QByteArray t = RunnerRig::frameWith(0, 2);
     t.replace(28 * 5, 5, QByteArray::number(sht).rightJustified(5, '0'));
     return t;
 }
@@ -37,14 +37,14 @@ void clickStartOf(MainRunnerRig &rig, int j)
 // LE index j's controller reports in `phase`: true when the reply asks for its parameters.
 bool readAsked(MainRunnerRig &rig, int j, int phase = 0)
 {
-    rig.envoyerPhase(j, phase);
+    rig.sendPhaseFrame(j, phase);
     return rig.replyByte(j, 0) == 2;
 }
 
 // LE index j's parameter frame comes in and its transfer note shows and closes.
 void repondre(MainRunnerRig &rig, int j, int sht = 45)
 {
-    rig.envoyer(j, blocParam(sht));
+    rig.sendToProgram(j, blocParam(sht));
     rig.rc->Timer44_Timer();
     rig.rc->Timer45_Timer();
     QCoreApplication::processEvents();
@@ -71,7 +71,7 @@ private slots:
     {
         MainRunnerRig rig;
         for (int j : {kLE2, kLE3, kLE4})
-            rig.relier(j, 0);
+            rig.linkLE(j, 0);
         for (int j : {kLE2, kLE3, kLE4})
             clickStartOf(rig, j);
         QVERIFY(readAsked(rig, kLE2));
@@ -81,7 +81,7 @@ private slots:
         }
         rig.env->clock.advanceSecs(2);
         for (int j : {kLE3, kLE4})
-            rig.envoyerPhase(j, 2); // running
+            rig.sendPhaseFrame(j, 2); // running
         repondre(rig, kLE2, 42);
         for (int j : {kLE3, kLE4}) {
             QVERIFY(readAsked(rig, j, 2));
@@ -117,12 +117,12 @@ private slots:
         QFETCH(QStringList, lignes);
         QFETCH(int, commande);
         MainRunnerRig rig;
-        rig.relier(kLE3, 0);
+        rig.linkLE(kLE3, 0);
         clickStartOf(rig, kLE3);
         QVERIFY(readAsked(rig, kLE3));
         StopLERoutine(kLE3 + 1);
         if (relance) {
-            rig.envoyerPhase(kLE3, 0);
+            rig.sendPhaseFrame(kLE3, 0);
             QCOMPARE(rig.replyByte(kLE3, 2), 2);
             clickStartOf(rig, kLE3);
             QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Asked);
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(startLines(rig), lignes);
         if (!lignes.isEmpty())
             QVERIFY(rig.histo().last().endsWith(lignes.last()));
-        rig.envoyerPhase(kLE3, 0);
+        rig.sendPhaseFrame(kLE3, 0);
         QCOMPARE(rig.replyByte(kLE3, 2), commande);
     }
 
@@ -166,7 +166,7 @@ private slots:
         repondre(rig, kLE3);
         QTRY_VERIFY(!rig.rc->startUnderway());
         QCOMPARE(startLines(rig), QStringList{QStringLiteral("LE3  Starting LE ")});
-        rig.envoyerPhase(kLE3, 0);
+        rig.sendPhaseFrame(kLE3, 0);
         QCOMPARE(rig.replyByte(kLE3, 2), 1);
         QVERIFY(!rig.rc->collectiveStartUnderway);
     }
@@ -176,10 +176,10 @@ private slots:
     void anAnsweredStartIsNeverFailedByItsNote()
     {
         MainRunnerRig rig;
-        rig.relier(kLE3, 0);
+        rig.linkLE(kLE3, 0);
         clickStartOf(rig, kLE3);
         QVERIFY(readAsked(rig, kLE3));
-        rig.envoyer(kLE3, blocParam(45));
+        rig.sendToProgram(kLE3, blocParam(45));
         QCOMPARE(StartProbe::state(kLE3), StartProbe::State::Answered);
         StartProbe::timeOut(kLE3);
         QTRY_VERIFY(!rig.rc->startUnderway());
@@ -194,7 +194,7 @@ private slots:
     {
         MainRunnerRig rig;
         for (int j : {kLE2, kLE3})
-            rig.relier(j, 0);
+            rig.linkLE(j, 0);
         for (int j : {kLE2, kLE3})
             clickStartOf(rig, j);
         QVERIFY(readAsked(rig, kLE2));
@@ -214,7 +214,7 @@ private slots:
     {
         MainRunnerRig rig;
         for (int j : {kLE2, kLE3, kLE4})
-            rig.relier(j, 0);
+            rig.linkLE(j, 0);
         for (int j : {kLE2, kLE3, kLE4, kLE3})
             clickStartOf(rig, j);
         QVERIFY(readAsked(rig, kLE2));
@@ -254,15 +254,15 @@ private slots:
         QFETCH(bool, reopened);
         QFETCH(QStringList, boxes);
         MainRunnerRig rig;
-        rig.relier(kLE3, phase);
-        rig.ouvert[kLE3] = false;
+        rig.linkLE(kLE3, phase);
+        rig.lineOpen[kLE3] = false;
         for (int n = 0; n < refusedBefore; ++n)
             clickStartOf(rig, kLE3);
         rig.env->dialogs.calls.clear();
         {
             Dialogs::Step etape;
             StopLERoutine(kLE3 + 1);
-            rig.ouvert[kLE3] = reopened;
+            rig.lineOpen[kLE3] = reopened;
             clickStartOf(rig, kLE3);
             QVERIFY(rig.env->dialogs.calls.isEmpty());
         }
@@ -278,7 +278,7 @@ private slots:
         MainRunnerRig rig;
         RealController le(rig, kLE3);
         std::optional<StartOutcome> operateur, automatic;
-        parClic([&](const OperatorStart &s) {
+        asOperatorClick([&](const OperatorStart &s) {
             rig.rc->StartLERoutine(s, kLE3 + 1, [&operateur](StartOutcome o) { operateur = o; });
         });
         QCOMPARE(rig.rc->runAndRead(kLE3, [&automatic](StartOutcome o) { automatic = o; }), StartOutcome::Refused);

@@ -26,10 +26,10 @@ Step step(Kind kind, int le = 0, int n = 0, std::vector<Action> during = {})
 }
 
 Setup setup(const QString &timeOfDay, bool lfc2 = false,
-              std::array<bool, 8> ouvert = {true, true, true, true, true, true, true, true})
+              std::array<bool, 8> lineOpen = {true, true, true, true, true, true, true, true})
 {
     Setup d;
-    d.ouvert = ouvert;
+    d.lineOpen = lineOpen;
     d.lfc2 = lfc2;
     d.timeOfDay = QTime::fromString(timeOfDay, QStringLiteral("HH:mm:ss"));
     return d;

@@ -21,7 +21,7 @@ const QColor kVert = vbColor(vb::Green);
 void enPhase(MainRunnerRig &rig, int j, int phase)
 {
     M1.PhaseLE[std::size_t(j)] = u8(phase);
-    rig.envoyerPhase(j, phase);
+    rig.sendPhaseFrame(j, phase);
 }
 } // namespace
 
@@ -46,7 +46,7 @@ private slots:
         QFETCH(int, stop);
         const int j = 2;
         MainWindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
-        w.rig.relier(j, 0);
+        w.rig.linkLE(j, 0);
         w.rig.answerTheStart(j);
         w.a(0, QTime(5, 0, 0));
         QVERIFY(startsEnd());
@@ -93,7 +93,7 @@ private slots:
         M1.DureeCycleSym[j] = 1;
         M1.DureeDemiCycle[j] = 2;
         M1.SurveillanceSym[j] = 1;
-        rig.relier(j, 0);
+        rig.linkLE(j, 0);
         rig.answerTheStart(j);
         l.start->click();
         QVERIFY(startsEnd());
@@ -149,7 +149,7 @@ private slots:
         QFETCH(bool, armedAnew);
         const int j = 3;
         MainWindowRig w(j, mode, {2400, 3840, 7680, 9120}, kAube);
-        w.rig.relier(j, 0);
+        w.rig.linkLE(j, 0);
         w.rig.answerTheStart(j, [&] {
             QVERIFY(StartProbe::asked(j));
             if (!armedAnew) {
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(backColor(w.rig.log->Label26[j]) != kVert);
         QVERIFY(w.rig.histo().filter(QStringLiteral("Starting LE")).isEmpty());
         QCOMPARE(M1.AsymFenetreDemarree[j] + M1.PlanFenetreDemarree[j], 0);
-        w.rig.envoyerPhase(j, 0);
+        w.rig.sendPhaseFrame(j, 0);
         QCOMPARE(w.rig.replyByte(j, 2), 0);
         w.a(0, QTime(5, 0, 1));
         QCOMPARE(M1.CdeMarcheLE[j], u8(0));
@@ -185,7 +185,7 @@ private slots:
         QFETCH(int, meanwhile);
         TimedRunRig rig;
         for (int j : {0, 1})
-            rig.relier(j, 0);
+            rig.linkLE(j, 0);
         rig.a(QStringLiteral("10:00:30"));
         OperationDuration *f = rig.openForAll();
         TimedRunRig::start(f, QStringLiteral("0"), QStringLiteral("5"));
@@ -224,7 +224,7 @@ private slots:
     {
         MainRunnerRig rig(QDateTime(QDate(2026, 7, 3), QTime(9, 0, 0)));
         settings()->Check4[0]->setChecked(true);
-        rig.relier(0, 0);
+        rig.linkLE(0, 0);
         M1.ArretAutoLumiere[0] = 1;
         rig.log->Label42[0]->setText(QStringLiteral("100"));
         forms().get<RefLevelTrigLFC3>()->Text1->setText(QStringLiteral("120"));

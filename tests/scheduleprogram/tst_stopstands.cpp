@@ -183,7 +183,7 @@ std::vector<Action> aimedStart(Aim v, std::mt19937 &g, Setup &d)
     case Aim::ItemEndsWindow:
         // LE1's window started, its controller stops it, an item while it is idle ends the
         // window: its light state goes off.
-        d.ouvert[0] = true;
+        d.lineOpen[0] = true;
         d.lfc2 = un(2) == 0;
         return {{Kind::Mode, 0, 3},    {Kind::Edit, 0, 0},  {Kind::Start, 0, 0}, {Kind::Seconds, 0, 8},
                 {Kind::Minutes, 0, 1}, {Kind::Seconds, 0, 12}, code,              {Kind::Seconds, 0, 5},
@@ -191,7 +191,7 @@ std::vector<Action> aimedStart(Aim v, std::mt19937 &g, Setup &d)
     case Aim::TestsInSymmetric: {
         // A Symmetric run of LE2, the hardware tests' Stop and Start, then LE2's controller
         // stops it: nothing of the Symmetric schedule is left to restart it.
-        d.ouvert[1] = true;
+        d.lineOpen[1] = true;
         return {{Kind::Mode, 1, 2},     {Kind::Edit, 1, 0},    {Kind::Start, 1, 0},
                 {Kind::Seconds, 1, 8}, {Kind::TestsStop, 1, 0}, {Kind::Seconds, 1, 5},
                 {Kind::TestsStart, 1, 0}, {Kind::Seconds, 1, 8}, {Kind::Code, 1, code.n},
@@ -202,7 +202,7 @@ std::vector<Action> aimedStart(Aim v, std::mt19937 &g, Setup &d)
         // item and Start: nothing of the light control's own is left to restart.
         static constexpr Kind kStops[] = {Kind::StopLE, Kind::TestsStop, Kind::Cancel, Kind::StopAll};
         static const int kLevels[] = {40, 59, 60};
-        d.ouvert[0] = true;
+        d.lineOpen[0] = true;
         d.lfc2 = true;
         const Action arret{kStops[un(int(std::size(kStops)))], 0, 0};
         const Action low{Kind::Light, 0, kLevels[un(int(std::size(kLevels)))]};
@@ -219,7 +219,7 @@ std::vector<Action> aimedStart(Aim v, std::mt19937 &g, Setup &d)
     case Aim::LineClosedAtStart: {
         // LE3's own Normal timed run, its line closed at START of the all-engines run and at
         // its turn; back before its own end or after it.
-        d.ouvert[2] = true;
+        d.lineOpen[2] = true;
         std::vector<Action> a{{Kind::Mode, 2, 1}, {Kind::TimedRun, 2, 5}, {Kind::Seconds, 2, 8}, {Kind::Line, 2, 0},
                               {Kind::AllEnginesStart, 0, 7}, {Kind::Seconds, 0, 40}};
         if (un(2) == 0)
@@ -232,7 +232,7 @@ std::vector<Action> aimedStart(Aim v, std::mt19937 &g, Setup &d)
         // A stop logged, a start refused while the LE rests and carried after the rest (the
         // Start button, START of a timed run, the hardware tests' Start), then an alarm.
         const int le = un(2) == 0 ? 0 : 2;
-        d.ouvert[std::size_t(le)] = true;
+        d.lineOpen[std::size_t(le)] = true;
         static constexpr Kind kStarts[] = {Kind::Start, Kind::TimedRun, Kind::TestsStart};
         const Kind start = kStarts[un(int(std::size(kStarts)))];
         return {{Kind::Mode, le, 1},     {Kind::Start, le, 0},  {Kind::Seconds, le, 6},
@@ -243,7 +243,7 @@ std::vector<Action> aimedStart(Aim v, std::mt19937 &g, Setup &d)
     case Aim::WatchAfterStop: {
         // LE3 stopped, the Normal item at rest and Start: its controller ends the run, and
         // the watch restarts it a minute later.
-        d.ouvert[2] = true;
+        d.lineOpen[2] = true;
         const Action fin = un(2) == 0 ? Action{Kind::ControllerStop, 2, 0} : Action{Kind::Code, 2, 3 + un(4)};
         return {{Kind::Mode, 2, 1},     {Kind::Start, 2, 0}, {Kind::Seconds, 2, 6}, {Kind::Mode, 2, 5},
                 {Kind::Seconds, 2, 5}, {Kind::Mode, 2, 1}, {Kind::Start, 2, 0},     {Kind::Seconds, 2, 8},
@@ -253,7 +253,7 @@ std::vector<Action> aimedStart(Aim v, std::mt19937 &g, Setup &d)
         // LE3 in a run of its own (a Normal timed run, a Symmetric cycle), its line away at
         // START of the all-engines run and back before its turn; or idle then, and started
         // by the operator while away. The all-engines run takes over the ones, not the last.
-        d.ouvert[2] = true;
+        d.lineOpen[2] = true;
         const int v = un(3);
         std::vector<Action> a = v == 0   ? std::vector<Action>{{Kind::Mode, 2, 1}, {Kind::TimedRun, 2, 5}}
                                 : v == 1 ? std::vector<Action>{{Kind::Mode, 2, 2}, {Kind::Edit, 2, 0},
@@ -272,7 +272,7 @@ std::vector<Action> aimedStart(Aim v, std::mt19937 &g, Setup &d)
         // the hardware tests' Start, or "Start All LE"), LE2's controller answering late or
         // never; a stop or its line's going sometimes comes while the others queue.
         for (int le = 1; le <= 3; ++le)
-            d.ouvert[std::size_t(le)] = true;
+            d.lineOpen[std::size_t(le)] = true;
         d.delay[1] = drawnDelay(g);
         static constexpr Kind kStarts[] = {Kind::Start, Kind::Start, Kind::TimedRun, Kind::TestsStart};
         const Kind firstOne = kStarts[un(int(std::size(kStarts)))];
@@ -298,7 +298,7 @@ std::vector<Action> aimedStart(Aim v, std::mt19937 &g, Setup &d)
         // LE2's controller answering late or never: its Normal start stopped during its wait
         // and started again; or started again after its limit, before or after its late
         // answer; or its Planning window's start met by its controller's stop code.
-        d.ouvert[1] = true;
+        d.lineOpen[1] = true;
         d.delay[1] = drawnDelay(g);
         static constexpr Kind kStops[] = {Kind::Mode, Kind::StopLE, Kind::TestsStop, Kind::Cancel, Kind::StopAll};
         const Kind arret = kStops[un(int(std::size(kStops)))];
@@ -325,7 +325,7 @@ Sequence drawSequence(quint64 seed)
 {
     std::mt19937 g(std::uint32_t(seed * 2654435761u + 12345u));
     Sequence s;
-    for (bool &o : s.setup.ouvert)
+    for (bool &o : s.setup.lineOpen)
         o = g() % 8 != 0;
     s.setup.lfc2 = g() % 3 == 0;
     s.setup.timeOfDay = QTime(int(g() % 24), int(g() % 60), int(g() % 60));
@@ -428,7 +428,7 @@ private slots:
                                                     slow += QStringLiteral(" LE%1 %2").arg(j + 1).arg(n == kSilent ? QStringLiteral("never") : QStringLiteral("%1 s").arg(n));
                                             return QStringLiteral("\nports open %1, LE1 LFC-2 %2, start %3, reads answered late:%4\n%5  it breaks: %6\n"
                                                                   "  what came:\n%7")
-                                                .arg(modelrun::ouverts(shortest.setup.ouvert))
+                                                .arg(modelrun::ouverts(shortest.setup.lineOpen))
                                                 .arg(shortest.setup.lfc2)
                                                 .arg(shortest.setup.timeOfDay.toString(QStringLiteral("HH:mm:ss")))
                                                 .arg(slow.isEmpty() ? QStringLiteral(" none") : slow, texte(shortest.steps), regle, journal);

@@ -82,12 +82,12 @@ private slots:
     {
         MainRunnerRig rig;
         const int j = 2;
-        rig.relier(j, 0);
+        rig.linkLE(j, 0);
         rig.armer(j, QStringLiteral("Normal"));
         M1.DureeDemandee[j] = 1;
-        rig.envoyerPhase(j, 6);
+        rig.sendPhaseFrame(j, 6);
         rig.tick();
-        rig.envoyerPhase(j, 0);
+        rig.sendPhaseFrame(j, 0);
         for (int s = 0; s < 60; ++s)
             rig.second();
         QVERIFY2(rig.errors().isEmpty(), qPrintable(rig.errors().join('|')));

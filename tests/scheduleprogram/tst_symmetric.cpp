@@ -16,7 +16,7 @@ constexpr int kJ = 1; // LE2
 void startSymmetric(MainRunnerRig &rig, int halfCycle, const QString &cycles, int j = kJ)
 {
     // Its controller idle on its line: the start reads it.
-    rig.relier(j, 0);
+    rig.linkLE(j, 0);
     rig.answerTheStart(j);
     rig.armer(j, QStringLiteral("Sym"));
     M1.DureeCycleSym[j] = 1;
@@ -35,11 +35,11 @@ void startSymmetric(MainRunnerRig &rig, int halfCycle, const QString &cycles, in
 QString commandes(MainRunnerRig &rig, int j = kJ)
 {
     QString out;
-    rig.ouvert[std::size_t(j)] = true;
+    rig.lineOpen[std::size_t(j)] = true;
     for (int t = 0; t < 100 && rig.w->ligne(j).minuteSym->isActive(); ++t) {
         rig.r->MinuteSym_Timer(j);
         out += QString::number(M1.CdeMarcheLE[j]);
-        rig.envoyerPhase(j, 0);
+        rig.sendPhaseFrame(j, 0);
     }
     return out;
 }
@@ -93,24 +93,24 @@ private slots:
     void repliesOfTheCycleEnds()
     {
         MainRunnerRig rig;
-        rig.relier(kJ, 0);
+        rig.linkLE(kJ, 0);
         rig.answerTheStart(kJ);
         startSymmetric(rig, 1, QStringLiteral("2"));
         QVERIFY(startsEnd());
         QCOMPARE(M1.CdeMarcheLE[kJ], u8(1)); // started through the start routine
         rig.r->MinuteSym_Timer(kJ); // end of the on half
-        rig.envoyerPhase(kJ, 5);
+        rig.sendPhaseFrame(kJ, 5);
         QCOMPARE(rig.replyByte(kJ, 2), 2);
         rig.r->MinuteSym_Timer(kJ); // end of the off half: the next cycle
         QCOMPARE(M1.PosTrace[kJ], 6);
-        rig.envoyerPhase(kJ, 0);
+        rig.sendPhaseFrame(kJ, 0);
         QCOMPARE(rig.replyByte(kJ, 2), 1);
         QCOMPARE(rig.replyByte(kJ, 0), 0);
         rig.r->MinuteSym_Timer(kJ);
         rig.r->MinuteSym_Timer(kJ); // the last: start and stop in one tick
         QVERIFY(!rig.w->Timer5.isActive());
         QCOMPARE(M1.ConsigneLue[kJ][kJ], u8(0));
-        rig.envoyerPhase(kJ, 5);
+        rig.sendPhaseFrame(kJ, 5);
         QCOMPARE(rig.replyByte(kJ, 2), 2);
     }
 

@@ -17,7 +17,7 @@ constexpr int kLE5 = 4;
 void launch(TimedRunRig &rig, int j, const QString &heure, const QString &h, const QString &m)
 {
     rig.a(heure);
-    rig.relier(j, 0);
+    rig.linkLE(j, 0);
     rig.answerTheStart(j);
     rig.armer(j);
     TimedRunRig::start(rig.openFor(j), h, m);
@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, minutes);
         QFETCH(int, run);
         TimedRunRig rig;
-        rig.ouvert[kLE2] = true;
+        rig.lineOpen[kLE2] = true;
         launch(rig, kLE2, startTime, hours, minutes);
         for (int m = 1; m <= run; ++m)
             rig.nextMinute();
@@ -80,7 +80,7 @@ private slots:
     void endWaitsForTheStartCommand()
     {
         TimedRunRig rig;
-        rig.ouvert[kLE2] = true;
+        rig.lineOpen[kLE2] = true;
         launch(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
         TestRunCommand::set(int(kLE2), 2);
         for (int m = 1; m <= 8; ++m)
@@ -99,7 +99,7 @@ private slots:
     void allEnginesEnd()
     {
         TimedRunRig rig;
-        rig.ouvert = {true, true, false, false, false, false, false, false};
+        rig.lineOpen = {true, true, false, false, false, false, false, false};
         rig.a(QStringLiteral("12:00:00"));
         OperationDuration *w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("5"));
@@ -139,7 +139,7 @@ private slots:
     {
         QFETCH(bool, cancel);
         TimedRunRig rig;
-        rig.ouvert = {true, true, false, false, false, false, false, false};
+        rig.lineOpen = {true, true, false, false, false, false, false, false};
         TestRunCommand::cells() = {1, 1, 0, 0, 0, 0, 0, 0, 0};
         // An earlier all-engines run left its minutes behind.
         M1.DebutToutesRempli = 1;
@@ -177,7 +177,7 @@ private slots:
         QFETCH(int, minuteWorks);
         QFETCH(QString, line);
         TimedRunRig rig;
-        rig.ouvert[kLE2] = true;
+        rig.lineOpen[kLE2] = true;
         launch(rig, kLE2, QStringLiteral("06:00:00"), QStringLiteral("4"), QStringLiteral("00"));
         for (int m = 1; m <= minuteWorks; ++m)
             rig.nextMinute();
@@ -206,11 +206,11 @@ private slots:
     void closedPortEndDoesNotHoldTheTick()
     {
         TimedRunRig rig;
-        rig.ouvert[kLE2] = true;
-        rig.ouvert[kLE5] = true;
+        rig.lineOpen[kLE2] = true;
+        rig.lineOpen[kLE5] = true;
         launch(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
         launch(rig, kLE5, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
-        rig.ouvert[kLE2] = false;
+        rig.lineOpen[kLE2] = false;
         int le5CommandAtTheBox = -1;
         int le5ElapsedAtTheBox = -1;
         rig.env->dialogs.answerWith = [&](const RecordingDialogs::Call &) {
@@ -237,14 +237,14 @@ private slots:
     void closedPortEndSparesALaterStart()
     {
         TimedRunRig rig;
-        rig.ouvert[kLE2] = true;
+        rig.lineOpen[kLE2] = true;
         launch(rig, kLE2, QStringLiteral("10:00:00"), QStringLiteral("0"), QStringLiteral("5"));
-        rig.ouvert[kLE2] = false;
+        rig.lineOpen[kLE2] = false;
         for (int m = 1; m <= 6; ++m)
             rig.nextMinute();
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(2));
         // The line is back; the operator arms LE2 and starts it before the event loop runs.
-        rig.relier(kLE2, 0);
+        rig.linkLE(kLE2, 0);
         rig.armer(kLE2);
         rig.answerTheStart(kLE2);
         rig.ligne(kLE2).start->click();

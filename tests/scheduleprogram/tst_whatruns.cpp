@@ -327,7 +327,7 @@ private slots:
         RealController le(rig, 2);
         le.readDelay = 2;
         clickStart(rig, 2);
-        parClic([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
+        asOperatorClick([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
         le.frame(); // the 1 and the read reach LE3
         QVERIFY(le.running());
         rig.r->Cancel_Click(2);
@@ -346,7 +346,7 @@ private slots:
         RealController le1(rig, 0);
         RealController le2(rig, 1);
         le2.readDelay = RealController::kNever;
-        parClic([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
+        asOperatorClick([](const OperatorStart &s) { MListeStartAllLE_Click(s); });
         for (int n = 0; n < 8; ++n) {
             le1.frame();
             le2.frame();

@@ -62,9 +62,9 @@ namespace {
 struct Program : ShownProgram {
     Program()
     {
-        relier(0);
-        relier(1);
-        relier(2, 5);
+        linkLE(0);
+        linkLE(1);
+        linkLE(2, 5);
         QVERIFY(drivec::makeFolder(QStringLiteral("C:\\WINDOWS\\system32")));
         QFile f(drivec::toLocal(passwords::passwordFile()));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -98,8 +98,8 @@ struct Program : ShownProgram {
     {
         QList<QByteArray> out;
         for (int j : {0, 1, 2}) {
-            envoyerPhase(j, M1.PhaseLE[std::size_t(j)]);
-            out << ecrits[std::size_t(j)].last();
+            sendPhaseFrame(j, M1.PhaseLE[std::size_t(j)]);
+            out << writtenReplies[std::size_t(j)].last();
         }
         return out;
     }

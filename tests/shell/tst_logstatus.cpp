@@ -354,7 +354,7 @@ private slots:
         QTest::addColumn<bool>("parametres"); // else the hardware tests
         QTest::addColumn<int>("le");
         QTest::addColumn<int>("phase");
-        QTest::addColumn<bool>("ouvert");
+        QTest::addColumn<bool>("lineOpen");
         for (bool parametres : {false, true}) {
             const char *item = parametres ? "parameters" : "hardware tests";
             QTest::addRow("%s, LE1 at rest", item) << parametres << 0 << 0 << true;
@@ -369,7 +369,7 @@ private slots:
         QFETCH(bool, parametres);
         QFETCH(int, le);
         QFETCH(int, phase);
-        QFETCH(bool, ouvert);
+        QFETCH(bool, lineOpen);
         TestEnv env;
         Log *log = forms().get<Log>();
         int tests = 0;
@@ -379,10 +379,10 @@ private slots:
         (parametres ? log->mnuParameters : log->mnuTestMateriel)->trigger();
         const bool vu = parametres ? forms().isLoaded<KorvaParameters>() && forms().get<KorvaParameters>()->isVisible()
                                    : tests == 1;
-        QCOMPARE(vu, ouvert);
+        QCOMPARE(vu, lineOpen);
         const QString refus = parametres ? QStringLiteral("LE is not in phase 0 ")
                                          : QStringLiteral("Tests can be done when phase (0)! ");
-        QCOMPARE(env.dialogs.texts(), ouvert ? QStringList() : QStringList{refus});
+        QCOMPARE(env.dialogs.texts(), lineOpen ? QStringList() : QStringList{refus});
     }
 
     void parameterWindowOnlyInPhase0()

@@ -27,8 +27,8 @@ QStringList consignes()
 // LE3 and LE5 linked; the editor on LE3 reads LE3's block (row 18 = 118).
 void editorReadsLE3(OperatorPost &p)
 {
-    p.relier(kLE3);
-    p.relier(kLE5);
+    p.linkLE(kLE3);
+    p.linkLE(kLE5);
     p.log->Label26_MouseDown(kLE3, 2);
     p.editeur()->ReadConfig->click();
     p.etat(kLE3);
@@ -46,8 +46,8 @@ private slots:
     void runModeStopStopsTheLEPressed()
     {
         OperatorPost p;
-        p.relier(kLE3, 5);
-        p.relier(kLE5);
+        p.linkLE(kLE3, 5);
+        p.linkLE(kLE5);
         TestRunCommand::set(kLE3, 1);
         p.log->Label26_MouseDown(kLE3, 2);
         QCOMPARE(p.demarrer(kLE5), StartOutcome::Started);
@@ -95,7 +95,7 @@ private slots:
         QFETCH(int, le);
         QFETCH(QString, row18);
         OperatorPost p;
-        p.relier(le);
+        p.linkLE(le);
         p.log->Label26_MouseDown(le, 2);
         if (asker == 3) {
             QCOMPARE(p.demarrer(le, 100), StartOutcome::Started);
@@ -164,8 +164,8 @@ private slots:
     void powerAndCommandsActOnTheLEPressed()
     {
         OperatorPost p({" 50 ", " 50 ", " 70 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
-        p.relier(kLE3, 5);
-        p.relier(kLE5);
+        p.linkLE(kLE3, 5);
+        p.linkLE(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         QCOMPARE(p.log->VScroll1->value(), 70);
         QCOMPARE(p.demarrer(kLE5), StartOutcome::Started);
@@ -192,8 +192,8 @@ private slots:
     void resetMagdriveGoesToTheLEPressed()
     {
         OperatorPost p;
-        p.relier(kLE3);
-        p.relier(kLE5);
+        p.linkLE(kLE3);
+        p.linkLE(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         QCOMPARE(p.demarrer(kLE5), StartOutcome::Started);
         p.log->MnuResetMagDrive->trigger();
@@ -219,7 +219,7 @@ private slots:
         QFETCH(QString, editorLabel);
         OperatorPost p({" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 110 ", " 50 ", " 50 "});
         const int le6 = 5;
-        p.relier(le6);
+        p.linkLE(le6);
         if (choice == QLatin1String("row"))
             p.log->Label26_MouseDown(le6, 2);
         else if (choice == QLatin1String("read"))
@@ -236,8 +236,8 @@ private slots:
     void requestsForTwoLEsBothGoOut()
     {
         OperatorPost p;
-        p.relier(kLE3);
-        p.relier(kLE5);
+        p.linkLE(kLE3);
+        p.linkLE(kLE5);
         p.log->Label26_MouseDown(kLE3, 2);
         p.editeur()->ParamDefault->click();
         for (int i = 0; i < 32; ++i)
@@ -259,7 +259,7 @@ private slots:
     void readAfterWriteComesAfterIt()
     {
         OperatorPost p;
-        p.relier(kLE3);
+        p.linkLE(kLE3);
         p.log->Label26_MouseDown(kLE3, 2);
         p.editeur()->ParamDefault->click();
         for (int i = 0; i < 32; ++i)
@@ -280,7 +280,7 @@ private slots:
     void unansweredStartReadIsToldAndLeavesOthers()
     {
         OperatorPost p;
-        p.relier(kLE3);
+        p.linkLE(kLE3);
         p.log->Label26_MouseDown(kLE3, 2);
         StartProbe::setLimit(50);
         QTimer::singleShot(0, [&p] { p.editeur()->ReadConfig->click(); });

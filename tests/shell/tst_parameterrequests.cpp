@@ -27,7 +27,7 @@ void tableTapee(OperatorPost &p)
 // LE3 named in the editor, whose read went with the reply to LE3's frame: its block is due.
 void lectureEditeurPortee(OperatorPost &p)
 {
-    p.relier(kLE3);
+    p.linkLE(kLE3);
     p.log->Label26_MouseDown(kLE3, 2);
     p.editeur()->ReadConfig->click();
     p.etat(kLE3);
@@ -44,7 +44,7 @@ private slots:
     void oneReadAndOneWriteWaitPerLE()
     {
         OperatorPost p;
-        p.relier(kLE3);
+        p.linkLE(kLE3);
         tableTapee(p);
         for (int n = 0; n < 5; ++n)
             p.editeur()->WriteConfig->click();
@@ -73,7 +73,7 @@ private slots:
     void stopGoesBeforeAWaitingWrite()
     {
         OperatorPost p;
-        p.relier(kLE3, 5);
+        p.linkLE(kLE3, 5);
         TestRunCommand::set(kLE3, 1);
         p.etat(kLE3, 5);
         tableTapee(p);
@@ -113,7 +113,7 @@ private slots:
         if (readCarried) {
             lectureEditeurPortee(p);
         } else {
-            p.relier(kLE3);
+            p.linkLE(kLE3);
             p.log->Label26_MouseDown(kLE3, 2);
         }
         for (const QString &request : asked.split(QLatin1Char(' '))) {
@@ -167,7 +167,7 @@ private slots:
     {
         QFETCH(bool, write);
         OperatorPost p;
-        p.relier(kLE3);
+        p.linkLE(kLE3);
         tableTapee(p);
         (write ? p.editeur()->WriteConfig : p.editeur()->ReadConfig)->click();
         int refusals = 1;
@@ -176,12 +176,12 @@ private slots:
                 --refusals;
                 return false;
             }
-            p.ecrits[kLE3] << b;
+            p.writtenReplies[kLE3] << b;
             return true;
         };
-        const int replies = int(p.ecrits[kLE3].size());
+        const int replies = int(p.writtenReplies[kLE3].size());
         p.etat(kLE3);
-        QCOMPARE(int(p.ecrits[kLE3].size()), replies);
+        QCOMPARE(int(p.writtenReplies[kLE3].size()), replies);
         QVERIFY(M1.MessageTransfert.isEmpty());
         QCOMPARE(int(M1.ParamStamp[kLE3][18]), 0);
         QVERIFY(waitingRequests(kLE3 + 1).any());
@@ -207,7 +207,7 @@ private slots:
     {
         QFETCH(bool, editorRead);
         OperatorPost p;
-        p.relier(kLE3);
+        p.linkLE(kLE3);
         tableTapee(p);
         (editorRead ? p.editeur()->ReadConfig : p.editeur()->WriteConfig)->click();
         if (editorRead) {

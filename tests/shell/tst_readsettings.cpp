@@ -40,7 +40,7 @@ private slots:
     {
         MainRunRig rig;
         const int j = 5;
-        rig.relier(j);
+        rig.linkLE(j);
         setBackColor(rig.log->Label26[0], vbColor(vb::Green));
         forms().get<ValeurDesParam>()->LireLP_Click(j + 1);
         QCOMPARE(M1.NumLESel, i16(6));
@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(backColor(rig.log->Label26[0]), kButtonFace);
         QCOMPARE(backColor(rig.log->Label26[j]), vbColor(vb::YellowGreen));
         QCOMPARE(forms().get<KorvaParameters>()->Label64->text(), QStringLiteral("Selected LE : 6"));
-        rig.envoyer(j, Trame::etat(0));
+        rig.sendToProgram(j, RigFrame::etat(0));
         QCOMPARE(rig.derniereReponse(j).value(0), 2);
     }
 };

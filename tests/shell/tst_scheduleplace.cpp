@@ -115,7 +115,7 @@ private slots:
             d->Text2->setText(QStringLiteral("00"));
             d->STARTLEOpDuration->click();
         } else if (road == QLatin1String("Start All LE")) {
-            parClic([](const OperatorStart &start) { MListeStartAllLE_Click(start); });
+            asOperatorClick([](const OperatorStart &start) { MListeStartAllLE_Click(start); });
         } else {
             M1.NumLESel = 2;
             MListeMode_Click(road == QLatin1String("Stop") ? 5 : 1);

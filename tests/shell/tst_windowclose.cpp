@@ -387,7 +387,7 @@ private slots:
         Program p;
         SelectionStart *s = forms().get<SelectionStart>();
         for (int j : {0, 1, 2})
-            p.relier(j);
+            p.linkLE(j);
         p.armer(1, QStringLiteral("Normal"));
         p.armer(2, QStringLiteral("Normal"));
         s->show();

@@ -351,8 +351,8 @@ private slots:
         QFETCH(bool, startShowsLE5);
         const int le5 = 4, le6 = 5;
         OperatorPost p;
-        p.relier(le5, 5);
-        p.relier(le6, 5);
+        p.linkLE(le5, 5);
+        p.linkLE(le6, 5);
         TestRunCommand::set(le5, 1);
         TestRunCommand::set(le6, 1);
         p.log->mnuScroll->setChecked(true);
