@@ -94,30 +94,40 @@ private slots:
         QVERIFY(!TimedRunRig::fenetre());
     }
 
-    // START acts only for an LE that the "normal" item armed.
+    // START acts only for an LE that the "normal" item armed, idle: one that runs since the
+    // window opened is refused as every start is, and nothing of the run is armed.
     void notArmed_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("orange");
-        QTest::newRow("Sym, orange") << "Sym" << true;
-        QTest::newRow("Normal, started already") << "Normal" << false;
-        QTest::newRow("normal in lower case") << "normal" << true;
+        QTest::addColumn<int>("phase"); // the LE's phase at START (0 when the window opened)
+        QTest::newRow("Sym, orange") << "Sym" << true << 0;
+        QTest::newRow("Normal, started already") << "Normal" << false << 0;
+        QTest::newRow("normal in lower case") << "normal" << true << 0;
+        QTest::newRow("Normal, orange, the LE running") << "Normal" << true << 3;
     }
     void notArmed()
     {
         QFETCH(QString, mode);
         QFETCH(bool, orange);
+        QFETCH(int, phase);
         TimedRunRig rig;
+        rig.linkLE(kLE2, 0);
         rig.armer(kLE2);
         rig.ligne(kLE2).mode->setText(mode);
         if (!orange)
             setBackColor(rig.ligne(kLE2).nom, kVertPale);
         OperationDuration *w = rig.openFor(kLE2);
+        rig.linkLE(kLE2, phase);
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
         TimedRunRig::eventEnd();
         QCOMPARE(M1.DureeToutes[kLE2], u8(0));
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(0));
+        QCOMPARE(M1.OpDureeLancee[kLE2], u8(0));
         QVERIFY(TimedRunRig::fenetre());
+        QCOMPARE(backColor(rig.ligne(kLE2).mode), kOrange);
+        QCOMPARE(rig.errors().contains(QStringLiteral("LE2  Start refused - LE not idle or not connected ")),
+                 phase != 0);
     }
 
     // The pop-up item is enabled only for an LE armed in the schedule window, never for all.
