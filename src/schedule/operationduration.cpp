@@ -42,20 +42,28 @@ QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h, 
 
 SelectionStart *selection() { return forms().get<SelectionStart>(); }
 
+// The LE runs as its frames show it, or on a 1 on its way: not in its rest.
+bool runsNow(int n) { return runCommands().runs(n) && M1.PhaseLE[std::size_t(n)] != 6; }
+
 // What an all-engines turn's row shows of its start's end: "Ready" only for a start that
-// went out.
+// went out; else what the LE does, whoever started it (a Cancel leaves it running on the
+// turn's 1, read or not).
 QString turnText(int n, StartOutcome outcome)
 {
-    switch (outcome) {
-    case StartOutcome::Started:
-    case StartOutcome::Underway:
+    if (outcome == StartOutcome::Started || outcome == StartOutcome::Underway)
         return QStringLiteral("Ready");
+    if (runsNow(n))
+        return QStringLiteral("running");
+    switch (outcome) {
     case StartOutcome::Refused:
-        return runCommands().runs(n) ? QStringLiteral("running") : QStringLiteral("not started");
+        return QStringLiteral("not started");
     case StartOutcome::Failed:
         return QStringLiteral("failed");
     case StartOutcome::StoppedDuringWait:
         return QStringLiteral("stopped");
+    case StartOutcome::Started:
+    case StartOutcome::Underway:
+        break;
     }
     return {};
 }
@@ -343,7 +351,7 @@ void OperationDuration::startTurn(int n)
     // Its 1 goes with its read, once the start's checks pass; the start tells a refusal, but
     // for an LE that runs already. The row shows how the start ended, and the next LE's turn
     // comes once it has.
-    runAndRead(
+    const StartOutcome outcome = runAndRead(
         n,
         [self, n](StartOutcome outcome) {
             // Ended during the wait (CANCEL, Stop All LE, a stop-all pass): no later LE starts.
@@ -353,6 +361,9 @@ void OperationDuration::startTurn(int n)
             self->tourSuivant(n);
         },
         Telling::ToldUnlessRunning);
+    // Its 1 went out, or it runs already: the run holds it now, and its watch with it.
+    if (outcome == StartOutcome::Underway || runsNow(n))
+        timedruns::marquerTourAbouti(n);
 }
 
 void OperationDuration::waitForTheRest(int n)
@@ -379,10 +390,20 @@ void OperationDuration::restWaitTick()
         tourSuivant(n);
         return;
     }
-    // Idle again, its line gone, or still not idle when its rest should have ended: the start
-    // is tried now, and one its checks refuse is told.
-    const bool idle = M1.PhaseLE[std::size_t(n)] == 0;
-    if (!idle && lePortOpen(n) && --restWaitLeft_ > 0)
+    // Started otherwise once its rest was over (the operator's Start): it runs, and the turn
+    // has nothing left to wait for.
+    const u8 phase = M1.PhaseLE[std::size_t(n)];
+    if (phase >= 1 && phase <= 5) {
+        restWait.stop();
+        timedruns::marquerTourAbouti(n);
+        showTurn(n, QStringLiteral("running"));
+        tourSuivant(n);
+        return;
+    }
+    // Idle again: its start now. A line away waits for its return within the same bound as the
+    // rest: an LE whose line comes back is no refusal. Still resting or away at the bound, the
+    // start is tried and one its checks refuse is told; nothing starts the LE after it.
+    if ((phase != 0 || !lePortOpen(n)) && --restWaitLeft_ > 0)
         return;
     restWait.stop();
     startTurn(n);

@@ -2,6 +2,7 @@
 #include "runcontrol/runcontrol.h"
 #include "schedule/runner.h"
 #include "schedule/selectionstart.h"
+#include "schedule/timedruns.h"
 #include "state/mainview.h"
 #include "state/softwaresettings.h"
 #include "windows/waitbar.h"
@@ -48,7 +49,10 @@ void Runner::SurveillanceNormale(int j)
 {
     const auto i = std::size_t(j);
     const QString mode = w_->ligne(j).mode->text();
-    const bool toutes = mode == QLatin1String("All") && M1.LEDureeActive[i] == 1 && M1.CdeMarcheLE[i] != 0;
+    // An "All" LE is watched once the run's turn has commanded it: the command an earlier run
+    // left it does not make it the run's (its turn not come yet, or never: CANCEL, the close).
+    const bool toutes = mode == QLatin1String("All") && M1.LEDureeActive[i] == 1 && M1.CdeMarcheLE[i] != 0 &&
+                        timedruns::tourAbouti(j);
     if (mode != QLatin1String("Normal") && !toutes)
         return;
     M1.IndexLE = u8(j);

@@ -33,6 +33,7 @@ struct Toutes {
     std::array<std::optional<RunCommands::Ticket>, 8> auDebut{};
     std::array<bool, 8> dedans{};
     std::array<std::optional<RunCommands::Ticket>, 8> tour{};
+    std::array<bool, 8> abouti{};
 };
 Toutes &toutes()
 {
@@ -120,6 +121,7 @@ void debutToutes(const std::array<bool, 8> &ouverts)
         t.auDebut[jj] = runCommands().ticket(j);
         t.dedans[jj] = ouverts[jj];
         t.tour[jj] = runCommands().ticket(j);
+        t.abouti[jj] = false;
     }
 }
 
@@ -139,6 +141,10 @@ void tourDonne(int j) { toutes().tour[std::size_t(j)] = runCommands().ticket(j);
 bool dansToutes(int j) { return toutes().dedans[std::size_t(j)] && memeMarche(j); }
 
 bool priseParToutes(int j) { return toutesEnCours() && dansToutes(j); }
+
+void marquerTourAbouti(int j) { toutes().abouti[std::size_t(j)] = true; }
+
+bool tourAbouti(int j) { return toutes().abouti[std::size_t(j)]; }
 
 void DureeToutesLE()
 {

@@ -53,6 +53,11 @@ bool dansToutes(int j);
 // The all-engines run is under way (START gave it its minutes, its end has not come) and has
 // taken LE index j over.
 bool priseParToutes(int j);
+// The run's turn reached LE index j: it gave the LE its 1, or found it running. Only such an LE
+// is the run's to watch and restart; one whose turn never came (CANCEL before it, a line away
+// at its turn) is not, whatever run command an earlier run left it.
+void marquerTourAbouti(int j);
+bool tourAbouti(int j);
 
 // Minute work of the all-engines run (slot 8).
 void DureeToutesLE();

@@ -7,6 +7,7 @@
 #include "mainrunnerrig.h"
 #include "maintenance/testsmateriel.h"
 #include "operatorclick.h"
+#include "panepress.h"
 #include "platform/dialogs.h"
 #include "realcontroller.h"
 #include "schedule/collective.h"
@@ -26,12 +27,30 @@
 namespace {
 enum class Caller { StartButton, TimedRunStart, AllEnginesTurn, AsymmetricWindow, HardwareTests, StartAllItem };
 enum class LEState { Idle, Resting, LineAway };
+// What comes while the all-engines turn of an LE waits (for its rest to end, or for its read).
+enum class InTheWait {
+    Nothing,
+    ControllerStop,
+    Cancel, // CANCEL of the Operation duration window
+    Close,  // the window manager's close of that window
+    LineAway, // for two seconds
+    LineGone,
+    OperatorStart, // its row armed Normal and its Start button, once its rest is over
+    StopItem,
+    PaneStop,
+    HardwareTestsStop,
+    StopAll,
+    AlarmPass,
+    RowCancel, // the schedule row's Cancel
+    ReadNeverAnswered,
+};
 
 constexpr int kOther = 3; // LE4, running when the start is clicked
 
 QString refused(int j) { return QStringLiteral("LE%1  Start refused - LE not idle or not connected ").arg(j + 1); }
 QString starting(int j) { return QStringLiteral("LE%1  Starting LE ").arg(j + 1); }
 QString off(int j) { return QStringLiteral("LE%1  Off LE ").arg(j + 1); }
+QString failed(int j) { return QStringLiteral("LE%1  Start failed - no settings received from LE%1 ").arg(j + 1); }
 
 int lines(const MainRunnerRig &rig, const QString &text)
 {
@@ -200,10 +219,61 @@ void clickStart(World &w, Caller caller, int j)
         break;
     }
 }
+
+void comeInTheWait(TimedRunRig &rig, const QPointer<OperationDuration> &w, int j, InTheWait during)
+{
+    switch (during) {
+    case InTheWait::ControllerStop:
+        stopLE(j, StopKind::Controller);
+        break;
+    case InTheWait::Cancel:
+        w->CANCELLEOpDuration->click();
+        break;
+    case InTheWait::Close:
+        w->close();
+        break;
+    case InTheWait::LineAway:
+    case InTheWait::LineGone:
+        rig.lineOpen[std::size_t(j)] = false;
+        break;
+    case InTheWait::StopItem:
+        M1.NumLESel = i16(j + 1);
+        MListeMode_Click(5);
+        break;
+    case InTheWait::PaneStop:
+        pressPane(j);
+        rig.log->mnuStopLEx->trigger();
+        break;
+    case InTheWait::HardwareTestsStop: {
+        TestsMateriel *t = forms().get<TestsMateriel>();
+        t->Option2_Click(j);
+        t->StoptTestLE->click();
+        break;
+    }
+    case InTheWait::StopAll:
+        rig.log->StoptAllLE->click();
+        break;
+    case InTheWait::AlarmPass:
+        // Its ticks as its timer gives them: each tells the timed runs too.
+        rig.rc->armStopAll();
+        for (int k = 0; k < 8; ++k)
+            QMetaObject::invokeMethod(&rig.rc->Timer16, "timeout", Qt::DirectConnection);
+        break;
+    case InTheWait::RowCancel:
+        rig.r->Cancel_Click(j);
+        break;
+    case InTheWait::Nothing:
+    case InTheWait::OperatorStart:
+    case InTheWait::ReadNeverAnswered:
+        break;
+    }
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Caller)
 Q_DECLARE_METATYPE(LEState)
+Q_DECLARE_METATYPE(InTheWait)
 
 class OutcomeToldTest : public QObject {
     Q_OBJECT
@@ -294,68 +364,143 @@ private slots:
         QCOMPARE(lines(w.rig, off(j)), started ? 1 : 0);
     }
 
-    // The all-engines turn of an LE in its rest waits for the rest to end and starts it then,
-    // with its read and its line; a stop of the LE during that wait ends it with no 1; a line
-    // that goes, or a rest that outlasts its countdown, leaves the LE unstarted, told on its
-    // row and in the error list.
-    void theAllEnginesTurnWaitsForTheRest_data()
+    // The all-engines turn of LE k against what comes in its wait: LE k resting at its turn (the
+    // turn waits for the rest to end, then starts it with its read) or idle (the turn's start,
+    // its 1 given with its click, waits for its read). The turn is over soon after, its row
+    // reads what LE k does, and a minute later only what the turn or the operator started
+    // runs: a watch starts no LE whose run the operator ended or whose turn never came, and a
+    // line back within the rest is no refusal.
+    void theAllEnginesTurnsWait_data()
     {
         QTest::addColumn<int>("j");
-        QTest::addColumn<QString>("during"); // what happens while the turn waits
-        QTest::addColumn<QString>("row");
-        QTest::addColumn<bool>("started");
-        QTest::addColumn<bool>("told");
-        for (int j : {0, 7}) {
-            QTest::addRow("LE%d, its rest ends", j + 1) << j << "" << "Ready" << true << false;
-            QTest::addRow("LE%d, the Stop item", j + 1) << j << "stop item" << "not present" << false << false;
+        QTest::addColumn<int>("rest"); // frames of rest at its turn, 0: idle, its read asked
+        QTest::addColumn<InTheWait>("during");
+        QTest::addColumn<int>("within");     // seconds by which the turn is over
+        QTest::addColumn<QString>("row");    // its row's text; "" when the window is gone
+        QTest::addColumn<bool>("runs");      // a minute later
+        QTest::addColumn<int>("starts");     // the 1s its controller took
+        QTest::addColumn<int>("startLines"); // "Starting LE"
+        QTest::addColumn<int>("failedLines"); // "Start failed"
+        QTest::addColumn<bool>("told");      // "Start refused" in the error list
+        struct Row {
+            const char *name;
+            int rest;
+            InTheWait during;
+            int within;
+            const char *row;
+            bool runs;
+            int starts, startLines, failedLines;
+            bool told;
+        };
+        const Row rows[] = {
+            {"resting, its rest ends", 8, InTheWait::Nothing, 15, "Ready", true, 1, 1, 0, false},
             // A controller holds its stop through its rest (its frames carry a 2): a stop of its
             // own, a fault's, ends nothing there.
-            QTest::addRow("LE%d, its controller's stop in the rest", j + 1) << j << "controller" << "Ready" << true << false;
-            QTest::addRow("LE%d, its line goes", j + 1) << j << "line away" << "not started" << false << true;
-            QTest::addRow("LE%d, a rest past its countdown", j + 1) << j << "long rest" << "not started" << false << true;
-        }
+            {"resting, its controller's stop", 8, InTheWait::ControllerStop, 15, "Ready", true, 1, 1, 0, false},
+            {"resting, CANCEL", 8, InTheWait::Cancel, 15, "", false, 0, 0, 0, false},
+            {"resting, the window closed", 8, InTheWait::Close, 15, "", false, 0, 0, 0, false},
+            {"resting, its line away 2 s", 8, InTheWait::LineAway, 15, "Ready", true, 1, 1, 0, false},
+            {"resting, its line gone", 8, InTheWait::LineGone, 110, "not started", false, 0, 0, 0, true},
+            {"resting, a rest past its countdown", 1000, InTheWait::Nothing, 110, "not started", false, 0, 0, 0, true},
+            {"resting, the operator's Start after the rest", 8, InTheWait::OperatorStart, 15, "running", true, 1, 1, 0,
+             false},
+            {"resting, the Stop item", 8, InTheWait::StopItem, 15, "not present", false, 0, 0, 0, false},
+            {"resting, the pane's Stop LE", 8, InTheWait::PaneStop, 15, "not present", false, 0, 0, 0, false},
+            {"resting, the hardware tests' Stop", 8, InTheWait::HardwareTestsStop, 15, "not present", false, 0, 0, 0,
+             false},
+            {"resting, Stop All LE", 8, InTheWait::StopAll, 15, "", false, 0, 0, 0, false},
+            {"resting, an alarm's pass", 8, InTheWait::AlarmPass, 15, "", false, 0, 0, 0, false},
+            {"resting, the row's Cancel", 8, InTheWait::RowCancel, 15, "not present", false, 0, 0, 0, false},
+            {"idle, its read answered", 0, InTheWait::Nothing, 15, "Ready", true, 1, 1, 0, false},
+            // Cancel stops nothing: the LE runs on its turn's 1, read, with its line.
+            {"idle, the row's Cancel", 0, InTheWait::RowCancel, 15, "running", true, 1, 1, 0, false},
+            // It runs unread on its turn's 1: its start says so in its line.
+            {"idle, its read never answered", 0, InTheWait::ReadNeverAnswered, 15, "running", true, 1, 0, 1, false},
+            {"idle, CANCEL", 0, InTheWait::Cancel, 15, "", true, 1, 1, 0, false},
+            {"idle, the Stop item", 0, InTheWait::StopItem, 15, "stopped", false, 1, 0, 0, false},
+        };
+        for (int j : {0, 7})
+            for (const Row &r : rows)
+                QTest::addRow("LE%d %s", j + 1, r.name)
+                    << j << r.rest << r.during << r.within << QString::fromLatin1(r.row) << r.runs << r.starts
+                    << r.startLines << r.failedLines << r.told;
     }
-    void theAllEnginesTurnWaitsForTheRest()
+    void theAllEnginesTurnsWait()
     {
         QFETCH(int, j);
-        QFETCH(QString, during);
+        QFETCH(int, rest);
+        QFETCH(InTheWait, during);
+        QFETCH(int, within);
         QFETCH(QString, row);
-        QFETCH(bool, started);
+        QFETCH(bool, runs);
+        QFETCH(int, starts);
+        QFETCH(int, startLines);
+        QFETCH(int, failedLines);
         QFETCH(bool, told);
         TimedRunRig rig;
-        RealController le(rig, j, 6);
-        le.restFor(during == QLatin1String("long rest") ? 1000 : 5);
-        le.frame();
+        RealController le(rig, j, rest > 0 ? 6 : 0);
+        if (rest > 0) {
+            le.restFor(rest);
+            le.frame(); // its rest counted on the PC, its controller's stop with it
+        }
+        le.readDelay = during == InTheWait::ReadNeverAnswered ? RealController::kNever : 2;
         QPointer<OperationDuration> w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("30"));
         turnsUpTo(w, j);
-        QVERIFY(w->restWait.isActive());
-        QVERIFY(rowReads(w, j, QStringLiteral("resting")));
-        QVERIFY(!rig.rc->startUnderway());
+        if (rest > 0) {
+            QVERIFY(w->restWait.isActive());
+            QVERIFY(rowReads(w, j, QStringLiteral("resting")));
+            QVERIFY(!rig.rc->startUnderway());
+        } else {
+            QVERIFY(StartProbe::asked(j));
+        }
 
-        if (during == QLatin1String("stop item")) {
-            M1.NumLESel = i16(j + 1);
-            MListeMode_Click(5);
-        } else if (during == QLatin1String("controller")) {
-            stopLE(j, StopKind::Controller);
-        } else if (during == QLatin1String("line away")) {
-            rig.lineOpen[std::size_t(j)] = false;
-        }
-        // A second a frame until its rest, and its countdown's margin, are over.
-        for (int s = 0; s < 120 && w && w->restWait.isActive(); ++s) {
-            le.frame();
-            w->restWaitTick();
-        }
-        QVERIFY(!w || !w->restWait.isActive());
-        le.frames(6);
-        QCOMPARE(le.starts(), started ? 1 : 0);
-        QCOMPARE(lines(rig, starting(j)), started ? 1 : 0);
-        QVERIFY(rowReads(w, j, row));
+        // A second: its controller's frame while its line is there, what comes then, the
+        // turn's wait, the supervisor's tick.
+        const auto second = [&](int s) {
+            if (rig.lineOpen[std::size_t(j)])
+                le.frame();
+            if (s == 1)
+                comeInTheWait(rig, w, j, during);
+            if (during == InTheWait::LineAway && s == 3)
+                rig.lineOpen[std::size_t(j)] = true;
+            if (during == InTheWait::ReadNeverAnswered && s == 3)
+                StartProbe::timeOut(j);
+            // The operator starts it the moment its rest is over, and it runs before the turn's
+            // next second.
+            if (during == InTheWait::OperatorStart && le.phase() == 0 && le.starts() == 0) {
+                rig.armer(j);
+                rig.w->ligne(j).start->click();
+                le.frames(2);
+                QCOMPARE(le.phase(), 2);
+            }
+            if (w && w->restWait.isActive())
+                w->restWaitTick();
+            rig.second();
+        };
+        const auto turnOver = [&] {
+            return !rig.rc->startUnderway() && (!w || w->isHidden() || w->IndexDemarrageToutes > j);
+        };
+        int s = 0;
+        while (!turnOver() && s < within)
+            second(++s);
+        QVERIFY2(turnOver(), qPrintable(QStringLiteral("still waiting after %1 s").arg(s)));
+        if (row.isEmpty() || j == 7)
+            QVERIFY(!w || w->isHidden());
+        else
+            QCOMPARE(int(w->IndexDemarrageToutes), j + 1);
+        if (!row.isEmpty() && w)
+            QVERIFY(rowReads(w, j, row));
+
+        // A minute and more after its wait: past any watch's restart.
+        for (int k = 0; k < 100; ++k)
+            second(s + 1 + k);
+        QCOMPARE(le.running(), runs);
+        QCOMPARE(le.starts(), starts);
+        QCOMPARE(lines(rig, starting(j)), startLines);
+        QCOMPARE(lines(rig, failed(j)), failedLines);
         QCOMPARE(rig.errors().contains(refused(j)), told);
-        // The sequence went on to the next LE, or ended with the last.
-        QVERIFY(j == 7 ? !w : w->IndexDemarrageToutes == j + 1);
-        le.frames(10);
-        QCOMPARE(le.starts(), started ? 1 : 0);
+        QCOMPARE(rig.errors().filter(QStringLiteral("restart")), QStringList{});
     }
 
     // A controller that sends its frames on its own clock: the frame after the reply that

@@ -4,6 +4,7 @@
 #include "platform/colors.h"
 #include "mainrunnerrig.h"
 #include "schedule/runmode.h"
+#include "schedule/timedruns.h"
 #include "shell/paramlogicielvb.h"
 #include "shell/tracepanes.h"
 #include "testmain.h"
@@ -34,6 +35,16 @@ void waitUnderway(MainRunnerRig &rig)
         rig.second();
     QVERIFY(!rig.log->Picture15->isHidden());
 }
+
+// An all-engines run under way, its turn having reached LE3 or not.
+void allEnginesRun(bool turnReached)
+{
+    std::array<bool, 8> open{};
+    open.fill(true);
+    timedruns::debutToutes(open);
+    if (turnReached)
+        timedruns::marquerTourAbouti(kJ);
+}
 } // namespace
 
 class RestartWatchdogTest : public QObject {
@@ -49,15 +60,16 @@ private slots:
         QTest::addColumn<bool>("sulfur");
         QTest::addColumn<int>("bar30"); // bar width after 30 idle seconds, -1 none
         QTest::addColumn<QString>("line"); // restart line, empty for none
+        QTest::addColumn<bool>("turn"); // the all-engines run's turn reached it
         QTest::newRow("Normal") << "Normal" << 0 << 0 << 1 << 0 << false << 810
-                                << " ------> restart  1  (14h06)  LE-3";
+                                << " ------> restart  1  (14h06)  LE-3" << false;
         QTest::newRow("Normal, sulfur lamp") << "Normal" << 0 << 0 << 1 << 0 << true << 62
-                                             << " ------> restart  1  (14h18)  LE-3";
+                                             << " ------> restart  1  (14h18)  LE-3" << false;
         QTest::newRow("third restart") << "Normal" << 0 << 0 << 1 << 2 << false << 810
-                                       << " ------> restart  3  (14h06)  LE-3";
-        QTest::newRow("fourth stop") << "Normal" << 0 << 0 << 1 << 3 << false << -1 << "";
+                                       << " ------> restart  3  (14h06)  LE-3" << false;
+        QTest::newRow("fourth stop") << "Normal" << 0 << 0 << 1 << 3 << false << -1 << "" << false;
         QTest::newRow("All with a stop command") << "All" << 1 << 2 << 1 << 0 << false << 810
-                                                 << " ------> restart  1  (14h06)  LE-3";
+                                                 << " ------> restart  1  (14h06)  LE-3" << true;
     }
     void restartAfterTheWait()
     {
@@ -69,8 +81,10 @@ private slots:
         QFETCH(bool, sulfur);
         QFETCH(int, bar30);
         QFETCH(QString, line);
+        QFETCH(bool, turn);
         MainRunnerRig rig;
         Picture *bar = rig.log->Picture15;
+        allEnginesRun(turn);
         rig.armer(kJ, mode);
         M1.LEDureeActive[kJ] = u8(active);
         TestRunCommand::set(int(kJ), u8(command));
@@ -121,10 +135,13 @@ private slots:
         QTest::addColumn<int>("active");
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("requested");
-        QTest::newRow("All, no command yet") << "All" << 1 << 0 << 1;
-        QTest::newRow("All, not in the run") << "All" << 0 << 1 << 1;
-        QTest::newRow("Normal, not requested") << "Normal" << 0 << 0 << 0;
-        QTest::newRow("Stop") << "Stop" << 1 << 1 << 1;
+        QTest::addColumn<bool>("turn"); // the all-engines run's turn reached it
+        QTest::newRow("All, no command yet") << "All" << 1 << 0 << 1 << true;
+        QTest::newRow("All, not in the run") << "All" << 0 << 1 << 1 << true;
+        // A stop command an earlier run left: the run has not commanded it.
+        QTest::newRow("All, its turn not come") << "All" << 1 << 2 << 1 << false;
+        QTest::newRow("Normal, not requested") << "Normal" << 0 << 0 << 0 << false;
+        QTest::newRow("Stop") << "Stop" << 1 << 1 << 1 << true;
     }
     void notWatched()
     {
@@ -132,7 +149,9 @@ private slots:
         QFETCH(int, active);
         QFETCH(int, command);
         QFETCH(int, requested);
+        QFETCH(bool, turn);
         MainRunnerRig rig;
+        allEnginesRun(turn);
         rig.armer(kJ, mode);
         M1.LEDureeActive[kJ] = u8(active);
         TestRunCommand::set(int(kJ), u8(command));
