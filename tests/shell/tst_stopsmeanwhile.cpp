@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 // The whole program, its main window shown, LE1 running in phase 5 on its open line.
@@ -31,8 +32,13 @@ struct Program : ShownProgram {
         TestRunCommand::set(0, 1);
         M1.NumLESel = 1;
     }
-    // The stop as the operator gives it: a click on the main window's button.
-    void clickStopAll() { QTest::mouseClick(log->StoptAllLE, Qt::LeftButton); }
+    // The stop as the operator gives it: a click on the main window's button, through the
+    // window system (where a modal box would hold it).
+    void clickStopAll()
+    {
+        const QPoint at = log->StoptAllLE->mapTo(log, log->StoptAllLE->rect().center());
+        QTest::mouseClick(log->windowHandle(), Qt::LeftButton, {}, at);
+    }
     bool le1StopLogged() const { return histo().filter(QStringLiteral("LE1  Off LE ")).size() == 1; }
 };
 
