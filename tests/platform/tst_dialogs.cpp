@@ -2,6 +2,7 @@
 // lets events run (the datalogger's record step), which it would hold until its OK. A warning
 // shown aside: it leaves the keys where they are, and closes as any window once clicked.
 #include "platform/dialogs.h"
+#include "shownbox.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -99,10 +100,7 @@ private slots:
 
         const QString text = QStringLiteral("LE2  Start refused - LE not idle or not connected ");
         MessageBoxDialogs().warnAside(text, QStringLiteral(" Warning!"), nullptr);
-        QPointer<QMessageBox> box;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible() && b->text() == text)
-                box = b;
+        QPointer<QMessageBox> box = shownBox(text);
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
         QCoreApplication::processEvents();

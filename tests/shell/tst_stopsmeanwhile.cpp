@@ -2,6 +2,7 @@
 // stands, the login panel's password is being checked. LE1 runs; the stop gives it its 2 and
 // writes its line, as at any other time.
 #include "loginanswer.h"
+#include "shownbox.h"
 #include "shownprogram.h"
 #include "testruncommand.h"
 
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -53,14 +53,6 @@ struct RealBoxes {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
-
-QMessageBox *shownBox(const QString &text)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible() && b->text() == text)
-            return b;
-    return nullptr;
-}
 } // namespace
 
 class StopsMeanwhileTest : public QObject {
