@@ -153,7 +153,8 @@ void Log::Timer2_Timer()
 void Log::checkPassword(const QString &typed, const QStringList &stored, std::function<void(QList<bool>)> done)
 {
     checkingPassword_ = true;
-    // Handed back through the jobs, a child of this window: a window gone by then gets nothing.
+    // Handed back through the jobs, a child of this window: its destruction waits for the
+    // check under way, and the answer then reaches nothing.
     passwordChecks_->post<QList<bool>>(
         [typed, stored] {
             QList<bool> matches;
