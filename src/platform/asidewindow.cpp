@@ -15,9 +15,9 @@ std::function<void(QWidget *)> &placing()
 
 void setAside(QWidget *w)
 {
-    // A tool window: showing any other kind closes the menus open in the program.
-    w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool | Qt::WindowStaysOnTopHint |
-                      Qt::WindowDoesNotAcceptFocus);
+    // A tool window: showing any other kind closes the menus open in the program. It takes
+    // the focus only when the operator clicks it, never as it shows.
+    w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool | Qt::WindowStaysOnTopHint);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->setWindowModality(Qt::NonModal);
     w->setFocusPolicy(Qt::NoFocus);

@@ -1,8 +1,9 @@
 #pragma once
 // Windows raised by work the operator did not just do (a transfer that ended, a day read in
-// the background) show over the program without taking its input: never activated, never
-// modal, never focused, so the keys, the clicks and an open menu stay with the window the
-// operator is working in.
+// the background) show over the program without taking its input: not activated by their
+// show, never modal, so the keys, the clicks and an open menu stay with the window the
+// operator is working in. A click of the operator's on one makes it active as any window
+// (so that the window manager's close request, Alt+F4, reaches it).
 //
 // Such windows, and the alarm box, are tellings: each stands where it covers nothing the
 // operator must reach and no other telling that stands. One placing serves them all; the

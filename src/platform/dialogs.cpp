@@ -20,6 +20,7 @@ Dialogs &Dialogs::instance() { return *current; }
 namespace {
 struct Avertissement {
     QString texte, titre;
+    Dialogs::Icon icone;
     std::vector<std::function<bool()>> dus; // one per request; an empty one always stands
 };
 struct Apres {
@@ -51,17 +52,17 @@ void montrerApres()
         return; // the step's end shows them
     for (const Avertissement &w : std::exchange(a.attente, {}))
         if (std::any_of(w.dus.begin(), w.dus.end(), [](const auto &du) { return !du || du(); }))
-            Dialogs::instance().warnAside(w.texte, w.titre, nullptr);
+            Dialogs::instance().warnAside(w.texte, w.titre, nullptr, w.icone);
 }
 } // namespace
 
-void Dialogs::warnAfterOperation(const QString &text, const QString &title, std::function<bool()> stillDue)
+void Dialogs::warnAfterOperation(const QString &text, const QString &title, std::function<bool()> stillDue, Icon icon)
 {
     Apres &a = apres();
     auto w = std::find_if(a.attente.begin(), a.attente.end(),
                           [&](const Avertissement &x) { return x.texte == text && x.titre == title; });
     if (w == a.attente.end())
-        w = a.attente.insert(a.attente.end(), Avertissement{text, title, {}});
+        w = a.attente.insert(a.attente.end(), Avertissement{text, title, icon, {}});
     w->dus.push_back(std::move(stillDue));
     prevoir();
 }
@@ -74,18 +75,26 @@ Dialogs::Step::~Step()
 }
 void Dialogs::install(Dialogs *dialogs) { current = dialogs ? dialogs : &realDialogs; }
 
+namespace {
+QMessageBox::Icon boxIcon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::None: return QMessageBox::NoIcon;
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Critical: return QMessageBox::Critical;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
 Dialogs::Answer MessageBoxDialogs::message(const QString &text, Icon icon, Buttons buttons, const QString &title)
 {
     QMessageBox box;
     box.setWindowTitle(title);
     box.setText(text);
-    switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    }
+    box.setIcon(boxIcon(icon));
     switch (buttons) {
     case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
@@ -115,7 +124,7 @@ protected:
 };
 } // namespace
 
-void MessageBoxDialogs::warnAside(const QString &text, const QString &title, QWidget *owner)
+void MessageBoxDialogs::warnAside(const QString &text, const QString &title, QWidget *owner, Icon icon)
 {
     // The same warning still standing is raised again rather than doubled.
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -126,7 +135,7 @@ void MessageBoxDialogs::warnAside(const QString &text, const QString &title, QWi
             return;
         }
     }
-    auto *box = new AsideBox(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
+    auto *box = new AsideBox(boxIcon(icon), title, text, QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     setAside(box);
     showAside(box);

@@ -28,20 +28,20 @@ public:
     // background): the real box shows aside (asidewindow.h), a child of `owner`, and waits for
     // nobody (the same text still shown is raised, not doubled); a replacement takes it as any
     // other warning.
-    virtual void warnAside(const QString &text, const QString &title, QWidget *owner)
+    virtual void warnAside(const QString &text, const QString &title, QWidget *owner, Icon icon = Icon::Warning)
     {
         (void)owner;
-        warn(text, title);
+        warn(text, title, icon);
     }
 
     // A warning raised by an operation that commands LEs (a refused start, a stop on a closed
-    // port): shown aside once that operation, and any step that lets events run around it, is
-    // over. It waits for nobody, so no stop control stops taking clicks while it stands. The
-    // same warning asked again before then makes no second box. `stillDue`, when given, says
-    // at that time whether this request still stands (an LE started again since needs no
-    // warning of its stop).
+    // port) or refused while one may run (a menu item): shown aside once that operation, and
+    // any step that lets events run around it, is over. It waits for nobody, so no stop
+    // control stops taking clicks while it stands. The same warning asked again before then
+    // makes no second box. `stillDue`, when given, says at that time whether this request
+    // still stands (an LE started again since needs no warning of its stop).
     static void warnAfterOperation(const QString &text, const QString &title,
-                                   std::function<bool()> stillDue = {});
+                                   std::function<bool()> stillDue = {}, Icon icon = Icon::Warning);
     // A step that lets events run inside itself (the datalogger's step, the debugger's printing):
     // warnings after operations wait for its end rather than hold it.
     class Step {
@@ -61,7 +61,7 @@ public:
 class MessageBoxDialogs : public Dialogs {
 public:
     Answer message(const QString &text, Icon icon, Buttons buttons, const QString &title) override;
-    void warnAside(const QString &text, const QString &title, QWidget *owner) override;
+    void warnAside(const QString &text, const QString &title, QWidget *owner, Icon icon = Icon::Warning) override;
 };
 
 // Records every box and answers as told; never waits for anyone.
@@ -85,10 +85,10 @@ public:
             return answerWith(calls.last());
         return nextAnswer;
     }
-    void warnAside(const QString &text, const QString &title, QWidget *owner) override
+    void warnAside(const QString &text, const QString &title, QWidget *owner, Icon icon = Icon::Warning) override
     {
         (void)owner;
-        calls.append({text, Icon::Warning, Buttons::Ok, title, true});
+        calls.append({text, icon, Buttons::Ok, title, true});
         if (answerWith)
             answerWith(calls.last());
     }

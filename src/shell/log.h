@@ -22,9 +22,12 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <cstdint>
+
+class BackgroundJobs;
 
 template <typename T>
 using Row8 = std::array<T *, 8>;
@@ -198,6 +201,8 @@ public:
     void AffichageEcranPrincipal(int mode);
     // From a User Mode login until a Service Mode one; the start password is locked meanwhile.
     bool userLoginInForce() const { return userLogin_; }
+    // From a validation until its password is checked: the panel takes no second one meanwhile.
+    bool checkingPassword() const { return checkingPassword_; }
     // --- end of start-up, login and quit ---
 
     // Tick handlers (tests call them directly).
@@ -288,11 +293,18 @@ private:
     void watchLinks();
     void showTemperature(int le);
     void buildLogin(); // login.cpp
+    // Checks the typed text against each stored item away from the event loop (each check is
+    // slow on purpose), then gives `done` which of them it matches.
+    void checkPassword(const QString &typed, const QStringList &stored, std::function<void(QList<bool>)> done);
+    void loginChecked(bool user, bool service, bool locked);
+    void serviceByHiddenBox();
     void connectStartup(); // startup.cpp
 
     QWidget *client_ = nullptr;
     bool centred_ = false;
     bool userLogin_ = false;
+    bool checkingPassword_ = false;
+    BackgroundJobs *passwordChecks_ = nullptr; // login.cpp
     TruePlace *truePlace_ = new TruePlace(this);
 
     // ---- Serial ports (ports.cpp) ----

@@ -1,5 +1,6 @@
 #include "shell/login.h"
 
+#include "platform/backgroundjobs.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/drivec.h"
@@ -111,6 +112,7 @@ void Log::buildLogin()
     connect(Text1, &QLineEdit::returnPressed, this, &Log::OkStart_Click); // Enter presses Validation
     connect(QuitteProg, &QPushButton::clicked, this, &Log::QuitteProg_Click);
     onClick(Picture14, [this] { Picture14_Click(); });
+    passwordChecks_ = new BackgroundJobs(this);
     connect(mnuStartperatorMode, &QAction::triggered, this, &Log::mnuStartperatorMode_Click);
 }
 
@@ -148,24 +150,54 @@ void Log::Timer2_Timer()
     Timer2.stop();
 }
 
+void Log::checkPassword(const QString &typed, const QStringList &stored, std::function<void(QList<bool>)> done)
+{
+    checkingPassword_ = true;
+    // Handed back through the jobs, a child of this window: its destruction waits for the
+    // check under way, and the answer then reaches nothing.
+    passwordChecks_->post<QList<bool>>(
+        [typed, stored] {
+            QList<bool> matches;
+            for (const QString &item : stored)
+                matches << secretMatches(typed, item);
+            return matches;
+        },
+        [this, done = std::move(done)](QList<bool> matches) {
+            checkingPassword_ = false;
+            done(std::move(matches));
+        });
+}
+
 void Log::OkStart_Click()
 {
+    // Validation waits for the answer of the one under way.
+    if (checkingPassword_)
+        return;
     const std::optional<passwords::Stored> stored = passwords::read();
-    M1.ModeLogin = 2;
     if (!stored) {
+        M1.ModeLogin = 2;
         Dialogs::instance().warn(QStringLiteral("The password file cannot be read!"), QStringLiteral(" Warning!"));
         return;
     }
-    const QString typed = Text1->text();
+    // Both comparisons are made, as the settings stood at the click; the panel answers when
+    // they are done, and the program goes on meanwhile.
     const bool locked = settings()->Check18->isChecked();
-    if (secretMatches(typed, stored->user)) {
+    checkPassword(Text1->text(), {stored->user, stored->service}, [this, locked](QList<bool> matches) {
+        loginChecked(matches.value(0), matches.value(1), locked);
+    });
+}
+
+void Log::loginChecked(bool user, bool service, bool locked)
+{
+    M1.ModeLogin = 2;
+    if (user) {
         M1.ModeLogin = 0;
         if (locked) {
             mnuFunctions->menuAction()->setVisible(true);
             mnuStartperatorMode->setText(QStringLiteral("Start in Service Mode"));
         }
     }
-    if (secretMatches(typed, stored->service)) {
+    if (service) {
         M1.ModeLogin = 1;
         if (locked) {
             Picture10->setGeometry(twipsRect(15600, 240, 495, 495));
@@ -246,9 +278,19 @@ void Log::AffichageEcranPrincipal(int mode)
 void Log::Picture14_Click()
 {
     // Service Mode only for the one who knows its password.
-    const std::optional<passwords::Stored> stored = passwords::read();
-    if (!stored || !secretMatches(Text1->text(), stored->service))
+    if (checkingPassword_)
         return;
+    const std::optional<passwords::Stored> stored = passwords::read();
+    if (!stored)
+        return;
+    checkPassword(Text1->text(), {stored->service}, [this](QList<bool> matches) {
+        if (matches.value(0))
+            serviceByHiddenBox();
+    });
+}
+
+void Log::serviceByHiddenBox()
+{
     M1.ModeLogin = 1;
     userLogin_ = false;
     if (forms().isLoaded<ParamLogicielVB>())

@@ -28,13 +28,14 @@ QAction *item(QMenu *menu, const char *caption, bool checkable = false)
     return a;
 }
 
-// True when the selected LE is in phase 0; otherwise the refusal, and false.
+// True when the selected LE is in phase 0; otherwise the refusal, and false. An LE may run
+// then: the refusal is told aside, after the click, so that no stop waits for its OK.
 bool selectedAtRest(const QString &refusal)
 {
     const int sel = M1.NumLESel - 1;
     if (sel >= 0 && sel < kLECount && M1.PhaseLE[sel] == 0)
         return true;
-    Dialogs::instance().message(refusal, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, QStringLiteral(" Warning!"));
+    Dialogs::warnAfterOperation(refusal, QStringLiteral(" Warning!"), {}, Dialogs::Icon::Critical);
     return false;
 }
 

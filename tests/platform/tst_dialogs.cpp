@@ -1,11 +1,19 @@
 // The warning after an operation: shown once the operation is over, never inside a step that
-// lets events run (the datalogger's record step), which it would hold until its OK.
+// lets events run (the datalogger's record step), which it would hold until its OK. A warning
+// shown aside: it leaves the keys where they are, and closes as any window once clicked.
 #include "platform/dialogs.h"
+#include "shownbox.h"
 #include "testenv.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
@@ -74,6 +82,41 @@ private slots:
         for (const auto &c : env.dialogs.calls)
             shown << c.text + QLatin1Char('|') + c.title;
         QCOMPARE(shown, boxes);
+    }
+
+    // Shown, it leaves the window the operator types in active, the keys in its field. The
+    // operator's click on it (the window manager activates what is clicked) makes it the active
+    // window, so the window manager's close request (Alt+F4) reaches it and closes it; the
+    // window the operator typed in stays.
+    void aWarningAsideClosesOnceClicked()
+    {
+        TestEnv env;
+        QWidget typing;
+        auto *field = new QLineEdit(&typing);
+        typing.show();
+        typing.activateWindow();
+        field->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&typing));
+
+        const QString text = QStringLiteral("LE2  Start refused - LE not idle or not connected ");
+        MessageBoxDialogs().warnAside(text, QStringLiteral(" Warning!"), nullptr);
+        QPointer<QMessageBox> box = shownBox(text);
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QCoreApplication::processEvents();
+        // The offscreen platform activates every window it shows, as no window manager does.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            QCOMPARE(QApplication::activeWindow(), &typing);
+            QCOMPARE(QApplication::focusWidget(), field);
+        }
+        typing.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&typing));
+
+        box->windowHandle()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QApplication::activeWindow()->windowHandle()->close();
+        QTRY_VERIFY(!box);
+        QVERIFY(typing.isVisible());
     }
 };
 ORBELA_TEST(DialogsTest)

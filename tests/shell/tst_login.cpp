@@ -10,6 +10,7 @@
 #include "shell/quit.h"
 #include "shell/startup.h"
 #include "state/module1.h"
+#include "loginanswer.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -75,6 +76,7 @@ struct Program {
         log->Timer2_Timer();
         log->Text1->setText(password);
         log->OkStart_Click();
+        waitForTheLoginAnswer(log);
     }
 };
 
@@ -209,6 +211,7 @@ private slots:
             // The next right one goes on as usual.
             log->Text1->setText(QStringLiteral("marbled"));
             log->OkStart_Click();
+            waitForTheLoginAnswer(log);
             QCOMPARE(M1.ModeLogin, u8(1));
             return;
         }
@@ -274,9 +277,13 @@ private slots:
         QFETCH(bool, opens);
         Program p;
         Log *log = p.log;
+        // The QTH option ticked: its item stays shown while the main timers run during the
+        // check, so its state is the login's.
+        settings()->Check5->setChecked(true);
         log->Timer2_Timer();
         log->Text1->setText(typed);
         QTest::mouseClick(log->Picture14, Qt::LeftButton);
+        waitForTheLoginAnswer(log);
         QCOMPARE(log->Picture12->isHidden(), opens);
         QCOMPARE(log->mnuParameterVB->isEnabled(), opens);
         QCOMPARE(log->mnuCodeError->isEnabled(), opens);
@@ -315,6 +322,7 @@ private slots:
         p.log->Timer2_Timer();
         p.log->Text1->setText(typed);
         QTest::mouseClick(p.log->Picture14, Qt::LeftButton);
+        waitForTheLoginAnswer(p.log);
         QCOMPARE(M1.ModeLogin, u8(unlocks ? 1 : 0));
         QCOMPARE(settings()->Check18->isEnabled(), unlocks);
         if (reopened) {
@@ -410,12 +418,14 @@ private slots:
             QTest::mouseClick(p.log->OkStart, Qt::LeftButton);
         else
             QTest::keyClick(p.log->Text1, Qt::Key_Return);
+        waitForTheLoginAnswer(p.log);
         QCOMPARE(M1.ModeLogin, u8(2));
         QVERIFY(p.log->Picture12->isVisible());
         QCOMPARE(QApplication::focusWidget(), p.log->Text1);
         QVERIFY(p.log->Text1->text().isEmpty());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("marbled"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        waitForTheLoginAnswer(p.log);
         QCOMPARE(M1.ModeLogin, u8(1));
         p.log->hide();
     }
@@ -435,6 +445,55 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.readAll().contains("Not saved"));
         quitHooks() = {};
+    }
+
+    // The typed password is checked away from the event loop: until its answer the panel
+    // takes no second validation, by Validation or the hidden box (here the right password
+    // after a wrong one); "Quitt" still ends the program.
+    void thePanelWaitsForItsCheck()
+    {
+        Program p;
+        Log *log = p.log;
+        log->Timer2_Timer();
+        log->Text1->setText(QStringLiteral("wrong"));
+        log->OkStart->click();
+        QVERIFY(log->checkingPassword());
+        log->Text1->setText(QStringLiteral("marbled"));
+        log->OkStart->click();
+        QTest::mouseClick(log->Picture14, Qt::LeftButton);
+        log->QuitteProg->click();
+        QCOMPARE(p.ended, 1);
+        waitForTheLoginAnswer(log);
+        QCOMPARE(M1.ModeLogin, u8(2));
+        QVERIFY(!log->Picture12->isHidden());
+        QVERIFY(log->Text1->text().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(!log->checkingPassword()); // no second check followed
+    }
+
+    // The main window destroyed while the password is checked: the answer reaches nothing.
+    void aWindowGoneDuringTheCheckGetsNoAnswer_data()
+    {
+        QTest::addColumn<bool>("hiddenBox");
+        QTest::newRow("Validation") << false;
+        QTest::newRow("the hidden box") << true;
+    }
+    void aWindowGoneDuringTheCheckGetsNoAnswer()
+    {
+        QFETCH(bool, hiddenBox);
+        Program p;
+        p.log->Timer2_Timer();
+        M1.ModeLogin = 2;
+        p.log->Text1->setText(QStringLiteral("marbled"));
+        if (hiddenBox)
+            QTest::mouseClick(p.log->Picture14, Qt::LeftButton);
+        else
+            p.log->OkStart->click();
+        QPointer<Log> gone = p.log;
+        forms().destroyAll();
+        QVERIFY(!gone);
+        QTest::qWait(50);
+        QCOMPARE(M1.ModeLogin, u8(2));
     }
 };
 ORBELA_TEST(LoginTest)

@@ -31,6 +31,7 @@
 #include "shell/log.h"
 #include "shell/login.h"
 #include "shell/paramlogicielvb.h"
+#include "loginanswer.h"
 #include "shownprogram.h"
 #include "startprobe.h"
 #include "state/mainview.h"
@@ -82,6 +83,7 @@ struct Program : ShownProgram {
     {
         log->Text1->setText(password);
         log->OkStart_Click();
+        waitForTheLoginAnswer(log);
         QVERIFY(!operatorlock::locked());
     }
     // The panel's password field and its two buttons, on the screen.

@@ -337,12 +337,15 @@ private slots:
         M1.PhaseLE[1] = 5;
         log->mnuTestMateriel->trigger();
         QCOMPARE(opened, 0);
+        QCoreApplication::processEvents(); // told after the click, aside
         QCOMPARE(env.dialogs.calls.size(), 1);
         QCOMPARE(env.dialogs.calls[0].text, QStringLiteral("Tests can be done when phase (0)! "));
         QCOMPARE(env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
         QVERIFY(env.dialogs.calls[0].icon == Dialogs::Icon::Critical);
+        QVERIFY(env.dialogs.calls[0].aside);
         M1.PhaseLE[1] = 0;
         log->mnuTestMateriel->trigger();
+        QCoreApplication::processEvents();
         QCOMPARE(opened, 1);
         QCOMPARE(env.dialogs.calls.size(), 1);
     }
@@ -377,6 +380,7 @@ private slots:
         M1.NumLESel = u8(le + 1);
         M1.PhaseLE[std::size_t(le)] = u8(phase);
         (parametres ? log->mnuParameters : log->mnuTestMateriel)->trigger();
+        QCoreApplication::processEvents();
         const bool vu = parametres ? forms().isLoaded<KorvaParameters>() && forms().get<KorvaParameters>()->isVisible()
                                    : tests == 1;
         QCOMPARE(vu, lineOpen);
@@ -393,9 +397,11 @@ private slots:
         M1.PhaseLE[1] = 3;
         log->mnuParameters->trigger();
         QVERIFY(!forms().isLoaded<KorvaParameters>() || !forms().get<KorvaParameters>()->isVisible());
+        QCoreApplication::processEvents();
         QCOMPARE(env.dialogs.texts(), QStringList{QStringLiteral("LE is not in phase 0 ")});
         QCOMPARE(env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
         QVERIFY(env.dialogs.calls[0].icon == Dialogs::Icon::Critical);
+        QVERIFY(env.dialogs.calls[0].aside);
 
         // In phase 0, nothing picked: the table is reset for a fresh read.
         M1.PhaseLE[1] = 0;

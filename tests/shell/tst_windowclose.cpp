@@ -23,6 +23,7 @@
 #include "records/lecturedatalogger2.h"
 #include "records/visualiserimageshms.h"
 #include "platform/drivec.h"
+#include "loginanswer.h"
 #include "shownprogram.h"
 #include "schedule/operationduration.h"
 #include "schedule/refcapteurlfc2.h"
@@ -441,6 +442,7 @@ private slots:
         }
         p.log->Text1->setText(QStringLiteral("user?"));
         p.log->OkStart_Click();
+        waitForTheLoginAnswer(p.log);
         QVERIFY(!qth->isVisible());
         if (shownAsTheLoginComes)
             showInFront(qth);
@@ -449,6 +451,7 @@ private slots:
             p.log->Picture14_Click();
         else
             p.log->OkStart_Click();
+        waitForTheLoginAnswer(p.log);
         QCoreApplication::processEvents();
         QCOMPARE(qth->isVisible(), back);
         QVERIFY(qth->Check1[1]->isChecked());
