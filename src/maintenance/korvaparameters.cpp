@@ -238,9 +238,9 @@ int KorvaParameters::openTarget() const
     if (le_ == 0)
         return 0;
     if (!lePortOpen(le_ - 1)) {
-        Dialogs::instance().warn(QStringLiteral("The Port Com") + QString::number(le_) +
-                                     QStringLiteral(" is not activated ! "),
-                                 QStringLiteral(" Warning ! "));
+        Dialogs::warnAfterOperation(QStringLiteral("The Port Com") + QString::number(le_) +
+                                        QStringLiteral(" is not activated ! "),
+                                    QStringLiteral(" Warning ! "));
         return 0;
     }
     return le_;
@@ -261,21 +261,21 @@ void KorvaParameters::WriteConfig_Click()
     if (le == 0)
         return;
     if (tableLE_ != le) {
-        Dialogs::instance().warn(QStringLiteral("The table does not hold the settings of LE%1: read them, load them "
-                                                "or type them first. Nothing was sent to LE%1.")
-                                     .arg(le),
-                                 QStringLiteral(" Warning!"));
+        Dialogs::warnAfterOperation(QStringLiteral("The table does not hold the settings of LE%1: read them, load "
+                                                   "them or type them first. Nothing was sent to LE%1.")
+                                        .arg(le),
+                                    QStringLiteral(" Warning!"));
         return;
     }
     const codec::WriteTable w = codec::writeValues(parameterTexts(1, 31));
     if (!w.values) {
-        Dialogs::instance().warn(QStringLiteral("Parameter %1 (address %2) holds \"%3\", which is not a value from 0 to 255. "
-                                                "The settings were not sent to LE%4.")
-                                     .arg(w.outOfRange.parameter)
-                                     .arg(32 + w.outOfRange.parameter)
-                                     .arg(w.outOfRange.text)
-                                     .arg(le),
-                                 QStringLiteral(" Warning!"));
+        Dialogs::warnAfterOperation(QStringLiteral("Parameter %1 (address %2) holds \"%3\", which is not a value "
+                                                   "from 0 to 255. The settings were not sent to LE%4.")
+                                        .arg(w.outOfRange.parameter)
+                                        .arg(32 + w.outOfRange.parameter)
+                                        .arg(w.outOfRange.text)
+                                        .arg(le),
+                                    QStringLiteral(" Warning!"));
         return;
     }
     postParameterWrite(le, *w.values);

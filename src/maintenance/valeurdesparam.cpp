@@ -103,9 +103,9 @@ void ValeurDesParam::LireLP_Click(int k)
     if (k < 1 || k > 8)
         return;
     if (!lePortOpen(k - 1)) {
-        Dialogs::instance().warn(QStringLiteral("The Port Com") + QString::number(k) +
-                                     QStringLiteral(" is not activated ! "),
-                                 QStringLiteral(" Warning ! "));
+        Dialogs::warnAfterOperation(QStringLiteral("The Port Com") + QString::number(k) +
+                                        QStringLiteral(" is not activated ! "),
+                                    QStringLiteral(" Warning ! "));
         return;
     }
     for (int le = 0; le < kLECount; ++le)

@@ -94,7 +94,7 @@ void RefCapteurLFC2::Valide_Click()
     const QString texte = Text1->text();
     const auto valeur = lfc2::valeurCal(texte);
     if (!valeur) {
-        Dialogs::instance().warn(QStringLiteral("0 to 255 or ---"), QStringLiteral(" Warning"));
+        Dialogs::warnAfterOperation(QStringLiteral("0 to 255 or ---"), QStringLiteral(" Warning"));
         return;
     }
     // Into the LE the window shows, even if another cell was pressed since.

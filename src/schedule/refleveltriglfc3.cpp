@@ -242,7 +242,7 @@ void RefLevelTrigLFC3::Valide_Click()
     for (std::size_t i = 0; i < boites.size(); ++i)
         textes[i] = boites[i]->text();
     if (const auto pourquoi = lfc3::refus(Text1->text(), Text2->text(), textes)) {
-        Dialogs::instance().warn(*pourquoi, QStringLiteral(" Warning"));
+        Dialogs::warnAfterOperation(*pourquoi, QStringLiteral(" Warning"));
         return;
     }
     SettingsWriter w;

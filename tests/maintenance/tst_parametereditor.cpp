@@ -116,6 +116,7 @@ private slots:
             rig.editor->selectLE(le);
             setTable(rig, someTable());
             (requete == 2 ? rig.editor->ReadConfig : rig.editor->WriteConfig)->click();
+            QCoreApplication::processEvents(); // a refusal is told after the click, aside
             // A read clears the table first, whatever the port; a write leaves it.
             QCOMPARE(tableOf(rig), requete == 2 ? QStringList(32, QStringLiteral("0")) : someTable());
             if (open) {
@@ -132,6 +133,7 @@ private slots:
                 QCOMPARE(rig.env.dialogs.calls[0].text, QStringLiteral("The Port Com%1 is not activated ! ").arg(le));
                 QCOMPARE(rig.env.dialogs.calls[0].title, QStringLiteral(" Warning ! "));
                 QCOMPARE(rig.env.dialogs.calls[0].icon, Dialogs::Icon::Warning);
+                QVERIFY(rig.env.dialogs.calls[0].aside);
                 QCOMPARE(M1.Requete, u8(0));
                 QVERIFY(lesWaitedFor().isEmpty());
             }
@@ -164,6 +166,7 @@ private slots:
         QCOMPARE(rig.editor->Label64->text(), label);
         for (QPushButton *b : {rig.editor->ReadConfig, rig.editor->WriteConfig}) {
             b->click();
+            QCoreApplication::processEvents(); // the write's refusal (no table read) told here
             QCOMPARE(lesWaitedFor(), le ? QList<int>{le} : QList<int>{});
             QCOMPARE(M1.NumLESel, i16(selected));
         }
@@ -178,6 +181,7 @@ private slots:
         rig.editor->selectLE(6);
         rig.editor->typeRow(23, QStringLiteral("300"));
         rig.editor->WriteConfig->click();
+        QCoreApplication::processEvents();
         QCOMPARE(M1.Requete, u8(0));
         QVERIFY(lesWaitedFor().isEmpty());
         QCOMPARE(rig.env.dialogs.calls.size(), 1);
@@ -185,9 +189,11 @@ private slots:
                  QStringLiteral("Parameter 23 (address 55) holds \"300\", which is not a value from 0 to 255. "
                                 "The settings were not sent to LE6."));
         QCOMPARE(rig.env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
+        QVERIFY(rig.env.dialogs.calls[0].aside);
         // Once the row holds a value from 0 to 255, the table goes.
         rig.editor->typeRow(23, QStringLiteral("50"));
         rig.editor->WriteConfig->click();
+        QCoreApplication::processEvents();
         QCOMPARE(M1.Requete, u8(1));
         QCOMPARE(lesWaitedFor(), QList<int>{6});
         QCOMPARE(rig.env.dialogs.calls.size(), 1);
@@ -311,6 +317,7 @@ private slots:
         if (typed)
             rig.editor->typeRow(18, QStringLiteral("99"));
         rig.editor->WriteConfig->click();
+        QCoreApplication::processEvents();
         QCOMPARE(lesWaitedFor(), sent ? QList<int>{3} : QList<int>{});
         QCOMPARE(rig.env.dialogs.calls.size(), sent ? 0 : 1);
         if (!sent)

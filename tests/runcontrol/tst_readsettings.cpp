@@ -112,8 +112,10 @@ private slots:
     {
         RunRig rig;
         forms().get<ValeurDesParam>()->LireLP[1]->click();
+        QCoreApplication::processEvents(); // told after the click, aside
         QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("The Port Com2 is not activated ! ")});
         QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning ! "));
+        QVERIFY(rig.env->dialogs.calls[0].aside);
         QCOMPARE(M1.Requete, u8(0));
         QCOMPARE(M1.NumLESel, i16(1));
     }

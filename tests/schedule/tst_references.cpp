@@ -130,6 +130,7 @@ private slots:
         }
         QCoreApplication::processEvents();
         QCOMPARE(rig.env->dialogs.texts(), QStringList{avis});
+        QCOMPARE(rig.env->dialogs.calls[0].aside, !disquePlein); // a refusal holds nothing
         QVERIFY(forms().isLoaded<RefCapteurLFC2>() && f->isVisible());
         QCOMPARE(byteList("Level.LFC2b.ini"), crlf(kLFC2));
         QCOMPARE(M1.CalLFC2Texte[0], QStringLiteral("10"));
@@ -240,7 +241,9 @@ private slots:
                 plein.emplace(16);
             f->Valide->click();
         }
+        QCoreApplication::processEvents(); // a refusal is told after the click
         QCOMPARE(rig.env->dialogs.calls.size(), 1);
+        QCOMPARE(rig.env->dialogs.calls[0].aside, !disquePlein);
         if (disquePlein)
             QCOMPARE(rig.env->dialogs.calls[0].text,
                      QStringLiteral("Level.LFC3b.ini could not be written; nothing was saved."));
@@ -307,10 +310,12 @@ private slots:
         rig.env->dialogs.calls.clear();
         storedtexts::paste(f->Text1, text);
         f->Valide->click();
+        QCoreApplication::processEvents(); // told after the click, aside
         QCOMPARE(rig.env->dialogs.calls.size(), 1);
         QCOMPARE(rig.env->dialogs.calls[0].text, QStringLiteral("H1, H2 and the START and STOP times hold characters "
                                                                 "that Level.LFC3b.ini cannot hold."));
         QCOMPARE(rig.env->dialogs.calls[0].title, QStringLiteral(" Warning"));
+        QVERIFY(rig.env->dialogs.calls[0].aside);
         QCOMPARE(items("Level.LFC3b.ini"), kLFC3);
     }
 
@@ -333,7 +338,10 @@ private slots:
         const std::array<QLineEdit *, 6> boites{f->Text1, f->Text2, f->Text3, f->Text4, f->Text5, f->Text6};
         storedtexts::Box b;
         b.box = [&boites, boite] { return boites[std::size_t(boite)]; };
-        b.store = [f] { f->Valide->click(); };
+        b.store = [f] {
+            f->Valide->click();
+            QCoreApplication::processEvents();
+        };
         b.read = [] { return items("Level.LFC3b.ini"); };
         b.entry = ligne;
         b.messages = {QStringLiteral("No comma in H1, H2 or the START and STOP times."),
@@ -346,6 +354,7 @@ private slots:
         storedtexts::paste(boites[std::size_t(boite)], QStringLiteral(" 7"));
         rig.env->dialogs.calls.clear();
         f->Valide->click();
+        QCoreApplication::processEvents();
         QVERIFY(rig.env->dialogs.calls.isEmpty());
         boites[std::size_t(boite)]->setText(QStringLiteral("9"));
         f->Timer1_Timer();

@@ -136,6 +136,7 @@ private slots:
             forms().get<TestsMateriel>()->Option2[kLE5]->click();
             QCOMPARE(p.editeur()->Label64->text(), editorLabel);
             p.editeur()->WriteConfig->click();
+            QCoreApplication::processEvents(); // the refusal is told after the click
             QCOMPARE(p.env->dialogs.calls.size(), 1);
             QCOMPARE(p.env->dialogs.calls[0].text,
                      QStringLiteral("The table does not hold the settings of LE5: read them, load them or type them "

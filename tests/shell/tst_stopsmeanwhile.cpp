@@ -1,17 +1,22 @@
-// "Stop All LE" is taken while the program tells or checks something: a menu item's refusal
+// "Stop All LE" is taken while the program tells or checks something: a command's refusal
 // stands, the login panel's password is being checked. LE1 runs; the stop gives it its 2 and
 // writes its line, as at any other time.
 #include "loginanswer.h"
 #include "shownbox.h"
 #include "shownprogram.h"
 #include "testruncommand.h"
+#include "waitedfor.h"
 
 #include "maintenance/korvaparameters.h"
 #include "maintenance/testsmateriel.h"
+#include "maintenance/valeurdesparam.h"
 #include "platform/dialogs.h"
 #include "platform/drivec.h"
 #include "platform/operatorlock.h"
 #include "platform/secrethash.h"
+#include "files/datafolder.h"
+#include "schedule/refcapteurlfc2.h"
+#include "schedule/refleveltriglfc3.h"
 #include "shell/login.h"
 #include "shell/paramlogicielvb.h"
 #include "testmain.h"
@@ -22,6 +27,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <functional>
+#include <memory>
 
 namespace {
 // The whole program, its main window shown, LE1 running in phase 5 on its open line.
@@ -53,28 +61,144 @@ struct RealBoxes {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
+
+// A command the operator gives that is refused while LE1 runs, and what the refusal keeps
+// from happening.
+struct Refused {
+    std::function<void(Program &)> give;
+    std::function<bool()> nothingDone;
+};
+} // namespace
+Q_DECLARE_METATYPE(Refused)
+
+namespace {
+bool nothingOpened()
+{
+    return (!forms().isLoaded<TestsMateriel>() || !forms().get<TestsMateriel>()->isVisible()) &&
+           (!forms().isLoaded<KorvaParameters>() || !forms().get<KorvaParameters>()->isVisible());
+}
+bool nothingRequested() { return M1.Requete == 0 && lesWaitedFor().isEmpty(); }
+
+Refused menuItem(QAction *Log::*item)
+{
+    return {[item](Program &p) { (p.log->*item)->trigger(); }, nothingOpened};
+}
+
+// The parameter editor shown for an LE, a button of it pressed.
+Refused editorButton(int le, QPushButton *KorvaParameters::*button, std::function<void(KorvaParameters *)> before = {})
+{
+    return {[=](Program &) {
+                KorvaParameters *k = forms().get<KorvaParameters>();
+                k->show();
+                k->selectLE(le);
+                if (before)
+                    before(k);
+                (k->*button)->click();
+            },
+            nothingRequested};
+}
+
+QByteArray bytesOf(const QString &name)
+{
+    QFile f(datafolder::localFile(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A reference window's Valide given a value it refuses: its file stays as it was.
+Refused refusedValue(const QString &file, std::function<void()> give)
+{
+    auto before = std::make_shared<QByteArray>();
+    return {[=](Program &) {
+                *before = bytesOf(file);
+                give();
+            },
+            [=] { return bytesOf(file) == *before; }};
+}
+Refused lfc2Value(const QString &cal)
+{
+    return refusedValue(QStringLiteral("Level.LFC2b.ini"), [cal] {
+        M1.LESelRef = 0;
+        showRefCapteurLFC2();
+        auto *f = forms().get<RefCapteurLFC2>();
+        f->Text1->setText(cal);
+        f->Valide->click();
+    });
+}
+Refused lfc3H1(const QString &h1)
+{
+    return refusedValue(QStringLiteral("Level.LFC3b.ini"), [h1] {
+        showRefLevelTrigLFC3();
+        auto *f = forms().get<RefLevelTrigLFC3>();
+        f->Text1->setText(h1);
+        f->Valide->click();
+    });
+}
 } // namespace
 
 class StopsMeanwhileTest : public QObject {
     Q_OBJECT
 private slots:
-    // A menu item refused because the selected LE is not at rest: its refusal shows with its
-    // own words, and "Stop All LE" clicked while it stands stops LE1; OK closes it.
+    // A command refused (a menu item while the selected LE is not at rest, a read or write
+    // on a closed port or with a table it cannot send): its refusal shows with its own words,
+    // and "Stop All LE" clicked while it stands stops LE1; OK closes it.
     void aRefusedItemHoldsNoStop_data()
     {
-        QTest::addColumn<QString>("item");
+        QTest::addColumn<Refused>("command");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("Hardware tests") << "Hardward Tests" << "Tests can be done when phase (0)! ";
-        QTest::newRow("Parameters") << "KORVA Parameters" << "LE is not in phase 0 ";
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        const int critical = QMessageBox::Critical;
+        const int warning = QMessageBox::Warning;
+        QTest::newRow("Hardward Tests") << menuItem(&Log::mnuTestMateriel) << "Tests can be done when phase (0)! "
+                                        << " Warning!" << critical;
+        QTest::newRow("KORVA Parameters") << menuItem(&Log::mnuParameters) << "LE is not in phase 0 " << " Warning!"
+                                          << critical;
+        // LE1's port is the one open.
+        for (int le = 2; le <= 8; ++le) {
+            const QString closed = QStringLiteral("The Port Com%1 is not activated ! ").arg(le);
+            QTest::addRow("Read Settings, LE%d", le)
+                << editorButton(le, &KorvaParameters::ReadConfig) << closed << " Warning ! " << warning;
+            QTest::addRow("Write Settings, LE%d", le)
+                << editorButton(le, &KorvaParameters::WriteConfig) << closed << " Warning ! " << warning;
+            QTest::addRow("Read LE%d", le) << Refused{[le](Program &) {
+                                                         afficherValeurDesParam();
+                                                         forms().get<ValeurDesParam>()->LireLP_Click(le);
+                                                     },
+                                                     nothingRequested}
+                                           << closed << " Warning ! " << warning;
+        }
+        QTest::newRow("Write Settings, table of no LE")
+            << editorButton(1, &KorvaParameters::WriteConfig)
+            << "The table does not hold the settings of LE1: read them, load them or type them first. Nothing was "
+               "sent to LE1."
+            << " Warning!" << warning;
+        QTest::newRow("Write Settings, a value above 255")
+            << editorButton(1, &KorvaParameters::WriteConfig,
+                            [](KorvaParameters *k) {
+                                k->ParamDefault->click();
+                                k->typeRow(23, QStringLiteral("300"));
+                            })
+            << "Parameter 23 (address 55) holds \"300\", which is not a value from 0 to 255. The settings were not "
+               "sent to LE1."
+            << " Warning!" << warning;
+        QTest::newRow("LFC-2 CAL above 255") << lfc2Value(QStringLiteral("256")) << "0 to 255 or ---" << " Warning"
+                                             << warning;
+        QTest::newRow("LFC-3 H1 with a comma") << lfc3H1(QStringLiteral("1,5"))
+                                               << "No comma in H1, H2 or the START and STOP times." << " Warning"
+                                               << warning;
+        QTest::newRow("LFC-3 H1 beyond the file's characters")
+            << lfc3H1(QStringLiteral("\u4E2D"))
+            << "H1, H2 and the START and STOP times hold characters that Level.LFC3b.ini cannot hold." << " Warning"
+            << warning;
     }
     void aRefusedItemHoldsNoStop()
     {
-        QFETCH(QString, item);
+        QFETCH(Refused, command);
         QFETCH(QString, refusal);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
         Program p;
         RealBoxes real;
-        QAction *action = item == QLatin1String("Hardward Tests") ? p.log->mnuTestMateriel : p.log->mnuParameters;
-        QCOMPARE(action->text(), item);
 
         // The operator, once the refusal shows: "Stop All LE", then the refusal's OK.
         struct Seen {
@@ -98,18 +222,16 @@ private slots:
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         hand.start();
-        action->trigger();
+        command.give(p);
         QTRY_VERIFY(!hand.isActive());
 
-        QCOMPARE(seen.title, QStringLiteral(" Warning!"));
-        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.title, title);
+        QCOMPARE(int(seen.icon), icon);
         QVERIFY(seen.standing);
         QCOMPARE(seen.given, 2);
         QVERIFY(p.le1StopLogged());
         QTRY_VERIFY(!shownBox(refusal));
-        // Refused: nothing opened.
-        QVERIFY(!forms().isLoaded<TestsMateriel>() || !forms().get<TestsMateriel>()->isVisible());
-        QVERIFY(!forms().isLoaded<KorvaParameters>() || !forms().get<KorvaParameters>()->isVisible());
+        QVERIFY(command.nothingDone());
     }
 
     // The passwords stored as installed (slow to check, on purpose): "Stop All LE" clicked
