@@ -197,11 +197,10 @@ bool Coefficients::closingStep()
     for (int j = 0; j < kLECount; ++j)
         for (const QLineEdit *t : column(j))
             if (!textfile::fits1252(t->text())) {
-                Dialogs::instance().warn(QStringLiteral("A calibration factor holds characters that Coefficients2.ini "
-                                                        "cannot hold. Nothing was saved."),
-                                         QStringLiteral(" Warning!"));
-                if (!quitInProgress())
-                    show();
+                refuseClose(this,
+                            QStringLiteral("A calibration factor holds characters that Coefficients2.ini cannot "
+                                           "hold. Nothing was saved."),
+                            QStringLiteral(" Warning!"));
                 return false;
             }
     Timer2.stop();

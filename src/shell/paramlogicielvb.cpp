@@ -7,6 +7,7 @@
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "files/datafolder.h"
+#include "windows/ending.h"
 #include "shell/log.h"
 #include "windows/notstored.h"
 #include "shell/quit.h"
@@ -355,11 +356,10 @@ bool ParamLogicielVB::closingStep()
     const startupfiles::Param4LogStart v = valuesShown();
     // A name the file cannot hold would come back changed: the window stays, as typed.
     if (!textfile::fits1252(v.Text2)) {
-        Dialogs::instance().message(QStringLiteral("The customer name holds characters that Param4LogStart.ini "
-                                                   "cannot hold. Nothing was saved."),
-                                    Dialogs::Icon::Warning, Dialogs::Buttons::Ok, QStringLiteral("  Warning"));
-        if (!quitInProgress())
-            show();
+        refuseClose(this,
+                    QStringLiteral("The customer name holds characters that Param4LogStart.ini cannot hold. "
+                                   "Nothing was saved."),
+                    QStringLiteral("  Warning"));
         return false;
     }
     const bool saved = saveValues(v);

@@ -150,6 +150,8 @@ void programEndedBySettings()
 {
     if (quitInProgress())
         return;
+    // From here the program ends as after Quit's Yes: a window refusing its close says so at once.
+    setQuitInProgress(true);
     // Nothing of the day is lost: the strips, the schedule position and the calibration
     // factors are saved as Quit saves them.
     const textfile::FailureList failures;

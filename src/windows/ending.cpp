@@ -1,5 +1,7 @@
 #include "windows/ending.h"
 
+#include "platform/dialogs.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -44,3 +46,13 @@ void setEndProgram(std::function<void()> end)
 bool quitInProgress() { return quitting; }
 
 void setQuitInProgress(bool on) { quitting = on; }
+
+void refuseClose(QWidget *window, const QString &text, const QString &title)
+{
+    if (quitting) {
+        Dialogs::instance().warn(text, title);
+        return;
+    }
+    Dialogs::warnAfterOperation(text, title);
+    window->show();
+}

@@ -17,6 +17,12 @@ bool quitInProgress();
 // Set by Quit at its Yes; cleared when the end is replaced.
 void setQuitInProgress(bool on);
 
+class QWidget;
+// A window's close refused for what it holds: the window stays, as typed, and the refusal is
+// told aside once the close is over. On the way to the program's end nothing comes after the
+// close: it is told at once there.
+void refuseClose(QWidget *window, const QString &text, const QString &title);
+
 // What Quit does to windows of later subsystems. The owner of a window sets its closer:
 // close the window when it is open (running its closing step) and stop the timers Quit
 // names for it. A window without a closer is skipped.

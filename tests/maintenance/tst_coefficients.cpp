@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray fileBytes()
@@ -157,7 +159,9 @@ private slots:
         const QByteArray before = fileBytes();
         storedtexts::paste(w->Text3[1], text);
         QVERIFY(!forms().unload<Coefficients>());
+        QCoreApplication::processEvents(); // told after the close, aside
         QCOMPARE(inst.env.dialogs.calls.size(), 1);
+        QVERIFY(inst.env.dialogs.calls[0].aside);
         QCOMPARE(inst.env.dialogs.calls[0].text, QStringLiteral("A calibration factor holds characters that "
                                                                 "Coefficients2.ini cannot hold. Nothing was saved."));
         QCOMPARE(inst.env.dialogs.calls[0].title, QStringLiteral(" Warning!"));
@@ -211,7 +215,10 @@ private slots:
         Coefficients *w = openWindow();
         storedtexts::Box b;
         b.box = [w, le, row] { return w->column(le)[std::size_t(row)]; };
-        b.store = [w] { w->closingStep(); };
+        b.store = [w] {
+            w->closingStep();
+            QCoreApplication::processEvents(); // a refusal is told after the close
+        };
         b.messages = {QStringLiteral("A calibration factor holds characters that Coefficients2.ini cannot hold. "
                                      "Nothing was saved.")};
         b.read = [] {
@@ -420,6 +427,33 @@ private slots:
         QCOMPARE(ends, 1);
         QVERIFY(!forms().isLoaded<Coefficients>());
         QCOMPARE(fileBytes().split('\n')[64], QByteArray("0.8\r"));
+    }
+
+    // A factor refused on the way to the program's end is told at once: nothing comes after.
+    void refusalAtTheEndIsToldAtOnce_data() { endOfTheProgramSavesTheFactors_data(); }
+    void refusalAtTheEndIsToldAtOnce()
+    {
+        QFETCH(bool, byQuit);
+        Installation inst;
+        wireCalibration();
+        int ends = 0;
+        setEndProgram([&ends] { ++ends; });
+        const QByteArray before = fileBytes();
+        storedtexts::paste(openWindow()->Text5[4], QStringLiteral("\u4E2D"));
+        inst.env.dialogs.nextAnswer = Dialogs::Answer::Yes;
+        if (byQuit)
+            quitProgram();
+        else
+            programEndedBySettings();
+        setEndProgram({});
+        QCOMPARE(ends, 1);
+        const QString refusal = QStringLiteral("A calibration factor holds characters that Coefficients2.ini "
+                                               "cannot hold. Nothing was saved.");
+        const auto told = std::find_if(inst.env.dialogs.calls.cbegin(), inst.env.dialogs.calls.cend(),
+                                       [&](const RecordingDialogs::Call &c) { return c.text == refusal; });
+        QVERIFY(told != inst.env.dialogs.calls.cend());
+        QVERIFY(!told->aside);
+        QCOMPARE(fileBytes(), before);
     }
 };
 ORBELA_TEST(CoefficientsTest)

@@ -103,7 +103,10 @@ private slots:
         auto *s = forms().get<ParamLogicielVB>();
         storedtexts::Box b;
         b.box = [s] { return s->Text2; };
-        b.store = [s] { s->closingStep(); };
+        b.store = [s] {
+            s->closingStep();
+            QCoreApplication::processEvents(); // a refusal is told after the close
+        };
         b.messages = {QStringLiteral("The customer name holds characters that Param4LogStart.ini cannot hold. "
                                      "Nothing was saved.")};
         b.read = [&fx] {
@@ -128,7 +131,9 @@ private slots:
         ParamLogicielVB *s = settings();
         storedtexts::paste(s->Text2, text);
         QVERIFY(!forms().unload<ParamLogicielVB>());
+        QCoreApplication::processEvents(); // told after the close, aside
         QCOMPARE(fx.env.dialogs.calls.size(), 1);
+        QVERIFY(fx.env.dialogs.calls[0].aside);
         QCOMPARE(fx.env.dialogs.calls[0].text, QStringLiteral("The customer name holds characters that "
                                                               "Param4LogStart.ini cannot hold. Nothing was saved."));
         QCOMPARE(fx.env.dialogs.calls[0].title, QStringLiteral("  Warning"));

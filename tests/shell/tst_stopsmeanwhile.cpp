@@ -7,6 +7,7 @@
 #include "testruncommand.h"
 #include "waitedfor.h"
 
+#include "maintenance/coefficients.h"
 #include "maintenance/korvaparameters.h"
 #include "maintenance/testsmateriel.h"
 #include "maintenance/valeurdesparam.h"
@@ -104,11 +105,17 @@ QByteArray bytesOf(const QString &name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A reference window's Valide given a value it refuses: its file stays as it was.
-Refused refusedValue(const QString &file, std::function<void()> give)
+// A window's store (Valide, or the close box that saves) given a value it refuses: its file
+// (holding `content` first, when given) stays as it was.
+Refused refusedValue(const QString &file, std::function<void()> give, const QByteArray &content = {})
 {
     auto before = std::make_shared<QByteArray>();
     return {[=](Program &) {
+                if (!content.isEmpty()) {
+                    QFile f(datafolder::localFile(file));
+                    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    f.write(content);
+                }
                 *before = bytesOf(file);
                 give();
             },
@@ -132,6 +139,20 @@ Refused lfc3H1(const QString &h1)
         f->Text1->setText(h1);
         f->Valide->click();
     });
+}
+// The close box of a window that saves at its close, a text its file cannot hold typed.
+template <class Window>
+Refused refusedClose(const QString &file, std::function<QLineEdit *(Window *)> box, const QByteArray &content = {})
+{
+    return refusedValue(
+        file,
+        [box] {
+            Window *w = forms().get<Window>();
+            w->show();
+            box(w)->setText(QStringLiteral("\u4E2D"));
+            w->close();
+        },
+        content);
 }
 } // namespace
 
@@ -190,6 +211,20 @@ private slots:
             << lfc3H1(QStringLiteral("\u4E2D"))
             << "H1, H2 and the START and STOP times hold characters that Level.LFC3b.ini cannot hold." << " Warning"
             << warning;
+        QTest::newRow("Software settings closed, customer name")
+            << refusedClose<ParamLogicielVB>(QStringLiteral("Param4LogStart.ini"),
+                                           [](ParamLogicielVB *w) { return w->Text2; })
+            << "The customer name holds characters that Param4LogStart.ini cannot hold. Nothing was saved."
+            << "  Warning" << warning;
+        QTest::newRow("Calibration factors closed, a factor")
+            << refusedClose<Coefficients>(QStringLiteral("Coefficients2.ini"),
+                                        [](Coefficients *w) {
+                                            w->Timer1_Timer(); // its load step, before the typing
+                                            return w->Text1[2];
+                                        },
+                                        QByteArray("1\r\n").repeated(120)) // whole: its load says nothing
+            << "A calibration factor holds characters that Coefficients2.ini cannot hold. Nothing was saved."
+            << " Warning!" << warning;
     }
     void aRefusedItemHoldsNoStop()
     {
