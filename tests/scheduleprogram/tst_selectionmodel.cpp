@@ -562,6 +562,14 @@ private:
             l->VScroll1->setValue(p.n);
     }
 
+    // A refusal is told aside once the click is over: the boxes told by then, the world's
+    // timers held.
+    int boxesAfterTheClick()
+    {
+        QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+        return int(m.rig.env->dialogs.calls.size());
+    }
+
     void readOrWriteEditor(const Move &p)
     {
         const int e = numero(editeur()->Label64->text()); // the LE the editor names
@@ -575,7 +583,7 @@ private:
         const bool itsOwn = tableOf == e;
         const bool onItsWay = blockUnderway(e - 1);
         (p.op == Op::EditorRead ? editeur()->ReadConfig : editeur()->WriteConfig)->click();
-        const bool refuse = int(m.rig.env->dialogs.calls.size()) != boxesBefore;
+        const bool refuse = boxesAfterTheClick() != boxesBefore;
         if (p.op == Op::EditorRead) {
             // The table shows zeros until the block comes.
             tableOf = 0;
@@ -619,7 +627,7 @@ private:
         const int boxesBefore = int(m.rig.env->dialogs.calls.size());
         const bool onItsWay = blockUnderway(p.le);
         forms().get<ValeurDesParam>()->LireLP_Click(p.le + 1);
-        if (int(m.rig.env->dialogs.calls.size()) == boxesBefore)
+        if (boxesAfterTheClick() == boxesBefore)
             (onItsWay ? joined[std::size_t(p.le)] : record[std::size_t(p.le)].lecture) = true;
     }
 
