@@ -12,9 +12,10 @@ void endProgram();
 // Replaces what endProgram does (tests); an empty function restores the real end.
 void setEndProgram(std::function<void()> end);
 
-// True from the Yes of the Quit question to the end of the program.
+// True from the Yes of the Quit question (or the start of the end the settings window asks
+// for) to the end of the program.
 bool quitInProgress();
-// Set by Quit at its Yes; cleared when the end is replaced.
+// Set by Quit at its Yes and by the settings window's end; cleared when the end is replaced.
 void setQuitInProgress(bool on);
 
 class QWidget;
