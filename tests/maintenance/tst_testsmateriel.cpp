@@ -658,6 +658,37 @@ private slots:
         b.log->mnuTestMateriel_Click();
         QVERIFY(w->isVisible());
     }
+
+    // The chosen LE's three speeds, each its own, whichever LE is chosen; every other LE's
+    // tachos turn at other speeds.
+    void speedsOfTheChosenLE_data()
+    {
+        QTest::addColumn<int>("j");
+        for (int j = 0; j < 8; ++j)
+            QTest::addRow("LE%d", j + 1) << j;
+    }
+    void speedsOfTheChosenLE()
+    {
+        QFETCH(int, j);
+        Player b;
+        for (int i = 0; i < 8; ++i) {
+            const auto ii = std::size_t(i);
+            for (int field : {27, 28, 29})
+                M1.TrameRS[std::size_t(field)][ii] = 5;
+            M1.VitesseM[ii] = u8(10 + i);
+            M1.VitesseV1[ii] = u8(20 + i);
+            M1.VitesseV2[ii] = u8(30 + i);
+        }
+        b.log->Timer12_Timer();
+        TestsMateriel *w = b.w();
+        w->Option2_Click(j);
+        QCOMPARE(w->le(), j + 1);
+        b.log->Timer12_Timer();
+        const auto rpm = [](int speed) { return QStringLiteral("=  %1 tr/min").arg(30 * speed); };
+        QCOMPARE(w->Label4->text(), QStringLiteral("M  ") + rpm(10 + j));
+        QCOMPARE(w->Label5->text(), QStringLiteral("V1 ") + rpm(20 + j));
+        QCOMPARE(w->Label6->text(), QStringLiteral("V2 ") + rpm(30 + j));
+    }
 };
 ORBELA_TEST(TestsMaterielTest)
 
