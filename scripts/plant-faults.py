@@ -1011,7 +1011,7 @@ FAULTS += [
      "        return QStringLiteral(\"stopped\");", "        return QStringLiteral(\"not started\");",
      ["scheduleprogram"]),
     ("s7p the all-engines row of an LE that runs reads Ready", "src/schedule/operationduration.cpp",
-     "runCommands().runs(n) ? QStringLiteral(\"running\")", "runCommands().runs(n) ? QStringLiteral(\"Ready\")",
+     "    if (runsNow(n))\n        return QStringLiteral(\"running\");", "    if (runsNow(n))\n        return QStringLiteral(\"Ready\");",
      ["scheduleprogram"]),
     # The warning shown aside once
     ("s7p the same warning shown aside twice", "src/platform/dialogs.cpp",

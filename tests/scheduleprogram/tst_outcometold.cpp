@@ -504,7 +504,7 @@ private slots:
     }
 
     // The all-engines run's row of an LE, by how its turn went: its start went out, its read
-    // got no parameters in time, the LE was stopped during that read, it ran already, it
+    // got no parameters in time (the LE runs on its 1 all the same), the LE was stopped during that read, it ran already, it
     // rests and the turn waits, its line was away, or its line went while the turn waited.
     void theAllEnginesRowOfEachTurnsEnd_data()
     {
@@ -512,7 +512,7 @@ private slots:
         QTest::addColumn<QString>("turn");
         QTest::addColumn<QString>("row");
         const std::pair<const char *, const char *> turns[] = {
-            {"started", "Ready"},    {"read timed out", "failed"},   {"stopped in its read", "stopped"},
+            {"started", "Ready"},    {"read timed out", "running"},   {"stopped in its read", "stopped"},
             {"running", "running"},  {"resting", "resting"},         {"line away", "not present"},
             {"line gone in its rest", "not started"}};
         // LE8's row goes with the window its turn's end unloads: LE7's is the last that stays.
