@@ -216,8 +216,9 @@ void OperationDuration::demarrerUn(const OperatorStart &start, int j, const time
         } else {
             M1.LEDureeActive[jj] = 1;
             M1.DureeDemandee[jj] = 1;
-            // A mode item given during the wait does not take its end from the run it started.
-            if (issue == StartOutcome::Started)
+            // A mode item given during the wait does not take its end from the run it started;
+            // START of the all-engines run during the wait took the LE over, its end with it.
+            if (issue == StartOutcome::Started && !timedruns::priseParToutes(int(jj)))
                 M1.DureeToutes[jj] = 1;
         }
         // Closed, or opened anew, during the wait: that window is left as it is.

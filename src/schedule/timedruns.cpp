@@ -47,6 +47,9 @@ bool memeMarche(int j)
     return t && runControl() && runCommands().sameRunSince(*t);
 }
 
+// Armed by Start All LE, but not counted before START has given it its minutes.
+bool toutesEnCours() { return M1.DureeToutes[8] == 1 && M1.DebutToutesRempli == 1; }
+
 void labelsAuRepos(int j)
 {
     const SelectionStart::Ligne l = forms().get<SelectionStart>()->ligne(j);
@@ -135,11 +138,12 @@ void tourDonne(int j) { toutes().tour[std::size_t(j)] = runCommands().ticket(j);
 
 bool dansToutes(int j) { return toutes().dedans[std::size_t(j)] && memeMarche(j); }
 
+bool priseParToutes(int j) { return toutesEnCours() && dansToutes(j); }
+
 void DureeToutesLE()
 {
-    // Armed by Start All LE, but not counted before START has given it its minutes. Once
-    // running it ends at its minute whatever the operator arms meanwhile.
-    if (M1.DureeToutes[8] != 1 || M1.DebutToutesRempli != 1)
+    // Once running it ends at its minute whatever the operator arms meanwhile.
+    if (!toutesEnCours())
         return;
     if (finAtteinte(8)) {
         for (int j = 0; j < kLECount; ++j)

@@ -50,6 +50,9 @@ bool rejoindreToutes(int j);
 // that left the run (a Cancel) while its line is away.
 void tourDonne(int j);
 bool dansToutes(int j);
+// The all-engines run is under way (START gave it its minutes, its end has not come) and has
+// taken LE index j over.
+bool priseParToutes(int j);
 
 // Minute work of the all-engines run (slot 8).
 void DureeToutesLE();

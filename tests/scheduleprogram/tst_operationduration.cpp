@@ -94,30 +94,40 @@ private slots:
         QVERIFY(!TimedRunRig::fenetre());
     }
 
-    // START acts only for an LE that the "normal" item armed.
+    // START acts only for an LE that the "normal" item armed, idle: one that runs since the
+    // window opened is refused as every start is, and nothing of the run is armed.
     void notArmed_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("orange");
-        QTest::newRow("Sym, orange") << "Sym" << true;
-        QTest::newRow("Normal, started already") << "Normal" << false;
-        QTest::newRow("normal in lower case") << "normal" << true;
+        QTest::addColumn<int>("phase"); // the LE's phase at START (0 when the window opened)
+        QTest::newRow("Sym, orange") << "Sym" << true << 0;
+        QTest::newRow("Normal, started already") << "Normal" << false << 0;
+        QTest::newRow("normal in lower case") << "normal" << true << 0;
+        QTest::newRow("Normal, orange, the LE running") << "Normal" << true << 3;
     }
     void notArmed()
     {
         QFETCH(QString, mode);
         QFETCH(bool, orange);
+        QFETCH(int, phase);
         TimedRunRig rig;
+        rig.linkLE(kLE2, 0);
         rig.armer(kLE2);
         rig.ligne(kLE2).mode->setText(mode);
         if (!orange)
             setBackColor(rig.ligne(kLE2).nom, kVertPale);
         OperationDuration *w = rig.openFor(kLE2);
+        rig.linkLE(kLE2, phase);
         TimedRunRig::start(w, QStringLiteral("1"), QStringLiteral("00"));
         TimedRunRig::eventEnd();
         QCOMPARE(M1.DureeToutes[kLE2], u8(0));
         QCOMPARE(M1.CdeMarcheLE[kLE2], u8(0));
+        QCOMPARE(M1.OpDureeLancee[kLE2], u8(0));
         QVERIFY(TimedRunRig::fenetre());
+        QCOMPARE(backColor(rig.ligne(kLE2).mode), kOrange);
+        QCOMPARE(rig.errors().contains(QStringLiteral("LE2  Start refused - LE not idle or not connected ")),
+                 phase != 0);
     }
 
     // The pop-up item is enabled only for an LE armed in the schedule window, never for all.
@@ -328,18 +338,24 @@ private slots:
 
     // A START whose window is opened anew during the start routine's wait finishes its
     // run's steps but leaves the new window open; a Stop All LE during that wait is not
-    // lost when the routine returns.
+    // lost when the routine returns; START of the all-engines run during it takes the LE
+    // over: the timed run's end is not armed again when the routine returns.
     void eventsDuringTheWait_data()
     {
         QTest::addColumn<QString>("during");
-        QTest::addColumn<bool>("stopped");
-        QTest::newRow("window opened anew") << "reopen" << false;
-        QTest::newRow("Stop All LE button") << "stopall" << true;
+        QTest::addColumn<int>("commande");
+        QTest::addColumn<bool>("ownEnd");
+        QTest::addColumn<QString>("window"); // what is left open: "", "LE-2" or "LE-All"
+        QTest::newRow("window opened anew") << "reopen" << 1 << true << "LE-2";
+        QTest::newRow("Stop All LE button") << "stopall" << 2 << false << "";
+        QTest::newRow("START of the all-engines run") << "allstart" << 1 << false << "LE-All";
     }
     void eventsDuringTheWait()
     {
         QFETCH(QString, during);
-        QFETCH(bool, stopped);
+        QFETCH(int, commande);
+        QFETCH(bool, ownEnd);
+        QFETCH(QString, window);
         TimedRunRig rig;
         rig.linkLE(kLE2, 0);
         rig.armer(kLE2);
@@ -349,23 +365,30 @@ private slots:
             QVERIFY(!w->STARTLEOpDuration->isEnabled());
             if (during == QLatin1String("reopen"))
                 rig.openFor(kLE2, false);
+            else if (during == QLatin1String("allstart"))
+                TimedRunRig::start(rig.openForAll(), QStringLiteral("0"), QStringLiteral("30"));
             else
                 rig.log->StoptAllLE->click();
         });
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("30"));
+        QVERIFY(startsEnd());
         TimedRunRig::eventEnd();
         QVERIFY(!first);
-        QCOMPARE(M1.CdeMarcheLE[kLE2], stopped ? u8(2) : u8(1));
+        QCOMPARE(M1.CdeMarcheLE[kLE2], u8(commande));
         QCOMPARE(M1.OpDureeLancee[kLE2], u8(1));
-        if (stopped) {
+        QCOMPARE(M1.DureeToutes[kLE2], u8(ownEnd ? 1 : 0));
+        if (commande == 2) {
             QVERIFY(rig.histo().last().endsWith(QStringLiteral("LE2  Off LE ")));
-            QCOMPARE(M1.DureeToutes[kLE2], u8(0));
             QCOMPARE(M1.DureeDemandee[kLE2], u8(0));
-            QVERIFY(!TimedRunRig::fenetre());
-        } else {
-            OperationDuration *fresh = TimedRunRig::fenetre();
-            QVERIFY(fresh && fresh->isVisible());
+        }
+        OperationDuration *fresh = TimedRunRig::fenetre();
+        QCOMPARE(fresh ? fresh->Label2->text() : QString(), window);
+        if (window == QLatin1String("LE-2")) {
+            QVERIFY(fresh->isVisible());
             QVERIFY(fresh->STARTLEOpDuration->isEnabled());
+        } else if (window == QLatin1String("LE-All")) {
+            QCOMPARE(rig.ligne(kLE2).mode->text(), QStringLiteral("All"));
+            QCOMPARE(M1.DureeToutes[8], u8(1));
         }
     }
 

@@ -652,6 +652,16 @@ private slots:
                                       step(Kind::Seconds, 6, 3), step(Kind::TestsStart, 2),
                                       step(Kind::LineAwayToEnd, 3, 30, {{Kind::StartAll, 0, 0}})};
         }
+        // The program's: LE2's timed run, its read answered 3 s late; START of the all-engines
+        // run in that wait takes LE2 over (its row reads "All"). The timed run's start, ending
+        // after it, must not arm its own end again: LE2 gets the all-engines run's end only.
+        {
+            Setup d = setup(QStringLiteral("10:04:05"), true, {true, true, false, true, true, true, true, true});
+            d.delay = {0, 3, 0, 0, 0, 0, 0, 0};
+            QTest::newRow("START of the all-engines run in a timed run's start wait takes the LE over (seed 181000182)")
+                << d << std::vector<Step>{step(Kind::Mode, 1, 1), step(Kind::TimedRun, 1, 5),
+                                           step(Kind::AllEnginesStart, 2, 6), step(Kind::LineAwayToEnd, 3, 15)};
+        }
         // The referee's: LE1's window starts it, the light control stops it, "Start All LE"
         // reads and starts it (no line with its LFC-2 option), LE1's controller asks to stop:
         // the light control's stop was never restarted, so it restarts LE1 with its line.
