@@ -61,7 +61,7 @@ PaneMenu PaneMenu::create(QWidget *parent)
         return a;
     };
     m.mnuScroll = item("Scroll", true);
-    m.mnuAutoSaveScreen = item("Auto-Save (Out of screen)", true); // its own mark and nothing else
+    m.mnuAutoSaveScreen = item("Auto-Save (Out of screen)", true); // marks itself; nothing reads the mark
     m.mnuFrozen = item("Frozen (Figer)", true);
     m.mnuTraceSHT = item("Trace SHT", true);
     m.mnuFonctions->addSeparator();
