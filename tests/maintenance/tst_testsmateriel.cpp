@@ -22,6 +22,7 @@
 #include "shell/tracepanes.h"
 #include "shell/wiring.h"
 #include "state/module1.h"
+#include "portsview.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -43,6 +44,7 @@ struct Player {
     std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
     Log *log = nullptr;
     std::array<bool, 8> lineOpen{};
+    std::unique_ptr<PortsView> ports;
     std::array<QList<int>, 8> reponse{}; // last reply per LE
 
     Player()
@@ -62,7 +64,7 @@ struct Player {
         // The main window's first refresh (10 ms after it loads) is over before any click:
         // a start's green row is not taken back by it while the start's frames come in.
         log->Timer3_Timer();
-        runHooks().portOpen = [this](int j) { return lineOpen[std::size_t(j)]; };
+        ports = std::make_unique<PortsView>([this](int j) { return lineOpen[std::size_t(j)]; });
         TestsMateriel::CompteurEchantillon = 0;
     }
     ~Player()
