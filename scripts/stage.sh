@@ -24,7 +24,8 @@ stages_guarded() {
     last=$(tail -n 1 "$mark")
     begun=$(grep -c '^begun: ' "$mark" || true)
     ended=$(grep -c '^ended: ' "$mark" || true)
-    unended=$(grep '^begun: ' "$mark" | tail -n 1 | sed 's/^begun: //')
+    unended=$(awk '/^begun: / { begun[++n] = substr($0, 8) } /^ended: / { ended[substr($0, 8)] = 1 }
+        END { for (i = 1; i <= n; ++i) if (!(begun[i] in ended)) { print begun[i]; exit } }' "$mark")
     rm -f "$mark"
     if [ "$rc" -eq 0 ] && { [ "$last" != "stages done" ] || [ "$begun" != "$ended" ]; }; then
         if [ "$begun" != "$ended" ]; then
@@ -58,12 +59,18 @@ stage() {
     CURRENT_STAGE="$name"
     [ -z "$STAGES_MARK" ] || echo "begun: $name" >>"$STAGES_MARK"
     echo "== $name"
-    local t0=$SECONDS c0 said
+    local t0=$SECONDS c0 said status
     cpu_now; c0=$CPU
     # Called plainly, not in a test: a failing command ends the script (set -e). In braces, so
     # that this shell, not the command's, starts the tee, and can wait for it.
     { "$@"; } > >(tee "$STAGE_LOG") 2>&1
+    # Reached after a failure only where set -e is ignored (the stage called as `stage ... || true`).
+    status=$?
     wait $!
+    if ((status)); then
+        echo "$name: failed (exit $status)"
+        return "$status"
+    fi
     said=$(grep -E '^(ran: [0-9]+\b|none due:)' "$STAGE_LOG" | tail -n 1 || true)
     if [ -z "$said" ]; then
         echo "$name: the stage did not say what it ran (a line \"ran: <count> ...\" or \"none due: <why>\")"
