@@ -107,8 +107,8 @@ int main(int argc, char *argv[])
                     s->stop();
             },
             Qt::BlockingQueuedConnection);
-        // The last replies still on their way.
-        QTimer::singleShot(200, &app, &QCoreApplication::quit);
+        // The last replies still on their way; exit, not quit: the main window refuses a close.
+        QTimer::singleShot(200, &app, [] { QCoreApplication::exit(0); });
     });
     app.exec();
     const double wall = double(nowNs() - t0) / 1e9;

@@ -683,7 +683,8 @@ public:
     }
 
     // The operator's actions, a tenth of a second apart, each on a timer of its own: a Start
-    // click waits for its LE in an event loop of its own while the next actions come in.
+    // click returns at once, its start going on from frame to frame while the next actions
+    // come in.
     void play(const Actions &actions)
     {
         actions_ = &actions;

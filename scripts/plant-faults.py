@@ -960,6 +960,67 @@ FAULTS += [
 ]
 
 
+# Seventh round's sample: the per-LE tables at every LE, every column of a record, every text
+# of a row state, and the warning shown aside once. Names begin with "s7p".
+HW = ["maintenance", "shell"]
+ASIDE = ["platform", "shell"]
+
+FAULTS += [
+    # The per-LE tables
+    ("s7p the serial link refuses COM14", "src/platform/seriallink.cpp",
+     "if (number < 1 || number > 14 || port_.isOpen())", "if (number < 1 || number > 13 || port_.isOpen())",
+     ["platform"]),
+    ("s7p the COM device one port up", "src/platform/drivec.cpp",
+     "QStringLiteral(\"/dev/ttyS\") + QString::number(n - 1)", "QStringLiteral(\"/dev/ttyS\") + QString::number(n)",
+     ["platform"]),
+    ("s7p the hardware tests show no speeds for LE8", "src/link/speedtexts.cpp",
+     "    if (le < 0 || le >= kLECount)\n        return out;", "    if (le < 0 || le >= kLECount - 1)\n        return out;",
+     HW),
+    ("s7p the hardware tests' V2 speed read from V1", "src/link/speedtexts.cpp",
+     "{29, &Module1::VitesseV2, \"V2 \"}", "{29, &Module1::VitesseV1, \"V2 \"}", HW),
+    ("s7p the hardware tests' V2 label shows V1's speed", "src/maintenance/hardwaretestswiring.cpp",
+     "w->Label6->setText(v[2]);", "w->Label6->setText(v[1]);", HW),
+    ("s7p the hardware tests cannot take LE8", "src/maintenance/testsmateriel.cpp",
+     "    if (le < 1 || le > kLECount)\n        return;\n    le_ = le;",
+     "    if (le < 1 || le >= kLECount)\n        return;\n    le_ = le;", HW),
+    ("s7p the coefficients' LE8 column over LE7's", "src/maintenance/coefficients.cpp",
+     "9480, 10200};", "9480, 9480};", ["maintenance"]),
+    # Every column of a record
+    ("s7p the recorder's H2 column takes H1's value", "src/records/datalog2.cpp",
+     "    v.h2 = texte(s.h2);", "    v.h2 = texte(s.h1);", ["records"]),
+    ("s7p the recorder's H2 read from the H1 box", "src/schedule/wireschedule.cpp",
+     "rec.h2 = [] { return seuils()->Text2->text(); };", "rec.h2 = [] { return seuils()->Text1->text(); };",
+     ["schedule", "records"]),
+    ("s7p the recorder's Diff_Norme column takes Diff's value", "src/records/datalog2.cpp",
+     "    v.diffNorme = texte(s.diffNorme);", "    v.diffNorme = texte(s.diff);", ["records"]),
+    ("s7p the recorder's LFC (3) column reads the LFC (2) cell", "src/records/datalog2.cpp",
+     "v.lfc3 = m.cellText(i, RowCell::Lfc3);", "v.lfc3 = m.cellText(i, RowCell::Lfc2);", ["records"]),
+    ("s7p the recorder's IR column reads the VIS cell", "src/records/datalog2.cpp",
+     "v.ir = m.cellText(i, RowCell::Ir);", "v.ir = m.cellText(i, RowCell::Vis);", ["records"]),
+    ("s7p the recorder's MAT column reads the SHT cell", "src/records/datalog2.cpp",
+     "v.mat = m.cellText(i, RowCell::Mat);", "v.mat = m.cellText(i, RowCell::Sht);", ["records"]),
+    ("s7p every LE's record takes LE1's power", "src/records/datalog2.cpp",
+     "v.pwrIn = m.cellText(i, RowCell::PowerIn);", "v.pwrIn = m.cellText(0, RowCell::PowerIn);", ["records"]),
+    ("s7p every LE's record takes LE1's phase", "src/records/datalog2.cpp",
+     "    v.phase = M1.PhaseLE[std::size_t(i)];", "    v.phase = M1.PhaseLE[0];", ["records"]),
+    # Every text of a row state
+    ("s7p a failed start's all-engines row reads Ready", "src/schedule/operationduration.cpp",
+     "    case StartOutcome::Failed:\n        return QStringLiteral(\"failed\");",
+     "    case StartOutcome::Failed:\n        return QStringLiteral(\"Ready\");", ["scheduleprogram"]),
+    ("s7p a start stopped in its read reads not started on its all-engines row", "src/schedule/operationduration.cpp",
+     "        return QStringLiteral(\"stopped\");", "        return QStringLiteral(\"not started\");",
+     ["scheduleprogram"]),
+    ("s7p the all-engines row of an LE that runs reads Ready", "src/schedule/operationduration.cpp",
+     "    if (runsNow(n))\n        return QStringLiteral(\"running\");", "    if (runsNow(n))\n        return QStringLiteral(\"Ready\");",
+     ["scheduleprogram"]),
+    # The warning shown aside once
+    ("s7p the same warning shown aside twice", "src/platform/dialogs.cpp",
+     "            showAside(shown);\n            return;\n", "            showAside(shown);\n", ASIDE),
+    ("s7p a warning under another title taken as the one shown", "src/platform/dialogs.cpp",
+     "shown->text() == text && shown->windowTitle() == title", "shown->text() == text", ASIDE),
+]
+
+
 def run(cmd, **kw):
     return subprocess.run(cmd, text=True, capture_output=True, **kw)
 

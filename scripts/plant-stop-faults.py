@@ -257,8 +257,8 @@ FAULTS = [
      "    if (startRefusedAndTold(j))\n        return;\n    timedruns::remplirSlot(j, e, debut);",
      "    startRefusedAndTold(j);\n    timedruns::remplirSlot(j, e, debut);", 0),
     ("the all-engines run's turn giving its 1 before its checks", "src/schedule/operationduration.cpp",
-     "    runAndRead(\n        n,\n        [self, n](StartOutcome outcome) {",
-     "    commandRun(n);\n    runAndRead(\n        n,\n        [self, n](StartOutcome outcome) {", 0),
+     "    const StartOutcome outcome = runAndRead(\n        n,\n        [self, n](StartOutcome outcome) {",
+     "    commandRun(n);\n    const StartOutcome outcome = runAndRead(\n        n,\n        [self, n](StartOutcome outcome) {", 0),
     ("LE1's light restart refused forgetting its stop", "src/schedule/lightcontrol.cpp",
      "            if (issue == StartOutcome::Refused)\n                return;\n", "", 0),
     ("a window's start refused counted as started", "src/schedule/windowrunners.cpp",
@@ -308,10 +308,10 @@ NOT_COMPILING = [
      "issue != StartOutcome::StoppedDuringWait && commandRun(j)",
      "issue != StartOutcome::StoppedDuringWait && (startByOperator(OperatorStart(), j), true)", 0),
     ("the all-engines run's turn as an operator's start", [
-        ("src/schedule/operationduration.cpp", "    runAndRead(\n        n,\n        [self, n](StartOutcome outcome) {",
-         "    runAndRead(\n        OperatorStart(), n, RunControl::Cycle::Keep,\n        [self, n](StartOutcome outcome) {", 0),
-        ("src/schedule/operationduration.cpp", "        },\n        Telling::ToldUnlessRunning);\n}\n\nvoid OperationDuration::waitForTheRest",
-         "        });\n}\n\nvoid OperationDuration::waitForTheRest", 0)]),
+        ("src/schedule/operationduration.cpp", "    const StartOutcome outcome = runAndRead(\n        n,\n        [self, n](StartOutcome outcome) {",
+         "    const StartOutcome outcome = runAndRead(\n        OperatorStart(), n, RunControl::Cycle::Keep,\n        [self, n](StartOutcome outcome) {", 0),
+        ("src/schedule/operationduration.cpp", "        },\n        Telling::ToldUnlessRunning);\n    // Its 1 went out",
+         "        });\n    // Its 1 went out", 0)]),
 ]
 
 

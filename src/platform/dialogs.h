@@ -20,10 +20,6 @@ public:
     {
         message(text, icon, Buttons::Ok, title);
     }
-    bool askYesNo(const QString &text, const QString &title, Icon icon = Icon::Question)
-    {
-        return message(text, icon, Buttons::YesNo, title) == Answer::Yes;
-    }
     // A warning raised by work the operator did not just do (a read that ended in the
     // background): the real box shows aside (asidewindow.h), a child of `owner`, and waits for
     // nobody (the same text still shown is raised, not doubled); a replacement takes it as any

@@ -34,7 +34,6 @@ public:
     void setBackColor(std::uint32_t color);
     std::uint32_t foreColor() const { return foreColor_; }
     void setForeColor(std::uint32_t color) { foreColor_ = color; }
-    int drawWidth() const { return drawWidth_; }
     void setDrawWidth(int pixels) { drawWidth_ = qMax(1, pixels); }
     int drawStyle() const { return drawStyle_; }
     void setDrawStyle(int style) { drawStyle_ = style; }

@@ -223,8 +223,6 @@ bool lePortOpen(int j)
 {
     if (j < 0 || j >= 8)
         return false;
-    if (const auto &open = runHooks().portOpen)
-        return open(j);
     return mainView().portOpen(j);
 }
 

@@ -21,8 +21,6 @@
 
 // Where the run control meets windows of other subsystems. An unset hook does nothing.
 struct RunHooks {
-    // Replaces the open state of the main window's ports MSComm1..8 (tests without a line).
-    std::function<bool(int j)> portOpen;
     std::function<void()> loadAlarmWindows; // Halogen, ControlLfcAlarm, SHTPC, loaded hidden
     std::function<void()> clearAlarmRelays; // the idle clearing: every alarm relay request off
     // The read-settings window: discarded with its refresh before a start; the list of LE

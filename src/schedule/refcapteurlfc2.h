@@ -42,9 +42,6 @@ public:
     void Valide_Click();
     void Command1_Click();
 
-    // The LE whose CAL the window shows (LESelRef at its last load).
-    int leAffiche() const { return le_; }
-
 private:
     int le_ = 0;
 };

@@ -213,8 +213,6 @@ public:
     void Timer64_Timer();
 
     void ActivDesacLgGraphique();
-    // Called by the lamp items of the QTH alarm window; does nothing.
-    void ProcedureVide() {}
     void LargeurScreen(int n);
     // The I/O view stands right of the power panel (11400 to 12960), wide enough for its
     // longest row; the window widens to hold it.

@@ -61,7 +61,7 @@ PaneMenu PaneMenu::create(QWidget *parent)
         return a;
     };
     m.mnuScroll = item("Scroll", true);
-    m.mnuAutoSaveScreen = item("Auto-Save (Out of screen)", true);
+    m.mnuAutoSaveScreen = item("Auto-Save (Out of screen)", true); // marks itself; nothing reads the mark
     m.mnuFrozen = item("Frozen (Figer)", true);
     m.mnuTraceSHT = item("Trace SHT", true);
     m.mnuFonctions->addSeparator();
@@ -110,7 +110,6 @@ void TracePanes::attach(Picture *picture, const PaneMenu &menu, Hooks hooks)
             wires_.push_back(connect(item, &QAction::triggered, this, handler));
     };
     wire(menu_.mnuScroll, &TracePanes::mnuScroll_Click);
-    wire(menu_.mnuAutoSaveScreen, &TracePanes::mnuAutoSaveScreen_Click);
     wire(menu_.mnuFrozen, &TracePanes::mnuFrozen_Click);
     wire(menu_.mnuTraceSHT, &TracePanes::mnuTraceSHT_Click);
     wire(menu_.mnuClearScreen, &TracePanes::mnuClearScreen_Click);
@@ -193,12 +192,6 @@ void TracePanes::mnuScroll_Click()
         setChecked(menu_.mnuScroll, true);
         M1.ScrollArrete = 0;
     }
-}
-
-void TracePanes::mnuAutoSaveScreen_Click()
-{
-    M1.AutoSaveEcran = M1.AutoSaveEcran == 0 ? 1 : 0;
-    setChecked(menu_.mnuAutoSaveScreen, M1.AutoSaveEcran != 0);
 }
 
 void TracePanes::mnuFrozen_Click()

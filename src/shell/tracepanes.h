@@ -115,7 +115,6 @@ public:
 
     // The pop-up menu's trace items.
     void mnuScroll_Click();
-    void mnuAutoSaveScreen_Click();
     void mnuFrozen_Click();
     void mnuTraceSHT_Click();
     void mnuClearScreen_Click();

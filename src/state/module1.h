@@ -248,7 +248,7 @@ struct Module1 {
     u8 LFC2Present = 0;
     u8 AffTempSHT = 0;
     u8 ScrollArrete = 0;
-    u8 AutoSaveEcran = 0, FigerTrace = 0, TraceSHTActive = 0;
+    u8 FigerTrace = 0, TraceSHTActive = 0;
     u8 VueIOPCversStamp = 0;
 
     // Run control

@@ -22,8 +22,9 @@ public:
 
     // What the window is while the login panel waits for a password. Every command that
     // starts or arms an LE, switches a lamp or relay on, or changes a setting or a stored value
-    // asks the lock's gate (platform/operatorlock.h) wherever it is given; besides, the lock's
-    // filter takes every input on what it covers.
+    // asks the lock's gate (platform/operatorlock.h) wherever it is given, but for File, Quit,
+    // which ends the program as at any time and so writes the selection and the day-strip
+    // images; besides, the lock's filter takes every input on what it covers.
     enum class UnderLock {
         Hidden,    // hidden, its contents kept, shown again after a Service Mode login; no input
         StopsOnly, // stays clear of the panel, and takes input only on its stop controls

@@ -4,18 +4,21 @@
 // says which port is open.
 #include "link/framehandler.h"
 #include "link/linkport.h"
+#include "portsview.h"
 #include "runcontrol/runcontrol.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <array>
+#include <memory>
 
 struct MemoryLines {
     std::array<bool, 8> lineOpen{};
     std::array<QList<QByteArray>, 8> waitingFrames{};
     std::array<QList<QByteArray>, 8> writtenReplies{};
     std::array<CallbackPort, 8> port;
+    std::unique_ptr<PortsView> portsView;
 
     MemoryLines() = default;
     MemoryLines(const MemoryLines &) = delete; // the ports' callbacks hold this address
@@ -24,7 +27,8 @@ struct MemoryLines {
     // The run control sees these ports as open or not; call once the program is wired.
     void brancher()
     {
-        runHooks().portOpen = [this](int j) { return lineOpen[std::size_t(j)]; };
+        portsView.reset();
+        portsView = std::make_unique<PortsView>([this](int j) { return lineOpen[std::size_t(j)]; });
         for (std::size_t j = 0; j < 8; ++j) {
             CallbackPort &p = port[j];
             p.opened = [this, j] { return lineOpen[j]; };

@@ -8,6 +8,7 @@
 #include "schedule/selectionstart.h"
 #include "files/datafolder.h"
 #include "windows/forms.h"
+#include "portsview.h"
 #include "runnerrig.h"
 #include "state/module1.h"
 #include "testenv.h"
@@ -23,6 +24,7 @@ struct RunModeRig {
     RunControl *rc = nullptr;
     SelectionStart *s = nullptr;
     std::array<bool, 8> lineOpen{};
+    std::unique_ptr<PortsView> ports;
 
     // `wire` wires the program the rig runs on; without it, the run control and the schedule
     // wire themselves against the test's views.
@@ -36,7 +38,7 @@ struct RunModeRig {
         ecrire("ConsignePW2.ini", {" 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 ", " 50 "});
         (wire ? wire : wireRunAndSchedule)();
         rc = runControl();
-        runHooks().portOpen = [this](int j) { return lineOpen[std::size_t(j)]; };
+        ports = std::make_unique<PortsView>([this](int j) { return lineOpen[std::size_t(j)]; });
         s = forms().get<SelectionStart>();
     }
     ~RunModeRig()

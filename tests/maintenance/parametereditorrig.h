@@ -8,16 +8,19 @@
 #include "runcontrol/runcontrol.h"
 #include "files/texttables.h"
 #include "state/module1.h"
+#include "portsview.h"
 #include "testenv.h"
 
 #include <QPointF>
 
 #include <array>
+#include <memory>
 
 struct ParameterEditorRig {
     TestEnv env;
     std::array<bool, 8> portOpen{};
     KorvaParameters *editor = nullptr;
+    std::unique_ptr<PortsView> ports;
 
     ParameterEditorRig()
     {
@@ -25,8 +28,8 @@ struct ParameterEditorRig {
         drivec::makeFolder(M1.CheminDossier);
         texttables::fillParamRangeTexts();
         texttables::fillStopCodeTexts();
-        runHooks().portOpen = [this](int j) { return portOpen[std::size_t(j)]; };
         wireParameterEditor();
+        ports = std::make_unique<PortsView>([this](int j) { return portOpen[std::size_t(j)]; });
         TitreListeParam();
         TableParamDefaut();
         editor = forms().get<KorvaParameters>();

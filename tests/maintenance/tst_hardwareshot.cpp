@@ -17,6 +17,7 @@
 #include "shell/log.h"
 #include "shell/wiring.h"
 #include "state/module1.h"
+#include "portsview.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -52,6 +53,7 @@ class HardwareScreenshotTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnv> env;
     Log *log = nullptr;
+    std::unique_ptr<PortsView> ports;
 
 private slots:
     void init()
@@ -65,10 +67,11 @@ private slots:
         M1.NumLESel = 1;
         log = forms().get<Log>();
         wireProgram(log);
-        runHooks().portOpen = [](int j) { return j == 0 || j == 2; };
+        ports = std::make_unique<PortsView>([](int j) { return j == 0 || j == 2; });
     }
     void cleanup()
     {
+        ports.reset();
         env.reset();
         runHooks() = {};
     }

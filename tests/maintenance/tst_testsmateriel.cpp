@@ -22,6 +22,7 @@
 #include "shell/tracepanes.h"
 #include "shell/wiring.h"
 #include "state/module1.h"
+#include "portsview.h"
 #include "testenv.h"
 #include "testmain.h"
 
@@ -43,6 +44,7 @@ struct Player {
     std::unique_ptr<TestEnv> env = std::make_unique<TestEnv>();
     Log *log = nullptr;
     std::array<bool, 8> lineOpen{};
+    std::unique_ptr<PortsView> ports;
     std::array<QList<int>, 8> reponse{}; // last reply per LE
 
     Player()
@@ -62,7 +64,7 @@ struct Player {
         // The main window's first refresh (10 ms after it loads) is over before any click:
         // a start's green row is not taken back by it while the start's frames come in.
         log->Timer3_Timer();
-        runHooks().portOpen = [this](int j) { return lineOpen[std::size_t(j)]; };
+        ports = std::make_unique<PortsView>([this](int j) { return lineOpen[std::size_t(j)]; });
         TestsMateriel::CompteurEchantillon = 0;
     }
     ~Player()
@@ -657,6 +659,37 @@ private slots:
         QCOMPARE(w->Timer3.interval(), 500);
         b.log->mnuTestMateriel_Click();
         QVERIFY(w->isVisible());
+    }
+
+    // The chosen LE's three speeds, each its own, whichever LE is chosen; every other LE's
+    // tachos turn at other speeds.
+    void speedsOfTheChosenLE_data()
+    {
+        QTest::addColumn<int>("j");
+        for (int j = 0; j < 8; ++j)
+            QTest::addRow("LE%d", j + 1) << j;
+    }
+    void speedsOfTheChosenLE()
+    {
+        QFETCH(int, j);
+        Player b;
+        for (int i = 0; i < 8; ++i) {
+            const auto ii = std::size_t(i);
+            for (int field : {27, 28, 29})
+                M1.TrameRS[std::size_t(field)][ii] = 5;
+            M1.VitesseM[ii] = u8(10 + i);
+            M1.VitesseV1[ii] = u8(20 + i);
+            M1.VitesseV2[ii] = u8(30 + i);
+        }
+        b.log->Timer12_Timer();
+        TestsMateriel *w = b.w();
+        w->Option2_Click(j);
+        QCOMPARE(w->le(), j + 1);
+        b.log->Timer12_Timer();
+        const auto rpm = [](int speed) { return QStringLiteral("=  %1 tr/min").arg(30 * speed); };
+        QCOMPARE(w->Label4->text(), QStringLiteral("M  ") + rpm(10 + j));
+        QCOMPARE(w->Label5->text(), QStringLiteral("V1 ") + rpm(20 + j));
+        QCOMPARE(w->Label6->text(), QStringLiteral("V2 ") + rpm(30 + j));
     }
 };
 ORBELA_TEST(TestsMaterielTest)

@@ -118,6 +118,57 @@ private slots:
         QTRY_VERIFY(!box);
         QVERIFY(typing.isVisible());
     }
+
+    // The real boxes shown aside, each "text|title": one box a text and title that still
+    // stands; one closed since makes way for a new one.
+    void realBoxesShownAside_data()
+    {
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<bool>("closeFirst"); // the first box closed before the others come
+        QTest::addColumn<QStringList>("boxes");
+        const QString port = QStringLiteral("COMx unactivated| Warning!");
+        QTest::newRow("the same twice") << QStringList{port, port} << false << QStringList{port};
+        QTest::newRow("the same three times") << QStringList{port, port, port} << false << QStringList{port};
+        QTest::newRow("one text under two titles")
+            << QStringList{port, "COMx unactivated| Error"} << false << QStringList{port, "COMx unactivated| Error"};
+        QTest::newRow("two texts under one title")
+            << QStringList{port, "COMy unactivated| Warning!"} << false << QStringList{port, "COMy unactivated| Warning!"};
+        QTest::newRow("the same after the first was closed") << QStringList{port, port} << true << QStringList{port};
+    }
+    void realBoxesShownAside()
+    {
+        QFETCH(QStringList, warnings);
+        QFETCH(bool, closeFirst);
+        QFETCH(QStringList, boxes);
+        MessageBoxDialogs real;
+        const auto shown = [] {
+            QStringList out;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                    out << box->text() + QLatin1Char('|') + box->windowTitle();
+            out.sort();
+            return out;
+        };
+        for (int k = 0; k < warnings.size(); ++k) {
+            const QStringList f = warnings[k].split(QLatin1Char('|'));
+            real.warnAside(f[0], f[1], nullptr);
+            QCoreApplication::processEvents();
+            if (k == 0 && closeFirst) {
+                QCOMPARE(shown().size(), 1);
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (qobject_cast<QMessageBox *>(w))
+                        w->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY(shown().isEmpty());
+            }
+        }
+        boxes.sort();
+        QCOMPARE(shown(), boxes);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox *>(w))
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 ORBELA_TEST(DialogsTest)
 

@@ -246,6 +246,30 @@ private slots:
         QVERIFY(first.portOpen());
     }
 
+    // Every port number: COM1 to COM14 taken, each on its own device; 0 and 15 refused,
+    // the port set before kept.
+    void everyPortNumber_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("device"); // empty: refused
+        QTest::newRow("COM0") << 0 << QString();
+        for (int n = 1; n <= 14; ++n)
+            QTest::addRow("COM%d", n) << n << QStringLiteral("/dev/ttyS%1").arg(n - 1);
+        QTest::newRow("COM15") << 15 << QString();
+    }
+    void everyPortNumber()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, device);
+        TestEnv env;
+        SerialLink link;
+        QVERIFY(link.setCommPort(number == 2 ? 3 : 2));
+        const int before = link.commPort();
+        QCOMPARE(link.setCommPort(number), !device.isEmpty());
+        QCOMPARE(link.commPort(), device.isEmpty() ? before : number);
+        QCOMPARE(link.device(), device.isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(before - 1) : device);
+    }
+
     void portNumberFollowsDosdevices()
     {
         TestEnv env;

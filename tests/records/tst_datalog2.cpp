@@ -451,6 +451,57 @@ private slots:
                  QStringList{QStringLiteral("LE-%1_13.12.2026.cvs").arg(j + 1)});
     }
 
+    // Every box ticked, at every LE: each field carries its own column of that LE's row (each
+    // column and each LE a value of its own) or LE1's light-level values, the same in every
+    // LE's record.
+    void everyColumnOfEveryLE_data()
+    {
+        QTest::addColumn<int>("j");
+        for (int j = 0; j < 8; ++j)
+            QTest::addRow("LE%d", j + 1) << j;
+    }
+    void everyColumnOfEveryLE()
+    {
+        QFETCH(int, j);
+        for (int i = 0; i < 8; ++i) {
+            const auto k = std::size_t(i);
+            const auto cell = [i](int column) { return QString::number(column + i); };
+            log->Label31[k]->setText(cell(100)); // LPC
+            log->Label32[k]->setText(cell(110)); // LFC
+            log->Label37[k]->setText(cell(120)); // LFC-2
+            log->Label42[k]->setText(cell(130)); // LFC-3
+            log->Label33[k]->setText(cell(140)); // VIS
+            log->Label34[k]->setText(cell(150)); // IR
+            log->Label35[k]->setText(cell(160)); // RH
+            log->Label40[k]->setText(cell(170)); // MAT
+            log->Label41[k]->setText(cell(180)); // SHT
+            log->Label15[k]->setText(cell(1900)); // PWR in
+            M1.CalLFC2[k] = u8(200 + i); // its LFC-2 reference, shown as "[n]" by the clock's tick
+            M1.PhaseLE[k] = i == j ? 5 : 2;
+        }
+        RecorderSources &sources = recorderSources();
+        sources.h1 = [] { return QStringLiteral("61"); };
+        sources.h2 = [] { return QStringLiteral("72"); };
+        sources.diff = [] { return QStringLiteral("83"); };
+        sources.diffNorme = [] { return QStringLiteral("94"); };
+        M1.EtatOnOffLFC3 = 128;
+        Coches every;
+        every.fill(true);
+        activate(j, every);
+        minute();
+        minute();
+        const QByteArrayList lines = lire(statLocal(QStringLiteral("LE-%1_13.12.2026.cvs").arg(j + 1))).split('\n');
+        QCOMPARE(lines.size(), 4);
+        const auto own = [j](int column) { return QString::number(column + j); };
+        QStringList expected{QStringLiteral("005"), own(100), own(110), own(120), own(130), QStringLiteral("000"),
+                             own(140), own(150), own(160), own(170), own(180), own(1900), own(200),
+                             QStringLiteral("061"), QStringLiteral("072"), QStringLiteral("128"), QStringLiteral("083"),
+                             QStringLiteral("094")};
+        for (int k = 18; k < 27; ++k)
+            expected << QStringLiteral("000");
+        QCOMPARE(fields(lines[2]), expected);
+    }
+
     // Each LE records with its own choices, and the step never changes the boxes.
     void eachLERecordsWithItsOwnChoices()
     {

@@ -2,6 +2,7 @@
 // half-day's threshold, LE1's window lines, and the stop-all pass that ends an automatic
 // stop.
 #include "platform/colors.h"
+#include "records/recordersources.h"
 #include "runnerrig.h"
 #include "schedule/lightcontrol.h"
 #include "schedule/refleveltriglfc3.h"
@@ -72,6 +73,19 @@ private slots:
         ControleLumiereLE1();
         rig.sendPhaseFrame(0, 5);
         QCOMPARE(rig.replyByte(0, 4), attendu.last());
+    }
+
+    // The datalogger reads LE1's thresholds as typed, each from its own box, and the two
+    // differences as the window shows them.
+    void recorderReadsTheThresholdsAndDifferences()
+    {
+        RunnerRig rig;
+        seuils()->Text1->setText(QStringLiteral("61"));
+        seuils()->Text2->setText(QStringLiteral("72"));
+        seuils()->Label18->setText(QStringLiteral("83"));
+        seuils()->Label19->setText(QStringLiteral("94"));
+        const RecorderSources &s = recorderSources();
+        QCOMPARE((QStringList{s.h1(), s.h2(), s.diff(), s.diffNorme()}), (QStringList{"61", "72", "83", "94"}));
     }
 
     void toggle_data()

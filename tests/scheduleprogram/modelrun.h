@@ -98,8 +98,8 @@ private:
 constexpr quint64 kPerPlayer = 100;
 
 // The rows of a randomized test: ORBELA_MODEL_SEQUENCES sequences (byDefault when unset) from
-// seed ORBELA_MODEL_SEED (1), one player's worth a row, so that no call of the test, however
-// busy the machine, comes near QtTest's time limit for one.
+// seed ORBELA_MODEL_SEED (1), one player's worth a row. QtTest's time limit spans all the rows
+// of the function: a long run needs QTEST_FUNCTION_TIMEOUT.
 inline void seedRows(quint64 byDefault)
 {
     QTest::addColumn<quint64>("firstSeed");

@@ -503,6 +503,61 @@ private slots:
         QCOMPARE(rig.errors().filter(QStringLiteral("restart")), QStringList{});
     }
 
+    // The all-engines run's row of an LE, by how its turn went: its start went out, its read
+    // got no parameters in time (the LE runs on its 1 all the same), the LE was stopped during that read, it ran already, it
+    // rests and the turn waits, its line was away, or its line went while the turn waited.
+    void theAllEnginesRowOfEachTurnsEnd_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<QString>("turn");
+        QTest::addColumn<QString>("row");
+        const std::pair<const char *, const char *> turns[] = {
+            {"started", "Ready"},    {"read timed out", "running"},   {"stopped in its read", "stopped"},
+            {"running", "running"},  {"resting", "resting"},         {"line away", "not present"},
+            {"line gone in its rest", "not started"}};
+        // LE8's row goes with the window its turn's end unloads: LE7's is the last that stays.
+        for (int j : {0, 6})
+            for (const auto &[turn, row] : turns)
+                QTest::addRow("LE%d, %s", j + 1, turn) << j << QString::fromLatin1(turn) << QString::fromLatin1(row);
+    }
+    void theAllEnginesRowOfEachTurnsEnd()
+    {
+        QFETCH(int, j);
+        QFETCH(QString, turn);
+        QFETCH(QString, row);
+        TimedRunRig rig;
+        const bool resting = turn == QLatin1String("resting") || turn == QLatin1String("line gone in its rest");
+        RealController le(rig, j, turn == QLatin1String("running") ? 3 : resting ? 6 : 0);
+        if (resting) {
+            le.restFor(1000);
+            le.frame();
+        }
+        if (turn == QLatin1String("read timed out"))
+            le.readDelay = RealController::kNever;
+        if (turn == QLatin1String("stopped in its read"))
+            le.readDelay = 3; // the parameters come after the stop
+        QPointer<OperationDuration> w = rig.openForAll();
+        TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("30"));
+        if (turn == QLatin1String("line away"))
+            rig.lineOpen[std::size_t(j)] = false;
+        turnsUpTo(w, j);
+        if (turn == QLatin1String("read timed out")) {
+            le.frames(2);
+            QVERIFY(StartProbe::asked(j));
+            StartProbe::timeOut(j);
+        } else if (turn == QLatin1String("stopped in its read")) {
+            QVERIFY(StartProbe::asked(j));
+            M1.NumLESel = i16(j + 1);
+            MListeMode_Click(5);
+        } else if (turn == QLatin1String("line gone in its rest")) {
+            rig.lineOpen[std::size_t(j)] = false;
+            for (int k = 0; k < 120 && w && w->restWait.isActive(); ++k)
+                w->restWaitTick();
+        }
+        le.frames(6);
+        QVERIFY(rowReads(w, j, row));
+    }
+
     // A controller that sends its frames on its own clock: the frame after the reply that
     // carried a start's 1 may still show it idle. After a Cancel (its command 0), "Stop All LE"
     // given before its next frame still finds the LE running, stops it and writes its line.

@@ -29,6 +29,7 @@
 #include "shell/wiring.h"
 #include "platform/colors.h"
 #include "state/module1.h"
+#include "portsview.h"
 #include "recordall.h"
 #include "runmodel.h"
 #include "testenv.h"
@@ -57,6 +58,7 @@
 #include <functional>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 constexpr int kEngines = 8;
@@ -153,6 +155,7 @@ struct SoakRun::World {
     QDateTime start;  // the simulated clock at vd time t0
     qint64 t0 = 0;
     Log *log = nullptr;
+    std::unique_ptr<PortsView> ports;
     SelectionStart *sel = nullptr;
     QRandomGenerator rng;
     // The stop-stands rule: told what the operator and the alarms do, fed every reply, it
@@ -223,7 +226,7 @@ struct SoakRun::World {
             c->setChecked(true);
         log->show();
         // The lines are in memory: every port is open.
-        runHooks().portOpen = [](int) { return true; };
+        ports = std::make_unique<PortsView>([](int) { return true; });
         for (int j = 0; j < kEngines; ++j) {
             M1.PortOuvertLE[std::size_t(j)] = 1;
             Line &l = lines[std::size_t(j)];

@@ -246,12 +246,11 @@ private slots:
         QVERIFY(f.panes.scrollChecked());
         QCOMPARE(int(M1.ScrollArrete), 0);
 
+        // Auto-Save only marks itself: it saves nothing and nothing reads its mark.
         f.menu.mnuAutoSaveScreen->trigger();
         QVERIFY(f.menu.mnuAutoSaveScreen->isChecked());
-        QCOMPARE(int(M1.AutoSaveEcran), 1);
         f.menu.mnuAutoSaveScreen->trigger();
         QVERIFY(!f.menu.mnuAutoSaveScreen->isChecked());
-        QCOMPARE(int(M1.AutoSaveEcran), 0);
 
         // Trace SHT takes the LE selected in the table, not the picked pane, and keeps it.
         M1.NumLESel = 4;
