@@ -102,8 +102,8 @@ private slots:
     // Each stop against an LE that runs by each road: started by its Start button, left
     // running by a Cancel (run command 0), or clicked again during the rest a stop left it in
     // (that click refused and told, the LE idle after its rest). A stop reaches every LE that
-    // runs and leaves none running; every stop that ends a run writes its "Off LE", "Stop All
-    // LE", the pane's and the hardware tests' for an LE that runs only.
+    // runs and leaves none running; every stop that ends a run writes its "Off LE", and one of
+    // an LE that does not run writes none.
     void everyStopReachesAnLEThatRuns_data()
     {
         QTest::addColumn<int>("j");
@@ -117,7 +117,7 @@ private slots:
         };
         const Stop stops[] = {
             {"Stop All LE button", StopControl::StopAllButton, 1, 0}, {"Stop All LE item", StopControl::StopAllItem, 1, 0},
-            {"Stop item", StopControl::StopItem, 1, 1},           {"pane's Stop LE", StopControl::Pane, 1, 0},
+            {"Stop item", StopControl::StopItem, 1, 0},           {"pane's Stop LE", StopControl::Pane, 1, 0},
             {"hardware tests' Stop", StopControl::HardwareTests, 1, 0}, {"alarm pass", StopControl::AlarmPass, 1, 0},
         };
         const std::pair<const char *, Route> routes[] = {
