@@ -1011,12 +1011,12 @@ private:
         // the hardware tests' Start): that start may end with no line.
         if (l.owed && l.owedRead)
             l.owed = false;
-        if (j == 0) {
-            if (l.ranSinceLine || l.maybeRan)
-                ++l.offMax;
-            // Only the Asymmetric window's end switches LE1's light off.
+        // Its line, for an LE that ran since its last one.
+        if (l.ranSinceLine || l.maybeRan)
+            ++l.offMax;
+        // Only the Asymmetric window's end switches LE1's light off.
+        if (j == 0)
             le1Closes_ = sure && l.win == Run::Asym;
-        }
     }
     // The clock is in a window of the schedule the operator started, and that schedule holds
     // (nothing done to the LE since, or only a start that arms nothing).
@@ -1033,14 +1033,14 @@ private:
     // LE1's light control may have begun its restart at a tick: run command 1 before the
     // restart's parameter read.
     bool lightMayRestart(int j) const { return j == 0 && lightStopped_; }
-    // Running, as its ledger knows: the last reply carried 1, or 0 while its controller
-    // runs, and nothing since may have changed its command.
     // The program's command is the last reply's while nothing since may have changed it: a
     // 1 on its way, or a 0 (a Cancel's) while its frames show it running.
     static bool commandedToRun(const Le &l)
     {
         return l.fresh && (l.cmd == 1 || (l.cmd == 0 && (running(l.phase) || l.oneUnseen)));
     }
+    // Running, as its ledger knows: the last reply carried 1, or 0 while its controller
+    // runs, and nothing since may have changed its command.
     static bool runs(const Le &l)
     {
         return l.fresh && !l.lineSinceReply && (l.cmd == 1 || (l.cmd == 0 && l.phase >= 1 && l.phase <= 5));
@@ -1153,7 +1153,7 @@ private:
             collectiveLine_ = false;
             --l.lines;
             standingStop(l);
-        } else if (l.run == Run::Sym && l.ranSinceLine) {
+        } else if ((l.run == Run::Sym || l.run == Run::Any) && l.ranSinceLine) {
             // The last cycle of a Symmetric run ends it; an LE running then gets its line.
             --l.lines;
             standingStop(l);

@@ -209,9 +209,10 @@ private slots:
     }
 
     // Cancel inside a started window ends its schedule, and the close step at the next tick
-    // stops the LE. When an arming item has opened the LE's gate again since, the schedule is
-    // the item's: the close gives no 2, writes no line and leaves the setpoint, but LE1's light
-    // state still goes off and the Planning LE's name cell still goes back to the button face.
+    // stops the LE, which runs on after the Cancel, with its line. When an arming item has
+    // opened the LE's gate again since, the schedule is the item's: the close gives no 2,
+    // writes no line and leaves the setpoint, but LE1's light state still goes off and the
+    // Planning LE's name cell still goes back to the button face.
     void closeOfAWindowArmedAnew_data()
     {
         QTest::addColumn<QString>("mode");
@@ -236,13 +237,18 @@ private slots:
         if (armedMs)
             armGate(j);
         TestRunCommand::set(j, 0);
+        M1.PhaseLE[i] = 5;
         M1.EtatOnOffLFC3 = 128;
         M1.ConsigneLue[i][i] = 1;
         const int linesBefore = int(w.rig.histo().size());
 
         w.a(0, QTime(8, 0, 1));
         QCOMPARE(M1.CdeMarcheLE[j], u8(armedMs ? 0 : 2));
-        QCOMPARE(int(w.rig.histo().size()) - linesBefore, !armedMs && mode == QLatin1String("Asym") ? 1 : 0);
+        const QStringList lines = w.rig.histo().mid(linesBefore);
+        QCOMPARE(lines.size(), armedMs ? 0 : 1);
+        if (!armedMs)
+            QVERIFY(lines.first().endsWith(mode == QLatin1String("Asym") ? QStringLiteral("LE1  Stop LE (Porte_OFF)")
+                                                                          : QStringLiteral("LE3  Off LE ")));
         QCOMPARE(int(M1.ConsigneLue[i][i]), armedMs ? 1 : 0);
         if (mode == QLatin1String("Asym"))
             QCOMPARE(int(M1.EtatOnOffLFC3), 0);
