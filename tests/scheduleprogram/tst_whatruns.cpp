@@ -172,6 +172,43 @@ private slots:
         QCOMPARE(le.starts(), 1);
     }
 
+    // A stop given while the line of the LE it stops is away is told as every operator's stop
+    // is there: the warning "COMx unactivated" in place of its line; its 2 reaches the LE
+    // when the line is back.
+    void aStopOnALineAwayIsTold_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<StopControl>("stop");
+        const std::pair<const char *, StopControl> stops[] = {{"pane's Stop LE", StopControl::Pane},
+                                                              {"hardware tests' Stop", StopControl::HardwareTests},
+                                                              {"Stop item", StopControl::StopItem},
+                                                              {"Stop All LE button", StopControl::StopAllButton}};
+        for (int j : {0, 7})
+            for (const auto &[name, stop] : stops)
+                QTest::addRow("LE%d, %s", j + 1, name) << j << stop;
+    }
+    void aStopOnALineAwayIsTold()
+    {
+        QFETCH(int, j);
+        QFETCH(StopControl, stop);
+        MainRunnerRig rig;
+        settings()->Check1[std::size_t(j)]->setChecked(true);
+        RealController le(rig, j);
+        clickStart(rig, j);
+        le.frames(8);
+        QCOMPARE(le.phase(), 5);
+        rig.env->dialogs.calls.clear();
+        rig.lineOpen[std::size_t(j)] = false;
+
+        giveStop(rig, j, stop);
+        QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("COMx unactivated")});
+        QCOMPARE(lines(rig, off(j)), 0);
+        rig.lineOpen[std::size_t(j)] = true;
+        le.frames(3);
+        QVERIFY(!le.running());
+        QCOMPARE(le.lastCommand(), 2);
+    }
+
     // LE3's Normal start asks, its read answered late; its controller takes the click's 1. In
     // that wait the Stop item (its line, LE3 rests), then Start again while LE3 rests: that
     // click is refused and told, no 1 waits for the rest's end, the first start ends without
