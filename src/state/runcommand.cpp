@@ -140,10 +140,7 @@ void RunCommands::stop(int j, const StopRule &rule)
     if (j < 0 || j >= kLECount)
         return;
     const auto i = index(j);
-    // A run ends only for an LE that has one: its frames show it, or a reply carried its 1;
-    // a 1 that no reply carried has started nothing, and the stop takes its place.
-    const u8 phase = M1.PhaseLE[i];
-    ranAtStop_[i] = command(j) != 2 && (oneUnseen_[i] || (phase >= 1 && phase <= 5));
+    ranAtStop_[i] = runs(j);
     if (rule.givesStop) {
         set(j, 2);
         lastAnyStop_[i] = ++clock_;

@@ -60,7 +60,7 @@ enum class StopKind {
 
 // The line a stop writes. Every stop that ends a run says so, and only such a one: the line
 // comes when the stop finds its LE running (`RunCommands::ranAtLastStop`), whatever the
-// control; a stop of an LE that does not run, or whose 1 no reply carried yet, writes none. On a closed port a `Stop` line
+// control; a stop of an LE that does not run writes none. On a closed port a `Stop` line
 // gives way to the warning of a rule that has one; the others are written all the same.
 // Every kind but None and Alarm also has the LE's power setpoint read again at its next
 // phase 5, when the stop gives its 2.
@@ -232,8 +232,7 @@ public:
     // LE index j runs: its frames show phases 1 to 5, or a 1 is on its way to it or was carried
     // and no status frame has settled it yet, and no 2 is given.
     bool runs(int j) const;
-    // LE index j ran when its last stop came, before that stop's 2: its frames showed phases
-    // 1 to 5, or a 1 that a reply carried was not settled yet.
+    // LE index j ran when its last stop came, before that stop's 2 (`runs`).
     bool ranAtLastStop(int j) const;
     // A status frame of LE index j came in (M1.PhaseLE holds its phase). A carried 1 is
     // settled by a frame that shows the controller took it (phases 1 to 6), or once more idle

@@ -1011,9 +1011,8 @@ private:
         // the hardware tests' Start): that start may end with no line.
         if (l.owed && l.owedRead)
             l.owed = false;
-        // Its line, for an LE that ran since its last one.
-        if (l.ranSinceLine || l.maybeRan)
-            ++l.offMax;
+        // Its line may come: the window's 1, carried or not, makes the LE run for the program.
+        ++l.offMax;
         // Only the Asymmetric window's end switches LE1's light off.
         if (j == 0)
             le1Closes_ = sure && l.win == Run::Asym;

@@ -100,6 +100,7 @@ private slots:
         MainRunModeRig rig;
         rig.lineOpen[1] = rig.lineOpen[2] = true;
         TestRunCommand::cells() = {0, 1, 2, 1, 0, 0, 0, 0, 1};
+        M1.PhaseLE[1] = M1.PhaseLE[3] = 5; // LE2 and LE4 run
         M1.DureeDemandee.fill(1);
         M1.LEDureeActive.fill(1);
         for (int j = 0; j < kLECount; ++j) {
