@@ -428,6 +428,9 @@ void RunControl::writeStopLine(int j, const StopRule &r)
 {
     const auto i = std::size_t(j);
     const bool ran = runCommands().ranAtLastStop(j);
+    // A window's close takes the place of its own 1 when no reply carried it (its line away):
+    // that window got no run going.
+    const bool windowRan = runCommands().ranAtLastStop(j, true);
     const auto ligneLE1 = [](const char *message) {
         M1.CodeHisto = QStringLiteral("0");
         ajouterLigneHisto(QStringLiteral("LE1") + QLatin1String(message));
@@ -467,12 +470,12 @@ void RunControl::writeStopLine(int j, const StopRule &r)
     case StopLine::Window:
         M1.ConsigneLue[i][i] = 0;
         if (j != 0) {
-            if (ran)
+            if (windowRan)
                 ligneOff();
             break;
         }
         // LE1's close tells its window's end also when its light control had stopped it.
-        if ((ran || M1.ArretAutoLumiere[i] == 1) && M1.OffLogge[i] == 0)
+        if ((windowRan || M1.ArretAutoLumiere[i] == 1) && M1.OffLogge[i] == 0)
             ligneLE1("  Stop LE (Porte_OFF)");
         M1.OffLogge[i] = 1;
         break;
@@ -480,7 +483,7 @@ void RunControl::writeStopLine(int j, const StopRule &r)
         if (r.givesStop)
             M1.ConsigneLue[i][i] = 0;
         mainView().setCellColour(j, RowCell::Name, kButtonFace);
-        if (r.givesStop && ran)
+        if (r.givesStop && windowRan)
             ligneOff();
         break;
     case StopLine::Setpoint:

@@ -116,7 +116,10 @@ void RunCommands::phaseSeen(int j)
         oneUnseen_[i] = false;
 }
 
-bool RunCommands::ranAtLastStop(int j) const { return j >= 0 && j < kLECount && ranAtStop_[index(j)]; }
+bool RunCommands::ranAtLastStop(int j, bool reached) const
+{
+    return j >= 0 && j < kLECount && (reached ? reachedAtStop_ : ranAtStop_)[index(j)];
+}
 
 bool RunCommands::stopNotCarried(int j) const
 {
@@ -141,6 +144,8 @@ void RunCommands::stop(int j, const StopRule &rule)
         return;
     const auto i = index(j);
     ranAtStop_[i] = runs(j);
+    const u8 phase = M1.PhaseLE[i];
+    reachedAtStop_[i] = command(j) != 2 && (oneUnseen_[i] || (phase >= 1 && phase <= 5));
     if (rule.givesStop) {
         set(j, 2);
         lastAnyStop_[i] = ++clock_;
@@ -217,6 +222,7 @@ void RunCommands::reset()
     oneUnseen_ = {};
     framesSinceOne_ = {};
     ranAtStop_ = {};
+    reachedAtStop_ = {};
     lastStop_ = {};
     lastAnyStop_ = {};
     lastStart_ = {};

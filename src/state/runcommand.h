@@ -70,8 +70,10 @@ enum class StopLine {
     Alarm,    // the same in the error list in orange, for an activated LE, once a run
     Light,    // "LE1  Stop LE (auto)"
     Window,   // LE1: "LE1  Stop LE (Porte_OFF)", once a run, also after its light control
-              // stopped it; the others: "LEk  Off LE "
-    NameCell, // the name cell back to the button face; "LEk  Off LE " with its 2
+              // stopped it; the others: "LEk  Off LE ". A window's line only for a run that
+              // reached the LE (its frames, or a 1 a reply carried): on a line away the close
+              // takes the place of the window's own 1
+    NameCell, // the name cell back to the button face; "LEk  Off LE " with its 2, as Window
     Setpoint, // no line
 };
 
@@ -232,8 +234,10 @@ public:
     // LE index j runs: its frames show phases 1 to 5, or a 1 is on its way to it or was carried
     // and no status frame has settled it yet, and no 2 is given.
     bool runs(int j) const;
-    // LE index j ran when its last stop came, before that stop's 2 (`runs`).
-    bool ranAtLastStop(int j) const;
+    // LE index j ran when its last stop came, before that stop's 2 (`runs`); `reached`: and
+    // not only on a 1 that no reply carried yet (its frames showed it running, or a reply
+    // carried its 1).
+    bool ranAtLastStop(int j, bool reached = false) const;
     // A status frame of LE index j came in (M1.PhaseLE holds its phase). A carried 1 is
     // settled by a frame that shows the controller took it (phases 1 to 6), or once more idle
     // frames came than a controller can send before it takes a reply (`kIdleFramesUntaken`);
@@ -300,6 +304,7 @@ private:
     std::array<bool, 9> oneUnseen_{};      // a 1 carried that no status frame has settled yet
     std::array<int, 9> framesSinceOne_{};  // idle status frames since that 1 was carried
     std::array<bool, 9> ranAtStop_{};      // the LE ran when its last stop came
+    std::array<bool, 9> reachedAtStop_{};  // ... on a 1 a reply carried, or as its frames showed
     std::array<std::uint64_t, 9> lastStop_{};     // the last end of the LE's runs
     std::array<std::uint64_t, 9> lastAnyStop_{};  // the last stop, whatever its cause
     std::array<std::uint64_t, 9> lastStart_{};    // the operator's last start
