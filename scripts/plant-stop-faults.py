@@ -79,7 +79,7 @@ FAULTS = [
      "        logLine(runtexts::offText(j + 1));\n        M1.OffLogge[i] = 1;\n",
      "        logLine(runtexts::offText(j + 1));\n", 0),
     ("the window's close line after another stop's line", "src/runcontrol/runcontrol.cpp",
-     "if (j == 0 && M1.OffLogge[i] == 0)", "if (j == 0)", 0),
+     "if ((windowRan || M1.ArretAutoLumiere[i] == 1) && M1.OffLogge[i] == 0)", "if (windowRan || M1.ArretAutoLumiere[i] == 1)", 0),
     ("a stop-all pass that ends after LE7", "src/runcontrol/runcontrol.cpp",
      "    if (i < 7) {\n        M1.IndexStopAll", "    if (i < 6) {\n        M1.IndexStopAll", 0),
     ("the Stop item's 2 taken back by a 0", "src/schedule/runmode.cpp",

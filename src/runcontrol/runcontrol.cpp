@@ -420,14 +420,22 @@ void RunControl::warnClosedPort(int j, const StopRule &r)
                                 [j] { return runCommands().command(j) == 2; });
 }
 
-// A stop's line, once a run: the stop-all pass and the window's close do not log a stop
-// whose line is written already.
+// A stop's line: only a stop that ends a run writes one (it found the LE running), and the
+// stop-all pass and LE1's window close do not log a stop whose line is written already.
 void RunControl::writeStopLine(int j, const StopRule &r)
 {
     const auto i = std::size_t(j);
+    const bool ran = runCommands().ranAtLastStop(j);
+    // A window's close takes the place of its own 1 when no reply carried it (its line away):
+    // that window got no run going.
+    const bool windowRan = runCommands().ranAtLastStop(j, true);
     const auto ligneLE1 = [](const char *message) {
         M1.CodeHisto = QStringLiteral("0");
         ajouterLigneHisto(QStringLiteral("LE1") + QLatin1String(message));
+    };
+    const auto ligneOff = [j, i] {
+        logLine(runtexts::offText(j + 1));
+        M1.OffLogge[i] = 1;
     };
     switch (r.line) {
     case StopLine::None:
@@ -435,8 +443,8 @@ void RunControl::writeStopLine(int j, const StopRule &r)
     case StopLine::Stop:
         M1.ConsigneLue[i][i] = 0;
         mainView().setCellColour(j, RowCell::Name, kButtonFace);
-        logLine(runtexts::offText(j + 1));
-        M1.OffLogge[i] = 1;
+        if (ran)
+            ligneOff();
         break;
     case StopLine::Alarm: {
         const bool active = softwareSettings().activated(j);
@@ -446,11 +454,9 @@ void RunControl::writeStopLine(int j, const StopRule &r)
                 M1.NbRestart[m] = 4;
             waitbar::cacher();
         }
-        if (M1.OffLogge[i] == 0 && active) {
-            const QString text = runtexts::offText(j + 1);
-            mainView().errorLine(text, vbColor(vb::Orange));
-            logLine(text);
-            M1.OffLogge[i] = 1;
+        if (ran && M1.OffLogge[i] == 0 && active) {
+            mainView().errorLine(runtexts::offText(j + 1), vbColor(vb::Orange));
+            ligneOff();
         }
         mainView().setCellColour(j, RowCell::Name, kButtonFace);
         break;
@@ -461,15 +467,22 @@ void RunControl::writeStopLine(int j, const StopRule &r)
         break;
     case StopLine::Window:
         M1.ConsigneLue[i][i] = 0;
-        if (j == 0 && M1.OffLogge[i] == 0)
+        if (j != 0) {
+            if (windowRan)
+                ligneOff();
+            break;
+        }
+        // LE1's close tells its window's end also when its light control had stopped it.
+        if ((windowRan || M1.ArretAutoLumiere[i] == 1) && M1.OffLogge[i] == 0)
             ligneLE1("  Stop LE (Porte_OFF)");
-        if (j == 0)
-            M1.OffLogge[i] = 1;
+        M1.OffLogge[i] = 1;
         break;
     case StopLine::NameCell:
         if (r.givesStop)
             M1.ConsigneLue[i][i] = 0;
         mainView().setCellColour(j, RowCell::Name, kButtonFace);
+        if (r.givesStop && windowRan)
+            ligneOff();
         break;
     case StopLine::Setpoint:
         M1.ConsigneLue[i][i] = 0;

@@ -59,9 +59,12 @@ void Runner::MinuteSym_Timer(int j)
     w_->Label32->setText(QString::number(M1.CyclesEffectues[i]));
 
     if (settingsfile::leadingNumber(M1.NbCyclesMax[i]) <= double(M1.CyclesEffectues[i])) {
-        // The last cycle: the stop replaces the start of this tick.
+        // The last cycle: the stop replaces the start of this tick, whose 1 is taken back
+        // first, so the stop finds the LE as it was (running or not) and writes its line only
+        // for a run it ends.
         bande->line(M1.SymCycleX[i], 0, M1.SymCycleX[i], 375, vb::Black);
         M1.DemiCycleSym[i] = 1;
+        runCommands().clear(j);
         stopLE(j, StopKind::LastCycle);
         M1.PasCurseur[i] = 0;
         CompteurMinutesSym[i] = 0;

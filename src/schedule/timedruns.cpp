@@ -157,9 +157,9 @@ void DureeToutesLE()
         // Every LE still in the run gets its end, and so does every other one that runs on
         // an open port, whatever it ran since START (a Cancel in the run, a line back after
         // its turn), and one the run took in that left it with no stop (a Cancel) while its
-        // line is away. On a closed port the stop waits for the line to come back, without the
-        // warning box or the line of a stop nobody could send. An LE out of the run whose
-        // stop stands, or idle, has nothing to stop: no second stop line.
+        // line is away. On a closed port the stop waits for the line to come back, told by
+        // the warning box as every stop's. An LE out of the run whose stop stands, or idle,
+        // has nothing to stop: no second stop line.
         for (int j = 0; j < kLECount; ++j) {
             const auto jj = std::size_t(j);
             const u8 cde = runCommands().command(j);

@@ -109,10 +109,16 @@ void RunCommands::phaseSeen(int j)
     const auto i = index(j);
     if (!oneUnseen_[i])
         return;
-    // The first status frame after the reply may have left the controller before it took
-    // that reply: only a running phase, or idle in the next frame too, settles the 1.
-    if (M1.PhaseLE[i] != 0 || ++framesSinceOne_[i] >= 2)
+    // Frames may leave a late controller before it took the reply: only a phase that shows it
+    // took the 1, or more idle frames than it can send meanwhile, settle it.
+    const u8 phase = M1.PhaseLE[i];
+    if ((phase >= 1 && phase <= 6) || ++framesSinceOne_[i] > kIdleFramesUntaken)
         oneUnseen_[i] = false;
+}
+
+bool RunCommands::ranAtLastStop(int j, bool reached) const
+{
+    return j >= 0 && j < kLECount && (reached ? reachedAtStop_ : ranAtStop_)[index(j)];
 }
 
 bool RunCommands::stopNotCarried(int j) const
@@ -137,6 +143,9 @@ void RunCommands::stop(int j, const StopRule &rule)
     if (j < 0 || j >= kLECount)
         return;
     const auto i = index(j);
+    ranAtStop_[i] = runs(j);
+    const u8 phase = M1.PhaseLE[i];
+    reachedAtStop_[i] = command(j) != 2 && (oneUnseen_[i] || (phase >= 1 && phase <= 5));
     if (rule.givesStop) {
         set(j, 2);
         lastAnyStop_[i] = ++clock_;
@@ -212,6 +221,8 @@ void RunCommands::reset()
     carried_ = {};
     oneUnseen_ = {};
     framesSinceOne_ = {};
+    ranAtStop_ = {};
+    reachedAtStop_ = {};
     lastStop_ = {};
     lastAnyStop_ = {};
     lastStart_ = {};

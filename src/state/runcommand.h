@@ -55,17 +55,25 @@ enum class StopKind {
     TimedRunEnd,   // the end of an LE's timed run
     AllEnginesEnd, // the end of the all-engines run
     LastCycle,     // the last Symmetric cycle
+    Count,         // not a stop: the number of kinds above
 };
 
-// The line a stop writes, when its port is open. Every kind but None and Alarm also has the
-// LE's power setpoint read again at its next phase 5, when the stop gives its 2.
+// The line a stop writes. Every stop that ends a run says so, and only such a one: the line
+// comes when the stop finds its LE running (`RunCommands::ranAtLastStop`), whatever the
+// control; a stop of an LE that does not run writes none. On a closed port a `Stop` line
+// gives way to the warning of a rule that has one; the others are written all the same.
+// Every kind but None and Alarm also has the LE's power setpoint read again at its next
+// phase 5, when the stop gives its 2.
 enum class StopLine {
     None,
-    Stop,     // "LEk  Off LE ", once a run, the name cell back to the button face
-    Alarm,    // the same in the error list in orange, for an activated LE not logged yet
+    Stop,     // "LEk  Off LE " on an open port, the name cell back to the button face
+    Alarm,    // the same in the error list in orange, for an activated LE, once a run
     Light,    // "LE1  Stop LE (auto)"
-    Window,   // LE1 only: "LE1  Stop LE (Porte_OFF)", once a run
-    NameCell, // no line; the name cell back to the button face
+    Window,   // LE1: "LE1  Stop LE (Porte_OFF)", once a run, also after its light control
+              // stopped it; the others: "LEk  Off LE ". A window's line only for a run that
+              // reached the LE (its frames, or a 1 a reply carried): on a line away the close
+              // takes the place of the window's own 1
+    NameCell, // the name cell back to the button face; "LEk  Off LE " with its 2, as Window
     Setpoint, // no line
 };
 
@@ -123,15 +131,15 @@ constexpr StopRule stopRule(StopKind kind)
                 .otherwise = StopKind::PlanWindowEnd};
     case StopKind::PlanWindowEnd:
         return {.cause = C::Schedule, .line = L::NameCell, .givesStop = false};
-    // The pane's and the hardware tests' stops end a run like the Stop item: its line, so the
-    // log never says that an LE at rest runs.
+    // The pane's and the hardware tests' stops end a run like the Stop item: its line, or on a
+    // closed port its warning, so the log never says that an LE at rest runs unnoticed.
     case StopKind::TracePane:
-        return {.cause = C::Operator, .endsRuns = true, .line = L::Stop, .paneRunMode = true, .when = W::Runs,
-                .otherwise = StopKind::TracePaneIdle};
+        return {.cause = C::Operator, .endsRuns = true, .line = L::Stop, .warnClosed = true, .paneRunMode = true,
+                .when = W::Runs, .otherwise = StopKind::TracePaneIdle};
     case StopKind::TracePaneIdle:
         return {.cause = C::Operator, .endsRuns = true, .paneRunMode = true};
     case StopKind::HardwareTests:
-        return {.cause = C::Operator, .endsRuns = true, .line = L::Stop, .when = W::Runs,
+        return {.cause = C::Operator, .endsRuns = true, .line = L::Stop, .warnClosed = true, .when = W::Runs,
                 .otherwise = StopKind::HardwareTestsIdle};
     case StopKind::HardwareTestsIdle:
         return {.cause = C::Operator, .endsRuns = true};
@@ -150,11 +158,24 @@ constexpr StopRule stopRule(StopKind kind)
         return {.cause = C::RunEnd, .endsRuns = true, .line = L::Stop, .warnClosed = true, .qthOff = true,
                 .scheduleCells = true, .timedRunOff = true};
     case StopKind::AllEnginesEnd:
-        return {.cause = C::RunEnd, .endsRuns = true, .line = L::Stop, .qthOff = true, .timedRunOff = true};
+        return {.cause = C::RunEnd, .endsRuns = true, .line = L::Stop, .warnClosed = true, .qthOff = true,
+                .timedRunOff = true};
     case StopKind::LastCycle:
         return {.cause = C::RunEnd, .endsRuns = true, .line = L::NameCell};
+    case StopKind::Count:
+        break;
     }
     return {.cause = C::Operator, .endsRuns = true};
+}
+
+// Every kind of stop, in the enum's order: the set that the rules above are kept over.
+inline constexpr std::size_t kStopKindCount = std::size_t(StopKind::Count);
+constexpr std::array<StopKind, kStopKindCount> allStopKinds()
+{
+    std::array<StopKind, kStopKindCount> kinds{};
+    for (std::size_t k = 0; k < kStopKindCount; ++k)
+        kinds[k] = StopKind(k);
+    return kinds;
 }
 
 // Stops LE index j as a stop of that kind does, or as its `otherwise` kind when its `when`
@@ -213,10 +234,20 @@ public:
     // LE index j runs: its frames show phases 1 to 5, or a 1 is on its way to it or was carried
     // and no status frame has settled it yet, and no 2 is given.
     bool runs(int j) const;
+    // LE index j ran when its last stop came, before that stop's 2 (`runs`); `reached`: and
+    // not only on a 1 that no reply carried yet (its frames showed it running, or a reply
+    // carried its 1).
+    bool ranAtLastStop(int j, bool reached = false) const;
     // A status frame of LE index j came in (M1.PhaseLE holds its phase). A carried 1 is
-    // settled by a frame in phases 1 to 5, or by the second idle frame after it: the first may
-    // have left the controller before it took the reply.
+    // settled by a frame that shows the controller took it (phases 1 to 6), or once more idle
+    // frames came than a controller can send before it takes a reply (`kIdleFramesUntaken`);
+    // each 1 a reply carries counts afresh.
     void phaseSeen(int j);
+    // A controller takes a reply within its "Ready" time-out (980 ms at most, else the link is
+    // shown down), and no two of its 160-character frames come closer than one takes on the
+    // line (160 characters of 10 bits at 19 200 baud: 83 ms): at most 11 frames, 980 / 83.3,
+    // can leave it between a reply and the frame that shows what it did with it.
+    static constexpr int kIdleFramesUntaken = 980 * 19200 / (160 * 10 * 1000);
 
     // An operator's start of LE index j: what its start routine commands afterwards passes
     // as an automatic start. `Now` gives the run command 1 at once, over any stop. Item 8
@@ -271,7 +302,9 @@ private:
     std::uint64_t clock_ = 0;
     std::array<u8, 9> carried_{};          // the command the last reply that carried one carried
     std::array<bool, 9> oneUnseen_{};      // a 1 carried that no status frame has settled yet
-    std::array<u8, 9> framesSinceOne_{};   // idle status frames since that 1 was carried
+    std::array<int, 9> framesSinceOne_{};  // idle status frames since that 1 was carried
+    std::array<bool, 9> ranAtStop_{};      // the LE ran when its last stop came
+    std::array<bool, 9> reachedAtStop_{};  // ... on a 1 a reply carried, or as its frames showed
     std::array<std::uint64_t, 9> lastStop_{};     // the last end of the LE's runs
     std::array<std::uint64_t, 9> lastAnyStop_{};  // the last stop, whatever its cause
     std::array<std::uint64_t, 9> lastStart_{};    // the operator's last start

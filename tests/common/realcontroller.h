@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
+#include <deque>
+
 #include <utility>
 
 class RealController {
@@ -70,8 +72,8 @@ public:
 
     int rest = 3; // frames of rest in phase 6
     // A controller that sends its frames on its own clock: each reply's run command takes
-    // effect only after it has sent its next frame (that frame still shows the phase before).
-    bool late = false;
+    // effect only after it has sent this many more frames (they still show the phase before).
+    int late = 0;
     int readDelay = 0; // frames from a read to its parameter frame
     int sht = 45;  // its SHT limit, parameter 28 of its block
 
@@ -110,11 +112,11 @@ private:
             readDue_ = true;
             wait_ = readDelay;
         }
-        const int command = static_cast<unsigned char>(r.at(2));
-        if (late)
-            take(std::exchange(pending_, command));
-        else
-            take(command);
+        pending_.push_back(static_cast<unsigned char>(r.at(2)));
+        while (int(pending_.size()) > late) {
+            take(pending_.front());
+            pending_.pop_front();
+        }
     }
 
     // A reply's run command takes effect (-1: none yet).
@@ -143,6 +145,6 @@ private:
     int wait_ = 0;
     int last_ = -1;
     int held_ = 0; // the run command its frames carry
-    int pending_ = -1; // a late controller's reply not taken yet
+    std::deque<int> pending_; // the run commands of a late controller's replies not taken yet
     int starts_ = 0;
 };

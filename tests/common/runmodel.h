@@ -27,12 +27,13 @@
 //    another start brought in; one idle or whose stop stands may get that end or not. One
 //    Cancelled in the run, its line away at the end, gets the 2 when the line is back; one
 //    the run took in and the operator started otherwise since may get it then, or not.
-// 4. Every stop writes its line ("LEk  Off LE ", LE1's "Stop LE (Porte_OFF)") exactly once
-//    where the program writes one: the Stop item and a timed run's end on an open line,
-//    "Stop All LE" for an LE that runs (none for one that never ran), a stop-all pass for an LE that carried a run
-//    command 1 since its last stop line, the all-engines run's end for each LE it stops on
-//    an open line. A line missing fails as a second one does; where the ledger cannot tell
-//    (a start whose 1 no reply carried yet), one line may come.
+// 4. Every stop that ends a run writes its line ("LEk  Off LE ", LE1's "Stop LE (Porte_OFF)")
+//    exactly once, and a stop of an LE that does not run writes none: the Stop item, the
+//    pane's and the hardware tests' stops, "Stop All LE", a timed run's end and the
+//    all-engines run's end for an LE that runs on an open line, a stop-all pass for an LE
+//    that runs and carried a run command 1 since its last stop line; a window's close and a
+//    Symmetric run's last cycle may write one. A line missing fails as a second one does;
+//    where the ledger cannot tell (a start whose 1 no reply carried yet), one line may come.
 // 5. An automatic restart (the watches, LE1's light control) restarts only a run the
 //    operator started that no operator, alarm or timed end stopped since (rule 2), and only
 //    one with a watch: one its start brought, or one an item armed with no stop between it
@@ -105,6 +106,8 @@
 //   lfc2(j, on)               j's LFC-2 option (LE1 with it on logs no "Starting LE")
 //   startsOwed()              some start still owes its end (rule 6), or "Start All LE" runs
 //   violation()               the first broken rule, empty while none
+#include "state/runcommand.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -336,22 +339,16 @@ public:
         if (!(how == Stop::Cancel && (l.clickWait || (l.readOpen && l.oneWithRead)) &&
               (l.cmd == 1 || l.oneUnseen || running(l.phase))))
             waitStopped(l);
-        // The program's command is the last reply's while nothing since may have changed it: a
-        // 1 on its way, or a 0 (a Cancel's) while its frames show it running.
-        const bool commanded = l.fresh && (l.cmd == 1 || (l.cmd == 0 && (running(l.phase) || l.oneUnseen)));
+        const bool commanded = commandedToRun(l);
         const bool unsure = !l.fresh || l.maybeRan || lightMayRestart(j);
         const bool inAllRun = l.inAll && l.allOwned;
         standingStop(l);
         switch (how) {
         case Stop::Item:
-            // On a closed port the stop warns in place of its line; its 2 waits for the line.
-            l.owe2 = true;
-            if (l.open)
-                need(l);
-            break;
         case Stop::Pane:
         case Stop::Tests:
-            // Its 2 always; its line when the LE runs, as "Stop All LE"'s.
+            // Its 2 always; its line when the LE runs, as "Stop All LE"'s (on a closed port its
+            // warning in place of the line, its 2 waiting for the line).
             l.owe2 = true;
             stopOfARun(l, commanded, unsure);
             break;
@@ -390,11 +387,13 @@ public:
         Le &l = le(i);
         waitStopped(l);
         const bool ran = l.ranSinceLine, unsure = l.maybeRan || !l.fresh || lightMayRestart(i);
+        const bool runsNow = commandedToRun(l) && !l.lineSinceReply;
         standingStop(l);
         l.owe2 = true;
-        if (ran)
+        // Its line for an LE that runs, once since its last 1.
+        if (ran && runsNow)
             need(l);
-        else if (unsure)
+        else if (ran || unsure)
             ++l.offMax;
         if (collective_) {
             collectiveStopped();
@@ -504,9 +503,9 @@ public:
     {
         Le &l = le(j);
         l.heard = true;
-        // The first frame after the reply may have left before the controller took it: a 1 is
-        // settled by a running phase, or by the second idle frame.
-        if (phase != 0 || ++l.idleSinceOne >= 2)
+        // Frames may leave a late controller before it took the reply: a 1 is settled by a
+        // phase that shows it taken, or by more idle frames than a controller sends meanwhile.
+        if ((phase >= 1 && phase <= 6) || ++l.idleSinceOne > RunCommands::kIdleFramesUntaken)
             l.oneUnseen = false;
         l.phase = phase;
         l.rested = l.rested || phase == 6;
@@ -670,7 +669,8 @@ public:
                 // One the run never got going may get its end or not; so may one that "Start
                 // All LE", under way at START, may have taken out of the run since.
                 if (l.cmd == 1 || (l.ranInAll && !(l.collectiveAfterStart && !runs(l)))) {
-                    due(l, false);
+                    // Its line only when it runs then.
+                    due(l, false, commandedToRun(l) && !l.lineSinceReply);
                 } else {
                     ++l.offMax;
                     l.cause = true;
@@ -1011,12 +1011,11 @@ private:
         // the hardware tests' Start): that start may end with no line.
         if (l.owed && l.owedRead)
             l.owed = false;
-        if (j == 0) {
-            if (l.ranSinceLine || l.maybeRan)
-                ++l.offMax;
-            // Only the Asymmetric window's end switches LE1's light off.
+        // Its line may come: the window's 1, carried or not, makes the LE run for the program.
+        ++l.offMax;
+        // Only the Asymmetric window's end switches LE1's light off.
+        if (j == 0)
             le1Closes_ = sure && l.win == Run::Asym;
-        }
     }
     // The clock is in a window of the schedule the operator started, and that schedule holds
     // (nothing done to the LE since, or only a start that arms nothing).
@@ -1033,6 +1032,12 @@ private:
     // LE1's light control may have begun its restart at a tick: run command 1 before the
     // restart's parameter read.
     bool lightMayRestart(int j) const { return j == 0 && lightStopped_; }
+    // The program's command is the last reply's while nothing since may have changed it: a
+    // 1 on its way, or a 0 (a Cancel's) while its frames show it running.
+    static bool commandedToRun(const Le &l)
+    {
+        return l.fresh && (l.cmd == 1 || (l.cmd == 0 && (running(l.phase) || l.oneUnseen)));
+    }
     // Running, as its ledger knows: the last reply carried 1, or 0 while its controller
     // runs, and nothing since may have changed its command.
     static bool runs(const Le &l)
@@ -1046,13 +1051,15 @@ private:
     }
     // A timed run's end: the stop, and its line on an open line (a Normal run's line may
     // come when its line is back).
-    void due(Le &l, bool normal)
+    void due(Le &l, bool normal, bool runsNow = true)
     {
         waitStopped(l);
         standingStop(l);
         l.owe2 = true;
-        if (l.open)
+        if (l.open && runsNow)
             need(l);
+        else if (l.open)
+            ++l.offMax;
         else if (normal)
             l.deferredLine = true;
     }
@@ -1143,6 +1150,10 @@ private:
         } else if (collectiveLine_ && (!collectiveLineRuns_ || l.cmd == 1 || l.oneUnseen || running(l.phase))) {
             // After "Stop All LE" it is owed to an LE that runs only: one that never ran gets no line.
             collectiveLine_ = false;
+            --l.lines;
+            standingStop(l);
+        } else if ((l.run == Run::Sym || l.run == Run::Any) && l.ranSinceLine) {
+            // The last cycle of a Symmetric run ends it; an LE running then gets its line.
             --l.lines;
             standingStop(l);
         } else {

@@ -104,6 +104,7 @@ private slots:
         for (int j : {0, 3, 7})
             rig.settingsValues().activatedLE[std::size_t(j)] = true;
         TestRunCommand::fill(1);
+        M1.PhaseLE.fill(5); // all running
         for (int j = 0; j < 8; ++j)
             mainView().setCellColour(j, RowCell::Name, vbColor(vb::Green));
         linkHooks().armStopAll(); // an alarm of a frame handler
@@ -156,6 +157,7 @@ private slots:
         rig.rc->armStopAll(); // a later alarm: a new pass from LE1
         QCOMPARE(M1.IndexStopAll, u8(0));
         TestRunCommand::set(0, 1);
+        M1.PhaseLE[0] = 5; // LE1 runs
         rig.rc->Timer16_Timer();
         QCOMPARE(M1.CdeMarcheLE[0], u8(2));
         QCOMPARE(rig.errorList().size(), 1);

@@ -87,6 +87,51 @@ private slots:
         rig.sendToProgram(j, RigFrame::etat(5));
         QCOMPARE(rig.derniereReponse(j)[2], byte2);
     }
+
+    // A 1 a reply carried runs the LE until a frame shows its controller took it (phases 1 to
+    // 6), or until more idle frames came than a controller within the link's timing sends
+    // before it takes a reply; each 1 counts afresh. Told by "Stop All LE" after a Cancel's 0:
+    // its 2 goes to an LE that runs, and only to one.
+    void aOneOnItsWayRunsUntilAFrameShowsIt_data()
+    {
+        QTest::addColumn<QList<int>>("phases"); // of the frames after the 1, "-1" a new 1 carried
+        QTest::addColumn<int>("byte2");
+        const QList<int> idle(RunCommands::kIdleFramesUntaken, 0);
+        QTest::newRow("two idle frames") << QList<int>{0, 0} << 2;
+        QTest::newRow("three idle frames") << QList<int>{0, 0, 0} << 2;
+        QTest::newRow("as many idle frames as a late controller sends") << idle << 2;
+        QTest::newRow("one idle frame more") << (idle + QList<int>{0}) << 0;
+        QTest::newRow("taken, starting") << QList<int>{0, 0, 1} << 2;
+        QTest::newRow("taken in its rest") << QList<int>{6} << 0;
+        QTest::newRow("frames in phase 7") << QList<int>(RunCommands::kIdleFramesUntaken, 7) << 2;
+        QTest::newRow("a new 1 after the idle frames") << (idle + QList<int>{-1} + idle) << 2;
+    }
+    void aOneOnItsWayRunsUntilAFrameShowsIt()
+    {
+        QFETCH(QList<int>, phases);
+        QFETCH(int, byte2);
+        constexpr int j = 2;
+        RunRig rig;
+        rig.linkLE(j, 0);
+        const auto oneCarried = [&] {
+            QCOMPARE(startByClick(j), StartOutcome::Underway);
+            rig.sendToProgram(j, RigFrame::etat(0));
+            QCOMPARE(rig.derniereReponse(j)[2], 1);
+            // A Cancel's 0: only the 1 on its way makes it run.
+            rig.rc->endAutomaticRuns(j);
+            runCommands().clear(j);
+        };
+        oneCarried();
+        for (int phase : phases) {
+            if (phase < 0)
+                oneCarried();
+            else
+                rig.sendToProgram(j, RigFrame::etat(phase));
+        }
+        stopLE(j, StopKind::StopAll);
+        rig.sendToProgram(j, RigFrame::etat(phases.last() < 0 ? 0 : phases.last()));
+        QCOMPARE(rig.derniereReponse(j)[2], byte2);
+    }
 };
 ORBELA_TEST(RunCommandsTest)
 

@@ -504,6 +504,7 @@ private slots:
         const int j = 4;
         rig.lineOpen[j] = true;
         TestRunCommand::set(j, 1);
+        M1.PhaseLE[j] = 5; // running
         M1.ConsigneLue[j][j] = 1;
         M1.CdeQTH.fill(1);
         M1.QTHActif = 1;

@@ -3,6 +3,7 @@
 // activity log, the closed port's warning, LE1's light state and whether its power setpoint
 // is read again at its next phase 5.
 #include "operatorclick.h"
+#include "realcontroller.h"
 #include "runcontrol/runcontrol.h"
 #include "runrig.h"
 #include "state/module1.h"
@@ -12,6 +13,81 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(StopKind)
+
+namespace {
+// What LE index j does when a stop comes: never started; its start's 1 carried, a Cancel's 0
+// after it, and its controller late in taking the 1 (one to three idle frames have come
+// since); running; resting after its controller stopped it; running with its line away;
+// running with its line back after it went.
+enum class LEState { Idle, OnItsWay1, OnItsWay2, OnItsWay3, Running, Resting, LineAway, Back };
+
+bool runsAt(LEState s) { return s != LEState::Idle && s != LEState::Resting; }
+
+// What the paths that stop an LE tell when they end its run: their line, or on a line away
+// the warning of those that have one in place of it. The controller's own stop and a
+// Symmetric half's end leave the run to go on: no line.
+struct Told {
+    const char *name = "";
+    bool endsRun = false;
+    bool warnsOnLineAway = false;
+    QString line;
+};
+Told told(StopKind kind, int j)
+{
+    const QString off = QStringLiteral("LE%1  Off LE ").arg(j + 1);
+    switch (kind) {
+    case StopKind::Controller:
+        return {"the controller's stop", false, false, {}};
+    case StopKind::HalfCycle:
+        return {"a half cycle's end", false, false, {}};
+    case StopKind::LightControl:
+        return {"the light control", true, false, QStringLiteral("LE1  Stop LE (auto)")};
+    case StopKind::AsymWindowClose:
+        return {"an Asymmetric window's close", true, false, j == 0 ? QStringLiteral("LE1  Stop LE (Porte_OFF)") : off};
+    case StopKind::PlanWindowClose:
+        return {"a Planning window's close", true, false, off};
+    case StopKind::AlarmPass:
+        return {"an alarm's pass", true, false, off};
+    case StopKind::LastCycle:
+        return {"the last cycle", true, false, off};
+    case StopKind::TracePane:
+        return {"the pane's Stop LE", true, true, off};
+    case StopKind::HardwareTests:
+        return {"the hardware tests' Stop", true, true, off};
+    case StopKind::StopItem:
+        return {"the Stop item", true, true, off};
+    case StopKind::StopAll:
+        return {"Stop All LE", true, true, off};
+    case StopKind::TimedRunEnd:
+        return {"a timed run's end", true, true, off};
+    case StopKind::AllEnginesEnd:
+        return {"the all-engines end", true, true, off};
+    // Reached only through the kinds above, when the LE does not run or its window was armed
+    // anew: no row of their own.
+    case StopKind::AsymWindowEnd:
+    case StopKind::PlanWindowEnd:
+    case StopKind::TracePaneIdle:
+    case StopKind::HardwareTestsIdle:
+    case StopKind::StopAllIdle:
+    case StopKind::Count:
+        break;
+    }
+    return {};
+}
+
+// A kind that a control gives, not one its rule falls back on.
+bool givenByAControl(StopKind kind)
+{
+    for (StopKind k : allStopKinds()) {
+        const StopRule r = stopRule(k);
+        if (r.when != StopWhen::Always && r.otherwise == kind)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(LEState)
 
 class StopKindsTest : public QObject {
     Q_OBJECT
@@ -43,15 +119,15 @@ private slots:
              Cas::AlwaysRead},
             {"Asymmetric close", StopKind::AsymWindowClose, true, "LE1  Stop LE (Porte_OFF)", "LE1  Stop LE (Porte_OFF)",
              0, 0, Cas::AlwaysRead},
-            {"Planning close", StopKind::PlanWindowClose, true, aucune, aucune, 0, 128, Cas::AlwaysRead},
-            {"trace pane", StopKind::TracePane, false, arret, aucune, 0, 128, Cas::ReadOnOpenPort},
-            {"hardware tests", StopKind::HardwareTests, false, arret, aucune, 0, 128, Cas::ReadOnOpenPort},
+            {"Planning close", StopKind::PlanWindowClose, true, arret, arret, 0, 128, Cas::AlwaysRead},
+            {"trace pane", StopKind::TracePane, false, arret, aucune, 1, 128, Cas::ReadOnOpenPort},
+            {"hardware tests", StopKind::HardwareTests, false, arret, aucune, 1, 128, Cas::ReadOnOpenPort},
             {"Stop item", StopKind::StopItem, false, arret, aucune, 1, 0, Cas::ReadOnOpenPort},
             {"Stop All LE", StopKind::StopAll, false, arret, aucune, 1, 128, Cas::ReadOnOpenPort},
             {"alarm pass", StopKind::AlarmPass, false, arret, arret, 0, 128, Cas::NeverRead},
             {"timed run's end", StopKind::TimedRunEnd, false, arret, aucune, 1, 128, Cas::ReadOnOpenPort},
-            {"all-engines end", StopKind::AllEnginesEnd, false, arret, aucune, 0, 128, Cas::ReadOnOpenPort},
-            {"last cycle", StopKind::LastCycle, false, aucune, aucune, 0, 128, Cas::AlwaysRead},
+            {"all-engines end", StopKind::AllEnginesEnd, false, arret, aucune, 1, 128, Cas::ReadOnOpenPort},
+            {"last cycle", StopKind::LastCycle, false, arret, arret, 0, 128, Cas::AlwaysRead},
         };
         for (const Cas &c : cas) {
             QTest::addRow("%s, line open", c.nom)
@@ -98,6 +174,118 @@ private slots:
         rig.sendToProgram(j, RigFrame::etat(5));
         QCOMPARE(rig.derniereReponse(j)[2], 2);
         QCOMPARE(rig.rc->commandRun(j), automaticPasses);
+    }
+
+    // Every path that stops an LE, at LE1 and LE8, against what the LE does: a stop that finds
+    // it running stops it (its 2 reaches the controller, also one late in taking its 1 and
+    // after a Cancel's 0, also once its line is back) and, when it ends the run, writes its
+    // line, or on a line away the warning of the stops that have one; a stop of an LE that
+    // does not run writes none. The row then reads the LE idle.
+    void everyStopAgainstWhatTheLEDoes_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<StopKind>("kind");
+        QTest::addColumn<LEState>("state");
+        const std::pair<const char *, LEState> states[] = {
+            {"idle", LEState::Idle},
+            {"its 1 on its way, 1 frame late", LEState::OnItsWay1},
+            {"its 1 on its way, 2 frames late", LEState::OnItsWay2},
+            {"its 1 on its way, 3 frames late", LEState::OnItsWay3},
+            {"running", LEState::Running},
+            {"resting", LEState::Resting},
+            {"line away", LEState::LineAway},
+            {"line back", LEState::Back},
+        };
+        for (int j : {0, 7})
+            for (StopKind kind : allStopKinds()) {
+                if (!givenByAControl(kind))
+                    continue;
+                for (const auto &[name, state] : states) {
+                    // LE1's light control stops LE1 only, and only in phase 5.
+                    if (kind == StopKind::LightControl &&
+                        (j != 0 || !(state == LEState::Running || state == LEState::LineAway || state == LEState::Back)))
+                        continue;
+                    QTest::addRow("LE%d, %s, %s", j + 1, told(kind, j).name, name) << j << kind << state;
+                }
+            }
+    }
+    void everyStopAgainstWhatTheLEDoes()
+    {
+        QFETCH(int, j);
+        QFETCH(StopKind, kind);
+        QFETCH(LEState, state);
+        const auto jj = std::size_t(j);
+        RunRig rig;
+        rig.settingsValues().activatedLE[j] = true;
+        RealController le(rig, j);
+        const auto start = [&] {
+            QCOMPARE(startByClick(j), StartOutcome::Underway);
+            le.frame(); // its reply carries the 1 and the read
+            le.frame(); // the parameter frame
+            QVERIFY(!rig.rc->startUnderway());
+        };
+        switch (state) {
+        case LEState::Idle:
+            break;
+        case LEState::OnItsWay1:
+        case LEState::OnItsWay2:
+        case LEState::OnItsWay3: {
+            // Its idle frames after the 1: the parameter frame's reply carried the 1 again.
+            const int late = 1 + int(state) - int(LEState::OnItsWay1);
+            le.late = late + 1;
+            start();
+            // A Cancel's 0: only the 1 on its way still makes it run.
+            rig.rc->endAutomaticRuns(j);
+            runCommands().clear(j);
+            le.frames(late);
+            QCOMPARE(rig.view().cellText(j, RowCell::Phase), QStringLiteral("0"));
+            break;
+        }
+        case LEState::Running:
+        case LEState::LineAway:
+        case LEState::Back:
+            start();
+            le.frames(5);
+            QCOMPARE(le.phase(), 5);
+            if (state == LEState::Back) {
+                rig.lineOpen[jj] = false;
+                rig.lineOpen[jj] = true;
+                le.frame();
+            }
+            rig.lineOpen[jj] = state != LEState::LineAway;
+            break;
+        case LEState::Resting:
+            start();
+            le.frames(5);
+            le.restFor(4); // its controller stops by itself
+            le.frame();
+            QCOMPARE(rig.view().cellText(j, RowCell::Phase), QStringLiteral("6"));
+            break;
+        }
+        const int startsBefore = le.starts();
+        const int linesBefore = int(rig.logLines().size());
+        rig.env->dialogs.calls.clear();
+
+        stopLE(j, kind);
+        QCoreApplication::processEvents();
+
+        const Told t = told(kind, j);
+        const bool ended = runsAt(state) && t.endsRun;
+        const bool warned = ended && state == LEState::LineAway && t.warnsOnLineAway;
+        const QStringList lines = rig.logLines().mid(linesBefore);
+        QCOMPARE(lines.size(), ended && !warned ? 1 : 0);
+        if (!lines.isEmpty())
+            QVERIFY2(lines.first().endsWith(t.line), qPrintable(lines.first()));
+        QCOMPARE(rig.env->dialogs.texts(), warned ? QStringList{QStringLiteral("COMx unactivated")} : QStringList{});
+
+        rig.lineOpen[jj] = true;
+        le.frames(12);
+        QVERIFY(!le.running());
+        if (runsAt(state))
+            QCOMPARE(le.lastCommand(), 2);
+        else
+            QCOMPARE(le.starts(), startsBefore);
+        QCOMPARE(rig.view().cellText(j, RowCell::Phase), QStringLiteral("0"));
     }
 
     // What a stop leaves of LE1's run command, its timed run's mark on the day strip and its

@@ -208,10 +208,48 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[j], u8(1));
     }
 
+    // The close of a window that started its LE ends that run with its line, at every LE and
+    // for both schedules: LE1's Asymmetric window its own, every other its "Off LE"; none when
+    // the LE's controller had stopped it before the close.
+    void aWindowsCloseEndsItsRunWithItsLine_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("j");
+        QTest::addColumn<bool>("running");
+        for (const char *mode : {"Asym", "Plan"})
+            for (int j : {0, 1, 7})
+                for (bool running : {true, false})
+                    QTest::addRow("%s LE%d, %s", mode, j + 1, running ? "running" : "stopped by its controller")
+                        << QString::fromLatin1(mode) << j << running;
+    }
+    void aWindowsCloseEndsItsRunWithItsLine()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, j);
+        QFETCH(bool, running);
+        MainWindowRig w(j, mode, {k0800, k0830}, kMatin);
+        w.a(0, QTime(8, 0, 0));
+        QCOMPARE(M1.CdeMarcheLE[j], u8(1));
+        w.rig.sendPhaseFrame(j, 5);
+        if (!running) {
+            stopLE(j, StopKind::Controller); // what its frame's stop request gives
+            w.rig.sendPhaseFrame(j, 6);
+            w.rig.sendPhaseFrame(j, 0);
+        }
+        const int linesBefore = int(w.rig.histo().size());
+
+        w.a(0, QTime(8, 30, 0));
+        const QStringList lines = w.rig.histo().mid(linesBefore);
+        const QString line = j == 0 && mode == QLatin1String("Asym") ? QStringLiteral("LE1  Stop LE (Porte_OFF)")
+                                                                      : QStringLiteral("LE%1  Off LE ").arg(j + 1);
+        QCOMPARE(lines.filter(line).size(), running ? 1 : 0);
+    }
+
     // Cancel inside a started window ends its schedule, and the close step at the next tick
-    // stops the LE. When an arming item has opened the LE's gate again since, the schedule is
-    // the item's: the close gives no 2, writes no line and leaves the setpoint, but LE1's light
-    // state still goes off and the Planning LE's name cell still goes back to the button face.
+    // stops the LE, which runs on after the Cancel, with its line. When an arming item has
+    // opened the LE's gate again since, the schedule is the item's: the close gives no 2,
+    // writes no line and leaves the setpoint, but LE1's light state still goes off and the
+    // Planning LE's name cell still goes back to the button face.
     void closeOfAWindowArmedAnew_data()
     {
         QTest::addColumn<QString>("mode");
@@ -236,13 +274,18 @@ private slots:
         if (armedMs)
             armGate(j);
         TestRunCommand::set(j, 0);
+        M1.PhaseLE[i] = 5;
         M1.EtatOnOffLFC3 = 128;
         M1.ConsigneLue[i][i] = 1;
         const int linesBefore = int(w.rig.histo().size());
 
         w.a(0, QTime(8, 0, 1));
         QCOMPARE(M1.CdeMarcheLE[j], u8(armedMs ? 0 : 2));
-        QCOMPARE(int(w.rig.histo().size()) - linesBefore, !armedMs && mode == QLatin1String("Asym") ? 1 : 0);
+        const QStringList lines = w.rig.histo().mid(linesBefore);
+        QCOMPARE(lines.size(), armedMs ? 0 : 1);
+        if (!armedMs)
+            QVERIFY(lines.first().endsWith(mode == QLatin1String("Asym") ? QStringLiteral("LE1  Stop LE (Porte_OFF)")
+                                                                          : QStringLiteral("LE3  Off LE ")));
         QCOMPARE(int(M1.ConsigneLue[i][i]), armedMs ? 1 : 0);
         if (mode == QLatin1String("Asym"))
             QCOMPARE(int(M1.EtatOnOffLFC3), 0);

@@ -100,6 +100,7 @@ private slots:
         MainRunModeRig rig;
         rig.lineOpen[1] = rig.lineOpen[2] = true;
         TestRunCommand::cells() = {0, 1, 2, 1, 0, 0, 0, 0, 1};
+        M1.PhaseLE[1] = M1.PhaseLE[3] = 5; // LE2 and LE4 run
         M1.DureeDemandee.fill(1);
         M1.LEDureeActive.fill(1);
         for (int j = 0; j < kLECount; ++j) {
@@ -174,7 +175,7 @@ private slots:
     // A stop while the collective start waits for LE1 ends it: LE1's start gives no 1, no
     // further LE is started and the modes are not set to 6; a collective start asked meanwhile
     // is ignored. "Stop All LE" leaves LE1, which never ran, without a stop and a line; the
-    // stop-all sequencer stops and logs every activated LE.
+    // stop-all sequencer stops every LE, and logs none that does not run.
     void stopDuringCollectiveStart_data()
     {
         QTest::addColumn<int>("stop");
@@ -219,8 +220,8 @@ private slots:
         QCOMPARE(M1.CdeMarcheLE[1], u8(0));
         QCOMPARE(M1.LEDureeActive[0], u8(0));
         QCOMPARE(M1.DureeDemandee[0], u8(0));
-        // A stop given is logged once, whoever gave it.
-        QCOMPARE(rig.histo().filter(QStringLiteral("LE1  Off LE ")).size(), command == 2 ? 1 : 0);
+        // LE1 never ran: no stop line, whoever gave the stop.
+        QVERIFY(rig.histo().filter(QStringLiteral("LE1  Off LE ")).isEmpty());
         QVERIFY(rig.histo().filter(QStringLiteral("LE1  Starting LE ")).isEmpty());
         allModes(mode);
         QVERIFY(!rig.s->isVisible());

@@ -246,12 +246,8 @@ private slots:
                    {"trace pane's Stop LE", StopKind::TracePane, false},
                    {"half cycle", StopKind::HalfCycle, false}};
         for (const auto &c : cas)
-            for (bool lineOpen : {true, false}) {
-                // A stop whose line is away writes nothing on it; the all-engines end gives
-                // no warning there either, and so leaves the lamps.
-                const bool eteintes = c.eteintes && (lineOpen || c.kind != StopKind::AllEnginesEnd);
-                QTest::addRow("%s, %s", c.nom, lineOpen ? "open" : "line away") << c.kind << lineOpen << eteintes;
-            }
+            for (bool lineOpen : {true, false})
+                QTest::addRow("%s, %s", c.nom, lineOpen ? "open" : "line away") << c.kind << lineOpen << c.eteintes;
     }
     void qthLampsGoOffWithTheirStops()
     {

@@ -104,6 +104,7 @@ private slots:
         OperationDuration *w = rig.openForAll();
         TimedRunRig::start(w, QStringLiteral("0"), QStringLiteral("5"));
         TestRunCommand::cells() = {1, 1, 1, 0, 0, 0, 0, 0, 0};
+        M1.PhaseLE[0] = M1.PhaseLE[1] = 5; // running
         for (int m = 1; m <= 5; ++m)
             rig.nextMinute();
         QVERIFY(!rig.log->StartAllLE->isEnabled());

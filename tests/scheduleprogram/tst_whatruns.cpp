@@ -102,8 +102,8 @@ private slots:
     // Each stop against an LE that runs by each road: started by its Start button, left
     // running by a Cancel (run command 0), or clicked again during the rest a stop left it in
     // (that click refused and told, the LE idle after its rest). A stop reaches every LE that
-    // runs and leaves none running; every stop that ends a run writes its "Off LE", "Stop All
-    // LE", the pane's and the hardware tests' for an LE that runs only.
+    // runs and leaves none running; every stop that ends a run writes its "Off LE", and one of
+    // an LE that does not run writes none.
     void everyStopReachesAnLEThatRuns_data()
     {
         QTest::addColumn<int>("j");
@@ -117,7 +117,7 @@ private slots:
         };
         const Stop stops[] = {
             {"Stop All LE button", StopControl::StopAllButton, 1, 0}, {"Stop All LE item", StopControl::StopAllItem, 1, 0},
-            {"Stop item", StopControl::StopItem, 1, 1},           {"pane's Stop LE", StopControl::Pane, 1, 0},
+            {"Stop item", StopControl::StopItem, 1, 0},           {"pane's Stop LE", StopControl::Pane, 1, 0},
             {"hardware tests' Stop", StopControl::HardwareTests, 1, 0}, {"alarm pass", StopControl::AlarmPass, 1, 0},
         };
         const std::pair<const char *, Route> routes[] = {
@@ -170,6 +170,43 @@ private slots:
         // Nothing starts it again.
         le.frames(10);
         QCOMPARE(le.starts(), 1);
+    }
+
+    // A stop given while the line of the LE it stops is away is told as every operator's stop
+    // is there: the warning "COMx unactivated" in place of its line; its 2 reaches the LE
+    // when the line is back.
+    void aStopOnALineAwayIsTold_data()
+    {
+        QTest::addColumn<int>("j");
+        QTest::addColumn<StopControl>("stop");
+        const std::pair<const char *, StopControl> stops[] = {{"pane's Stop LE", StopControl::Pane},
+                                                              {"hardware tests' Stop", StopControl::HardwareTests},
+                                                              {"Stop item", StopControl::StopItem},
+                                                              {"Stop All LE button", StopControl::StopAllButton}};
+        for (int j : {0, 7})
+            for (const auto &[name, stop] : stops)
+                QTest::addRow("LE%d, %s", j + 1, name) << j << stop;
+    }
+    void aStopOnALineAwayIsTold()
+    {
+        QFETCH(int, j);
+        QFETCH(StopControl, stop);
+        MainRunnerRig rig;
+        settings()->Check1[std::size_t(j)]->setChecked(true);
+        RealController le(rig, j);
+        clickStart(rig, j);
+        le.frames(8);
+        QCOMPARE(le.phase(), 5);
+        rig.env->dialogs.calls.clear();
+        rig.lineOpen[std::size_t(j)] = false;
+
+        giveStop(rig, j, stop);
+        QCOMPARE(rig.env->dialogs.texts(), QStringList{QStringLiteral("COMx unactivated")});
+        QCOMPARE(lines(rig, off(j)), 0);
+        rig.lineOpen[std::size_t(j)] = true;
+        le.frames(3);
+        QVERIFY(!le.running());
+        QCOMPARE(le.lastCommand(), 2);
     }
 
     // LE3's Normal start asks, its read answered late; its controller takes the click's 1. In
