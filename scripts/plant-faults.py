@@ -800,9 +800,9 @@ FAULTS += [
     ("s6n a 1 no frame has shown yet does not run", "src/state/runcommand.cpp",
      "command(j) == 1 || oneUnseen_[index(j)] || (phase", "command(j) == 1 || (phase", RUN),
     ("s6n an LE in phase 5 does not run", "src/state/runcommand.cpp",
-     "(phase >= 1 && phase <= 5)", "(phase >= 1 && phase < 5)", RUN),
+     "oneUnseen_[index(j)] || (phase >= 1 && phase <= 5)", "oneUnseen_[index(j)] || (phase >= 1 && phase < 5)", RUN),
     ("s6n a resting LE runs", "src/state/runcommand.cpp",
-     "(phase >= 1 && phase <= 5)", "(phase >= 1 && phase <= 6)", RUN),
+     "oneUnseen_[index(j)] || (phase >= 1 && phase <= 5)", "oneUnseen_[index(j)] || (phase >= 1 && phase <= 6)", RUN),
     # The runs that give their 1 with their read (src/schedule, src/maintenance)
     ("s6n the collective start's missed stop given to an LE that never ran", "src/schedule/collective.cpp",
      "if (rc->collectiveStartStopped && !demarreDepuis && runCommands().runs(i))",
