@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/operatorlock.h"
 #include "windows/forms.h"
 
 #include <QCoreApplication>
@@ -81,14 +82,22 @@ private:
 
 // Shows a window and brings it to the front with the focus. show() alone leaves a window that
 // is already open where it is, perhaps behind the main window, where nothing reaches it: no
-// window of the program has a task-bar entry.
+// window of the program has a task-bar entry. While the login panel waits, the focus stays in
+// its password field: what the operator types there goes on reaching it.
 inline void showInFront(QWidget *w)
 {
     if (w->isMinimized())
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    const bool locked = operatorlock::locked();
+    const bool without = w->testAttribute(Qt::WA_ShowWithoutActivating);
+    if (locked)
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->show();
     w->raise();
-    w->activateWindow();
+    if (locked)
+        w->setAttribute(Qt::WA_ShowWithoutActivating, without);
+    else
+        w->activateWindow();
 }
 
 // Unloads a window once the event being handled is over: a window closed by its own close
