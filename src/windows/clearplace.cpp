@@ -192,12 +192,7 @@ QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, con
     return wanted.topLeft();
 }
 
-bool keptOnTop(const QWidget *w)
-{
-    // A tool window stays above the main window too: the window manager keeps it over the
-    // program's other windows.
-    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || w->windowType() == Qt::Tool;
-}
+bool keptOnTop(const QWidget *w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
 void moveClearOfMainControls(QWidget *w, QPoint place)
 {
@@ -214,9 +209,12 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
     // A window the operator cannot send behind the main window by a click on it.
     const bool onTop = telling || keptOnTop(w);
     std::vector<QRect> keepFree = mainView().alwaysReachable();
+    // What a window kept on top leaves free besides, where that leaves it (its stops, or the
+    // whole of it when it holds none) on the screen: the trace panes, whose menu holds "Stop
+    // LE", and the tellings, which tell what the operator must read.
+    std::vector<QRect> aside;
     if (onTop)
-        for (const QRect &r : mainView().paneRects())
-            keepFree.push_back(r);
+        aside = mainView().paneRects();
     std::vector<QRect> above;
     const QObject *main = mainView().loaded() ? mainView().host() : nullptr;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
@@ -224,10 +222,11 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
         if (other == w || other == main || !other->isVisible() || !other->isWindow() ||
             (locked && form && form->underLock() == Form::UnderLock::Hidden))
             continue;
-        // A window kept on top leaves free the tellings, which tell what the operator must
-        // read, and every stop; under the lock, a window that stays leaves free the others' stops.
+        // A telling leaves the others free, whatever it takes: tellings that stand together are
+        // each read whole. A window kept on top leaves free every stop; under the lock, a window
+        // that stays leaves free the others' stops.
         if (onTop && isTelling(other))
-            keepFree.push_back(frameOf(other));
+            (telling ? keepFree : aside).push_back(frameOf(other));
         if (onTop || locked)
             for (const QRect &r : stopControls(other, true))
                 keepFree.push_back(r);
@@ -242,7 +241,16 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
     if (locked)
         if (const auto frame = mainView().frameGeometry(); frame && !keptOnTop(w))
             above.push_back(*frame);
-    const QPoint at = placeClearOf(wanted, keepFree, screen->availableGeometry(), reach, above);
+    const QRect area = screen->availableGeometry();
+    const auto fits = [&](QPoint p) {
+        return area.contains(reach ? reach->translated(p) : QRect(p, wanted.size()));
+    };
+    std::vector<QRect> all = keepFree;
+    all.insert(all.end(), aside.begin(), aside.end());
+    QPoint at = placeClearOf(wanted, all, area, reach, above);
+    if (!aside.empty() && !fits(at))
+        if (const QPoint p = placeClearOf(wanted, keepFree, area, reach, above); fits(p))
+            at = p;
     moveFrameTo(w, at);
     if (!marginsSource() && !ownMargins(w) && framed(w) && w->windowHandle() &&
         !w->windowHandle()->isExposed())

@@ -29,16 +29,18 @@ QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, con
 // place that leaves it free, its own stops on the screen. Every window leaves free the main
 // window's controls the operator must always reach (and, while the login panel waits, the
 // panel's password field and buttons). A window kept on top (a telling, platform/asidewindow.h,
-// or a window the operator cannot send behind the main window) leaves free besides the trace
-// panes, the stops of every other window shown and every telling standing. While the login
+// or a window the operator cannot send behind the main window) leaves free besides the stops of
+// every other window shown and, where its own stops (or, holding none, the whole of it) still
+// stand on the screen, the trace panes and the tellings standing; a telling leaves the others
+// free always. While the login
 // panel waits, a window that stays for its stops keeps them on the screen, clear of the windows
 // that may stand over it (the main window, when it is not kept on top, and those kept on top).
 // A window not mapped yet counts the frame the window manager last gave a window of its kind,
 // and is placed again once it maps when its own frame proves other.
 void moveClearOfMainControls(QWidget *w, QPoint place);
 
-// A window the window manager keeps over the main window: the operator cannot bring the main
-// window's controls above it by a click.
+// A window kept above all others: the operator cannot bring the main window's controls above
+// it by a click.
 bool keptOnTop(const QWidget *w);
 
 // Moves window `w` so that its frame stands at `place`, mapped or not yet.

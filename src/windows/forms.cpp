@@ -111,6 +111,9 @@ Form *formOf(QObject *o)
     return nullptr;
 }
 
+// The windows the lock hid show again, where they stood before it.
+bool restoringHidden = false;
+
 bool isMainWindow(const Form *w) { return mainView().loaded() && w == mainView().host(); }
 
 // A frame of `size` at `place` shows on a screen the start of its title bar, where the
@@ -244,6 +247,8 @@ void Forms::setLocked(bool locked, bool showHidden)
             else
                 moveFrameTo(m.window, m.place);
         }
+    // Shown again where they stood before the lock: that place is the operator's.
+    const bool restoring = std::exchange(restoringHidden, true);
     for (const HiddenByLock &h : std::exchange(hiddenByLock_, {})) {
         if (!showHidden)
             continue;
@@ -257,12 +262,14 @@ void Forms::setLocked(bool locked, bool showHidden)
         }
         w->show();
     }
+    restoringHidden = restoring;
 }
 
 void Forms::shown(Form *w)
 {
     if (!operatorlock::locked()) {
-        keepClear(w);
+        if (!restoringHidden || isTelling(w))
+            keepClear(w);
         tellingsClearOfStops(w);
         return;
     }
