@@ -75,8 +75,9 @@ std::vector<QRect> stopControls(const QWidget *w, bool onScreen)
     const auto *form = qobject_cast<const Form *>(w);
     if (!form || form->underLock() != Form::UnderLock::StopsOnly)
         return out;
+    // Where the frame counted leaves the client area: a window not mapped yet stands by its frame.
     const QMargins m = frameMargins(w);
-    const QPoint origin = onScreen ? w->geometry().topLeft() : QPoint(m.left(), m.top());
+    const QPoint origin = (onScreen ? frameOf(w).topLeft() : QPoint()) + QPoint(m.left(), m.top());
     for (const QWidget *c : w->findChildren<QWidget *>())
         if (form->isStopControl(c))
             out.emplace_back(origin + c->mapTo(w, QPoint(0, 0)), c->size());
@@ -120,8 +121,8 @@ std::optional<QMargins> ownMargins(const QWidget *w)
 // exposure: each exposure and move until then looks again.
 class PlaceWhenMapped : public QObject {
 public:
-    PlaceWhenMapped(QWidget *w, QPoint place, QMargins counted)
-        : QObject(w->windowHandle()), w_(w), place_(place), counted_(counted)
+    PlaceWhenMapped(QWidget *w, QPoint place, QPoint placed, QMargins counted)
+        : QObject(w->windowHandle()), w_(w), place_(place), placed_(placed), counted_(counted)
     {
         w->windowHandle()->installEventFilter(this);
     }
@@ -138,7 +139,8 @@ protected:
         const auto own = ownMargins(w_);
         if (!own)
             return false;
-        if (*own != counted_)
+        // Also where the window system took the place asked for the client area's.
+        if (*own != counted_ || frameOf(w_).topLeft() != placed_)
             QMetaObject::invokeMethod(
                 w_, [w = w_, place = place_] { moveClearOfMainControls(w, place); }, Qt::QueuedConnection);
         done();
@@ -153,6 +155,7 @@ private:
     }
     QWidget *w_;
     QPoint place_;
+    QPoint placed_;
     QMargins counted_;
 };
 } // namespace
@@ -254,7 +257,7 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
     moveFrameTo(w, at);
     if (!marginsSource() && !ownMargins(w) && framed(w) && w->windowHandle() &&
         !w->windowHandle()->isExposed())
-        new PlaceWhenMapped(w, place, frameMargins(w));
+        new PlaceWhenMapped(w, place, at, frameMargins(w));
 }
 
 void moveFrameTo(QWidget *w, QPoint place)

@@ -175,23 +175,67 @@ protected:
     }
 };
 
-// Every window and its faults: what it covers that it must leave free, and its stops off the
-// screen or under a window that may stand over it.
+using Named = std::vector<std::pair<QString, QRect>>;
+
+std::vector<QRect> rectsOf(const Named &named)
+{
+    std::vector<QRect> out;
+    for (const auto &[what, r] : named)
+        out.push_back(r);
+    return out;
+}
+
+bool meets(const std::vector<QRect> &rects, const QRect &r)
+{
+    return std::any_of(rects.begin(), rects.end(), [&](const QRect &x) { return x.intersects(r); });
+}
+
+// Whether a frame of `size` may stand somewhere, its title bar's top on `screen`, covering none
+// of `avoid`, with `reach` (its stops, in its own coordinates; empty: the whole frame) on the
+// screen and clear of `above`: every place tried, 4 pixels apart.
+bool couldStand(QSize size, const QRect &reach, const QRect &screen, const std::vector<QRect> &avoid,
+                const std::vector<QRect> &above = {})
+{
+    const QRect part = reach.isEmpty() ? QRect(QPoint(0, 0), size) : reach;
+    for (int y = screen.top(); y <= screen.bottom(); y += 4)
+        for (int x = screen.left() - size.width(); x <= screen.right(); x += 4) {
+            const QRect f(QPoint(x, y), size);
+            const QRect r = part.translated(x, y);
+            if (screen.contains(r) && !meets(avoid, f) && !meets(above, r))
+                return true;
+        }
+    return false;
+}
+
+QString frameText(const QString &name, const QRect &f)
+{
+    return QStringLiteral("%1 (%2,%3 %4x%5)").arg(name).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+}
+
+// Every window and its faults: what it covers of what it must leave free, and its stops off
+// the screen or under a window that may stand over it. What a window leaves free where it can
+// (the trace panes and the tellings, for a window kept on top; its stops clear of the windows
+// kept on top) counts where a place for it exists, by a search of every place.
 QStringList faults(const Log *log, const ShowOrder &shows)
 {
     QStringList out;
     const bool locked = operatorlock::locked();
-    std::vector<std::pair<QString, QRect>> main{{"File", log->MenuBar->actionGeometry(log->mnuFile->menuAction())
-                                                             .translated(log->MenuBar->mapToGlobal(QPoint(0, 0)))},
-                                                {"Connect/Disconnect", onScreen(log->ActiveDesactiveRS232)},
-                                                {"Start All LE", onScreen(log->StartAllLE)},
-                                                {"Stop All LE", onScreen(log->StoptAllLE)}};
+    Named main{{"File", log->MenuBar->actionGeometry(log->mnuFile->menuAction())
+                            .translated(log->MenuBar->mapToGlobal(QPoint(0, 0)))}};
+    // While the panel waits, what its cover hides is out of reach anyway.
+    const auto add = [&](const QString &what, const QWidget *c) {
+        if (!(locked && c->isHidden()))
+            main.emplace_back(what, onScreen(c));
+    };
+    add(QStringLiteral("Connect/Disconnect"), log->ActiveDesactiveRS232);
+    add(QStringLiteral("Start All LE"), log->StartAllLE);
+    add(QStringLiteral("Stop All LE"), log->StoptAllLE);
     for (std::size_t i = 0; i < log->Label26.size(); ++i)
-        main.emplace_back(QStringLiteral("LE%1's name").arg(i + 1), onScreen(log->Label26[i]));
+        add(QStringLiteral("LE%1's name").arg(i + 1), log->Label26[i]);
     if (locked)
         for (const QWidget *c : std::initializer_list<const QWidget *>{log->Label30, log->Text1, log->QuitteProg, log->OkStart})
             main.emplace_back(QStringLiteral("the panel's ") + c->objectName(), onScreen(c));
-    std::vector<std::pair<QString, QRect>> panes;
+    Named panes;
     const std::vector<QRect> rects = mainView().paneRects();
     for (std::size_t i = 0; i < rects.size(); ++i)
         panes.emplace_back(QStringLiteral("LE%1's trace pane").arg(i + 1), rects[i]);
@@ -200,30 +244,45 @@ QStringList faults(const Log *log, const ShowOrder &shows)
     for (const QWidget *w : shown) {
         const QString name = w->windowTitle().trimmed();
         const QRect frame = w->frameGeometry();
-        const bool onTop = isTelling(w) || keptOnTop(w);
-        std::vector<std::pair<QString, QRect>> kept = main;
+        const bool telling = isTelling(w);
+        const bool onTop = telling || keptOnTop(w);
+        Named kept = main, aside;
         if (onTop)
-            kept.insert(kept.end(), panes.begin(), panes.end());
+            aside = panes;
+        std::vector<QRect> above;
         for (const QWidget *other : shown) {
             if (other == w)
                 continue;
             if (onTop || locked)
                 for (const auto &s : stopsOf(other))
                     kept.push_back(s);
-            if (onTop && isTelling(other) && shows.before(other, w))
-                kept.emplace_back(QStringLiteral("the telling ") + other->windowTitle().trimmed(), other->frameGeometry());
+            if (onTop && isTelling(other) && (telling || shows.before(other, w)))
+                (telling ? kept : aside).emplace_back(QStringLiteral("the telling ") + other->windowTitle().trimmed(),
+                                                      other->frameGeometry());
+            if (keptOnTop(other))
+                above.push_back(other->frameGeometry());
         }
+        const Named own = stopsOf(w);
+        QRect reach;
+        for (const auto &[what, r] : own)
+            reach |= r.translated(-frame.topLeft());
         for (const auto &[what, r] : kept)
             if (frame.intersects(r))
-                out << QStringLiteral("%1 (%2,%3 %4x%5) covers %6").arg(name).arg(frame.x()).arg(frame.y())
-                           .arg(frame.width()).arg(frame.height()).arg(what);
-        for (const auto &[what, r] : stopsOf(w)) {
-            if (!screen.contains(r))
+                out << frameText(name, frame) + QStringLiteral(" covers ") + what;
+        std::vector<QRect> all = rectsOf(kept);
+        for (const QRect &r : rectsOf(aside))
+            all.push_back(r);
+        if (meets(rectsOf(aside), frame) && couldStand(frame.size(), reach, screen, all))
+            for (const auto &[what, r] : aside)
+                if (frame.intersects(r))
+                    out << frameText(name, frame) + QStringLiteral(" covers ") + what + QStringLiteral(", a place clear of it existed");
+        for (const auto &[what, r] : own) {
+            if (!screen.contains(r) && couldStand(frame.size(), reach, screen, rectsOf(kept)))
                 out << what + QStringLiteral(" off the screen");
-            for (const QWidget *other : shown)
-                if (other != w && keptOnTop(other) && other->frameGeometry().intersects(r))
-                    out << what + QStringLiteral(" under ") + other->windowTitle().trimmed();
-            if (locked && !keptOnTop(w) && log->frameGeometry().intersects(r))
+            if (meets(above, r) && couldStand(frame.size(), reach, screen, rectsOf(kept), above))
+                out << what + QStringLiteral(" under a window kept on top");
+            if (locked && !keptOnTop(w) && log->frameGeometry().intersects(r) &&
+                couldStand(frame.size(), reach, screen, rectsOf(kept), {log->frameGeometry()}))
                 out << what + QStringLiteral(" under the main window");
         }
     }
