@@ -84,12 +84,6 @@ std::vector<QRect> stopControls(const QWidget *w, bool onScreen)
     return out;
 }
 
-std::function<QMargins(const QWidget *)> &marginsSource()
-{
-    static std::function<QMargins(const QWidget *)> source;
-    return source;
-}
-
 bool framed(const QWidget *w)
 {
     return !w->windowFlags().testFlag(Qt::FramelessWindowHint) && w->windowType() != Qt::Popup &&
@@ -255,7 +249,7 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
         if (const QPoint p = placeClearOf(wanted, keepFree, area, reach, above); fits(p))
             at = p;
     moveFrameTo(w, at);
-    if (!marginsSource() && !ownMargins(w) && framed(w) && w->windowHandle() &&
+    if (!ownMargins(w) && framed(w) && w->windowHandle() &&
         !w->windowHandle()->isExposed())
         new PlaceWhenMapped(w, place, at, frameMargins(w));
 }
@@ -263,31 +257,21 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
 void moveFrameTo(QWidget *w, QPoint place)
 {
     QWindow *h = w->windowHandle();
-    QPoint at = place;
-    // Margins given instead of the platform's: its own frame stands where the one counted
-    // leaves the client area.
-    if (marginsSource()) {
-        const QMargins counted = frameMargins(w);
-        const QMargins drawn = h ? h->frameMargins() : QMargins();
-        at += QPoint(counted.left() - drawn.left(), counted.top() - drawn.top());
-    }
     // Mapped, its frame not told yet: its client area where the frame counted leaves it.
-    if (h && h->isExposed() && !marginsSource() && !ownMargins(w)) {
+    if (h && h->isExposed() && !ownMargins(w)) {
         const QMargins m = frameMargins(w);
-        h->setPosition(at + QPoint(m.left(), m.top()));
+        h->setPosition(place + QPoint(m.left(), m.top()));
         return;
     }
-    w->move(at);
+    w->move(place);
     // Not mapped yet, its frame unknown to it, a window is moved by its client area: the
     // place is the frame's, as once it shows.
     if (h)
-        h->setFramePosition(at);
+        h->setFramePosition(place);
 }
 
 QMargins frameMargins(const QWidget *w)
 {
-    if (marginsSource())
-        return marginsSource()(w);
     if (!framed(w))
         return {};
     if (const auto own = ownMargins(w))
@@ -315,9 +299,8 @@ QRect frameOf(const QWidget *w)
 {
     const QMargins m = frameMargins(w);
     // Not mapped yet, a window's place is its frame's.
-    if (!marginsSource() && !ownMargins(w) && !(w->windowHandle() && w->windowHandle()->isExposed()))
+    if (!ownMargins(w) && !(w->windowHandle() && w->windowHandle()->isExposed()))
         return QRect(w->geometry().topLeft(), w->size().grownBy(m));
     return w->geometry().marginsAdded(m);
 }
 
-void setFrameMarginsSource(std::function<QMargins(const QWidget *)> source) { marginsSource() = std::move(source); }

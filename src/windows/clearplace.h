@@ -52,6 +52,3 @@ void moveFrameTo(QWidget *w, QPoint place);
 QMargins frameMargins(const QWidget *w);
 // A window's frame on the screen, its margins counted.
 QRect frameOf(const QWidget *w);
-// Margins to take instead (a platform that draws no frames); an empty function restores the
-// window manager's.
-void setFrameMarginsSource(std::function<QMargins(const QWidget *)> source);

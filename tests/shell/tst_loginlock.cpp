@@ -34,10 +34,10 @@
 #include "shownprogram.h"
 #include "startprobe.h"
 #include "state/mainview.h"
-#include "framedwindows.h"
 #include "maintenance/oktransfert.h"
 #include "platform/dialogs.h"
 #include "windows/boitedialogue.h"
+#include "windows/clearplace.h"
 #include "windows/colours.h"
 #include "testmain.h"
 
@@ -1103,7 +1103,6 @@ private slots:
     {
         QFETCH(QString, telling);
         QFETCH(QString, kept);
-        const FramedWindows frames;
         Program p;
         const QRect screen = p.log->screen()->availableGeometry();
         const QPoint middle = screen.center() + QPoint(10, 10);
@@ -1173,7 +1172,6 @@ private slots:
     {
         QFETCH(QString, password);
         QFETCH(bool, during);
-        const FramedWindows frames;
         Program p;
         TestsMateriel *t = hardwareTests();
         const std::vector<QWidget *> windows{p.w, t};
@@ -1212,7 +1210,6 @@ private slots:
     // where the operator put it after the login.
     void aWindowMovedUnderTheLockStaysThere()
     {
-        const FramedWindows frames;
         Program p;
         TestsMateriel *t = hardwareTests();
         t->show();
@@ -1322,7 +1319,6 @@ private slots:
     {
         QFETCH(QString, telling);
         QFETCH(QString, window);
-        const FramedWindows frames;
         Program p;
         TellingsClosed closed;
         QPointer<QWidget> t = showTelling(telling);
