@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -116,7 +117,35 @@ const std::map<QString, std::function<void(ShownProgram &)>> &openers()
     return o;
 }
 
-QRect onScreen(const QWidget *c) { return QRect(c->mapToGlobal(QPoint(0, 0)), c->size()); }
+// Where the X server shows a window's client area: what the program believes of its place may
+// be wrong (a window left believing it stands at the screen's corner).
+QPoint shownAt(const QWidget *w)
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w->winId())});
+    if (!p.waitForFinished(5000))
+        return QPoint(-100000, -100000);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const auto field = [&out](const char *name) {
+        const int at = out.indexOf(QLatin1String(name));
+        return at < 0 ? -100000 : out.mid(at + int(qstrlen(name))).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    };
+    return QPoint(field("Absolute upper-left X:"), field("Absolute upper-left Y:"));
+}
+
+// A control of a window where the X server shows it.
+QRect onScreen(const QWidget *c)
+{
+    const QWidget *w = c->window();
+    return QRect(shownAt(w) + c->mapTo(w, QPoint(0, 0)), c->size());
+}
+
+// A window's frame where the X server shows it.
+QRect frameShown(const QWidget *w)
+{
+    const QRect f = w->frameGeometry();
+    return f.translated(shownAt(w) - w->geometry().topLeft());
+}
 
 // The windows of the program on the screen but the main window.
 std::vector<QWidget *> shownWindows()
@@ -221,7 +250,7 @@ QStringList faults(const Log *log, const ShowOrder &shows)
     QStringList out;
     const bool locked = operatorlock::locked();
     Named main{{"File", log->MenuBar->actionGeometry(log->mnuFile->menuAction())
-                            .translated(log->MenuBar->mapToGlobal(QPoint(0, 0)))}};
+                            .translated(onScreen(log->MenuBar).topLeft())}};
     // While the panel waits, what its cover hides is out of reach anyway.
     const auto add = [&](const QString &what, const QWidget *c) {
         if (!(locked && c->isHidden()))
@@ -237,13 +266,15 @@ QStringList faults(const Log *log, const ShowOrder &shows)
             main.emplace_back(QStringLiteral("the panel's ") + c->objectName(), onScreen(c));
     Named panes;
     const std::vector<QRect> rects = mainView().paneRects();
+    const QPoint believed = log->Picture13->mapToGlobal(QPoint(0, 0));
     for (std::size_t i = 0; i < rects.size(); ++i)
-        panes.emplace_back(QStringLiteral("LE%1's trace pane").arg(i + 1), rects[i]);
+        panes.emplace_back(QStringLiteral("LE%1's trace pane").arg(i + 1),
+                           rects[i].translated(onScreen(log->Picture13).topLeft() - believed));
     const std::vector<QWidget *> shown = shownWindows();
     const QRect screen = log->screen()->availableGeometry();
     for (const QWidget *w : shown) {
         const QString name = w->windowTitle().trimmed();
-        const QRect frame = w->frameGeometry();
+        const QRect frame = frameShown(w);
         const bool telling = isTelling(w);
         const bool onTop = telling || keptOnTop(w);
         Named kept = main, aside;
@@ -258,9 +289,9 @@ QStringList faults(const Log *log, const ShowOrder &shows)
                     kept.push_back(s);
             if (onTop && isTelling(other) && (telling || shows.before(other, w)))
                 (telling ? kept : aside).emplace_back(QStringLiteral("the telling ") + other->windowTitle().trimmed(),
-                                                      other->frameGeometry());
+                                                      frameShown(other));
             if (keptOnTop(other))
-                above.push_back(other->frameGeometry());
+                above.push_back(frameShown(other));
         }
         const Named own = stopsOf(w);
         QRect reach;
@@ -281,8 +312,8 @@ QStringList faults(const Log *log, const ShowOrder &shows)
                 out << what + QStringLiteral(" off the screen");
             if (meets(above, r) && couldStand(frame.size(), reach, screen, rectsOf(kept), above))
                 out << what + QStringLiteral(" under a window kept on top");
-            if (locked && !keptOnTop(w) && log->frameGeometry().intersects(r) &&
-                couldStand(frame.size(), reach, screen, rectsOf(kept), {log->frameGeometry()}))
+            if (locked && !keptOnTop(w) && frameShown(log).intersects(r) &&
+                couldStand(frame.size(), reach, screen, rectsOf(kept), {frameShown(log)}))
                 out << what + QStringLiteral(" under the main window");
         }
     }
