@@ -248,7 +248,11 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
     if (!aside.empty() && !fits(at))
         if (const QPoint p = placeClearOf(wanted, keepFree, area, reach, above); fits(p))
             at = p;
-    moveFrameTo(w, at);
+    // A window already clear stays as it is: its place is its own. One not mapped yet whose
+    // frame nobody told takes its place by its frame, as the window manager will draw it.
+    const bool mapped = w->windowHandle() && w->windowHandle()->isExposed();
+    if (at != frameOf(w).topLeft() || (!mapped && !ownMargins(w)))
+        moveFrameTo(w, at);
     if (!ownMargins(w) && framed(w) && w->windowHandle() &&
         !w->windowHandle()->isExposed())
         new PlaceWhenMapped(w, place, at, frameMargins(w));

@@ -82,6 +82,7 @@ protected:
             }
         }
         if (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonPress) {
+            given_.reset(); // the pointer tells better
             const auto *m = static_cast<const QMouseEvent *>(e);
             const QPoint truth = (m->globalPosition() - m->position()).toPoint();
             if (QWindow *h = w_->windowHandle(); h && truth != h->position())
