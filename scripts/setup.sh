@@ -22,7 +22,7 @@ else
 fi
 
 PACKAGES=(cmake ninja-build ccache g++ clang libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgl-dev
-          xvfb xauth imagemagick poppler-utils fonts-urw-base35)
+          xvfb xauth imagemagick poppler-utils fonts-urw-base35 openbox x11-utils)
 
 install_missing() {
     local missing=()

@@ -1,5 +1,6 @@
 #include "shell/logview.h"
 
+#include "platform/twips.h"
 #include "shell/log.h"
 #include "shell/tracepanes.h"
 #include "state/mainview.h"
@@ -75,6 +76,19 @@ public:
             places.push_back(QRect(l->Picture12->mapToGlobal(field.topLeft()), field.size()).adjusted(-4, -4, 4, 4));
         }
         return places;
+    }
+    std::vector<QRect> paneRects() const override
+    {
+        if (!loaded() || !log()->isVisible())
+            return {};
+        const Picture *picture = log()->Picture13;
+        const QRect whole(picture->mapToGlobal(QPoint(0, 0)), picture->size());
+        std::vector<QRect> out;
+        for (std::size_t le = 0; le < panes::kXo.size(); ++le)
+            out.push_back(QRect(whole.topLeft() + twipsPoint(panes::kXo[le], panes::kYo[le]),
+                                twipsSize(panes::kGridX[0], panes::kGridY))
+                              .intersected(whole));
+        return out;
     }
 
     void setErrorColour(const QColor &colour) override { setForeColor(log()->List4, colour); }

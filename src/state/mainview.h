@@ -86,6 +86,9 @@ public:
     // eight LE names and, while the login panel waits, its password field and buttons. None
     // while the main window is not shown.
     virtual std::vector<QRect> alwaysReachable() const { return {}; }
+    // Where, on the screen, stand the eight trace panes: a click on one opens the menu that
+    // holds its LE's "Stop LE". None while the main window is not shown.
+    virtual std::vector<QRect> paneRects() const { return {}; }
 
     // The error list: a line at its end; with a colour, the whole list takes it first.
     virtual void setErrorColour(const QColor &) {}

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 
 namespace {
 bool covers(const QRect &frame, const std::vector<QRect> &keepFree)
@@ -44,6 +45,12 @@ std::optional<QPoint> nearestFree(const QRect &wanted, const std::vector<QRect> 
         xs.insert(xs.end(), {r.right() + 1, r.left() - w});
         ys.insert(ys.end(), {r.bottom() + 1, r.top() - h});
     }
+    // Where `reach` just clears each frame that may stand over it.
+    if (!reach.isEmpty())
+        for (const QRect &a : above) {
+            xs.insert(xs.end(), {a.right() + 1 - reach.left(), a.left() - 1 - reach.right()});
+            ys.insert(ys.end(), {a.bottom() + 1 - reach.top(), a.top() - 1 - reach.bottom()});
+        }
     std::optional<QPoint> best;
     qint64 bestDistance = std::numeric_limits<qint64>::max();
     for (int x : xs)
@@ -68,18 +75,13 @@ std::vector<QRect> stopControls(const QWidget *w, bool onScreen)
     const auto *form = qobject_cast<const Form *>(w);
     if (!form || form->underLock() != Form::UnderLock::StopsOnly)
         return out;
+    // Where the frame counted leaves the client area: a window not mapped yet stands by its frame.
     const QMargins m = frameMargins(w);
-    const QPoint origin = onScreen ? w->geometry().topLeft() : QPoint(m.left(), m.top());
+    const QPoint origin = (onScreen ? frameOf(w).topLeft() : QPoint()) + QPoint(m.left(), m.top());
     for (const QWidget *c : w->findChildren<QWidget *>())
         if (form->isStopControl(c))
             out.emplace_back(origin + c->mapTo(w, QPoint(0, 0)), c->size());
     return out;
-}
-
-std::function<QMargins(const QWidget *)> &marginsSource()
-{
-    static std::function<QMargins(const QWidget *)> source;
-    return source;
 }
 
 bool framed(const QWidget *w)
@@ -88,21 +90,33 @@ bool framed(const QWidget *w)
            w->windowType() != Qt::ToolTip;
 }
 
+// The last margins the window manager gave a window of each kind (a tool window or not): a
+// window about to map, at a moment when no other of the program is mapped, takes those.
+std::map<bool, QMargins> &marginsSeen()
+{
+    static std::map<bool, QMargins> seen;
+    return seen;
+}
+
+bool toolKind(const QWidget *w) { return w->windowType() == Qt::Tool; }
+
 // The margins the window manager gave this window, when it gave some.
 std::optional<QMargins> ownMargins(const QWidget *w)
 {
     const QWindow *h = w->windowHandle();
     if (!h || h->frameMargins().isNull())
         return std::nullopt;
+    marginsSeen()[toolKind(w)] = h->frameMargins();
     return h->frameMargins();
 }
 
 // Once a window placed before it mapped shows its own frame, placed again with that frame
-// when it differs from the one counted.
+// when it differs from the one counted. The window manager may give the frame after the first
+// exposure: each exposure and move until then looks again.
 class PlaceWhenMapped : public QObject {
 public:
-    PlaceWhenMapped(QWidget *w, QPoint place, QMargins counted)
-        : QObject(w->windowHandle()), w_(w), place_(place), counted_(counted)
+    PlaceWhenMapped(QWidget *w, QPoint place, QPoint placed, QMargins counted)
+        : QObject(w->windowHandle()), w_(w), place_(place), placed_(placed), counted_(counted)
     {
         w->windowHandle()->installEventFilter(this);
     }
@@ -110,19 +124,32 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() != QEvent::Expose || !w_->windowHandle()->isExposed())
+        if (e->type() == QEvent::Hide) {
+            done();
             return false;
-        if (const auto own = ownMargins(w_); own && *own != counted_)
+        }
+        if ((e->type() != QEvent::Expose && e->type() != QEvent::Move) || !w_->windowHandle()->isExposed())
+            return false;
+        const auto own = ownMargins(w_);
+        if (!own)
+            return false;
+        // Also where the window system took the place asked for the client area's.
+        if (*own != counted_ || frameOf(w_).topLeft() != placed_)
             QMetaObject::invokeMethod(
                 w_, [w = w_, place = place_] { moveClearOfMainControls(w, place); }, Qt::QueuedConnection);
-        deleteLater();
-        w_->windowHandle()->removeEventFilter(this);
+        done();
         return false;
     }
 
 private:
+    void done()
+    {
+        w_->windowHandle()->removeEventFilter(this);
+        deleteLater();
+    }
     QWidget *w_;
     QPoint place_;
+    QPoint placed_;
     QMargins counted_;
 };
 } // namespace
@@ -162,6 +189,8 @@ QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, con
     return wanted.topLeft();
 }
 
+bool keptOnTop(const QWidget *w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
 void moveClearOfMainControls(QWidget *w, QPoint place)
 {
     const QRect wanted(place, frameOf(w).size());
@@ -174,62 +203,79 @@ void moveClearOfMainControls(QWidget *w, QPoint place)
     }
     const bool telling = isTelling(w);
     const bool locked = operatorlock::locked();
+    // A window the operator cannot send behind the main window by a click on it.
+    const bool onTop = telling || keptOnTop(w);
     std::vector<QRect> keepFree = mainView().alwaysReachable();
-    std::optional<QRect> reach;
+    // What a window kept on top leaves free besides, where that leaves it (its stops, or the
+    // whole of it when it holds none) on the screen: the trace panes, whose menu holds "Stop
+    // LE", and the tellings, which tell what the operator must read.
+    std::vector<QRect> aside;
+    if (onTop)
+        aside = mainView().paneRects();
     std::vector<QRect> above;
-    const auto onTop = [](const QWidget *x) { return x->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
     const QObject *main = mainView().loaded() ? mainView().host() : nullptr;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         const auto *form = qobject_cast<const Form *>(other);
-        if (other == w || other == main || !other->isVisible() ||
+        if (other == w || other == main || !other->isVisible() || !other->isWindow() ||
             (locked && form && form->underLock() == Form::UnderLock::Hidden))
             continue;
-        // A telling leaves free the others, and every stop; under the lock, a window that stays
-        // leaves free the others' stops.
-        if (telling && isTelling(other))
-            keepFree.push_back(frameOf(other));
-        if (telling || locked)
+        // A telling leaves the others free, whatever it takes: tellings that stand together are
+        // each read whole. A window kept on top leaves free every stop; under the lock, a window
+        // that stays leaves free the others' stops.
+        if (onTop && isTelling(other))
+            (telling ? keepFree : aside).push_back(frameOf(other));
+        if (onTop || locked)
             for (const QRect &r : stopControls(other, true))
                 keepFree.push_back(r);
-        if (locked && onTop(other))
+        if (keptOnTop(other))
             above.push_back(frameOf(other));
     }
-    if (locked) {
-        // This window's stops on the screen, where nothing that may stand over it hides them.
-        if (const auto frame = mainView().frameGeometry(); frame && !onTop(w))
+    // This window's own stops on the screen and, under the lock, where nothing that may stand
+    // over it hides them.
+    std::optional<QRect> reach;
+    for (const QRect &r : stopControls(w, false))
+        reach = reach ? reach->united(r) : r;
+    if (locked)
+        if (const auto frame = mainView().frameGeometry(); frame && !keptOnTop(w))
             above.push_back(*frame);
-        for (const QRect &r : stopControls(w, false))
-            reach = reach ? reach->united(r) : r;
-    }
-    const QPoint at = placeClearOf(wanted, keepFree, screen->availableGeometry(), reach, above);
-    moveFrameTo(w, at);
-    if (!marginsSource() && !ownMargins(w) && framed(w) && w->windowHandle() &&
+    const QRect area = screen->availableGeometry();
+    const auto fits = [&](QPoint p) {
+        return area.contains(reach ? reach->translated(p) : QRect(p, wanted.size()));
+    };
+    std::vector<QRect> all = keepFree;
+    all.insert(all.end(), aside.begin(), aside.end());
+    QPoint at = placeClearOf(wanted, all, area, reach, above);
+    if (!aside.empty() && !fits(at))
+        if (const QPoint p = placeClearOf(wanted, keepFree, area, reach, above); fits(p))
+            at = p;
+    // A window already clear stays as it is: its place is its own. One not mapped yet whose
+    // frame nobody told takes its place by its frame, as the window manager will draw it.
+    const bool mapped = w->windowHandle() && w->windowHandle()->isExposed();
+    if (at != frameOf(w).topLeft() || (!mapped && !ownMargins(w)))
+        moveFrameTo(w, at);
+    if (!ownMargins(w) && framed(w) && w->windowHandle() &&
         !w->windowHandle()->isExposed())
-        new PlaceWhenMapped(w, place, frameMargins(w));
+        new PlaceWhenMapped(w, place, at, frameMargins(w));
 }
 
 void moveFrameTo(QWidget *w, QPoint place)
 {
     QWindow *h = w->windowHandle();
-    QPoint at = place;
-    // Margins given instead of the platform's: its own frame stands where the one counted
-    // leaves the client area.
-    if (marginsSource()) {
-        const QMargins counted = frameMargins(w);
-        const QMargins drawn = h ? h->frameMargins() : QMargins();
-        at += QPoint(counted.left() - drawn.left(), counted.top() - drawn.top());
+    // Mapped, its frame not told yet: its client area where the frame counted leaves it.
+    if (h && h->isExposed() && !ownMargins(w)) {
+        const QMargins m = frameMargins(w);
+        h->setPosition(place + QPoint(m.left(), m.top()));
+        return;
     }
-    w->move(at);
+    w->move(place);
     // Not mapped yet, its frame unknown to it, a window is moved by its client area: the
     // place is the frame's, as once it shows.
     if (h)
-        h->setFramePosition(at);
+        h->setFramePosition(place);
 }
 
 QMargins frameMargins(const QWidget *w)
 {
-    if (marginsSource())
-        return marginsSource()(w);
     if (!framed(w))
         return {};
     if (const auto own = ownMargins(w))
@@ -247,16 +293,18 @@ QMargins frameMargins(const QWidget *w)
                 other = m;
         }
     }
-    return other.value_or(QMargins());
+    if (other)
+        return *other;
+    const auto seen = marginsSeen().find(toolKind(w));
+    return seen != marginsSeen().end() ? seen->second : QMargins();
 }
 
 QRect frameOf(const QWidget *w)
 {
     const QMargins m = frameMargins(w);
     // Not mapped yet, a window's place is its frame's.
-    if (!marginsSource() && !ownMargins(w))
+    if (!ownMargins(w) && !(w->windowHandle() && w->windowHandle()->isExposed()))
         return QRect(w->geometry().topLeft(), w->size().grownBy(m));
     return w->geometry().marginsAdded(m);
 }
 
-void setFrameMarginsSource(std::function<QMargins(const QWidget *)> source) { marginsSource() = std::move(source); }

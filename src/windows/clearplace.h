@@ -24,25 +24,31 @@ class QWidget;
 QPoint placeClearOf(const QRect &wanted, const std::vector<QRect> &keepFree, const QRect &screen,
                     const std::optional<QRect> &reach = std::nullopt, const std::vector<QRect> &above = {});
 
-// The one placing of the windows the program shows over others. Moves window `w` so that its
-// frame stands at `place`, or, where it would cover what the operator must reach, at the
-// nearest place that leaves it free. A telling (platform/asidewindow.h: a note, a box shown
-// aside, the alarm box) leaves free the stops of every window shown and every other telling.
-// While the login panel waits, a window that stays for its stops keeps them on the screen,
-// clear of the windows that may stand over it (the main window, when it is not kept on top,
-// and those kept on top). A window not mapped yet whose frame proves other than the one
-// counted is placed again once it maps.
+// The one placing of every window the program shows. Moves window `w` so that its frame
+// stands at `place`, or, where it would cover what the operator must reach, at the nearest
+// place that leaves it free, its own stops on the screen. Every window leaves free the main
+// window's controls the operator must always reach (and, while the login panel waits, the
+// panel's password field and buttons). A window kept on top (a telling, platform/asidewindow.h,
+// or a window the operator cannot send behind the main window) leaves free besides the stops of
+// every other window shown and, where its own stops (or, holding none, the whole of it) still
+// stand on the screen, the trace panes and the tellings standing; a telling leaves the others
+// free always. While the login
+// panel waits, a window that stays for its stops keeps them on the screen, clear of the windows
+// that may stand over it (the main window, when it is not kept on top, and those kept on top).
+// A window not mapped yet counts the frame the window manager last gave a window of its kind,
+// and is placed again once it maps when its own frame proves other.
 void moveClearOfMainControls(QWidget *w, QPoint place);
+
+// A window kept above all others: the operator cannot bring the main window's controls above
+// it by a click.
+bool keptOnTop(const QWidget *w);
 
 // Moves window `w` so that its frame stands at `place`, mapped or not yet.
 void moveFrameTo(QWidget *w, QPoint place);
 
 // The margins of a window's frame: its own once the window manager gave it one; before that,
-// those of a mapped window of the program of the same kind (a tool window or not); none for a
-// frameless window.
+// those of a mapped window of the program of the same kind (a tool window or not), else those
+// a window of its kind had last; none for a frameless window.
 QMargins frameMargins(const QWidget *w);
 // A window's frame on the screen, its margins counted.
 QRect frameOf(const QWidget *w);
-// Margins to take instead (a platform that draws no frames); an empty function restores the
-// window manager's.
-void setFrameMarginsSource(std::function<QMargins(const QWidget *)> source);

@@ -11,9 +11,39 @@
 
 #include <algorithm>
 
+namespace {
+// A window of the program that is no Form (a message box) is placed as every window, once its
+// own show step has sized it.
+class ShowFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Show || !o->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (!w->isWindow() || qobject_cast<Form *>(w) || w->windowType() == Qt::Popup ||
+            w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop)
+            return false;
+        QMetaObject::invokeMethod(
+            w,
+            [w] {
+                if (w->isVisible())
+                    moveClearOfMainControls(w, frameOf(w).topLeft());
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+} // namespace
+
 Forms::Forms()
 {
     setTellingPlacing([](QWidget *w) { moveClearOfMainControls(w, frameOf(w).topLeft()); });
+    if (qApp)
+        qApp->installEventFilter(new ShowFilter(qApp));
 }
 
 Forms &Forms::instance()
@@ -80,6 +110,9 @@ Form *formOf(QObject *o)
             return f;
     return nullptr;
 }
+
+// The windows the lock hid show again, where they stood before it.
+bool restoringHidden = false;
 
 bool isMainWindow(const Form *w) { return mainView().loaded() && w == mainView().host(); }
 
@@ -195,7 +228,7 @@ void Forms::setLocked(bool locked, bool showHidden)
         // A window not kept on top first, then the larger first: each takes its place where
         // those placed after it leave its stops free.
         const auto rank = [](const Form *w) {
-            return std::pair(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), -w->width() * w->height());
+            return std::pair(keptOnTop(w), -w->width() * w->height());
         };
         std::sort(staying.begin(), staying.end(), [&](const Form *a, const Form *b) { return rank(a) < rank(b); });
         for (Form *w : staying)
@@ -214,6 +247,8 @@ void Forms::setLocked(bool locked, bool showHidden)
             else
                 moveFrameTo(m.window, m.place);
         }
+    // Shown again where they stood before the lock: that place is the operator's.
+    const bool restoring = std::exchange(restoringHidden, true);
     for (const HiddenByLock &h : std::exchange(hiddenByLock_, {})) {
         if (!showHidden)
             continue;
@@ -227,15 +262,15 @@ void Forms::setLocked(bool locked, bool showHidden)
         }
         w->show();
     }
+    restoringHidden = restoring;
 }
 
 void Forms::shown(Form *w)
 {
     if (!operatorlock::locked()) {
-        if (isTelling(w))
+        if (!restoringHidden || isTelling(w))
             keepClear(w);
-        else
-            tellingsClearOfStops(w);
+        tellingsClearOfStops(w);
         return;
     }
     if (w->underLock() != Form::UnderLock::Hidden) {

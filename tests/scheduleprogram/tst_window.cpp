@@ -9,12 +9,15 @@
 #include "shell/paramlogicielvb.h"
 #include "shell/quit.h"
 #include "shell/startup.h"
+#include "windows/clearplace.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 constexpr std::uint32_t kGrey = 0xE0E0E0;
@@ -27,6 +30,17 @@ int reportsIn(const QListWidget *list, const QString &part)
     for (int i = 0; i < list->count(); ++i)
         n += list->item(i)->text().contains(part);
     return n;
+}
+// Where the window shows for a place asked: there, unless that leaves its Cancel column (the
+// stops of its schedules) beyond the screen's right edge (the test's screen is narrower than
+// the window); then with the column at that edge.
+QPoint withCancelsInReach(const SelectionStart *w, QPoint place)
+{
+    const QWidget *last = w->Cancel8;
+    // Its frame as the placing counts it before the window first maps.
+    const int right = last->mapTo(w, QPoint(0, 0)).x() + last->width() + frameMargins(w).left();
+    const QRect screen = w->screen()->availableGeometry();
+    return QPoint(std::min(place.x(), screen.right() + 1 - right), place.y());
 }
 } // namespace
 
@@ -123,7 +137,7 @@ private slots:
         M1.GaucheFenetreStart = 1500;
         M1.HautFenetreStart = 750;
         rig.w->Timer1_Timer();
-        QCOMPARE(rig.w->pos(), QPoint(100, 50));
+        QCOMPARE(rig.w->pos(), withCancelsInReach(rig.w, QPoint(100, 50)));
     }
 
     // A position wholly off every screen opens the window inside the screen; the stored
@@ -205,7 +219,7 @@ private slots:
         // Reopened by the opening step, the window comes back there.
         rig.w->move(300, 300);
         rig.w->Timer1_Timer();
-        QCOMPARE(rig.w->pos(), back);
+        QCOMPARE(rig.w->pos(), withCancelsInReach(rig.w, back));
     }
 
     // Never shown in this run: the position read at start-up goes back to the file.

@@ -218,7 +218,7 @@ private slots:
 
     // The stops of a window (its bottom-left corner) clear of a window that may stand over it
     // (300 x 100 at 0,100 on the screen): at the place asked that window covers them, so the
-    // nearest place where it does not.
+    // nearest place where it does not: the stops just below it.
     void stopsClearOfAWindowAbove()
     {
         const QRect wanted(0, 0, 300, 200);
@@ -226,7 +226,7 @@ private slots:
         const QRect above(0, 100, 300, 100);
         const QPoint place = placeClearOf(wanted, {}, QRect(0, 0, 1000, 600), stops, {above});
         QVERIFY(!above.intersects(stops.translated(place)));
-        QCOMPARE(place, QPoint(0, 400));
+        QCOMPARE(place, QPoint(0, 50));
     }
     void stopsBroughtToAnEdge()
     {

@@ -35,10 +35,10 @@
 #include "shownprogram.h"
 #include "startprobe.h"
 #include "state/mainview.h"
-#include "framedwindows.h"
 #include "maintenance/oktransfert.h"
 #include "platform/dialogs.h"
 #include "windows/boitedialogue.h"
+#include "windows/clearplace.h"
 #include "windows/colours.h"
 #include "testmain.h"
 
@@ -684,6 +684,10 @@ private slots:
         }
         o->show();
         QVERIFY(QTest::qWaitForWindowExposed(o));
+        // Dragged by the operator into the screen's corner (the test's screen is smaller than
+        // the schedule window), where its stops stand over the main window's middle.
+        if (o == p.w)
+            o->move(0, 0);
         if (!shown)
             o->hide();
         p.lock();
@@ -692,14 +696,15 @@ private slots:
         // Where the lock left it.
         const QRect stop(itsStop->mapToGlobal(QPoint(0, 0)), itsStop->size());
         const QRect screen = d->screen()->availableGeometry();
-        // Over the stop, on the screen.
+        // Over the stop, on the screen, clear of what it leaves free: being kept on top, the
+        // trace panes too.
         const QSize size = d->frameGeometry().size();
-        const QPoint place(std::clamp(stop.center().x() - size.width() / 2, screen.left(), screen.right() + 1 - size.width()),
-                           std::clamp(stop.center().y() - size.height() / 2, screen.top(), screen.bottom() + 1 - size.height()));
-        const QRect there(place, size);
-        QVERIFY(there.intersects(stop));
-        const auto kept = mainView().alwaysReachable();
-        QVERIFY(!meets(kept, there));
+        auto kept = mainView().alwaysReachable();
+        for (const QRect &r : mainView().paneRects())
+            kept.push_back(r);
+        const auto free = firstPlace(screen, size, [&](const QRect &f) { return f.intersects(stop) && !meets(kept, f); });
+        QVERIFY2(free, "no place over the stop");
+        const QPoint place = *free;
         d->move(place);
         d->show();
         QVERIFY(QTest::qWaitForWindowExposed(d));
@@ -731,20 +736,28 @@ private slots:
         QWidget *o = other == QLatin1String("the hardware tests") ? static_cast<QWidget *>(hardwareTests()) : p.w;
         o->show();
         QVERIFY(QTest::qWaitForWindowExposed(o));
+        if (o == p.w)
+            o->move(0, 0); // dragged into the screen's corner, over the main window's middle
         p.lock();
         QCoreApplication::processEvents();
+        // The hardware tests dragged to the screen's right edge: Operation duration, which
+        // leaves the trace panes free, may stand there with its CANCEL under them.
+        if (o != p.w)
+            moveFrameTo(o, QPoint(o->screen()->availableGeometry().right() + 1 - d->frameGeometry().width(), 200));
         const QRect frame = o->frameGeometry();
         std::vector<QRect> itsStops;
         for (QWidget *c : o->findChildren<QWidget *>())
             if (static_cast<Form *>(o)->isStopControl(c))
                 itsStops.emplace_back(c->mapToGlobal(QPoint(0, 0)), c->size());
         const QRect screen = d->screen()->availableGeometry();
-        const auto kept = mainView().alwaysReachable();
+        auto kept = mainView().alwaysReachable();
+        for (const QRect &r : mainView().paneRects())
+            kept.push_back(r);
         const QSize size = d->frameGeometry().size();
         const QRect cancelIn(d->CANCELLEOpDuration->mapTo(d, QPoint(0, 0)) + (d->geometry().topLeft() - d->frameGeometry().topLeft()),
                              d->CANCELLEOpDuration->size());
         const auto place = firstPlace(screen, size, [&](const QRect &there) {
-            return frame.contains(cancelIn.translated(there.topLeft())) && !meets(kept, there) && !meets(itsStops, there);
+            return frame.intersects(cancelIn.translated(there.topLeft())) && !meets(kept, there) && !meets(itsStops, there);
         });
         QVERIFY2(place, "no place with CANCEL over the other window");
         d->move(*place);
@@ -1092,7 +1105,6 @@ private slots:
     {
         QFETCH(QString, telling);
         QFETCH(QString, kept);
-        const FramedWindows frames;
         Program p;
         const QRect screen = p.log->screen()->availableGeometry();
         const QPoint middle = screen.center() + QPoint(10, 10);
@@ -1162,7 +1174,6 @@ private slots:
     {
         QFETCH(QString, password);
         QFETCH(bool, during);
-        const FramedWindows frames;
         Program p;
         TestsMateriel *t = hardwareTests();
         const std::vector<QWidget *> windows{p.w, t};
@@ -1201,7 +1212,6 @@ private slots:
     // where the operator put it after the login.
     void aWindowMovedUnderTheLockStaysThere()
     {
-        const FramedWindows frames;
         Program p;
         TestsMateriel *t = hardwareTests();
         t->show();
@@ -1311,7 +1321,6 @@ private slots:
     {
         QFETCH(QString, telling);
         QFETCH(QString, window);
-        const FramedWindows frames;
         Program p;
         TellingsClosed closed;
         QPointer<QWidget> t = showTelling(telling);

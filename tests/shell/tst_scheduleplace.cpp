@@ -9,10 +9,13 @@
 #include "schedule/runmode.h"
 #include "shell/log.h"
 #include "shell/wiring.h"
+#include "state/mainview.h"
 #include "windows/clearplace.h"
 #include "testmain.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 // The controls a covering window hid from the operator in the field: Connect/Disconnect,
@@ -28,9 +31,9 @@ QStringList coveredControls(const QWidget *w, const Log *log)
     return covered;
 }
 
-// Over the main window's lower right part, clear of its stop controls and names, with room for
-// the timed-run window on the test's screen.
-const QPoint kClearPlace(500, 300);
+// Over the main window's lower right part, clear of its stop controls, names and trace panes,
+// with room for the timed-run window on the test's screen.
+const QPoint kClearPlace(500, 590);
 
 // The main window as the operator has it: shown, centred on the screen.
 Log *shownMainWindow()
@@ -122,8 +125,15 @@ private slots:
         }
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(coveredControls(w, log), QStringList());
-        // The window's frame, as the opening step places it on the other roads.
-        if (storedClear)
+        // The window's frame, as the opening step places it on the other roads: at the stored
+        // place where that shows its Cancel column on the screen (the test's screen is narrower
+        // than the window), else where it does.
+        const QRect cancels = QRect(w->Cancel1->mapTo(w, QPoint(0, 0)), w->Cancel1->size())
+                                  .united(QRect(w->Cancel8->mapTo(w, QPoint(0, 0)), w->Cancel8->size()))
+                                  .translated(w->geometry().topLeft() - w->frameGeometry().topLeft());
+        const QRect screen = w->screen()->availableGeometry();
+        QVERIFY2(screen.contains(cancels.translated(w->frameGeometry().topLeft())), "its Cancel column off the screen");
+        if (storedClear && screen.contains(cancels.translated(twipsPoint(stored.x(), stored.y()))))
             QCOMPARE(w->frameGeometry().topLeft(), twipsPoint(stored.x(), stored.y()));
         if (road == QLatin1String("normal")) {
             // The opening step, 100 ms later, places it again at its full height.
@@ -173,10 +183,18 @@ private slots:
         d->Timer1_Timer();
         QVERIFY(QTest::qWaitForWindowExposed(d));
         QCOMPARE(coveredControls(d, log), QStringList());
+        // Kept above every window: clear of the trace panes too.
+        for (const QRect &pane : mainView().paneRects())
+            QVERIFY2(!d->frameGeometry().intersects(pane), "over a trace pane");
         if (slot == 8) {
+            // At the centre of the main window where that leaves the trace panes free.
             const QRect main = log->frameGeometry();
-            QCOMPARE(d->frameGeometry().topLeft(), QPoint(main.left() + main.width() / 2 - twipsToPx(1605),
-                                                          main.top() + main.height() / 2 - twipsToPx(1132)));
+            const QRect centre(QPoint(main.left() + main.width() / 2 - twipsToPx(1605),
+                                      main.top() + main.height() / 2 - twipsToPx(1132)),
+                               d->frameGeometry().size());
+            const auto panes = mainView().paneRects();
+            if (std::none_of(panes.begin(), panes.end(), [&](const QRect &r) { return r.intersects(centre); }))
+                QCOMPARE(d->frameGeometry().topLeft(), centre.topLeft());
         } else if (slot == 7) {
             QCOMPARE(d->frameGeometry().topLeft(), kClearPlace);
         }
